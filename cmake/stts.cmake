@@ -1,0 +1,64 @@
+# Helpers that give every target of the system the same shape.
+
+# A shared library of the system (lib<name>.so in the common folder).
+function(stts_library name)
+  add_library(${name} SHARED ${ARGN})
+  set_target_properties(${name} PROPERTIES BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
+endfunction()
+
+# A plug-in loaded at run time by name plus ".so": no "lib" prefix.
+function(stts_plugin name)
+  add_library(${name} MODULE ${ARGN})
+  set_target_properties(${name} PROPERTIES PREFIX "" BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
+endfunction()
+
+# A program of the system, finding the libraries in ../lib.
+function(stts_program name)
+  add_executable(${name} ${ARGN})
+  set_target_properties(${name} PROPERTIES BUILD_RPATH "$ORIGIN/../lib" INSTALL_RPATH "$ORIGIN/../lib")
+endfunction()
+
+# A GoogleTest program: stts_test(name SOURCES a.cpp b.cpp LIBS x y)
+# Every test gets a private registry file, so that no test touches the
+# user's configuration or another test's keys.
+function(stts_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  set_target_properties(${name} PROPERTIES
+    BUILD_RPATH "$ORIGIN/../lib"
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # The environment is a list, which the discovery's own PROPERTIES option
+  # would split; set it on the discovered tests from an include file instead.
+  set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_env.cmake)
+  set(env "STTS_REGISTRY=${CMAKE_BINARY_DIR}/tests/default-registry.db"
+          "STTS_LIB_DIR=${CMAKE_BINARY_DIR}/lib"
+          "STTS_TESTDATA=${PROJECT_SOURCE_DIR}/testdata")
+  file(WRITE ${env_file} "set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${env}\")\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
+endfunction()
+
+find_package(Threads REQUIRED)
+
+# One test program per tests/*_test.cpp of the calling folder, named
+# <prefix>_<file>; tests/*.cmake files add what a folder's tests need beyond
+# that (test plug-ins, fixtures).
+# DIR names another folder than the calling one.
+function(stts_test_folder prefix)
+  cmake_parse_arguments(T "" "DIR" "LIBS" ${ARGN})
+  if(NOT T_DIR)
+    set(T_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(GLOB tests CONFIGURE_DEPENDS ${T_DIR}/tests/*_test.cpp)
+  foreach(src ${tests})
+    get_filename_component(n ${src} NAME_WE)
+    stts_test(${prefix}_${n} SOURCES ${src} LIBS ${T_LIBS} testsupport)
+  endforeach()
+  file(GLOB extras CONFIGURE_DEPENDS ${T_DIR}/tests/*.cmake)
+  foreach(x ${extras})
+    include(${x})
+  endforeach()
+endfunction()

@@ -1,0 +1,71 @@
+// Dynamic libraries through the dynamic linker.
+#include "plat/dynlib.h"
+
+#include <dlfcn.h>
+#include <link.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+
+namespace plat {
+
+namespace {
+
+// The linker keeps a library's path as it was given; a relative one would
+// point elsewhere once the working directory changes, so it is made absolute
+// before loading.
+std::string absolute_path(const std::string& path) {
+    std::error_code ec;
+    auto abs = std::filesystem::absolute(path, ec);
+    return ec ? path : abs.lexically_normal().string();
+}
+
+std::string program_path() {
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf);
+    return n > 0 && static_cast<size_t>(n) < sizeof buf ? std::string(buf, static_cast<size_t>(n)) : std::string();
+}
+
+}  // namespace
+
+LibraryHandle library_load(const std::string& path, std::string* error) {
+    // dlopen(nullptr or "") would hand back the program itself.
+    if (path.empty()) {
+        if (error) *error = "no library name given";
+        return nullptr;
+    }
+    std::string file = path.find('/') == std::string::npos ? path : absolute_path(path);
+    void* h = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!h) {
+        const char* why = dlerror();
+        if (error) *error = why ? why : "cannot load " + path;
+        return nullptr;
+    }
+    if (error) error->clear();
+    return reinterpret_cast<LibraryHandle>(h);
+}
+
+void* library_symbol(LibraryHandle lib, const char* name) {
+    if (!lib || !name) return nullptr;
+    return dlsym(reinterpret_cast<void*>(lib), name);
+}
+
+void library_unload(LibraryHandle lib) {
+    if (lib) dlclose(reinterpret_cast<void*>(lib));
+}
+
+std::string module_path_of(const void* addr) {
+    if (!addr) return "";
+    Dl_info info;
+    struct link_map* map = nullptr;
+    if (!dladdr1(addr, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) || !map) return "";
+    // The program's own entry has an empty name (dladdr would give argv[0]).
+    if (!map->l_name || !map->l_name[0]) return program_path();
+    std::string name = map->l_name;
+    // Entries without a folder (the kernel's vDSO) are not files.
+    if (name.find('/') == std::string::npos) return "";
+    return absolute_path(name);
+}
+
+}  // namespace plat

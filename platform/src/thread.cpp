@@ -1,0 +1,229 @@
+// Threads, recursive locks, events and time on POSIX threads.
+#include "plat/thread.h"
+
+#include <pthread.h>
+#include <sys/types.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "sync_internal.h"
+
+namespace plat {
+
+// ---- process and time -------------------------------------------------------
+
+uint32_t process_id() { return static_cast<uint32_t>(getpid()); }
+
+uint64_t current_thread_id() {
+    // The kernel's thread id: unique among live threads, never 0, and the
+    // number under /proc/<pid>/task/.
+    thread_local const uint64_t id = static_cast<uint64_t>(gettid());
+    return id;
+}
+
+void sleep_ms(uint32_t ms) {
+    timespec req{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+    timespec rem{};
+    while (nanosleep(&req, &rem) != 0 && errno == EINTR) req = rem;
+}
+
+uint64_t clock_ms() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+}
+
+WallTime wall_clock() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return WallTime{static_cast<int64_t>(ts.tv_sec), static_cast<uint32_t>(ts.tv_nsec / 1000000L)};
+}
+
+LocalTime local_time() {
+    time_t now = time(nullptr);
+    struct tm t{};
+    localtime_r(&now, &t);
+    return LocalTime{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
+}
+
+// ---- recursive lock ---------------------------------------------------------
+
+struct RecursiveLock::Impl {
+    std::recursive_mutex m;
+};
+
+RecursiveLock::RecursiveLock() : impl_(new Impl) {}
+RecursiveLock::~RecursiveLock() { delete impl_; }
+void RecursiveLock::enter() { impl_->m.lock(); }
+void RecursiveLock::leave() { impl_->m.unlock(); }
+bool RecursiveLock::try_enter() { return impl_->m.try_lock(); }
+
+// ---- events -----------------------------------------------------------------
+
+struct Event::Impl {
+    std::mutex m;
+    std::condition_variable cv;
+    bool manual;
+    bool signalled;
+    std::vector<Waker*> wakers;  // pumping waits registered on this event
+};
+
+Event::Event(bool manual_reset, bool initially_signalled) : impl_(new Impl) {
+    impl_->manual = manual_reset;
+    impl_->signalled = initially_signalled;
+}
+
+Event::~Event() { delete impl_; }
+
+void Event::set() {
+    std::lock_guard<std::mutex> lk(impl_->m);
+    impl_->signalled = true;
+    impl_->cv.notify_all();
+    // Lock order: the event's lock, then a queue's lock inside wake().
+    for (Waker* w : impl_->wakers) w->wake();
+}
+
+void Event::reset() {
+    std::lock_guard<std::mutex> lk(impl_->m);
+    impl_->signalled = false;
+}
+
+bool Event::is_signalled() const {
+    std::lock_guard<std::mutex> lk(impl_->m);
+    return impl_->signalled;
+}
+
+WaitResult Event::wait(int32_t timeout_ms) {
+    if (timeout_ms < 0 && timeout_ms != kInfinite) return WaitResult::Failed;
+    std::unique_lock<std::mutex> lk(impl_->m);
+    auto ready = [this] { return impl_->signalled; };
+    if (timeout_ms == kInfinite) {
+        impl_->cv.wait(lk, ready);
+    } else if (!ready()) {
+        if (timeout_ms == 0) return WaitResult::TimedOut;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+        if (!impl_->cv.wait_until(lk, deadline, ready)) return WaitResult::TimedOut;
+    }
+    if (!impl_->manual) impl_->signalled = false;
+    return WaitResult::Signalled;
+}
+
+void Waitable::add_waker(Event& e, Waker* w) {
+    std::lock_guard<std::mutex> lk(e.impl_->m);
+    e.impl_->wakers.push_back(w);
+}
+
+void Waitable::remove_waker(Event& e, Waker* w) {
+    std::lock_guard<std::mutex> lk(e.impl_->m);
+    auto& v = e.impl_->wakers;
+    auto it = std::find(v.begin(), v.end(), w);
+    if (it != v.end()) v.erase(it);
+}
+
+bool Waitable::try_consume(Event& e) {
+    std::lock_guard<std::mutex> lk(e.impl_->m);
+    if (!e.impl_->signalled) return false;
+    if (!e.impl_->manual) e.impl_->signalled = false;
+    return true;
+}
+
+// ---- threads ----------------------------------------------------------------
+
+namespace {
+
+// What the running thread and its Thread object share; the thread keeps it
+// alive even when the object is destroyed first (by the thread itself).
+struct ThreadState {
+    std::string name;
+    std::function<void()> body;
+    Event running{true, false};   // set once the id and the name are in place
+    Event finished{true, false};  // set when the body returned
+    uint64_t tid = 0;             // written before running is set
+    pthread_t handle{};
+    bool started = false;
+    std::mutex join_m;
+    bool joined = false;  // pthread_join or pthread_detach done (under join_m)
+};
+
+void* thread_main(void* arg) {
+    std::shared_ptr<ThreadState> st(std::move(*static_cast<std::shared_ptr<ThreadState>*>(arg)));
+    delete static_cast<std::shared_ptr<ThreadState>*>(arg);
+    // The system shows at most 15 characters of a thread's name.
+    std::string name = st->name.substr(0, 15);
+    pthread_setname_np(pthread_self(), name.c_str());
+    st->tid = current_thread_id();
+    st->running.set();
+    if (st->body) st->body();
+    st->body = nullptr;  // the body's captures go away on this thread
+    st->finished.set();
+    return nullptr;
+}
+
+}  // namespace
+
+struct Thread::Impl {
+    std::shared_ptr<ThreadState> st;
+};
+
+Thread::Thread(const char* name, std::function<void()> body) : impl_(new Impl) {
+    auto st = std::make_shared<ThreadState>();
+    st->name = name ? name : "";
+    st->body = std::move(body);
+    impl_->st = st;
+    auto* arg = new std::shared_ptr<ThreadState>(st);
+    if (pthread_create(&st->handle, nullptr, thread_main, arg) != 0) {
+        delete arg;
+        st->body = nullptr;
+        return;
+    }
+    st->started = true;
+    // id() and the name are valid as soon as the constructor returns.
+    st->running.wait(kInfinite);
+}
+
+Thread::~Thread() {
+    ThreadState& st = *impl_->st;
+    if (st.started) {
+        std::lock_guard<std::mutex> lk(st.join_m);
+        if (!st.joined) {
+            if (current_thread_id() == st.tid) pthread_detach(st.handle);
+            else pthread_join(st.handle, nullptr);
+            st.joined = true;
+        }
+    }
+    delete impl_;
+}
+
+bool Thread::started() const { return impl_->st->started; }
+
+uint64_t Thread::id() const { return impl_->st->started ? impl_->st->tid : 0; }
+
+bool Thread::finished() const { return impl_->st->finished.is_signalled(); }
+
+WaitResult Thread::join(int32_t timeout_ms) {
+    ThreadState& st = *impl_->st;
+    if (!st.started || current_thread_id() == st.tid) return WaitResult::Failed;
+    WaitResult r = st.finished.wait(timeout_ms);
+    if (r != WaitResult::Signalled) return r;
+    // The body has returned; the thread is only running its exit now.
+    std::lock_guard<std::mutex> lk(st.join_m);
+    if (!st.joined) {
+        if (pthread_join(st.handle, nullptr) != 0) return WaitResult::Failed;
+        st.joined = true;
+    }
+    return WaitResult::Signalled;
+}
+
+Event& Thread::finished_event() { return impl_->st->finished; }
+
+}  // namespace plat

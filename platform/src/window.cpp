@@ -1,0 +1,374 @@
+// Windows and messages. Every thread that creates a window, sends a message
+// or pumps gets a message queue: one lock and one condition variable guard its
+// sent and posted messages. Everything a thread waits for inside this module
+// (a sent message, the answer to its own send, an event of a pumping wait)
+// wakes that one condition variable, so a waiting thread always serves the
+// messages sent to its windows.
+//
+// Lock order: the window table's lock, then a queue's lock; an event's lock,
+// then a queue's lock (Event::set wakes registered queues). No procedure runs
+// with any lock held.
+#include "plat/window.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "sync_internal.h"
+
+namespace plat {
+
+namespace {
+
+struct ThreadQueue;
+
+// A message waiting for its answer; shared by the sender and the owner.
+struct SentMessage {
+    std::shared_ptr<WindowRec> win;
+    uint32_t msg;
+    uintptr_t wparam;
+    intptr_t lparam;
+    std::shared_ptr<ThreadQueue> sender;  // whose condition variable to wake
+    bool done = false;                    // under sender->m
+    intptr_t result = 0;                  // under sender->m
+};
+
+struct PostedMessage {
+    std::shared_ptr<WindowRec> win;
+    uint32_t msg;
+    uintptr_t wparam;
+    intptr_t lparam;
+};
+
+struct ThreadQueue final : Waker {
+    uint64_t tid = 0;
+    std::mutex m;
+    std::condition_variable cv;
+    uint64_t wake_seq = 0;  // bumped by every wake-up of the owner
+    bool dead = false;      // the thread has ended
+    std::deque<std::shared_ptr<SentMessage>> sent;
+    std::deque<PostedMessage> posted;
+
+    void wake() override {
+        std::lock_guard<std::mutex> lk(m);
+        ++wake_seq;
+        cv.notify_all();
+    }
+};
+
+}  // namespace
+
+struct WindowRec {
+    WindowProc proc = nullptr;
+    void* user = nullptr;
+    uint64_t owner = 0;
+    std::shared_ptr<ThreadQueue> queue;
+    bool alive = true;  // under queue->m
+};
+
+namespace {
+
+// Every live window by handle. Never destroyed, so that threads still running
+// while the process exits find it intact.
+struct WindowTable {
+    std::mutex m;
+    std::unordered_map<WindowRec*, std::shared_ptr<WindowRec>> windows;
+};
+
+WindowTable& table() {
+    static WindowTable* t = new WindowTable;
+    return *t;
+}
+
+std::shared_ptr<WindowRec> lookup(WindowHandle w) {
+    if (!w) return nullptr;
+    WindowTable& t = table();
+    std::lock_guard<std::mutex> lk(t.m);
+    auto it = t.windows.find(w);
+    return it == t.windows.end() ? nullptr : it->second;
+}
+
+void complete(const std::shared_ptr<SentMessage>& sm, intptr_t result) {
+    ThreadQueue& s = *sm->sender;
+    std::lock_guard<std::mutex> lk(s.m);
+    sm->result = result;
+    sm->done = true;
+    s.cv.notify_all();
+}
+
+// Ends a thread's queue: its windows become invalid and their waiting
+// senders are released with 0.
+void shutdown_queue(const std::shared_ptr<ThreadQueue>& q) {
+    std::vector<std::shared_ptr<WindowRec>> mine;
+    {
+        WindowTable& t = table();
+        std::lock_guard<std::mutex> lk(t.m);
+        for (auto it = t.windows.begin(); it != t.windows.end();) {
+            if (it->second->queue == q) {
+                mine.push_back(it->second);
+                it = t.windows.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    std::deque<std::shared_ptr<SentMessage>> sent;
+    std::deque<PostedMessage> posted;
+    {
+        std::lock_guard<std::mutex> lk(q->m);
+        q->dead = true;
+        for (auto& w : mine) w->alive = false;
+        sent.swap(q->sent);
+        posted.swap(q->posted);
+    }
+    for (auto& sm : sent) complete(sm, 0);
+    // The posted messages and their window references go with `posted` here.
+}
+
+struct QueueHolder {
+    std::shared_ptr<ThreadQueue> q;
+    ~QueueHolder() {
+        if (q) shutdown_queue(q);
+    }
+};
+
+thread_local QueueHolder tls_queue;
+
+const std::shared_ptr<ThreadQueue>& my_queue() {
+    if (!tls_queue.q) {
+        tls_queue.q = std::make_shared<ThreadQueue>();
+        tls_queue.q->tid = current_thread_id();
+    }
+    return tls_queue.q;
+}
+
+// Dispatches the oldest message sent to the calling thread's windows; false
+// when none is waiting.
+bool dispatch_sent(ThreadQueue& q) {
+    std::shared_ptr<SentMessage> sm;
+    bool alive;
+    {
+        std::lock_guard<std::mutex> lk(q.m);
+        if (q.sent.empty()) return false;
+        sm = std::move(q.sent.front());
+        q.sent.pop_front();
+        alive = sm->win->alive;
+    }
+    intptr_t r = 0;
+    if (alive) {
+        WindowRec& w = *sm->win;
+        r = w.proc(&w, sm->msg, sm->wparam, sm->lparam, w.user);
+    }
+    complete(sm, r);
+    return true;
+}
+
+bool dispatch_posted(ThreadQueue& q) {
+    PostedMessage pm;
+    {
+        std::lock_guard<std::mutex> lk(q.m);
+        if (q.posted.empty()) return false;
+        pm = std::move(q.posted.front());
+        q.posted.pop_front();
+        if (!pm.win->alive) return true;
+    }
+    WindowRec& w = *pm.win;
+    w.proc(&w, pm.msg, pm.wparam, pm.lparam, w.user);
+    return true;
+}
+
+using Clock = std::chrono::steady_clock;
+
+bool valid_timeout(int32_t timeout_ms) { return timeout_ms >= 0 || timeout_ms == kInfinite; }
+
+Clock::time_point deadline_of(int32_t timeout_ms) {
+    return timeout_ms == kInfinite ? Clock::time_point::max()
+                                   : Clock::now() + std::chrono::milliseconds(timeout_ms);
+}
+
+// Waits on the queue's condition variable until pred() holds or the deadline
+// passes; the caller holds lk. Returns pred().
+template <class Pred>
+bool wait_queue(ThreadQueue& q, std::unique_lock<std::mutex>& lk, int32_t timeout_ms,
+                Clock::time_point deadline, Pred pred) {
+    if (timeout_ms == kInfinite) {
+        q.cv.wait(lk, pred);
+        return true;
+    }
+    return q.cv.wait_until(lk, deadline, pred);
+}
+
+}  // namespace
+
+WindowHandle window_create(WindowProc proc, void* user) {
+    if (!proc) return nullptr;
+    auto w = std::make_shared<WindowRec>();
+    w->proc = proc;
+    w->user = user;
+    w->owner = current_thread_id();
+    w->queue = my_queue();
+    WindowTable& t = table();
+    std::lock_guard<std::mutex> lk(t.m);
+    t.windows.emplace(w.get(), w);
+    return w.get();
+}
+
+bool window_destroy(WindowHandle w) {
+    std::shared_ptr<WindowRec> rec;
+    {
+        WindowTable& t = table();
+        std::lock_guard<std::mutex> lk(t.m);
+        auto it = t.windows.find(w);
+        if (it == t.windows.end() || it->second->owner != current_thread_id()) return false;
+        rec = std::move(it->second);
+        t.windows.erase(it);
+    }
+    ThreadQueue& q = *rec->queue;
+    std::vector<std::shared_ptr<SentMessage>> released;
+    {
+        std::lock_guard<std::mutex> lk(q.m);
+        rec->alive = false;
+        for (auto it = q.sent.begin(); it != q.sent.end();) {
+            if ((*it)->win == rec) {
+                released.push_back(std::move(*it));
+                it = q.sent.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = q.posted.begin(); it != q.posted.end();) {
+            if (it->win == rec) it = q.posted.erase(it);
+            else ++it;
+        }
+    }
+    for (auto& sm : released) complete(sm, 0);
+    return true;
+}
+
+bool window_is_valid(WindowHandle w) { return lookup(w) != nullptr; }
+
+uint64_t window_owner(WindowHandle w) {
+    auto rec = lookup(w);
+    return rec ? rec->owner : 0;
+}
+
+intptr_t send_message(WindowHandle w, uint32_t msg, uintptr_t wparam, intptr_t lparam) {
+    std::shared_ptr<WindowRec> rec = lookup(w);
+    if (!rec) return 0;
+    if (rec->owner == current_thread_id()) {
+        // The owner itself: the procedure runs at once.
+        return rec->proc(rec.get(), msg, wparam, lparam, rec->user);
+    }
+    const std::shared_ptr<ThreadQueue>& me = my_queue();
+    auto sm = std::make_shared<SentMessage>();
+    sm->win = rec;
+    sm->msg = msg;
+    sm->wparam = wparam;
+    sm->lparam = lparam;
+    sm->sender = me;
+    {
+        ThreadQueue& q = *rec->queue;
+        std::lock_guard<std::mutex> lk(q.m);
+        if (q.dead || !rec->alive) return 0;
+        q.sent.push_back(sm);
+        ++q.wake_seq;
+        q.cv.notify_all();
+    }
+    // While waiting for the answer, serve what other threads send to this
+    // thread's windows, so that two threads sending to each other both finish.
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lk(me->m);
+            me->cv.wait(lk, [&] { return sm->done || !me->sent.empty(); });
+            if (sm->done) return sm->result;
+        }
+        dispatch_sent(*me);
+    }
+}
+
+bool post_message(WindowHandle w, uint32_t msg, uintptr_t wparam, intptr_t lparam) {
+    std::shared_ptr<WindowRec> rec = lookup(w);
+    if (!rec) return false;
+    ThreadQueue& q = *rec->queue;
+    std::lock_guard<std::mutex> lk(q.m);
+    if (q.dead || !rec->alive) return false;
+    q.posted.push_back(PostedMessage{rec, msg, wparam, lparam});
+    ++q.wake_seq;
+    q.cv.notify_all();
+    return true;
+}
+
+int pump_messages() {
+    ThreadQueue& q = *my_queue();
+    size_t posted_now;
+    {
+        std::lock_guard<std::mutex> lk(q.m);
+        posted_now = q.posted.size();
+    }
+    // Messages posted by the procedures themselves wait for the next pump.
+    int n = 0;
+    for (;;) {
+        if (dispatch_sent(q)) {
+            ++n;
+        } else if (posted_now > 0 && dispatch_posted(q)) {
+            --posted_now;
+            ++n;
+        } else {
+            return n;
+        }
+    }
+}
+
+bool dispatch_one(int32_t timeout_ms) {
+    if (!valid_timeout(timeout_ms)) return false;
+    ThreadQueue& q = *my_queue();
+    const Clock::time_point deadline = deadline_of(timeout_ms);
+    for (;;) {
+        if (dispatch_sent(q) || dispatch_posted(q)) return true;
+        std::unique_lock<std::mutex> lk(q.m);
+        auto pending = [&] { return !q.sent.empty() || !q.posted.empty(); };
+        if (!wait_queue(q, lk, timeout_ms, deadline, pending)) return false;
+    }
+}
+
+WaitResult wait_pumping(Event& e, int32_t timeout_ms) {
+    if (!valid_timeout(timeout_ms)) return WaitResult::Failed;
+    ThreadQueue& q = *my_queue();
+    Waitable::add_waker(e, &q);
+    struct Unregister {
+        Event& e;
+        ThreadQueue& q;
+        ~Unregister() { Waitable::remove_waker(e, &q); }
+    } unregister{e, q};
+
+    const Clock::time_point deadline = deadline_of(timeout_ms);
+    for (;;) {
+        uint64_t seen;
+        {
+            std::lock_guard<std::mutex> lk(q.m);
+            seen = q.wake_seq;
+        }
+        // A set() after this point bumps wake_seq, so it cannot be missed.
+        if (Waitable::try_consume(e)) return WaitResult::Signalled;
+        if (dispatch_sent(q)) continue;
+        std::unique_lock<std::mutex> lk(q.m);
+        auto woken = [&] { return q.wake_seq != seen || !q.sent.empty(); };
+        if (!wait_queue(q, lk, timeout_ms, deadline, woken)) {
+            lk.unlock();
+            return Waitable::try_consume(e) ? WaitResult::Signalled : WaitResult::TimedOut;
+        }
+    }
+}
+
+WaitResult wait_pumping(Thread& t, int32_t timeout_ms) {
+    if (!t.started() || t.id() == current_thread_id()) return WaitResult::Failed;
+    WaitResult r = wait_pumping(t.finished_event(), timeout_ms);
+    if (r == WaitResult::Signalled) return t.join(kInfinite);  // the body has returned
+    return r;
+}
+
+}  // namespace plat

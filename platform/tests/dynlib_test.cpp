@@ -1,0 +1,100 @@
+// Dynamic libraries: loading the test plug-in, finding its symbol and the
+// path of the module that holds an address.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <string>
+
+#include "plat/dynlib.h"
+#include "plat/files.h"
+#include "testsupport/tempdir.h"
+
+namespace fs = std::filesystem;
+using namespace plat;
+
+namespace {
+
+using AnswerFn = int (*)();
+
+const char* const kPlugin = "PlatTestPlugin";
+
+std::string plugin_path() { return testsupport::lib_dir() + "/" + kPlugin + kLibrarySuffix; }
+
+// Restores the working directory when it goes.
+class WorkingDir {
+public:
+    explicit WorkingDir(const std::string& dir) : old_(fs::current_path()) { fs::current_path(dir); }
+    ~WorkingDir() { fs::current_path(old_); }
+private:
+    fs::path old_;
+};
+
+}  // namespace
+
+TEST(Dynlib, LoadsPluginAndFindsItsSymbol) {
+    std::string error = "stale";
+    LibraryHandle lib = library_load(plugin_path(), &error);
+    ASSERT_NE(lib, nullptr) << error;
+    EXPECT_EQ(error, "");
+    auto answer = reinterpret_cast<AnswerFn>(library_symbol(lib, "plat_test_answer"));
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer(), 42);
+    EXPECT_EQ(library_symbol(lib, "no_such_symbol"), nullptr);
+    EXPECT_EQ(library_symbol(lib, nullptr), nullptr);
+
+    std::string where = module_path_of(reinterpret_cast<const void*>(answer));
+    EXPECT_TRUE(fs::path(where).is_absolute()) << where;
+    EXPECT_TRUE(fs::equivalent(where, plugin_path())) << where;
+    library_unload(lib);
+}
+
+TEST(Dynlib, ModulePathStaysRightAfterLoadingByRelativePath) {
+    LibraryHandle lib;
+    {
+        WorkingDir here(testsupport::lib_dir());
+        lib = library_load(std::string("./") + kPlugin + kLibrarySuffix);
+    }
+    ASSERT_NE(lib, nullptr);
+    testsupport::TempDir elsewhere;
+    WorkingDir there(elsewhere.path());
+    std::string where = module_path_of(library_symbol(lib, "plat_test_answer"));
+    EXPECT_EQ(where, fs::weakly_canonical(plugin_path()).string());
+    library_unload(lib);
+}
+
+TEST(Dynlib, ModulePathOfProgramLibraryAndOther) {
+    char exe[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    ASSERT_GT(n, 0);
+    exe[n] = 0;
+    static int in_program = 0;
+    EXPECT_EQ(module_path_of(&in_program), exe);
+
+    std::string platform = module_path_of(reinterpret_cast<const void*>(&temp_dir));
+    EXPECT_EQ(fs::path(platform).filename(), "libSonPlatform.so");
+    EXPECT_TRUE(fs::path(platform).is_absolute());
+
+    int on_stack = 0;
+    EXPECT_EQ(module_path_of(&on_stack), "");
+    EXPECT_EQ(module_path_of(nullptr), "");
+}
+
+TEST(Dynlib, LoadFailuresAreReported) {
+    testsupport::TempDir dir;
+    struct Case { const char* what; std::string path; };
+    const Case cases[] = {
+        {"empty name", ""},
+        {"missing file", dir.file("Missing.so")},
+        {"not a library", dir.write("Text.so", "just text\n")},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(library_load(c.path, &error), nullptr) << c.what;
+        EXPECT_NE(error, "") << c.what;
+    }
+    EXPECT_EQ(library_load(dir.file("Missing.so")), nullptr);  // no error text wanted
+    EXPECT_EQ(library_symbol(nullptr, "plat_test_answer"), nullptr);
+    library_unload(nullptr);
+}

@@ -1,0 +1,270 @@
+// Mapped files, named shared areas between processes, the temporary folder.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "plat/files.h"
+#include "testsupport/tempdir.h"
+
+using namespace plat;
+
+namespace {
+
+// Sets (or with nullopt unsets) an environment variable while it lives.
+class EnvVar {
+public:
+    EnvVar(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) setenv(name, value->c_str(), 1);
+        else unsetenv(name);
+    }
+    ~EnvVar() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// Runs body in a child process; answers its exit code (0 when body was true).
+int in_child(const std::function<bool()>& body) {
+    pid_t pid = fork();
+    if (pid == 0) _exit(body() ? 0 : 1);
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string as_text(const MappedView& v) { return std::string(static_cast<const char*>(v.data), v.size); }
+
+// A name of this test process, so that parallel test runs never meet.
+std::string area_name(const std::string& what) { return "test-" + std::to_string(getpid()) + "-" + what; }
+
+bool all_zero(SharedHandle h) {
+    auto p = static_cast<const unsigned char*>(shared_data(h));
+    for (size_t i = 0; i < shared_size(h); ++i)
+        if (p[i] != 0) return false;
+    return true;
+}
+
+}  // namespace
+
+// ---- mapped files -----------------------------------------------------------
+
+TEST(MapFile, ReadsAndWritesThroughToTheFile) {
+    testsupport::TempDir dir;
+    std::string path = dir.write("data.bin", "hello");
+    MappedView view;
+    ASSERT_TRUE(map_file(path, false, &view));
+    EXPECT_EQ(as_text(view), "hello");
+    unmap_file(&view);
+    EXPECT_EQ(view.data, nullptr);
+    EXPECT_EQ(view.size, 0u);
+
+    ASSERT_TRUE(map_file(path, true, &view));
+    static_cast<char*>(view.data)[0] = 'j';
+    unmap_file(&view);
+    EXPECT_EQ(dir.read("data.bin"), "jello");
+}
+
+TEST(MapFile, EmptyFileGivesAnEmptyView) {
+    testsupport::TempDir dir;
+    MappedView view{reinterpret_cast<void*>(1), 9};
+    ASSERT_TRUE(map_file(dir.write("empty", ""), false, &view));
+    EXPECT_EQ(view.size, 0u);
+    EXPECT_EQ(view.data, nullptr);
+    unmap_file(&view);
+}
+
+TEST(MapFile, FailuresNameTheFile) {
+    testsupport::TempDir dir;
+    std::string readonly = dir.write("readonly", "x");
+    std::filesystem::permissions(readonly, std::filesystem::perms::owner_read);
+    struct Case { std::string path; bool writable; };
+    ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    std::vector<Case> cases = {{dir.file("missing"), false}, {dir.path(), false}, {dir.file("fifo"), false}};
+    if (geteuid() != 0) cases.push_back({readonly, true});  // root may write anything
+    for (const Case& c : cases) {
+        MappedView view;
+        std::string error;
+        EXPECT_FALSE(map_file(c.path, c.writable, &view, &error)) << c.path;
+        EXPECT_NE(error.find(c.path), std::string::npos) << error;
+        EXPECT_EQ(view.data, nullptr);
+    }
+    EXPECT_FALSE(map_file(readonly, false, nullptr));
+}
+
+// ---- shared mapping names ---------------------------------------------------
+
+TEST(SharedMappingName, DiffersForDifferentFilesOnly) {
+    testsupport::TempDir dir;
+    std::string a = dir.write("a", "same size");
+    std::string b = dir.write("b", "same size");
+    std::filesystem::create_hard_link(a, dir.file("link-to-a"));
+    std::string name_a = shared_mapping_name(a);
+    ASSERT_NE(name_a, "");
+    EXPECT_NE(shared_mapping_name(b), name_a);
+    EXPECT_EQ(shared_mapping_name(a), name_a);
+    EXPECT_EQ(shared_mapping_name(dir.file("link-to-a")), name_a);
+    dir.write("a", "another size");
+    EXPECT_NE(shared_mapping_name(a), name_a);
+    EXPECT_EQ(shared_mapping_name(dir.file("missing")), "");
+    EXPECT_EQ(shared_mapping_name(dir.path()), "");
+}
+
+// ---- shared areas -----------------------------------------------------------
+
+TEST(SharedArea, FirstOpenCreatesLastCloseRemoves) {
+    std::string name = area_name("life");
+    bool created = false;
+    SharedHandle first = shared_open(name, 64, &created);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(created);
+    EXPECT_EQ(shared_size(first), 64u);
+    EXPECT_TRUE(all_zero(first));
+    std::strcpy(static_cast<char*>(shared_data(first)), "first");
+
+    SharedHandle second = shared_open(name, 64, &created);
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(created);
+    EXPECT_STREQ(static_cast<const char*>(shared_data(second)), "first");
+
+    std::string error;
+    EXPECT_EQ(shared_open(name, 32, &created, &error), nullptr);
+    EXPECT_NE(error.find("64"), std::string::npos) << error;
+
+    shared_close(first);
+    EXPECT_STREQ(static_cast<const char*>(shared_data(second)), "first");
+    shared_close(second);
+    SharedHandle again = shared_open(name, 32, &created);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(created);
+    EXPECT_TRUE(all_zero(again));
+    shared_close(again);
+}
+
+TEST(SharedArea, InvalidNamesAreRefused) {
+    for (const std::string& name : {std::string(), std::string("a/b"), std::string(300, 'n')}) {
+        std::string error;
+        bool created = true;
+        EXPECT_EQ(shared_open(name, 8, &created, &error), nullptr) << name;
+        EXPECT_FALSE(created);
+        EXPECT_NE(error, "");
+    }
+    shared_close(nullptr);
+    EXPECT_EQ(shared_data(nullptr), nullptr);
+}
+
+TEST(SharedArea, SecondProcessSeesWhatTheFirstWrote) {
+    std::string name = area_name("two");
+    SharedHandle h = shared_open(name, 4096, nullptr);
+    ASSERT_NE(h, nullptr);
+    char* mine = static_cast<char*>(shared_data(h));
+    std::strcpy(mine, "from parent");
+    int rc = in_child([&] {
+        bool created = true;
+        SharedHandle other = shared_open(name, 4096, &created);
+        if (!other || created) return false;
+        char* p = static_cast<char*>(shared_data(other));
+        bool seen = std::strcmp(p, "from parent") == 0;
+        std::strcpy(p + 2048, "from child");
+        shared_close(other);
+        return seen;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_STREQ(mine + 2048, "from child");
+    shared_close(h);
+}
+
+TEST(SharedArea, NameLeftByADeadProcessStartsAfresh) {
+    std::string name = area_name("dead");
+    int rc = in_child([&] {
+        SharedHandle h = shared_open(name, 16, nullptr);
+        if (!h) return false;
+        std::memset(shared_data(h), 0x55, 16);
+        _exit(0);  // dies holding the area
+    });
+    ASSERT_EQ(rc, 0);
+    bool created = false;
+    SharedHandle h = shared_open(name, 16, &created);
+    ASSERT_NE(h, nullptr);
+    EXPECT_TRUE(created);
+    EXPECT_TRUE(all_zero(h));
+    shared_close(h);
+}
+
+TEST(SharedArea, ChildClosingAnInheritedHandleLeavesTheParentsPlace) {
+    std::string name = area_name("inherited");
+    SharedHandle h = shared_open(name, 8, nullptr);
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(in_child([&] {
+                  shared_close(h);
+                  return true;
+              }),
+              0);
+    bool created = true;
+    SharedHandle again = shared_open(name, 8, &created);
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(created);
+    shared_close(again);
+    shared_close(h);
+}
+
+// A data file mapped under its mapping name: another process maps the same
+// pages and learns that the file was already mapped.
+TEST(SharedArea, DataFileIsSharedThroughItsMappingName) {
+    testsupport::TempDir dir;
+    std::string path = dir.write("voice.dat", std::string(8192, '\0'));
+    std::string name = shared_mapping_name(path);
+    bool created = false;
+    SharedHandle mark = shared_open(name, 0, &created);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(created);
+    MappedView view;
+    ASSERT_TRUE(map_file(path, true, &view));
+    static_cast<char*>(view.data)[5000] = 'P';
+
+    int rc = in_child([&] {
+        bool fresh = true;
+        SharedHandle other = shared_open(shared_mapping_name(path), 0, &fresh);
+        MappedView theirs;
+        bool ok = other && !fresh && map_file(path, false, &theirs) &&
+                  static_cast<const char*>(theirs.data)[5000] == 'P';
+        unmap_file(&theirs);
+        shared_close(other);
+        return ok;
+    });
+    EXPECT_EQ(rc, 0);
+    unmap_file(&view);
+    shared_close(mark);
+}
+
+// ---- temporary folder -------------------------------------------------------
+
+TEST(TempDir, FirstSetVariableWins) {
+    using V = std::optional<std::string>;
+    struct Case { V tmp, temp, tmpdir; std::string dir; };
+    const Case cases[] = {
+        {"/t1", "/t2", "/t3", "/t1"},
+        {std::nullopt, "/t2", "/t3", "/t2"},
+        {"", "/t2", "/t3", "/t2"},
+        {std::nullopt, std::nullopt, "/t3/", "/t3"},
+        {std::nullopt, std::nullopt, std::nullopt, "/tmp"},
+        {"/", std::nullopt, std::nullopt, "/"},
+        {"/a//", std::nullopt, std::nullopt, "/a"},
+    };
+    for (const Case& c : cases) {
+        EnvVar tmp("TMP", c.tmp), temp("TEMP", c.temp), tmpdir("TMPDIR", c.tmpdir);
+        EXPECT_EQ(temp_dir(), c.dir);
+    }
+}

@@ -1,0 +1,359 @@
+// The registry: keys, typed values, the database file and its sharing
+// between threads and processes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "plat/registry.h"
+#include "testsupport/tempdir.h"
+
+using namespace plat::reg;
+
+namespace {
+
+// Sets (or with nullopt unsets) an environment variable while it lives.
+class EnvVar {
+public:
+    EnvVar(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) setenv(name, value->c_str(), 1);
+        else unsetenv(name);
+    }
+    ~EnvVar() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// Runs body in a child process; answers its exit code (0 when body was true).
+int in_child(const std::function<bool()>& body) {
+    pid_t pid = fork();
+    if (pid == 0) _exit(body() ? 0 : 1);
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+Value make_value(const std::string& name, Type type, std::vector<uint8_t> data) {
+    Value v;
+    v.name = name;
+    v.type = type;
+    v.data = std::move(data);
+    return v;
+}
+
+std::vector<std::string> value_names(Root root, const std::string& path) {
+    std::vector<Value> vals;
+    std::vector<std::string> names;
+    if (values(root, path, &vals) != Status::Ok) return {"<failed>"};
+    for (const Value& v : vals) names.push_back(v.name);
+    return names;
+}
+
+std::vector<std::string> subkey_names(Root root, const std::string& path) {
+    std::vector<std::string> names;
+    if (subkeys(root, path, &names) != Status::Ok) return {"<failed>"};
+    return names;
+}
+
+const Root LM = Root::LocalMachine;
+const Root CU = Root::CurrentUser;
+
+class RegistryTest : public ::testing::Test {
+protected:
+    testsupport::TempRegistry registry_;
+};
+
+}  // namespace
+
+// ---- keys -------------------------------------------------------------------
+
+TEST_F(RegistryTest, KeysIgnoreCaseOfAsciiLettersAndKeepTheirOwn) {
+    ASSERT_EQ(create_key(LM, "Software\\Sonavira\\STTS"), Status::Ok);
+    EXPECT_TRUE(key_exists(LM, "SOFTWARE\\sonavira\\stts"));
+    // Creating through another spelling finds the existing keys.
+    ASSERT_EQ(create_key(LM, "software\\SONAVIRA\\voices"), Status::Ok);
+    ASSERT_EQ(create_key(LM, "software\\SONAVIRA\\alpha"), Status::Ok);
+    EXPECT_EQ(subkey_names(LM, ""), std::vector<std::string>{"Software"});
+    EXPECT_EQ(subkey_names(LM, "SOFTWARE"), std::vector<std::string>{"Sonavira"});
+    EXPECT_EQ(subkey_names(LM, "Software\\Sonavira"), (std::vector<std::string>{"alpha", "STTS", "voices"}));
+
+    // Only A to Z fold: Latin-1 capitals are other names.
+    ASSERT_EQ(create_key(LM, "Latin\\\xC9"), Status::Ok);
+    EXPECT_FALSE(key_exists(LM, "Latin\\\xE9"));
+}
+
+TEST_F(RegistryTest, PathsTolerateExtraSeparators) {
+    ASSERT_EQ(create_key(LM, "\\\\A\\\\B\\"), Status::Ok);
+    for (const char* path : {"A\\B", "\\A\\B", "A\\B\\", "A\\\\B", "\\\\A\\\\B\\\\"})
+        EXPECT_TRUE(key_exists(LM, path)) << path;
+    EXPECT_EQ(subkey_names(LM, ""), std::vector<std::string>{"A"});
+    EXPECT_EQ(subkey_names(LM, "A"), std::vector<std::string>{"B"});
+    EXPECT_FALSE(key_exists(LM, "A\\B\\C"));
+    EXPECT_FALSE(key_exists(LM, "AB"));
+}
+
+TEST_F(RegistryTest, RootsAreSeparateTrees) {
+    ASSERT_EQ(create_key(LM, "Shared\\Name"), Status::Ok);
+    EXPECT_FALSE(key_exists(CU, "Shared"));
+    ASSERT_EQ(create_key(CU, "Shared"), Status::Ok);
+    ASSERT_EQ(set_string(CU, "Shared", "v", "user"), Status::Ok);
+    Value v;
+    EXPECT_EQ(query_value(LM, "Shared", "v", &v), Status::NotFound);
+    EXPECT_EQ(delete_key(CU, "Shared"), Status::Ok);
+    EXPECT_TRUE(key_exists(LM, "Shared\\Name"));
+}
+
+TEST_F(RegistryTest, KeyWithSubkeysCannotBeDeleted) {
+    ASSERT_EQ(create_key(LM, "Top\\Sub"), Status::Ok);
+    ASSERT_EQ(set_string(LM, "Top", "kept", "x"), Status::Ok);
+    EXPECT_EQ(delete_key(LM, "Top"), Status::HasSubkeys);
+    EXPECT_TRUE(key_exists(LM, "Top\\Sub"));
+    EXPECT_EQ(value_names(LM, "Top"), std::vector<std::string>{"kept"});
+
+    EXPECT_EQ(delete_key(LM, "TOP\\sub"), Status::Ok);
+    EXPECT_EQ(delete_key(LM, "Top"), Status::Ok);
+    EXPECT_FALSE(key_exists(LM, "Top"));
+    // Its values went with it.
+    ASSERT_EQ(create_key(LM, "Top"), Status::Ok);
+    EXPECT_TRUE(value_names(LM, "Top").empty());
+
+    EXPECT_EQ(delete_key(LM, "Missing"), Status::NotFound);
+    EXPECT_EQ(delete_key(LM, ""), Status::Failed);
+    EXPECT_EQ(delete_key(LM, "\\"), Status::Failed);
+}
+
+// ---- values -----------------------------------------------------------------
+
+TEST_F(RegistryTest, TypedValuesRoundTrip) {
+    const std::vector<Value> cases = {
+        make_value("", Type::String, {'d', 'e', 'f', 0}),
+        make_value("Path", Type::ExpandString, {'%', 'H', '%', '\\', 'x', 0}),
+        make_value("Number", Type::Dword, {0x78, 0x56, 0x34, 0x12}),
+        make_value("Bytes", Type::Binary, {0, 1, 0, 255, 0}),
+        make_value("Empty", Type::Binary, {}),
+        make_value("Latin", Type::String, {'d', 0xF3, 'l', 'a', 'r', 0}),
+    };
+    ASSERT_EQ(create_key(CU, "Types"), Status::Ok);
+    for (const Value& c : cases) ASSERT_EQ(set_value(CU, "Types", c), Status::Ok) << c.name;
+
+    for (const Value& c : cases) {
+        Value got;
+        ASSERT_EQ(query_value(CU, "Types", c.name, &got), Status::Ok) << c.name;
+        EXPECT_EQ(got.name, c.name);
+        EXPECT_EQ(got.type, c.type) << c.name;
+        EXPECT_EQ(got.data, c.data) << c.name;
+    }
+    std::vector<Value> all;
+    ASSERT_EQ(values(CU, "Types", &all), Status::Ok);
+    ASSERT_EQ(all.size(), cases.size());
+    for (size_t i = 0; i < all.size(); ++i) EXPECT_EQ(all[i].data, cases[i].data) << i;
+}
+
+TEST_F(RegistryTest, StringAndNumberHelpers) {
+    ASSERT_EQ(create_key(CU, "H"), Status::Ok);
+    ASSERT_EQ(set_string(CU, "H", "s", "text"), Status::Ok);
+    ASSERT_EQ(set_dword(CU, "H", "n", 0xE0060014u), Status::Ok);
+    Value s, n;
+    ASSERT_EQ(query_value(CU, "H", "s", &s), Status::Ok);
+    EXPECT_EQ(s.type, Type::String);
+    EXPECT_EQ(s.data, (std::vector<uint8_t>{'t', 'e', 'x', 't', 0}));
+    EXPECT_EQ(s.text(), "text");
+    ASSERT_EQ(query_value(CU, "H", "n", &n), Status::Ok);
+    EXPECT_EQ(n.type, Type::Dword);
+    EXPECT_EQ(n.data, (std::vector<uint8_t>{0x14, 0x00, 0x06, 0xE0}));
+    EXPECT_EQ(n.dword(), 0xE0060014u);
+    EXPECT_EQ(make_value("", Type::Binary, {1, 2, 3}).dword(), 0u);
+    EXPECT_EQ(make_value("", Type::Binary, {'a', 0, 'b'}).text(), "a");
+}
+
+TEST_F(RegistryTest, ValuesKeepInsertionOrderAndTheirPlaceWhenUpdated) {
+    ASSERT_EQ(create_key(LM, "Order"), Status::Ok);
+    for (const char* name : {"c", "A", "b"}) ASSERT_EQ(set_string(LM, "Order", name, name), Status::Ok);
+    ASSERT_EQ(set_dword(LM, "Order", "a", 7), Status::Ok);  // same value, other case, other type
+    EXPECT_EQ(value_names(LM, "Order"), (std::vector<std::string>{"c", "A", "b"}));
+    Value v;
+    ASSERT_EQ(query_value(LM, "Order", "A", &v), Status::Ok);
+    EXPECT_EQ(v.type, Type::Dword);
+    EXPECT_EQ(v.dword(), 7u);
+
+    ASSERT_EQ(delete_value(LM, "Order", "C"), Status::Ok);
+    ASSERT_EQ(set_string(LM, "Order", "C", "again"), Status::Ok);
+    EXPECT_EQ(value_names(LM, "Order"), (std::vector<std::string>{"A", "b", "C"}));
+}
+
+TEST_F(RegistryTest, MissingKeysAndValuesAreNotFound) {
+    ASSERT_EQ(create_key(LM, "Here"), Status::Ok);
+    Value v = make_value("x", Type::String, {'x', 0});
+    Value out;
+    std::vector<Value> vals;
+    std::vector<std::string> names;
+    struct Case { const char* what; Status got; };
+    const Case cases[] = {
+        {"set on missing key", set_value(LM, "Gone", v)},
+        {"query on missing key", query_value(LM, "Gone", "x", &out)},
+        {"query missing value", query_value(LM, "Here", "x", &out)},
+        {"delete missing value", delete_value(LM, "Here", "x")},
+        {"values of missing key", values(LM, "Gone", &vals)},
+        {"subkeys of missing key", subkeys(LM, "Gone", &names)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, Status::NotFound) << c.what;
+    EXPECT_FALSE(key_exists(LM, "Gone"));  // set_value does not create keys
+    EXPECT_EQ(query_value(LM, "Here", "x", nullptr), Status::Failed);
+}
+
+TEST(RegistryRoots, ParseRootNames) {
+    struct Case { const char* name; bool ok; Root root; };
+    const Case cases[] = {
+        {"HKEY_LOCAL_MACHINE", true, Root::LocalMachine}, {"HKLM", true, Root::LocalMachine},
+        {"HKEY_CURRENT_USER", true, Root::CurrentUser},   {"HKCU", true, Root::CurrentUser},
+        {"HKEY_USERS", true, Root::Users},                {"HKU", true, Root::Users},
+        {"HKEY_CLASSES_ROOT", true, Root::ClassesRoot},   {"HKCR", true, Root::ClassesRoot},
+        {"hkey_local_machine", false, Root::LocalMachine}, {"HKEY_LOCAL", false, Root::LocalMachine},
+        {"", false, Root::LocalMachine},
+    };
+    for (const Case& c : cases) {
+        Root r = Root::Users;
+        EXPECT_EQ(parse_root(c.name, &r), c.ok) << c.name;
+        if (c.ok) {
+            EXPECT_EQ(r, c.root) << c.name;
+        }
+    }
+}
+
+// ---- the database file -------------------------------------------------------
+
+TEST(RegistryFile, PathComesFromTheEnvironment) {
+    struct Case { std::optional<std::string> named, config, home; std::string path; };
+    const Case cases[] = {
+        {"/r/reg.db", "/c", "/h", "/r/reg.db"},
+        {"", "/c", "/h", "/c/stts/registry.db"},
+        {std::nullopt, "/c", "/h", "/c/stts/registry.db"},
+        {std::nullopt, "relative", "/h", "/h/.config/stts/registry.db"},
+        {std::nullopt, std::nullopt, "/h", "/h/.config/stts/registry.db"},
+    };
+    for (const Case& c : cases) {
+        EnvVar named("STTS_REGISTRY", c.named), config("XDG_CONFIG_HOME", c.config), home("HOME", c.home);
+        EXPECT_EQ(database_path(), c.path);
+    }
+}
+
+TEST(RegistryFile, FollowsTheEnvironmentAtEachCallAndCreatesFolders) {
+    testsupport::TempDir dir;
+    EnvVar config("XDG_CONFIG_HOME", dir.file("config"));
+    {
+        EnvVar named("STTS_REGISTRY", std::nullopt);
+        ASSERT_EQ(create_key(LM, "InConfig"), Status::Ok);
+        EXPECT_TRUE(std::filesystem::exists(dir.file("config/stts/registry.db")));
+    }
+    {
+        EnvVar named("STTS_REGISTRY", dir.file("other/reg.db"));
+        EXPECT_FALSE(key_exists(LM, "InConfig"));
+        ASSERT_EQ(create_key(LM, "InOther"), Status::Ok);
+    }
+    EnvVar named("STTS_REGISTRY", std::nullopt);
+    EXPECT_TRUE(key_exists(LM, "InConfig"));
+    EXPECT_FALSE(key_exists(LM, "InOther"));
+}
+
+TEST(RegistryFile, FileRemovedBehindTheConnectionIsStartedAgain) {
+    testsupport::TempRegistry registry;
+    ASSERT_EQ(create_key(LM, "Before"), Status::Ok);
+    ASSERT_TRUE(std::filesystem::remove(registry.path()));
+    ASSERT_EQ(create_key(LM, "After"), Status::Ok);
+    EXPECT_FALSE(key_exists(LM, "Before"));
+    // Another process reads the file on disk, not this process's connection.
+    EXPECT_EQ(in_child([] { return key_exists(LM, "After"); }), 0);
+}
+
+TEST(RegistryFile, UnusableFileFailsCleanly) {
+    testsupport::TempDir dir;
+    const std::string cases[] = {
+        dir.write("garbage.db", std::string(4096, 'x')),  // not a database
+        dir.path(),                                         // a folder
+        dir.write("file", "x") + "/below.db",               // below a plain file
+    };
+    for (const std::string& path : cases) {
+        EnvVar named("STTS_REGISTRY", path);
+        EXPECT_EQ(create_key(LM, "K"), Status::Failed) << path;
+        EXPECT_FALSE(key_exists(LM, "")) << path;
+    }
+    EXPECT_EQ(dir.read("garbage.db"), std::string(4096, 'x'));
+}
+
+// ---- sharing ----------------------------------------------------------------
+
+TEST_F(RegistryTest, ValueWrittenByChildProcessIsReadByParent) {
+    ASSERT_EQ(create_key(LM, "Child"), Status::Ok);  // the parent has the file open
+    int rc = in_child([] { return set_string(LM, "Child", "From", "child") == Status::Ok; });
+    ASSERT_EQ(rc, 0);
+    Value v;
+    ASSERT_EQ(query_value(LM, "Child", "from", &v), Status::Ok);
+    EXPECT_EQ(v.text(), "child");
+    EXPECT_EQ(set_string(LM, "Child", "After", "parent"), Status::Ok);
+    EXPECT_EQ(value_names(LM, "Child"), (std::vector<std::string>{"From", "After"}));
+}
+
+TEST_F(RegistryTest, WritersInTwoProcessesLoseNothing) {
+    constexpr int kPerWriter = 150;
+    ASSERT_EQ(create_key(LM, "Load"), Status::Ok);
+    auto writer = [](char who) {
+        for (int i = 0; i < kPerWriter; ++i) {
+            std::string name = std::string(1, who) + std::to_string(i);
+            if (set_dword(LM, "Load", name, static_cast<uint32_t>(i)) != Status::Ok) return false;
+        }
+        return true;
+    };
+    pid_t pids[2];
+    for (int w = 0; w < 2; ++w) {
+        pids[w] = fork();
+        if (pids[w] == 0) _exit(writer(static_cast<char>('p' + w)) ? 0 : 1);
+        ASSERT_GT(pids[w], 0);
+    }
+    for (pid_t pid : pids) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::vector<Value> all;
+    ASSERT_EQ(values(LM, "Load", &all), Status::Ok);
+    std::set<std::string> names;
+    for (const Value& v : all) names.insert(v.name);
+    EXPECT_EQ(all.size(), 2u * kPerWriter);
+    EXPECT_EQ(names.size(), 2u * kPerWriter);
+    Value last;
+    ASSERT_EQ(query_value(LM, "Load", "q" + std::to_string(kPerWriter - 1), &last), Status::Ok);
+    EXPECT_EQ(last.dword(), uint32_t(kPerWriter - 1));
+}
+
+TEST_F(RegistryTest, WritersInThreadsLoseNothing) {
+    constexpr int kThreads = 4, kPerThread = 50;
+    ASSERT_EQ(create_key(CU, "Threads"), Status::Ok);
+    std::vector<int> failures(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &failures] {
+            for (int i = 0; i < kPerThread; ++i) {
+                std::string name = "t" + std::to_string(t) + "-" + std::to_string(i);
+                if (set_string(CU, "Threads", name, name) != Status::Ok) ++failures[t];
+                Value v;
+                if (query_value(CU, "Threads", name, &v) != Status::Ok || v.text() != name) ++failures[t];
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(failures[t], 0) << t;
+    EXPECT_EQ(value_names(CU, "Threads").size(), size_t(kThreads * kPerThread));
+}

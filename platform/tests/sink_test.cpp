@@ -1,0 +1,147 @@
+// Message boxes, debugger output and the console test.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "plat/sink.h"
+#include "plat/thread.h"
+
+using namespace plat;
+using ::testing::internal::CaptureStderr;
+using ::testing::internal::GetCapturedStderr;
+
+namespace {
+
+struct Capture {
+    std::mutex m;
+    std::vector<std::pair<std::string, std::string>> got;
+    TextSink sink() {
+        return [this](const std::string& caption, const std::string& text) {
+            std::lock_guard<std::mutex> lk(m);
+            got.emplace_back(caption, text);
+        };
+    }
+};
+
+// Unsets STTS_DEBUG_OUTPUT for one test and puts it back afterwards.
+class NoDebugEnv {
+public:
+    NoDebugEnv() {
+        const char* v = std::getenv("STTS_DEBUG_OUTPUT");
+        if (v) old_ = std::make_unique<std::string>(v);
+        unsetenv("STTS_DEBUG_OUTPUT");
+    }
+    ~NoDebugEnv() {
+        if (old_) setenv("STTS_DEBUG_OUTPUT", old_->c_str(), 1);
+        else unsetenv("STTS_DEBUG_OUTPUT");
+    }
+private:
+    std::unique_ptr<std::string> old_;
+};
+
+}  // namespace
+
+TEST(MessageBox, DefaultWritesCaptionAndTextToStderr) {
+    set_message_box_sink(nullptr);
+    CaptureStderr();
+    message_box("SonaviraTTS Multimedia (STTS v.6.5 Build 20050421)", "Can't open initialization file x.ini");
+    EXPECT_EQ(GetCapturedStderr(),
+              "SonaviraTTS Multimedia (STTS v.6.5 Build 20050421): Can't open initialization file x.ini\n");
+}
+
+TEST(MessageBox, SinkCapturesAndCanBeRestored) {
+    Capture cap;
+    TextSink old = set_message_box_sink(cap.sink());
+    EXPECT_FALSE(old);  // the default was in place
+    message_box("Caption", "Text\n");
+    ASSERT_EQ(cap.got.size(), 1u);
+    EXPECT_EQ(cap.got[0].first, "Caption");
+    EXPECT_EQ(cap.got[0].second, "Text\n");
+    TextSink mine = set_message_box_sink(nullptr);
+    EXPECT_TRUE(mine);
+    CaptureStderr();
+    message_box("A", "B");
+    EXPECT_EQ(GetCapturedStderr(), "A: B\n");
+    EXPECT_EQ(cap.got.size(), 1u);
+}
+
+TEST(MessageBox, SinkMayBeReplacedWhileOtherThreadsShowBoxes) {
+    Capture a;
+    Capture b;
+    std::atomic<bool> stop{false};
+    set_message_box_sink(a.sink());
+    Thread shower("shower", [&] {
+        while (!stop) message_box("c", "t");
+    });
+    for (int i = 0; i < 50; ++i) {
+        set_message_box_sink(i % 2 ? a.sink() : b.sink());
+        sleep_ms(1);
+    }
+    stop = true;
+    shower.join();
+    set_message_box_sink(nullptr);
+    EXPECT_GT(a.got.size() + b.got.size(), 0u);
+}
+
+TEST(DebugOutput, SilentByDefault) {
+    NoDebugEnv env;
+    set_debug_output_sink(nullptr);
+    CaptureStderr();
+    debug_output("(pid:01234) #001 - ");
+    debug_output("nothing\n");
+    EXPECT_EQ(GetCapturedStderr(), "");
+}
+
+TEST(DebugOutput, EnvironmentSendsItToStderrAsIs) {
+    NoDebugEnv env;
+    set_debug_output_sink(nullptr);
+    setenv("STTS_DEBUG_OUTPUT", "1", 1);
+    CaptureStderr();
+    debug_output("(pid:01234) #001 - ");
+    debug_output("body\n");
+    EXPECT_EQ(GetCapturedStderr(), "(pid:01234) #001 - body\n");
+}
+
+TEST(DebugOutput, SinkCapturesWithEmptyCaption) {
+    NoDebugEnv env;
+    Capture cap;
+    set_debug_output_sink(cap.sink());
+    debug_output("line\n");
+    TextSink back = set_debug_output_sink(nullptr);
+    EXPECT_TRUE(back);
+    ASSERT_EQ(cap.got.size(), 1u);
+    EXPECT_EQ(cap.got[0].first, "");
+    EXPECT_EQ(cap.got[0].second, "line\n");
+    debug_output("after\n");
+    EXPECT_EQ(cap.got.size(), 1u);
+}
+
+TEST(Console, AvailableWhileStderrIsOpen) {
+    force_console_available(-1);
+    EXPECT_TRUE(console_available());
+    fflush(stderr);
+    int saved = dup(STDERR_FILENO);
+    ASSERT_GE(saved, 0);
+    close(STDERR_FILENO);
+    bool without = console_available();
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    EXPECT_FALSE(without);
+    EXPECT_TRUE(console_available());
+}
+
+TEST(Console, ForcedAnswer) {
+    force_console_available(0);
+    EXPECT_FALSE(console_available());
+    force_console_available(1);
+    EXPECT_TRUE(console_available());
+    force_console_available(-1);
+    EXPECT_TRUE(console_available());
+}

@@ -1,0 +1,322 @@
+// Threads, recursive locks, events and time.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "plat/thread.h"
+
+using namespace plat;
+
+namespace {
+
+std::string thread_comm(uint64_t tid) {
+    std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/comm");
+    std::string name;
+    std::getline(in, name);
+    return name;
+}
+
+char letter(WaitResult r) {
+    switch (r) {
+    case WaitResult::Signalled: return 'S';
+    case WaitResult::TimedOut: return 'T';
+    case WaitResult::Failed: return 'F';
+    }
+    return '?';
+}
+
+}  // namespace
+
+// ---- events -----------------------------------------------------------------
+
+// Operations: s set, r reset, w wait(0), W wait(20), i is_signalled (1 or 0).
+struct EventCase {
+    const char* name;
+    bool manual;
+    bool initial;
+    const char* ops;
+    const char* expected;  // one letter per w, W and i
+};
+
+void PrintTo(const EventCase& c, std::ostream* os) { *os << c.name; }
+
+class EventTable : public ::testing::TestWithParam<EventCase> {};
+
+TEST_P(EventTable, Behaves) {
+    const EventCase& c = GetParam();
+    Event e(c.manual, c.initial);
+    std::string got;
+    for (const char* p = c.ops; *p; ++p) {
+        switch (*p) {
+        case 's': e.set(); break;
+        case 'r': e.reset(); break;
+        case 'w': got += letter(e.wait(0)); break;
+        case 'W': got += letter(e.wait(20)); break;
+        case 'i': got += e.is_signalled() ? '1' : '0'; break;
+        }
+    }
+    EXPECT_EQ(got, c.expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, EventTable,
+    ::testing::Values(
+        EventCase{"manual_initially_set_stays_set", true, true, "ww", "SS"},
+        EventCase{"auto_initially_set_releases_once", false, true, "ww", "ST"},
+        EventCase{"manual_initially_clear", true, false, "w", "T"},
+        EventCase{"auto_initially_clear", false, false, "w", "T"},
+        EventCase{"manual_set_twice_wait_twice", true, false, "ssww", "SS"},
+        EventCase{"auto_set_twice_wait_twice", false, false, "ssww", "ST"},
+        EventCase{"auto_set_twice_timed_waits", false, false, "ssWW", "ST"},
+        EventCase{"manual_reset_clears", true, true, "rw", "T"},
+        EventCase{"auto_reset_clears", false, false, "srw", "T"},
+        EventCase{"manual_set_after_reset", true, false, "srsw", "S"},
+        EventCase{"auto_look_does_not_consume", false, false, "siiwi", "11S0"},
+        EventCase{"manual_look_after_wait", true, false, "swi", "S1"},
+        EventCase{"timed_wait_times_out", true, false, "W", "T"}),
+    [](const ::testing::TestParamInfo<EventCase>& i) { return std::string(i.param.name); });
+
+TEST(Event, TimedWaitTakesItsTime) {
+    Event e(false, false);
+    uint64_t t0 = clock_ms();
+    EXPECT_EQ(e.wait(60), WaitResult::TimedOut);
+    EXPECT_GE(clock_ms() - t0, 55u);
+}
+
+TEST(Event, NegativeTimeoutOtherThanInfiniteFails) {
+    Event e(true, true);
+    EXPECT_EQ(e.wait(-2), WaitResult::Failed);
+}
+
+TEST(Event, SetFromAnotherThreadWakesInfiniteWait) {
+    Event e(false, false);
+    Thread t("setter", [&] {
+        sleep_ms(20);
+        e.set();
+    });
+    EXPECT_EQ(e.wait(kInfinite), WaitResult::Signalled);
+    EXPECT_FALSE(e.is_signalled());
+}
+
+TEST(Event, ThreeSetsThenOneWaitWakesOnce) {
+    // A producer queues three codes and sets the event for each before the
+    // consumer waits: the consumer wakes once and finds all three codes.
+    Event wake(false, false);
+    Event produced(true, false);
+    std::vector<int> codes;
+    std::atomic<int> wakeups{0};
+    std::vector<int> seen;
+    Thread consumer("consumer", [&] {
+        produced.wait(kInfinite);
+        while (wake.wait(100) == WaitResult::Signalled) {
+            ++wakeups;
+            for (int c : codes) seen.push_back(c);
+            codes.clear();
+        }
+    });
+    for (int c = 1; c <= 3; ++c) {
+        codes.push_back(c);
+        wake.set();
+    }
+    produced.set();
+    ASSERT_EQ(consumer.join(), WaitResult::Signalled);
+    EXPECT_EQ(wakeups.load(), 1);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(Event, AutomaticResetReleasesOneOfTwoWaiters) {
+    Event e(false, false);
+    std::atomic<int> woken{0};
+    auto body = [&] {
+        if (e.wait(300) == WaitResult::Signalled) ++woken;
+    };
+    Thread a("waiter-a", body);
+    Thread b("waiter-b", body);
+    sleep_ms(30);
+    e.set();
+    a.join();
+    b.join();
+    EXPECT_EQ(woken.load(), 1);
+}
+
+TEST(Event, ManualResetReleasesEveryWaiter) {
+    Event e(true, false);
+    std::atomic<int> woken{0};
+    auto body = [&] {
+        if (e.wait(kInfinite) == WaitResult::Signalled) ++woken;
+    };
+    std::vector<std::unique_ptr<Thread>> ts;
+    for (int i = 0; i < 4; ++i) ts.push_back(std::make_unique<Thread>("waiter", body));
+    sleep_ms(20);
+    e.set();
+    for (auto& t : ts) EXPECT_EQ(t->join(), WaitResult::Signalled);
+    EXPECT_EQ(woken.load(), 4);
+}
+
+// ---- recursive lock ---------------------------------------------------------
+
+TEST(RecursiveLock, OwnerEntersAgainOthersWait) {
+    RecursiveLock lock;
+    lock.enter();
+    lock.enter();
+    EXPECT_TRUE(lock.try_enter());
+    auto other_try = [&] {
+        std::atomic<bool> got{false};
+        Thread t("locker", [&] {
+            if (lock.try_enter()) {
+                got = true;
+                lock.leave();
+            }
+        });
+        t.join();
+        return got.load();
+    };
+    EXPECT_FALSE(other_try());
+    lock.leave();
+    lock.leave();
+    EXPECT_FALSE(other_try());  // still entered once
+    lock.leave();
+    EXPECT_TRUE(other_try());
+}
+
+TEST(RecursiveLock, GuardSerialisesThreads) {
+    RecursiveLock lock;
+    long counter = 0;
+    auto body = [&] {
+        for (int i = 0; i < 10000; ++i) {
+            LockGuard g(lock);
+            LockGuard again(lock);
+            ++counter;
+        }
+    };
+    {
+        Thread a("add-a", body);
+        Thread b("add-b", body);
+    }
+    EXPECT_EQ(counter, 20000);
+}
+
+// ---- threads ----------------------------------------------------------------
+
+TEST(Thread, NameShowsInProc) {
+    Event go(true, false);
+    uint64_t inside = 0;
+    Thread t("Sintesi", [&] {
+        inside = current_thread_id();
+        go.wait(kInfinite);
+    });
+    ASSERT_TRUE(t.started());
+    EXPECT_NE(t.id(), 0u);
+    EXPECT_NE(t.id(), current_thread_id());
+    EXPECT_EQ(thread_comm(t.id()), "Sintesi");
+    go.set();
+    EXPECT_EQ(t.join(), WaitResult::Signalled);
+    EXPECT_EQ(inside, t.id());
+}
+
+TEST(Thread, LongNameIsCutTo15Characters) {
+    Event go(true, false);
+    Thread t("a-very-long-thread-name", [&] { go.wait(kInfinite); });
+    EXPECT_EQ(thread_comm(t.id()), "a-very-long-thr");
+    go.set();
+}
+
+TEST(Thread, JoinWithTimeout) {
+    Event go(true, false);
+    Thread t("joiner", [&] { go.wait(kInfinite); });
+    EXPECT_FALSE(t.finished());
+    EXPECT_EQ(t.join(0), WaitResult::TimedOut);
+    EXPECT_EQ(t.join(30), WaitResult::TimedOut);
+    EXPECT_FALSE(t.finished_event().is_signalled());
+    go.set();
+    EXPECT_EQ(t.join(kInfinite), WaitResult::Signalled);
+    EXPECT_TRUE(t.finished());
+    EXPECT_TRUE(t.finished_event().is_signalled());
+    EXPECT_EQ(t.join(0), WaitResult::Signalled);  // joining again is harmless
+}
+
+TEST(Thread, FinishedEventStaysSet) {
+    Thread t("quick", [] {});
+    EXPECT_EQ(t.finished_event().wait(kInfinite), WaitResult::Signalled);
+    EXPECT_EQ(t.finished_event().wait(0), WaitResult::Signalled);
+}
+
+TEST(Thread, JoinFromItselfFails) {
+    WaitResult r = WaitResult::Signalled;
+    Thread* self = nullptr;
+    Event ready(true, false);
+    Thread t("self-join", [&] {
+        ready.wait(kInfinite);
+        r = self->join(0);
+    });
+    self = &t;
+    ready.set();
+    t.join();
+    EXPECT_EQ(r, WaitResult::Failed);
+}
+
+TEST(Thread, DestructorJoins) {
+    std::atomic<bool> done{false};
+    {
+        Thread t("late", [&] {
+            sleep_ms(30);
+            done = true;
+        });
+    }
+    EXPECT_TRUE(done.load());
+}
+
+TEST(Thread, DestroyedFromItsOwnBody) {
+    auto holder = std::make_unique<std::unique_ptr<Thread>>();
+    Event ready(true, false);
+    Event gone(true, false);
+    auto* slot = holder.get();
+    *slot = std::make_unique<Thread>("self-delete", [slot, &ready, &gone] {
+        ready.wait(kInfinite);
+        slot->reset();  // the destructor runs on the thread itself
+        gone.set();
+    });
+    ready.set();
+    EXPECT_EQ(gone.wait(5000), WaitResult::Signalled);
+    sleep_ms(20);  // let the detached thread finish its exit
+}
+
+// ---- process and time -------------------------------------------------------
+
+TEST(Time, ProcessAndThreadIds) {
+    EXPECT_EQ(process_id(), static_cast<uint32_t>(getpid()));
+    EXPECT_EQ(current_thread_id(), static_cast<uint64_t>(gettid()));
+    EXPECT_NE(current_thread_id(), 0u);
+}
+
+TEST(Time, SleepAndMonotonicClock) {
+    uint64_t a = clock_ms();
+    sleep_ms(40);
+    uint64_t b = clock_ms();
+    EXPECT_GE(b - a, 39u);
+    EXPECT_LT(b - a, 5000u);
+}
+
+TEST(Time, WallClockAndLocalTime) {
+    time_t now = time(nullptr);
+    WallTime w = wall_clock();
+    EXPECT_LE(w.milliseconds, 999u);
+    EXPECT_LE(std::llabs(w.seconds - static_cast<int64_t>(now)), 2);
+    LocalTime l = local_time();
+    struct tm t{};
+    localtime_r(&now, &t);
+    EXPECT_EQ(l.year, t.tm_year + 1900);
+    EXPECT_GE(l.month, 1);
+    EXPECT_LE(l.month, 12);
+    EXPECT_GE(l.day, 1);
+    EXPECT_LE(l.day, 31);
+    EXPECT_LE(l.hour, 23);
+    EXPECT_LE(l.minute, 59);
+    EXPECT_LE(l.second, 60);
+}
