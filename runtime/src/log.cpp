@@ -1,0 +1,138 @@
+// The message log: reports of every level go through SNVReport into the
+// caller's log context.
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include "log_format.h"
+#include "plat/sink.h"
+#include "plat/thread.h"
+#include "snv/portable.h"
+#include "sync_internal.h"
+
+namespace {
+
+struct Report {
+    uint32_t level;
+    SNVLogContext* ctx;
+    char prefix[64];
+    snv::LogBody body;
+};
+
+// The lock that serialises output, when the mask asks for it.
+SNVCriticalSection* output_lock(const SNVLogContext* ctx) {
+    return (ctx->levelMask & SNV_LOG_SERIALISE) ? ctx->lock : nullptr;
+}
+
+// A target text may fill its whole field without a terminator.
+std::string target_text(const char* field) { return std::string(field, strnlen(field, SNV_LOG_TARGET_SIZE)); }
+
+void write_stream(FILE* stream, const Report& r) {
+    std::fputs(r.prefix, stream);
+    std::fwrite(r.body.text, 1, r.body.length, stream);
+    std::fflush(stream);
+}
+
+bool append_to_file(const std::string& name, const Report& r) {
+    FILE* f = std::fopen(name.c_str(), "a");
+    if (!f) return false;
+    char stamp[SNV_TIME_STAMP_SIZE];
+    std::fprintf(f, "%s - ", SNVTimeStamp(stamp));
+    write_stream(f, r);
+    std::fclose(f);
+    return true;
+}
+
+int32_t send_to(const std::string& destination, const Report& r) {
+    const auto length = static_cast<int32_t>(r.body.length);
+    if (destination.empty()) return 0;
+    if (SNVStrCmpNoCase(destination.c_str(), "MessageBox") == 0) {
+        plat::message_box(SNV_LOG_BOX_CAPTION, r.body.text);
+        return length;
+    }
+    snv::Hold hold(output_lock(r.ctx));
+    if (destination == "stderr") {
+        write_stream(stderr, r);
+    } else if (destination == "stdout") {
+        write_stream(stdout, r);
+    } else if (SNVStrCmpNoCase(destination.c_str(), "nul:") != 0 && !append_to_file(destination, r)) {
+        return 0;
+    }
+    return length;
+}
+
+int32_t deliver(const Report& r) {
+    SNVLogContext* ctx = r.ctx;
+    if (r.level & ctx->levelMask) {
+        snv::Hold hold(output_lock(ctx));
+        plat::debug_output(std::string(r.prefix) + r.body.text);
+    }
+    uint32_t event;
+    std::string destination;
+    switch (r.level) {
+        case SNV_LOG_ERROR:
+            if (ctx->levelMask & SNV_LOG_ERROR) {
+                // Under the lock, so that two threads' errors cannot mix into one text.
+                snv::Hold hold(output_lock(ctx));
+                std::memcpy(ctx->lastError, r.body.text, r.body.length + 1);
+            }
+            [[fallthrough]];
+        case SNV_LOG_EXTERNAL:
+        case SNV_LOG_RESERVED:
+            if (!(r.level & ctx->levelMask)) return 0;
+            event = SNV_LOG_EVENT_ERROR;
+            destination = target_text(ctx->target);
+            break;
+        case SNV_LOG_TRACE:
+            if (!(ctx->levelMask & SNV_LOG_TRACE)) return 0;
+            event = SNV_LOG_EVENT_TRACE;
+            destination = target_text(ctx->traceTarget);
+            break;
+        default:
+            return 0;
+    }
+    if (ctx->callback) ctx->callback(event, r.body.text, ctx->user);
+    return send_to(destination, r);
+}
+
+}  // namespace
+
+extern "C" {
+
+SNV_API int32_t SNVReport(uint32_t level, SNVLogContext* ctx, const char* format, ...) {
+    if (!ctx) return 0;
+    Report r{level, ctx, "", {}};
+    if (!(level & SNV_LOG_RESERVED))
+        std::snprintf(r.prefix, sizeof r.prefix, "(pid:%05d) #%03d - ", static_cast<int>(ctx->processId),
+                      static_cast<int>(ctx->instance));
+    va_list args;
+    va_start(args, format);
+    snv::format_body(&r.body, format, args);
+    va_end(args);
+    try {
+        return deliver(r);
+    } catch (...) {  // out of memory while building the output: nothing written
+        return 0;
+    }
+}
+
+SNV_API void SNVLogCheckTarget(SNVLogContext* ctx) {
+    if (!ctx) return;
+    char* target = (ctx->levelMask & SNV_LOG_TRACE) ? ctx->traceTarget : ctx->target;
+    target[SNV_LOG_TARGET_SIZE - 1] = 0;
+    bool console = SNVStrCmpNoCase(target, "stderr") == 0 || SNVStrCmpNoCase(target, "stdout") == 0;
+    if (console && !plat::console_available()) std::strcpy(target, "MessageBox");
+}
+
+SNV_API void SNVLogInit(SNVLogContext* ctx) {
+    if (!ctx) return;
+    ctx->levelMask = SNV_LOG_SERIALISE | SNV_LOG_ERROR;
+    std::strcpy(ctx->target, "stderr");
+    ctx->instance = 0;
+    ctx->processId = plat::process_id();
+    ctx->callback = nullptr;
+    ctx->lock = nullptr;
+    SNVLogCheckTarget(ctx);
+}
+
+}  // extern "C"
