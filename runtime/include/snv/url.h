@@ -1,0 +1,91 @@
+/* URL-or-file input: any routine that reads a named file may be given an
+ * http, https, ftp or file address instead. The address is first copied into
+ * a temporary local file by the URL plug-in, which is bound on an instance's
+ * first address and unbound when the instance closes; the copy is deleted
+ * when its handle closes. Includable from C. */
+#ifndef SNV_URL_H
+#define SNV_URL_H
+
+#include "snv/bin.h"
+#include "snv/library.h"
+#include "snv/log.h"
+#include "snv/snvdefs.h"
+
+SNV_BEGIN_DECLS
+
+typedef struct SNVUrlSettings SNVUrlSettings;
+
+/* The URL plug-in's procedures, by number through its table function (which
+ * bears the plug-in's name); procedure 1 is its version. */
+#define SNV_URL_PROC_INIT 2u
+#define SNV_URL_PROC_CLOSE 3u
+#define SNV_URL_PROC_COPY 4u
+/* Makes the transfer handle. */
+typedef SNVResult (*SNVUrlInitProcedure)(void** transfer, SNVUrlSettings* settings, SNVLogContext* log);
+/* Lets go of the transfer handle (which may be NULL). */
+typedef SNVResult (*SNVUrlCloseProcedure)(void* transfer, SNVUrlSettings* settings, SNVLogContext* log);
+/* Copies the address into the local file, which exists (empty) already. */
+typedef SNVResult (*SNVUrlCopyProcedure)(void* transfer, const char* url, const char* localPath,
+                                         SNVUrlSettings* settings, SNVLogContext* log);
+
+#define SNV_URL_TEXT_SIZE 512
+
+/* One per engine instance, zeroed before its first use. The proxy, user,
+ * password, port and time-out are read only by the plug-in. */
+struct SNVUrlSettings {
+    char proxy[SNV_URL_TEXT_SIZE];
+    char user[SNV_URL_TEXT_SIZE];
+    char password[SNV_URL_TEXT_SIZE];
+    int32_t proxyPort;                /* 0 means 8080 */
+    int32_t timeout;                  /* seconds; 0 means none */
+    SNVLibrary library;               /* the plug-in, once bound */
+    const char* pluginName;           /* also its table function's name ("SonUrl") */
+    const char* pluginDirectory;      /* NULL: the system's search order */
+    void* transfer;                   /* made by the plug-in's init */
+    SNVUrlInitProcedure init;
+    SNVUrlCloseProcedure close;
+    SNVUrlCopyProcedure copy;
+};
+
+/* Modes of SonUrlOpen: text and binary stdio streams, a read-only mapped
+ * view, or an SNVBin in access mode 'd', 'm' or 'r'. */
+#define SON_URL_TEXT 0
+#define SON_URL_BINARY 1
+#define SON_URL_MAPPED 2
+
+#define SNV_TEMP_NAME_SIZE 256
+
+typedef struct SonUrlHandle {
+    int32_t mode;
+    void* object;                     /* FILE*, mapped view or SNVBin*, by mode */
+    SNVLogContext* log;
+    uint8_t local;                    /* 1: a local file, 0: a temporary copy */
+    void* user;
+    SNVMappedFile* mapped;            /* SON_URL_MAPPED */
+    char tempName[SNV_TEMP_NAME_SIZE]; /* empty when no copy was made */
+} SonUrlHandle;
+
+/* 1 when the name begins with "http://", "ftp://", "https://" or "file://". */
+SNV_API uint8_t SNVIsUrl(const char* name);
+/* Opens a file, or a copy of an address (settings needed then), in a mode
+ * above. NULL after reporting why (when log is given). */
+SNV_API SonUrlHandle* SonUrlOpen(const char* name, int32_t mode, SNVUrlSettings* settings, SNVLogContext* log,
+                                 void* user);
+/* Closes the object, deletes the temporary copy and frees the handle. */
+SNV_API SNVResult SonUrlClose(SonUrlHandle* handle);
+SNV_API void* SonUrlGetHandle(SonUrlHandle* handle);
+SNV_API SNVMappedFile* SonUrlGetMapped(SonUrlHandle* handle);
+/* Closes the plug-in's transfer handle and unloads it, when it is bound. */
+SNV_API void SonUrlUnload(SNVUrlSettings* settings, SNVLogContext* log);
+/* Creates a new empty file (mode 0600) in the temporary folder (TMP, TEMP,
+ * else the system's) and writes its name into buffer (SNV_TEMP_NAME_SIZE
+ * bytes): "%05d_%05d_%05d_%s" of process id, random number, CRC-16 of the
+ * source's base name and the base name; without a source
+ * "%05d_%03d_%05d" of the log's process id, its instance number and a random
+ * number; without a log either "%05d_%05d" of process id and random number.
+ * A long base name is cut to fit. */
+SNV_API SNVResult SNVMakeTempName(char* buffer, const char* source, SNVLogContext* log);
+
+SNV_END_DECLS
+
+#endif /* SNV_URL_H */

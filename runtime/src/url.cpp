@@ -1,0 +1,185 @@
+// URL-or-file input: addresses are copied into a temporary file by the URL
+// plug-in, which stays bound in the instance's settings until SonUrlUnload.
+#include <cstring>
+
+#include "snv/portable.h"
+#include "snv/url.h"
+
+namespace {
+
+bool known_mode(int32_t mode) {
+    return mode == SON_URL_TEXT || mode == SON_URL_BINARY || mode == SON_URL_MAPPED || mode == 'd' || mode == 'm' ||
+           mode == 'r';
+}
+
+void unbind_plugin(SNVUrlSettings* settings) {
+    SNVUnloadLibrary(&settings->library);
+    settings->transfer = nullptr;
+    settings->init = nullptr;
+    settings->close = nullptr;
+    settings->copy = nullptr;
+}
+
+// Loads the plug-in, takes its procedures and lets it make its transfer
+// handle; false (reported) when any step fails.
+bool bind_plugin(SNVUrlSettings* settings, SNVLogContext* log) {
+    if (settings->library.tag == SNV_LIBRARY_BOUND) return true;
+    unbind_plugin(settings);
+    if (SNVLoadLibrary(&settings->library, log, settings->pluginName, settings->pluginDirectory,
+                       settings->pluginName, nullptr) != SNV_OK)
+        return false;
+    struct Wanted {
+        uint32_t number;
+        const char* message;
+        SNVProcedure procedure;
+    } wanted[] = {
+        {SNV_URL_PROC_INIT, "Unable to find SonUrlInit procedure. Invalid SonUrl library\n", nullptr},
+        {SNV_URL_PROC_CLOSE, "Unable to find SonUrlClose procedure. Invalid SonUrl library\n", nullptr},
+        {SNV_URL_PROC_COPY, "Unable to find SonUrlCopy procedure. Invalid SonUrl library\n", nullptr},
+    };
+    for (Wanted& w : wanted) {
+        if (SNVGetProcedure(&settings->library, w.number, &w.procedure) != SNV_OK) {
+            SNVReport(SNV_LOG_ERROR, log, "%s", w.message);
+            SonUrlUnload(settings, log);
+            return false;
+        }
+    }
+    auto init = reinterpret_cast<SNVUrlInitProcedure>(wanted[0].procedure);
+    if (init(&settings->transfer, settings, log) != SNV_OK) {
+        unbind_plugin(settings);
+        return false;
+    }
+    settings->init = init;
+    settings->close = reinterpret_cast<SNVUrlCloseProcedure>(wanted[1].procedure);
+    settings->copy = reinterpret_cast<SNVUrlCopyProcedure>(wanted[2].procedure);
+    return true;
+}
+
+// Copies the address into a new temporary file named in the handle.
+bool fetch(SonUrlHandle* handle, const char* url, SNVUrlSettings* settings, SNVLogContext* log) {
+    if (!settings) {
+        SNVReport(SNV_LOG_ERROR, log, "SonUrlOpen: no URL settings for \"%s\"\n", url);
+        return false;
+    }
+    if (!bind_plugin(settings, log) || SNVMakeTempName(handle->tempName, url, log) != SNV_OK) return false;
+    handle->local = 0;
+    if (settings->copy(settings->transfer, url, handle->tempName, settings, log) != SNV_OK) {
+        // The file was made here, so it goes here, whatever the plug-in left in it.
+        SNVRemoveFile(handle->tempName);
+        handle->tempName[0] = 0;
+        return false;
+    }
+    return true;
+}
+
+bool open_object(SonUrlHandle* handle, const char* path) {
+    switch (handle->mode) {
+    case SON_URL_TEXT:
+        handle->object = SNVFileOpen(path, "r");
+        break;
+    case SON_URL_BINARY:
+        handle->object = SNVFileOpen(path, "rb");
+        break;
+    case SON_URL_MAPPED:
+        handle->object = SNVMappedFileOpenRead(path, 0, &handle->mapped, handle->log);
+        break;
+    default: {
+        SNVBin* bin = nullptr;
+        SNVBinOpen(&bin, static_cast<char>(handle->mode), handle->log, path, handle->user);
+        handle->object = bin;
+    }
+    }
+    return handle->object != nullptr;
+}
+
+void delete_copy(SonUrlHandle* handle) {
+    if (!handle->local && handle->tempName[0]) SNVRemoveFile(handle->tempName);
+}
+
+}  // namespace
+
+extern "C" SNV_API uint8_t SNVIsUrl(const char* name) {
+    if (!name) return 0;
+    static const char* const prefixes[] = {"http://", "ftp://", "https://", "file://"};
+    for (const char* prefix : prefixes)
+        if (std::strncmp(name, prefix, std::strlen(prefix)) == 0) return 1;
+    return 0;
+}
+
+extern "C" SNV_API SonUrlHandle* SonUrlOpen(const char* name, int32_t mode, SNVUrlSettings* settings,
+                                            SNVLogContext* log, void* user) {
+    if (!name || !*name) {
+        SNVReport(SNV_LOG_ERROR, log, "Invalid filename or URL\n");
+        return nullptr;
+    }
+    // Checked before any copy is made, so a bad mode costs no transfer.
+    if (!known_mode(mode)) {
+        SNVReport(SNV_LOG_ERROR, log, "Invalid type in SonUrlOpen\n");
+        return nullptr;
+    }
+    auto* handle = static_cast<SonUrlHandle*>(SNVMalloc(sizeof(SonUrlHandle)));
+    if (!handle) {
+        SNVReport(SNV_LOG_ERROR, log, "Out of memory in SonUrlOpen\n");
+        return nullptr;
+    }
+    std::memset(handle, 0, sizeof *handle);
+    handle->mode = mode;
+    handle->log = log;
+    handle->local = 1;
+    handle->user = user;
+    bool url = SNVIsUrl(name);
+    if (url && !fetch(handle, name, settings, log)) {
+        SNVFree(handle);
+        return nullptr;
+    }
+    const char* path = url ? handle->tempName : name;
+    if (!open_object(handle, path)) {
+        SNVReport(SNV_LOG_ERROR, log, "Unable to open file %s\n", path);
+        delete_copy(handle);
+        SNVFree(handle);
+        return nullptr;
+    }
+    return handle;
+}
+
+extern "C" SNV_API SNVResult SonUrlClose(SonUrlHandle* handle) {
+    if (!handle) return SNV_ERR_ARGUMENT;
+    SNVResult r = SNV_OK;
+    switch (handle->mode) {
+    case SON_URL_TEXT:
+    case SON_URL_BINARY:
+        SNVFileClose(static_cast<FILE*>(handle->object));
+        break;
+    case SON_URL_MAPPED:
+        SNVMappedFileClose(handle->mapped);
+        break;
+    case 'd':
+    case 'm':
+    case 'r':
+        r = SNVBinClose(static_cast<SNVBin*>(handle->object));
+        break;
+    default:
+        SNVReport(SNV_LOG_ERROR, handle->log, "Invalid type in SonUrlClose\n");
+        r = SNV_ERR_OPEN_SOURCE;
+    }
+    delete_copy(handle);
+    SNVFree(handle);
+    return r;
+}
+
+extern "C" SNV_API void* SonUrlGetHandle(SonUrlHandle* handle) {
+    if (!handle) return nullptr;
+    if (!known_mode(handle->mode)) {
+        SNVReport(SNV_LOG_ERROR, handle->log, "Invalid type in SonUrlGetHandle\n");
+        return nullptr;
+    }
+    return handle->object;
+}
+
+extern "C" SNV_API SNVMappedFile* SonUrlGetMapped(SonUrlHandle* handle) { return handle ? handle->mapped : nullptr; }
+
+extern "C" SNV_API void SonUrlUnload(SNVUrlSettings* settings, SNVLogContext* log) {
+    if (!settings || settings->library.tag != SNV_LIBRARY_BOUND) return;
+    if (settings->close) settings->close(settings->transfer, settings, log);
+    unbind_plugin(settings);
+}

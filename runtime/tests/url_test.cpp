@@ -1,0 +1,318 @@
+// URL-or-file input: the URL plug-in bound once per settings record, the
+// temporary copies (named, created and removed), every open mode on local
+// files and copies, and the errors.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "log_capture.h"
+#include "plat/dynlib.h"
+#include "plat/thread.h"
+#include "snv/url.h"
+#include "testsupport/tempdir.h"
+
+namespace {
+
+using rttest::LogCapture;
+using testsupport::TempDir;
+
+// Sets (or unsets, with nullopt) an environment variable for a scope.
+class EnvGuard {
+public:
+    EnvGuard(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) setenv(name, value->c_str(), 1);
+        else unsetenv(name);
+    }
+    ~EnvGuard() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+    EnvGuard(const EnvGuard&) = delete;
+    EnvGuard& operator=(const EnvGuard&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+std::vector<std::string> files_in(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    return names;
+}
+
+// Reads what a handle gives, by its mode.
+std::string content(SonUrlHandle* h) {
+    void* object = SonUrlGetHandle(h);
+    if (!object) return "<null>";
+    switch (h->mode) {
+    case SON_URL_TEXT:
+    case SON_URL_BINARY: {
+        std::string s;
+        char chunk[256];
+        size_t n;
+        while ((n = std::fread(chunk, 1, sizeof chunk, static_cast<FILE*>(object))) > 0) s.append(chunk, n);
+        return s;
+    }
+    case SON_URL_MAPPED:
+        return std::string(static_cast<const char*>(object), SNVMappedFileSize(SonUrlGetMapped(h)));
+    default: {
+        auto* bin = static_cast<SNVBin*>(object);
+        size_t n = SNVBinSize(bin, 1);
+        return std::string(static_cast<const char*>(SNVBinGetBuffer(bin, 0, n, 1)), n);
+    }
+    }
+}
+
+class UrlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::memset(&settings, 0, sizeof settings);
+        settings.pluginName = "RtUrlTest";
+        settings.pluginDirectory = libDir.c_str();
+        source = data.write("voice data.bin", "some bytes\nof a voice\n");
+        url = "file://" + source;
+    }
+    void TearDown() override { SonUrlUnload(&settings, log.log()); }
+
+    int plugin_counter(const char* name) {
+        auto f = reinterpret_cast<int (*)()>(
+            plat::library_symbol(static_cast<plat::LibraryHandle>(settings.library.module), name));
+        return f ? f() : -1;
+    }
+    SonUrlHandle* open(const std::string& name, int32_t mode) {
+        return SonUrlOpen(name.c_str(), mode, &settings, log.log(), nullptr);
+    }
+
+    std::string libDir = testsupport::lib_dir();
+    TempDir tmp, data;
+    EnvGuard tmpVar{"TMP", tmp.path()};
+    LogCapture log;
+    SNVUrlSettings settings;
+    std::string source, url;
+};
+
+TEST(UrlNames, IsUrl) {
+    struct Case {
+        const char* name;
+        uint8_t url;
+    } cases[] = {
+        {"http://host/a", 1}, {"ftp://host/a", 1}, {"https://host/a", 1}, {"file:///tmp/a", 1},
+        {"HTTP://host/a", 0}, {"file:/tmp/a", 0},  {"/tmp/http://a", 0},  {"", 0},
+        {nullptr, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SNVIsUrl(c.name), c.url) << (c.name ? c.name : "(null)");
+}
+
+// Two copies of one address made at once get two files, owner-only, each
+// removed when its handle closes; the plug-in is bound once.
+TEST_F(UrlTest, EachCopyHasItsOwnTemporaryFile) {
+    SonUrlHandle* first = open(url, 'r');
+    SonUrlHandle* second = open(url, 'r');
+    ASSERT_NE(first, nullptr) << log.all();
+    ASSERT_NE(second, nullptr) << log.all();
+    EXPECT_EQ(plugin_counter("rt_url_inits"), 1);
+
+    for (SonUrlHandle* h : {first, second}) {
+        EXPECT_EQ(h->local, 0);
+        EXPECT_EQ(content(h), data.read("voice data.bin"));
+        std::filesystem::path copy(h->tempName);
+        EXPECT_EQ(copy.parent_path(), tmp.path());
+        struct stat st;
+        ASSERT_EQ(stat(h->tempName, &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+    }
+    EXPECT_STRNE(first->tempName, second->tempName);
+
+    // Process id, random number, CRC-16 of the base name from 0x77, base name.
+    uint32_t crc = 0x77;
+    SNVCrc16("voice data.bin", 14, &crc);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "^%05u_[0-9]{5}_%05u_voice data\\.bin$", plat::process_id(), crc);
+    EXPECT_TRUE(std::regex_match(std::filesystem::path(first->tempName).filename().string(), std::regex(expected)))
+        << first->tempName;
+
+    std::string firstCopy = first->tempName, secondCopy = second->tempName;
+    EXPECT_EQ(SonUrlClose(first), SNV_OK);
+    EXPECT_FALSE(std::filesystem::exists(firstCopy));
+    EXPECT_TRUE(std::filesystem::exists(secondCopy));
+    EXPECT_EQ(SonUrlClose(second), SNV_OK);
+    EXPECT_TRUE(files_in(tmp.path()).empty());
+    EXPECT_TRUE(std::filesystem::exists(source)) << "the address's own file stays";
+
+    EXPECT_EQ(plugin_counter("rt_url_closes"), 0);
+    SonUrlUnload(&settings, log.log());
+    EXPECT_NE(settings.library.tag, SNV_LIBRARY_BOUND);
+    EXPECT_EQ(settings.transfer, nullptr);
+}
+
+TEST_F(UrlTest, EveryModeOnLocalFilesAndCopies) {
+    const int32_t modes[] = {SON_URL_TEXT, SON_URL_BINARY, SON_URL_MAPPED, 'd', 'm', 'r'};
+    for (int32_t mode : modes) {
+        for (const std::string& name : {source, url}) {
+            SonUrlHandle* h = open(name, mode);
+            ASSERT_NE(h, nullptr) << mode << " " << name << ": " << log.all();
+            EXPECT_EQ(content(h), data.read("voice data.bin")) << mode << " " << name;
+            EXPECT_EQ(SonUrlGetMapped(h) != nullptr, mode == SON_URL_MAPPED);
+            if (mode == 'm') {
+                EXPECT_EQ(static_cast<SNVBin*>(SonUrlGetHandle(h))->access, 'm');
+            }
+            EXPECT_EQ(h->local, name == source);
+            EXPECT_EQ(h->tempName[0] == 0, name == source);
+            EXPECT_EQ(SonUrlClose(h), SNV_OK);
+            EXPECT_TRUE(files_in(tmp.path()).empty()) << mode;
+            EXPECT_TRUE(std::filesystem::exists(source)) << "closing a local file deletes nothing";
+        }
+    }
+}
+
+TEST_F(UrlTest, FailedCopyLeavesNoFileAndKeepsThePlugin) {
+    log.messages.clear();
+    EXPECT_EQ(open("file://" + data.file("missing.bin"), 'r'), nullptr);
+    EXPECT_TRUE(files_in(tmp.path()).empty()) << "the partial copy is removed";
+    EXPECT_EQ(settings.library.tag, SNV_LIBRARY_BOUND);
+    SonUrlHandle* h = open(url, 'r');
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(plugin_counter("rt_url_inits"), 1);
+    SonUrlClose(h);
+}
+
+TEST_F(UrlTest, PluginBindingFailures) {
+    const std::string missing = libDir + "/RtUrlMissing.so";
+    struct Case {
+        const char* plugin;
+        const char* proxy;
+        std::string message;
+    } cases[] = {
+        {"RtUrlMissing", "", "Can't load DLL \"" + missing + "\"\n"},
+        {"RtUrlNoCopy", "", "Unable to find SonUrlCopy procedure. Invalid SonUrl library\n"},
+        {"RtUrlTest", "refuse", ""},
+    };
+    for (const Case& c : cases) {
+        log.messages.clear();
+        settings.pluginName = c.plugin;
+        std::strcpy(settings.proxy, c.proxy);
+        EXPECT_EQ(open(url, 'r'), nullptr) << c.plugin;
+        if (!c.message.empty()) {
+            EXPECT_TRUE(log.saw(c.message)) << log.all();
+        }
+        EXPECT_NE(settings.library.tag, SNV_LIBRARY_BOUND) << c.plugin;
+        EXPECT_EQ(settings.copy, nullptr);
+        EXPECT_TRUE(files_in(tmp.path()).empty());
+    }
+}
+
+TEST_F(UrlTest, BadInput) {
+    struct Case {
+        const char* name;
+        int32_t mode;
+        std::string message;
+    } cases[] = {
+        {nullptr, 'r', "Invalid filename or URL\n"},
+        {"", 'r', "Invalid filename or URL\n"},
+        {url.c_str(), 7, "Invalid type in SonUrlOpen\n"},
+        {"/no/such/file", 'r', "Unable to open file /no/such/file\n"},
+        {"/no/such/file", SON_URL_TEXT, "Unable to open file /no/such/file\n"},
+    };
+    for (const Case& c : cases) {
+        log.messages.clear();
+        EXPECT_EQ(SonUrlOpen(c.name, c.mode, &settings, log.log(), nullptr), nullptr) << c.message;
+        EXPECT_TRUE(log.saw(c.message)) << log.all();
+    }
+    EXPECT_NE(settings.library.tag, SNV_LIBRARY_BOUND) << "a bad mode loads no plug-in";
+
+    log.messages.clear();
+    EXPECT_EQ(SonUrlOpen(url.c_str(), 'r', nullptr, log.log(), nullptr), nullptr);
+    EXPECT_TRUE(log.saw("SonUrlOpen: no URL settings for \"" + url + "\"\n")) << log.all();
+    EXPECT_EQ(SonUrlOpen("", 'r', &settings, nullptr, nullptr), nullptr) << "silent without a log";
+
+    EXPECT_EQ(SonUrlClose(nullptr), SNV_ERR_ARGUMENT);
+    EXPECT_EQ(SonUrlGetHandle(nullptr), nullptr);
+    EXPECT_EQ(SonUrlGetMapped(nullptr), nullptr);
+
+    // A handle whose mode was damaged still frees and deletes its copy.
+    SonUrlHandle* h = open(url, 'r');
+    ASSERT_NE(h, nullptr);
+    SNVBin* bin = static_cast<SNVBin*>(h->object);
+    h->mode = 9;
+    EXPECT_EQ(SonUrlGetHandle(h), nullptr);
+    EXPECT_TRUE(log.saw("Invalid type in SonUrlGetHandle\n"));
+    EXPECT_EQ(SonUrlClose(h), SNV_ERR_OPEN_SOURCE);
+    EXPECT_TRUE(log.saw("Invalid type in SonUrlClose\n"));
+    EXPECT_TRUE(files_in(tmp.path()).empty());
+    SNVBinClose(bin);
+}
+
+class TempNameTest : public ::testing::Test {
+protected:
+    std::string made(const char* source, SNVLogContext* ctx) {
+        char buffer[SNV_TEMP_NAME_SIZE] = "left over";
+        SNVResult r = SNVMakeTempName(buffer, source, ctx);
+        return r == SNV_OK ? std::string(buffer) : "error " + std::string(buffer);
+    }
+    TempDir tmp, temp, tmpdir;
+    LogCapture log;
+};
+
+TEST_F(TempNameTest, FolderComesFromTmpThenTempThenTheSystem) {
+    struct Case {
+        std::optional<std::string> tmpVar, tempVar;
+        std::string folder;
+    } cases[] = {
+        {tmp.path(), temp.path(), tmp.path()},
+        {std::nullopt, temp.path(), temp.path()},
+        {std::nullopt, std::nullopt, tmpdir.path()},
+    };
+    EnvGuard system("TMPDIR", tmpdir.path());
+    for (const Case& c : cases) {
+        EnvGuard a("TMP", c.tmpVar), b("TEMP", c.tempVar);
+        std::string name = made("x", log.log());
+        EXPECT_EQ(std::filesystem::path(name).parent_path(), c.folder) << name;
+        EXPECT_TRUE(std::filesystem::exists(name));
+    }
+}
+
+TEST_F(TempNameTest, NamesWithoutASource) {
+    EnvGuard a("TMP", tmp.path());
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "^%05u_[0-9]{5}$", plat::process_id());
+    EXPECT_TRUE(std::regex_match(std::filesystem::path(made(nullptr, nullptr)).filename().string(),
+                                 std::regex(expected)));
+    // The log's process id and instance number.
+    EXPECT_TRUE(std::regex_match(std::filesystem::path(made(nullptr, log.log())).filename().string(),
+                                 std::regex("^01234_001_[0-9]{5}$")));
+    // A source's base name follows its last backslash, else its last slash.
+    EXPECT_TRUE(std::regex_match(made("http://host/dir\\a.wav", nullptr), std::regex(".*_[0-9]{5}_a\\.wav$")));
+}
+
+TEST_F(TempNameTest, ManyNamesInOneSecondAllDiffer) {
+    EnvGuard a("TMP", tmp.path());
+    std::vector<std::string> names;
+    for (int i = 0; i < 200; ++i) names.push_back(made("http://host/same.wav", nullptr));
+    EXPECT_EQ(files_in(tmp.path()).size(), names.size());
+}
+
+TEST_F(TempNameTest, LongNamesAreCutOrRefused) {
+    EnvGuard a("TMP", tmp.path());
+    std::string name = made(("http://host/" + std::string(400, 'n')).c_str(), nullptr);
+    EXPECT_EQ(name.size(), SNV_TEMP_NAME_SIZE - 1u);
+    EXPECT_TRUE(std::filesystem::exists(name));
+
+    EnvGuard b("TMP", "/" + std::string(300, 'd'));
+    EXPECT_EQ(made("x", log.log()), "error ");
+    EXPECT_TRUE(log.saw_part("SNVMakeTempName: temporary folder name too long")) << log.all();
+    EnvGuard c("TMP", tmp.path() + "/no/such/folder");
+    EXPECT_EQ(made("x", log.log()), "error ");
+    EXPECT_TRUE(log.saw_part("SNVMakeTempName: Unable to create temporary file " + tmp.path() + "/no/such/folder/"));
+}
+
+}  // namespace
