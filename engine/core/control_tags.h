@@ -1,0 +1,74 @@
+// The control tags that applications, markup handlers, lexicons and the
+// stages write into the text: a backslash, an optional "{", a tag name and a
+// value. One table names them all; the stage that reads a tag decides what it
+// does.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/engine_export.h"
+
+struct SNVControlTag {
+    uint32_t code;
+    const char* name;   // compared case-sensitively
+    uint32_t kind;      // 1 to 3; see SNV_TAG_KIND_SET_ASIDE
+};
+
+constexpr size_t SNV_CONTROL_TAG_COUNT = 71;
+
+// Regular-expression lexicons set tags of this kind aside while their
+// expressions match; tags of kinds 1 and 2 stay in the text they see.
+constexpr uint32_t SNV_TAG_KIND_SET_ASIDE = 3;
+
+// Codes outside the table that the parser answers.
+constexpr int SNV_TAG_NONE = 0;            // no tag recognised
+constexpr int SNV_TAG_LONE_BACKSLASH = 1;  // a backslash at the very end of the text
+
+// Codes whose roles the engine core relies on.
+constexpr uint32_t SNV_TAG_BOOKMARK = 18;
+constexpr uint32_t SNV_TAG_VOICE_SHORT = 48;   // "!"
+constexpr uint32_t SNV_TAG_VOICE = 49;         // "voice="
+constexpr uint32_t SNV_TAG_LANGUAGE = 51;      // empty value: back to the voice's language
+constexpr uint32_t SNV_TAG_CONFIGURATION = 52; // instance keywords
+constexpr uint32_t SNV_TAG_IPA = 53;
+constexpr uint32_t SNV_TAG_LEXICON = 54;       // empty value: remove the last lexicon
+constexpr uint32_t SNV_TAG_AUDIO = 68;
+constexpr uint32_t SNV_TAG_SENTENCE = 69;      // written by the text front end at sentence ends
+constexpr uint32_t SNV_TAG_PLUGIN = 71;
+constexpr uint32_t SNV_TAG_SAMPA = 72;
+
+// In this order: among names of equal length that a text starts with, the
+// earlier entry wins. Rows and codes differ; look tags up by code with
+// SNVFindControlTag.
+extern STTS_INTERNAL const SNVControlTag SNVControlTagTable[SNV_CONTROL_TAG_COUNT];
+
+// The format every caller passes to SNVParseControlTag.
+#define SNV_TAG_FORMAT "\\%t%s"
+
+// Parses the tag at the start of text. format (under 20 characters) holds
+// "%t" after a non-empty prefix (the backslash). Sets *code to the tag's code
+// (the longest table name the text starts with after the prefix and an
+// optional "{", which sets *brace), SNV_TAG_LONE_BACKSLASH when the text ends
+// after the prefix, SNV_TAG_NONE otherwise; the value is the text after the
+// name up to the next prefix, cut to valueSize - 1 characters. Returns where
+// the next tag starts (after a lone backslash: the text's end), or null when
+// no prefix follows. A text that does not begin with the prefix is not
+// parsed: the answer is the first prefix in it. Null outputs, a null or empty
+// text and a bad format answer null with code SNV_TAG_NONE.
+STTS_INTERNAL const char* SNVParseControlTag(const char* format, const char* text, int* code, char* value,
+                                            size_t valueSize, bool* brace);
+
+// The first entry with that code, or null.
+STTS_INTERNAL const SNVControlTag* SNVFindControlTag(uint32_t code);
+// Its name, or null.
+STTS_INTERNAL const char* SNVControlTagName(uint32_t code);
+
+// True when one of the tags of text (walked from its start) has the code;
+// *brace (may be null) tells whether that tag was written with "{".
+STTS_INTERNAL bool SNVSkipToControlTag(int code, const char* text, bool* brace);
+
+// True when text begins with a backslash whose word, after an optional "{",
+// names no tag or a tag of the kind that regular-expression lexicons set
+// aside.
+STTS_INTERNAL bool SNVIsUnknownControlTag(const char* text);
