@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/engine_export.h"
 
 struct SNVControlTag {
     uint32_t code;
@@ -41,7 +40,7 @@ constexpr uint32_t SNV_TAG_SAMPA = 72;
 // In this order: among names of equal length that a text starts with, the
 // earlier entry wins. Rows and codes differ; look tags up by code with
 // SNVFindControlTag.
-extern STTS_INTERNAL const SNVControlTag SNVControlTagTable[SNV_CONTROL_TAG_COUNT];
+extern const SNVControlTag SNVControlTagTable[SNV_CONTROL_TAG_COUNT];
 
 // The format every caller passes to SNVParseControlTag.
 #define SNV_TAG_FORMAT "\\%t%s"
@@ -56,19 +55,19 @@ extern STTS_INTERNAL const SNVControlTag SNVControlTagTable[SNV_CONTROL_TAG_COUN
 // no prefix follows. A text that does not begin with the prefix is not
 // parsed: the answer is the first prefix in it. Null outputs, a null or empty
 // text and a bad format answer null with code SNV_TAG_NONE.
-STTS_INTERNAL const char* SNVParseControlTag(const char* format, const char* text, int* code, char* value,
+const char* SNVParseControlTag(const char* format, const char* text, int* code, char* value,
                                             size_t valueSize, bool* brace);
 
 // The first entry with that code, or null.
-STTS_INTERNAL const SNVControlTag* SNVFindControlTag(uint32_t code);
+const SNVControlTag* SNVFindControlTag(uint32_t code);
 // Its name, or null.
-STTS_INTERNAL const char* SNVControlTagName(uint32_t code);
+const char* SNVControlTagName(uint32_t code);
 
 // True when one of the tags of text (walked from its start) has the code;
 // *brace (may be null) tells whether that tag was written with "{".
-STTS_INTERNAL bool SNVSkipToControlTag(int code, const char* text, bool* brace);
+bool SNVSkipToControlTag(int code, const char* text, bool* brace);
 
 // True when text begins with a backslash whose word, after an optional "{",
 // names no tag or a tag of the kind that regular-expression lexicons set
 // aside.
-STTS_INTERNAL bool SNVIsUnknownControlTag(const char* text);
+bool SNVIsUnknownControlTag(const char* text);

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "core/engine_export.h"
 
 // A phoneme's prosodic label; each has a letter in the text forms.
 enum FonProsodicLabel : uint8_t {
@@ -17,9 +16,9 @@ enum FonProsodicLabel : uint8_t {
 
 // The three have one shape, so that a text form can take any of them as its
 // label converter.
-STTS_INTERNAL int SNVLabelCode(int letter);   // FON_LABEL_NONE for any other letter
-STTS_INTERNAL int SNVLabelLetter(int code);   // '?' for any other code
-STTS_INTERNAL int SNVLabelIdentity(int value);
+int SNVLabelCode(int letter);   // FON_LABEL_NONE for any other letter
+int SNVLabelLetter(int code);   // '?' for any other code
+int SNVLabelIdentity(int value);
 
 // Names compare exactly (case-sensitive).
 constexpr uint8_t SNV_POS_UNKNOWN = 255;
@@ -27,12 +26,12 @@ constexpr uint8_t SNV_ACCENT_UNKNOWN = 14;    // the code of FIN
 constexpr uint8_t SNV_BOUNDARY_UNKNOWN = 24;
 
 // Part of speech: the first word-class byte.
-STTS_INTERNAL const char* SNVPosName(uint8_t code);          // "?" for an unknown code
-STTS_INTERNAL uint8_t SNVPosCode(const char* name);          // SNV_POS_UNKNOWN for an unknown name
+const char* SNVPosName(uint8_t code);          // "?" for an unknown code
+uint8_t SNVPosCode(const char* name);          // SNV_POS_UNKNOWN for an unknown name
 // Word classes from 120 up.
-STTS_INTERNAL const char* SNVWordClassName(uint8_t code);    // "?" for an unknown code
+const char* SNVWordClassName(uint8_t code);    // "?" for an unknown code
 
-STTS_INTERNAL const char* SNVAccentName(uint8_t code);       // "" for an unknown code
-STTS_INTERNAL uint8_t SNVAccentCode(const char* name);       // SNV_ACCENT_UNKNOWN for an unknown name
-STTS_INTERNAL const char* SNVBoundaryName(uint8_t code);     // "" for an unknown code
-STTS_INTERNAL uint8_t SNVBoundaryCode(const char* name);     // SNV_BOUNDARY_UNKNOWN for an unknown name
+const char* SNVAccentName(uint8_t code);       // "" for an unknown code
+uint8_t SNVAccentCode(const char* name);       // SNV_ACCENT_UNKNOWN for an unknown name
+const char* SNVBoundaryName(uint8_t code);     // "" for an unknown code
+uint8_t SNVBoundaryCode(const char* name);     // SNV_BOUNDARY_UNKNOWN for an unknown name

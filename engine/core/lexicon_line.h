@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "core/engine_export.h"
 #include "snv/langtables.h"
 
 // Parses line up to its first line feed. Answers true when the line is
@@ -18,5 +17,5 @@
 // at a double quote followed by a blank, a control character or the line's
 // end. Answers false for a malformed line, with the reason in *message when
 // message is given (some malformed lines have none), and empty sides.
-STTS_INTERNAL bool SNVParseLexiconLine(const char* line, std::string* left, std::string* right,
+bool SNVParseLexiconLine(const char* line, std::string* left, std::string* right,
                                        std::string* message, bool expressionMode, const SNVGraphemeRow* foldTable);

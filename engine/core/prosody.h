@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "core/engine_export.h"
 #include "snv/snvdefs.h"
 
 struct SNVProsodyRange {
@@ -28,16 +27,16 @@ struct SNVProsodyScale {
 // are read (those read stay stored), when they are out of order, or when the
 // limits lie wholly outside 50 to 500. An empty baseline text keeps the
 // start; an empty speed text is an error.
-STTS_INTERNAL SNVResult SNVParseBaselineRange(SNVProsodyRange* range, const char* text);
-STTS_INTERNAL SNVResult SNVParseSpeedRange(SNVProsodyRange* range, const char* text);
+SNVResult SNVParseBaselineRange(SNVProsodyRange* range, const char* text);
+SNVResult SNVParseSpeedRange(SNVProsodyRange* range, const char* text);
 
 // Copies an ordered range (minimum <= default <= maximum); otherwise
 // SNV_ERR_ARGUMENT and the destination is unchanged.
-STTS_INTERNAL SNVResult SNVCopyRange(SNVProsodyRange* to, const SNVProsodyRange* from);
+SNVResult SNVCopyRange(SNVProsodyRange* to, const SNVProsodyRange* from);
 
 // A value of the range on the scale, and back: the default meets the middle,
 // the limits meet the ends, values between are interpolated (rounded half
 // up) and values outside are clamped. An all-zero scale, or a null argument,
 // leaves the value as it is.
-STTS_INTERNAL uint32_t SNVRangeToScale(const SNVProsodyRange* range, const SNVProsodyScale* scale, uint32_t value);
-STTS_INTERNAL uint32_t SNVScaleToRange(const SNVProsodyRange* range, const SNVProsodyScale* scale, uint32_t value);
+uint32_t SNVRangeToScale(const SNVProsodyRange* range, const SNVProsodyScale* scale, uint32_t value);
+uint32_t SNVScaleToRange(const SNVProsodyRange* range, const SNVProsodyScale* scale, uint32_t value);

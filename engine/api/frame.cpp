@@ -1,0 +1,70 @@
+// The calling frame of the interface functions.
+#include "frame.h"
+#include "core/engine_library.h"
+#include "plat/thread.h"
+
+namespace {
+
+const char* bad_handle_message(ttsHandleType handle, unsigned takes) {
+    if (takes & SNV_TAKES_SESSION) {
+        return handle ? "Invalid session handle. This session has not been initialized\n"
+                      : "Fatal error: unable to initialize global session\n";
+    }
+    if (takes & SNV_TAKES_INSTANCE) return "Invalid instance handle. This instance has not been initialized\n";
+    if (takes & SNV_TAKES_VOICE) return "Invalid voice handle. This voice has not been initialized\n";
+    return "Invalid lexicon handle. This lexicon has not been initialized\n";
+}
+
+}  // namespace
+
+bool SNVResolveHandle(ttsHandleType handle, unsigned takes, SNVApiFrame* f) {
+    *f = SNVApiFrame{};
+    if (!handle) {
+        if (takes & SNV_TAKES_SESSION) SNVGlobalSession(&f->session);
+    } else {
+        if (takes & SNV_TAKES_SESSION) f->session = SNVAsSession(handle);
+        if (takes & SNV_TAKES_LEXICON) f->lexicon = SNVAsLexicon(handle);
+        if (f->lexicon) f->voice = f->lexicon->voice;
+        else if (takes & SNV_TAKES_VOICE) f->voice = SNVAsVoice(handle);
+        if (f->voice) f->instance = f->voice->instance;
+        else if (takes & SNV_TAKES_INSTANCE) f->instance = SNVAsInstance(handle);
+    }
+    if (f->session) f->log = &f->session->record->log;
+    else if (f->instance) f->log = &f->instance->engine->log;
+    return f->log != nullptr;
+}
+
+bool SNVCheckThread(SNVInstanceHandle* instance) {
+    if (instance->engine->ignoreThreadBoundaryCrossing || plat::current_thread_id() == instance->creatorThread) {
+        return true;
+    }
+    SNVReport(SNV_LOG_ERROR, &instance->engine->log,
+              "Thread boundary crossing. You cannot call this API from a different thread than the one you have "
+              "called ttsNewInstance (%x)\n",
+              static_cast<unsigned>(instance->creatorThread));
+    return false;
+}
+
+SNVResult SNVApiEnter(const SNVApiCall& call, ttsHandleType handle, SNVApiFrame* frame) {
+    if (!SNVResolveHandle(handle, call.takes, frame)) {
+        SNVLocalLog local;
+        SNVReport(SNV_LOG_ERROR, &local.context, "%s", bad_handle_message(handle, call.takes));
+        return handle ? call.badHandle : call.nullHandle;
+    }
+    frame->log->lastError[0] = 0;
+    SNVReport(SNV_LOG_TRACE, frame->log, "* API CALL: %s\n", call.name);
+    if (call.checkThread && frame->instance && !SNVCheckThread(frame->instance)) return TTS_E_WRONG_THREAD;
+    return SNV_OK;
+}
+
+SNVResult SNVApiNotImplemented(const char* name, SNVLogContext* log) {
+    SNVLocalLog local;
+    SNVReport(SNV_LOG_ERROR, log ? log : &local.context, "%s: not implemented in this build of the engine\n", name);
+    return TTS_E_NOT_IMPLEMENTED;
+}
+
+SNVResult SNVApiUnavailable(const SNVApiCall& call, ttsHandleType handle) {
+    SNVApiFrame frame;
+    if (SNVResult r = SNVApiEnter(call, handle, &frame)) return r;
+    return SNVApiNotImplemented(call.name, frame.log);
+}

@@ -1,0 +1,14 @@
+# What the engine's interface tests need beyond their GoogleTest programs.
+
+# The registration test runs the registration tool.
+add_dependencies(engine_api_registration_test stts-regsvr)
+
+# A C program that sees nothing but the public header.
+add_executable(engine_api_c99 ${CMAKE_CURRENT_LIST_DIR}/version_c99.c)
+target_link_libraries(engine_api_c99 PRIVATE SonTTS6)
+target_compile_options(engine_api_c99 PRIVATE -std=c99 -pedantic -Wall -Werror)
+set_target_properties(engine_api_c99 PROPERTIES
+  C_EXTENSIONS OFF
+  BUILD_RPATH "$ORIGIN/../lib"
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+add_test(NAME engine_api_c99 COMMAND engine_api_c99 WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

@@ -1,0 +1,58 @@
+// Library-wide state, set up when the library is loaded and released when it
+// is unloaded. Loading makes nothing else: no session, thread or file.
+#include "core/engine_library.h"
+#include <string>
+#include "plat/dynlib.h"
+#include "snv/sync.h"
+
+namespace {
+
+std::string g_directory;
+std::string g_fileName;
+// Guards the creation and deletion of the global session.
+SNVCriticalSection* g_libraryLock = nullptr;
+SNVSessionHandle* g_globalSession = nullptr;
+
+class LibraryLock {
+public:
+    LibraryLock() { SNVEnterCriticalSection(g_libraryLock); }
+    ~LibraryLock() { SNVLeaveCriticalSection(g_libraryLock); }
+    LibraryLock(const LibraryLock&) = delete;
+    LibraryLock& operator=(const LibraryLock&) = delete;
+};
+
+// Declared after the state above, so that it is built after it and torn
+// down before it.
+struct LibraryLifetime {
+    LibraryLifetime() {
+        SNVStoreEngineDirectory(reinterpret_cast<const void*>(&SNVStoreEngineDirectory));
+        g_libraryLock = SNVCreateCriticalSection();
+    }
+    ~LibraryLifetime() { g_libraryLock = SNVDeleteCriticalSection(g_libraryLock); }
+} g_lifetime;
+
+}  // namespace
+
+void SNVStoreEngineDirectory(const void* addressInModule) {
+    std::string path = plat::module_path_of(addressInModule);
+    size_t nameStart = path.rfind('/') + 1;  // 0 without a directory
+    g_directory = path.substr(0, nameStart);
+    g_fileName = path.substr(nameStart);
+}
+
+const char* SNVEngineDirectory() { return g_directory.c_str(); }
+const char* SNVEngineFileName() { return g_fileName.c_str(); }
+
+SNVResult SNVGlobalSession(SNVSessionHandle** session) {
+    LibraryLock hold;
+    if (!g_globalSession) g_globalSession = SNVCreateSessionHandle();
+    *session = g_globalSession;
+    return g_globalSession ? SNV_OK : TTS_E_INVALID_HANDLE;
+}
+
+SNVResult SNVDeleteGlobalSession() {
+    LibraryLock hold;
+    SNVDestroySessionHandle(g_globalSession);
+    g_globalSession = nullptr;
+    return SNV_OK;
+}
