@@ -35,7 +35,7 @@ bool SNVResolveHandle(ttsHandleType handle, unsigned takes, SNVApiFrame* f) {
 }
 
 bool SNVCheckThread(SNVInstanceHandle* instance) {
-    if (instance->engine->ignoreThreadBoundaryCrossing || plat::current_thread_id() == instance->creatorThread) {
+    if (instance->engine->params.ignoreThreadBoundaryCrossing || plat::current_thread_id() == instance->creatorThread) {
         return true;
     }
     SNVReport(SNV_LOG_ERROR, &instance->engine->log,

@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include "core/instance.h"
+#include "core/session.h"
 #include "snv/log.h"
 #include "stts.h"
 
@@ -13,28 +15,6 @@ constexpr uint32_t SNV_SESSION_MAGIC = 0xED1F1C10u;
 constexpr uint32_t SNV_INSTANCE_MAGIC = 0xF0CACC1Au;
 constexpr uint32_t SNV_VOICE_MAGIC = 0xCACAF0CAu;
 constexpr uint32_t SNV_LEXICON_MAGIC = 0xC0D1F1CAu;
-
-// The settings and shared data of a session.
-struct SNVSessionRecord {
-    SNVLogContext log;  // its lock is the session lock
-};
-
-struct SNVSessionHandle {
-    uint32_t magic;
-    SNVSessionRecord* record;
-};
-
-// The engine record: one synthesis pipeline.
-struct SNVInstanceRecord {
-    SNVLogContext log;
-    uint8_t ignoreThreadBoundaryCrossing;  // instance parameter IgnoreThreadBoundaryCrossing
-};
-
-struct SNVInstanceHandle {
-    uint32_t magic;
-    SNVInstanceRecord* engine;
-    uint64_t creatorThread;  // plat::current_thread_id() of the thread that made the instance
-};
 
 struct SNVVoiceType {
     uint32_t magic;

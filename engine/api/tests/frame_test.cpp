@@ -317,7 +317,7 @@ TEST(FrameTest, InstanceFunctionsRefuseOtherThreadsAfterTracingTheCall) {
 
 TEST(FrameTest, IgnoreThreadBoundaryCrossingLetsOtherThreadsIn) {
     Records records;
-    records.engine.ignoreThreadBoundaryCrossing = 1;
+    records.engine.params.ignoreThreadBoundaryCrossing = 1;
     // An unknown skip kind fails in the function itself, past the frame.
     EXPECT_NE(on_other_thread([&] { return ttsSkip(SNVToHandle(&records.voice), 5, 0); }), TTS_E_WRONG_THREAD);
     EXPECT_NE(on_other_thread([&] { return ttsSkip(SNVToHandle(&records.instance), 5, 0); }), TTS_E_WRONG_THREAD);
