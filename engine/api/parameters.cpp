@@ -1,61 +1,166 @@
 // Prosody controls, instance and session parameters, saved status.
+#include <cstring>
+#include <string>
+
+#include "core/keywords.h"
+#include "core/prosody_controls.h"
+#include "core/status.h"
 #include "frame.h"
 
 namespace {
 
-// The prosody setters and getters of an instance or voice; all but the range
-// getters must come from the instance's creator thread.
-SNVResult prosody_call(const char* name, ttsHandleType handle, bool checkThread = true) {
-    return SNVApiUnavailable({.name = name, .takes = SNV_TAKES_INSTANCE_OR_VOICE, .checkThread = checkThread}, handle);
+// A parameter line must fit the configuration store's 512 bytes: the pair
+// and the seven characters of "\"%s\" = \"%s\"".
+constexpr size_t kLongestPair = 505;
+
+// The frame of a function on an instance or voice; *engine is the instance's
+// record once it succeeds. All but the range getters must come from the
+// instance's creator thread.
+SNVResult enter(const char* name, ttsHandleType handle, SNVInstanceRecord** engine, bool checkThread = true) {
+    SNVApiFrame frame;
+    SNVResult r = SNVApiEnter({.name = name, .takes = SNV_TAKES_INSTANCE_OR_VOICE, .checkThread = checkThread},
+                              handle, &frame);
+    if (r == SNV_OK) *engine = frame.instance->engine;
+    return r;
+}
+
+// An instance handle only, no thread check.
+SNVResult enterInstance(const char* name, ttsHandleType handle, SNVInstanceRecord** engine) {
+    SNVApiFrame frame;
+    SNVResult r = SNVApiEnter({.name = name, .takes = SNV_TAKES_INSTANCE}, handle, &frame);
+    if (r == SNV_OK) *engine = frame.instance->engine;
+    return r;
+}
+
+SNVResult nullArgument(const char* name, SNVLogContext* log) {
+    SNVReport(SNV_LOG_ERROR, log, "%s: null argument\n", name);
+    return TTS_E_INVALID_ARGUMENT;
+}
+
+using Setter = SNVResult (*)(SNVInstanceRecord*, int32_t);
+using Getter = SNVResult (*)(SNVInstanceRecord*, int32_t*);
+using ScaleSetter = SNVResult (*)(SNVInstanceRecord*, int32_t, int32_t, int32_t);
+using ScaleGetter = void (*)(SNVInstanceRecord*, int32_t*, int32_t*, int32_t*);
+
+SNVResult setValue(const char* name, ttsHandleType handle, Setter set, int32_t value) {
+    SNVInstanceRecord* engine;
+    if (SNVResult r = enter(name, handle, &engine)) return r;
+    return set(engine, value);
+}
+
+SNVResult getValue(const char* name, ttsHandleType handle, Getter get, int32_t* value) {
+    SNVInstanceRecord* engine;
+    if (SNVResult r = enter(name, handle, &engine)) return r;
+    if (!value) return nullArgument(name, &engine->log);
+    return get(engine, value);
+}
+
+SNVResult setScale(const char* name, ttsHandleType handle, ScaleSetter set, int32_t minimum, int32_t standard,
+                   int32_t maximum) {
+    SNVInstanceRecord* engine;
+    if (SNVResult r = enter(name, handle, &engine)) return r;
+    return set(engine, minimum, standard, maximum);
+}
+
+SNVResult getScale(const char* name, ttsHandleType handle, ScaleGetter get, int32_t* minimum, int32_t* standard,
+                   int32_t* maximum) {
+    SNVInstanceRecord* engine;
+    if (SNVResult r = enter(name, handle, &engine, false)) return r;
+    get(engine, minimum, standard, maximum);
+    return TTS_OK;
 }
 
 }  // namespace
 
 SNVResult TTSAPI ttsSetDefaultAttributes(ttsHandleType handle) {
-    return prosody_call("ttsSetDefaultAttributes", handle);
-}
-SNVResult TTSAPI ttsSetSpeed(ttsHandleType handle, int32_t) { return prosody_call("ttsSetSpeed", handle); }
-SNVResult TTSAPI ttsSetPitch(ttsHandleType handle, int32_t) { return prosody_call("ttsSetPitch", handle); }
-SNVResult TTSAPI ttsSetVolume(ttsHandleType handle, int32_t) { return prosody_call("ttsSetVolume", handle); }
-SNVResult TTSAPI ttsGetSpeed(ttsHandleType handle, int32_t*) { return prosody_call("ttsGetSpeed", handle); }
-SNVResult TTSAPI ttsGetPitch(ttsHandleType handle, int32_t*) { return prosody_call("ttsGetPitch", handle); }
-SNVResult TTSAPI ttsGetVolume(ttsHandleType handle, int32_t*) { return prosody_call("ttsGetVolume", handle); }
-
-SNVResult TTSAPI ttsSetSpeedRange(ttsHandleType handle, int32_t, int32_t, int32_t) {
-    return prosody_call("ttsSetSpeedRange", handle);
-}
-SNVResult TTSAPI ttsSetPitchRange(ttsHandleType handle, int32_t, int32_t, int32_t) {
-    return prosody_call("ttsSetPitchRange", handle);
-}
-SNVResult TTSAPI ttsSetVolumeRange(ttsHandleType handle, int32_t, int32_t, int32_t) {
-    return prosody_call("ttsSetVolumeRange", handle);
-}
-SNVResult TTSAPI ttsGetSpeedRange(ttsHandleType handle, int32_t*, int32_t*, int32_t*) {
-    return prosody_call("ttsGetSpeedRange", handle, false);
-}
-SNVResult TTSAPI ttsGetPitchRange(ttsHandleType handle, int32_t*, int32_t*, int32_t*) {
-    return prosody_call("ttsGetPitchRange", handle, false);
-}
-SNVResult TTSAPI ttsGetVolumeRange(ttsHandleType handle, int32_t*, int32_t*, int32_t*) {
-    return prosody_call("ttsGetVolumeRange", handle, false);
+    return SNVApiUnavailable(
+        {.name = "ttsSetDefaultAttributes", .takes = SNV_TAKES_INSTANCE_OR_VOICE, .checkThread = true}, handle);
 }
 
-SNVResult TTSAPI ttsSetInstanceParam(ttsHandleType instance, const char*, const char*) {
-    return SNVApiUnavailable({.name = "ttsSetInstanceParam", .takes = SNV_TAKES_INSTANCE}, instance);
+SNVResult TTSAPI ttsSetSpeed(ttsHandleType handle, int32_t value) {
+    return setValue("ttsSetSpeed", handle, SNVSetSpeed, value);
+}
+SNVResult TTSAPI ttsSetPitch(ttsHandleType handle, int32_t value) {
+    return setValue("ttsSetPitch", handle, SNVSetPitch, value);
+}
+SNVResult TTSAPI ttsSetVolume(ttsHandleType handle, int32_t value) {
+    return setValue("ttsSetVolume", handle, SNVSetVolume, value);
 }
 
-SNVResult TTSAPI ttsGetInstanceParam(ttsHandleType instance, const char*, char*) {
-    return SNVApiUnavailable({.name = "ttsGetInstanceParam", .takes = SNV_TAKES_INSTANCE}, instance);
+SNVResult TTSAPI ttsGetSpeed(ttsHandleType handle, int32_t* value) {
+    return getValue("ttsGetSpeed", handle, SNVGetSpeed, value);
+}
+SNVResult TTSAPI ttsGetPitch(ttsHandleType handle, int32_t* value) {
+    return getValue("ttsGetPitch", handle, SNVGetPitch, value);
+}
+SNVResult TTSAPI ttsGetVolume(ttsHandleType handle, int32_t* value) {
+    return getValue("ttsGetVolume", handle, SNVGetVolume, value);
 }
 
-SNVResult TTSAPI ttsGetSessionParam(ttsHandleType session, const char*, char*) {
-    return SNVApiUnavailable({.name = "ttsGetSessionParam", .takes = SNV_TAKES_SESSION}, session);
+SNVResult TTSAPI ttsSetSpeedRange(ttsHandleType handle, int32_t minimum, int32_t standard, int32_t maximum) {
+    return setScale("ttsSetSpeedRange", handle, SNVSetSpeedScale, minimum, standard, maximum);
+}
+SNVResult TTSAPI ttsSetPitchRange(ttsHandleType handle, int32_t minimum, int32_t standard, int32_t maximum) {
+    return setScale("ttsSetPitchRange", handle, SNVSetPitchScale, minimum, standard, maximum);
+}
+SNVResult TTSAPI ttsSetVolumeRange(ttsHandleType handle, int32_t minimum, int32_t standard, int32_t maximum) {
+    return setScale("ttsSetVolumeRange", handle, SNVSetVolumeScale, minimum, standard, maximum);
+}
+
+SNVResult TTSAPI ttsGetSpeedRange(ttsHandleType handle, int32_t* minimum, int32_t* standard, int32_t* maximum) {
+    return getScale("ttsGetSpeedRange", handle, SNVGetSpeedScale, minimum, standard, maximum);
+}
+SNVResult TTSAPI ttsGetPitchRange(ttsHandleType handle, int32_t* minimum, int32_t* standard, int32_t* maximum) {
+    return getScale("ttsGetPitchRange", handle, SNVGetPitchScale, minimum, standard, maximum);
+}
+SNVResult TTSAPI ttsGetVolumeRange(ttsHandleType handle, int32_t* minimum, int32_t* standard, int32_t* maximum) {
+    return getScale("ttsGetVolumeRange", handle, SNVGetVolumeScale, minimum, standard, maximum);
+}
+
+SNVResult TTSAPI ttsSetInstanceParam(ttsHandleType instance, const char* keyword, const char* value) {
+    SNVInstanceRecord* engine;
+    if (SNVResult r = enterInstance("ttsSetInstanceParam", instance, &engine)) return r;
+    if (!keyword || !value) return nullArgument("ttsSetInstanceParam", &engine->log);
+    if (std::strlen(keyword) + std::strlen(value) > kLongestPair) {
+        SNVReport(SNV_LOG_ERROR, &engine->log,
+                  "ttsSetInstanceParam: keyword and value are longer than %d characters together\n",
+                  static_cast<int>(kLongestPair));
+        return TTS_E_INVALID_ARGUMENT;
+    }
+    std::string line = std::string("\"") + keyword + "\" = \"" + value + "\"";
+    if (!SNVInstanceKeywordParser(engine, line.c_str())) {
+        SNVReport(SNV_LOG_ERROR, &engine->log, "ttsSetInstanceParam: unknown keyword or invalid value: %s\n",
+                  line.c_str());
+        return SNV_ERR_REFUSED;
+    }
+    return TTS_OK;
+}
+
+SNVResult TTSAPI ttsGetInstanceParam(ttsHandleType instance, const char* keyword, char* value) {
+    SNVInstanceRecord* engine;
+    if (SNVResult r = enterInstance("ttsGetInstanceParam", instance, &engine)) return r;
+    if (!value) return nullArgument("ttsGetInstanceParam", &engine->log);
+    return SNVGetParameter(engine, keyword, value, TTS_TEXT_SIZE) ? TTS_OK : TTS_E_INVALID_ARGUMENT;
+}
+
+SNVResult TTSAPI ttsGetSessionParam(ttsHandleType session, const char* keyword, char* value) {
+    SNVApiFrame frame;
+    if (SNVResult r = SNVApiEnter({.name = "ttsGetSessionParam", .takes = SNV_TAKES_SESSION}, session, &frame)) {
+        return r;
+    }
+    if (!value) return nullArgument("ttsGetSessionParam", frame.log);
+    return SNVGetParameter(frame.session->record, keyword, value, TTS_TEXT_SIZE) ? TTS_OK : TTS_E_INVALID_ARGUMENT;
 }
 
 SNVResult TTSAPI ttsSaveStatus(ttsHandleType instance) {
-    return SNVApiUnavailable({.name = "ttsSaveStatus", .takes = SNV_TAKES_INSTANCE}, instance);
+    SNVInstanceRecord* engine;
+    if (SNVResult r = enterInstance("ttsSaveStatus", instance, &engine)) return r;
+    SNVSaveStatus(engine);
+    return TTS_OK;
 }
 
 SNVResult TTSAPI ttsRecallStatus(ttsHandleType instance) {
-    return SNVApiUnavailable({.name = "ttsRecallStatus", .takes = SNV_TAKES_INSTANCE}, instance);
+    SNVInstanceRecord* engine;
+    if (SNVResult r = enterInstance("ttsRecallStatus", instance, &engine)) return r;
+    return SNVRecallStatus(engine);
 }
