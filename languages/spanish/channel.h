@@ -1,0 +1,25 @@
+// The module's FON language channel: one record per FON channel of the
+// engine, made when the engine opens the language there and handed back to
+// the transcription procedures through the FON sentence record.
+#pragma once
+
+#include <cstdint>
+
+#include "core/language_module.h"
+
+constexpr SNVResult FON_SPANISH_ERR_NO_MEMORY = 0xE0020001u;
+
+struct FonSpanishChannelType {
+    int32_t idiolect;   // 0 none, 1 to 3 from "Idiolect"
+    int32_t dialect;    // SpanishDialect, castilian by default
+};
+
+// record: the instance's FonSentenceType, carrying the language's descriptor
+// and the instance's log context; *channel receives the new
+// FonSpanishChannelType (null when it cannot be made).
+SNVResult FonSpanishIniChan(void* record, void** channel);
+// Frees what FonSpanishIniChan made; a null channel is nothing to free.
+SNVResult FonSpanishCloseChan(void* record, void* channel);
+
+// The initialisation table: only FON has a channel to open.
+const SNVLanguageChannelTable* SpanishChannelTable();
