@@ -1,23 +1,55 @@
 // The pipeline of an instance: injected text, output taps, modular
 // structure, foreign language and the active voice.
+#include <cstring>
+#include "core/change_messages.h"
+#include "core/modular_structure.h"
 #include "frame.h"
 
-SNVResult TTSAPI ttsInject(ttsHandleType handle, const char*) {
-    return SNVApiUnavailable({.name = "ttsInject", .takes = SNV_TAKES_INSTANCE_OR_VOICE, .checkThread = true}, handle);
+SNVResult TTSAPI ttsInject(ttsHandleType handle, const char* text) {
+    SNVApiFrame frame;
+    if (SNVResult r = SNVApiEnter({.name = "ttsInject", .takes = SNV_TAKES_INSTANCE_OR_VOICE}, handle, &frame)) {
+        return r;
+    }
+    if (frame.voice) {
+        if (SNVResult r = ttsActivateVoice(handle)) return r;
+    }
+    if (!SNVCheckThread(frame.instance)) return TTS_E_WRONG_THREAD;
+    return SNVInjectRequest(frame.instance->engine, text);
 }
 
-SNVResult TTSAPI ttsSetOutput(ttsHandleType instance, const char*, void* (*)(const char*, FILE*), const char*) {
-    return SNVApiUnavailable({.name = "ttsSetOutput", .takes = SNV_TAKES_INSTANCE}, instance);
+SNVResult TTSAPI ttsSetOutput(ttsHandleType instance, const char* module, void* (*trace)(const char*, FILE*),
+                              const char* streamName) {
+    SNVApiFrame frame;
+    if (SNVResult r = SNVApiEnter({.name = "ttsSetOutput", .takes = SNV_TAKES_INSTANCE}, instance, &frame)) return r;
+    return SNVSetOutputTap(frame.instance->engine, module, trace, streamName);
 }
 
-SNVResult TTSAPI ttsSetModularStructure(ttsHandleType instance, const char*, const char*, const char*) {
-    return SNVApiUnavailable({.name = "ttsSetModularStructure", .takes = SNV_TAKES_INSTANCE}, instance);
+SNVResult TTSAPI ttsSetModularStructure(ttsHandleType instance, const char* firstModule, const char* lastModule,
+                                        const char* inputFile) {
+    SNVApiFrame frame;
+    if (SNVResult r = SNVApiEnter({.name = "ttsSetModularStructure", .takes = SNV_TAKES_INSTANCE}, instance, &frame)) {
+        return r;
+    }
+    return SNVSetModularStructure(frame.instance->engine, firstModule, lastModule, inputFile);
 }
 
-SNVResult TTSAPI ttsSetForeignLanguage(ttsHandleType handle, const char*) {
-    return SNVApiUnavailable({.name = "ttsSetForeignLanguage", .takes = SNV_TAKES_INSTANCE_OR_VOICE}, handle);
+SNVResult TTSAPI ttsSetForeignLanguage(ttsHandleType handle, const char* language) {
+    SNVApiFrame frame;
+    if (SNVResult r =
+            SNVApiEnter({.name = "ttsSetForeignLanguage", .takes = SNV_TAKES_INSTANCE_OR_VOICE}, handle, &frame)) {
+        return r;
+    }
+    SNVInstanceRecord* engine = frame.instance->engine;
+    return language && *language ? SNVLanguageRequest(engine, language) : SNVRestoreLanguage(engine);
 }
 
-SNVResult TTSAPI ttsGetActiveVoice(ttsHandleType instance, char*, uint32_t*, char*) {
-    return SNVApiUnavailable({.name = "ttsGetActiveVoice", .takes = SNV_TAKES_INSTANCE}, instance);
+SNVResult TTSAPI ttsGetActiveVoice(ttsHandleType instance, char* voiceName, uint32_t* sampleRate, char* coding) {
+    SNVApiFrame frame;
+    if (SNVResult r = SNVApiEnter({.name = "ttsGetActiveVoice", .takes = SNV_TAKES_INSTANCE}, instance, &frame)) {
+        return r;
+    }
+    uint16_t rate = 0;
+    const SNVResult r = SNVGetVoiceInfo(frame.instance->engine, voiceName, &rate, coding);
+    if (sampleRate) *sampleRate = rate;
+    return r;
 }

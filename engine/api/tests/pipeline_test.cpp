@@ -1,0 +1,71 @@
+// The interface functions of an instance's pipeline on stub stages.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/change_messages.h"
+#include "core/scheduler.h"
+#include "core/tests/stub_stages.h"
+#include "plat/thread.h"
+#include "stts.h"
+
+namespace {
+
+struct PipelineApiTest : testing::Test {
+    stubs::Pipeline pipeline;
+    SNVInstanceHandle instance{};
+    ttsHandleType handle = nullptr;
+
+    void SetUp() override {
+        ASSERT_EQ(SNVOpen(&instance.engine, pipeline.session, nullptr, 0), SNV_OK);
+        instance.magic = SNV_INSTANCE_MAGIC;
+        instance.creatorThread = plat::current_thread_id();
+        handle = SNVToHandle(&instance);
+    }
+    void TearDown() override { SNVClose(instance.engine); }
+};
+
+TEST_F(PipelineApiTest, TheActiveVoiceIsTheOneSigSpeaks) {
+    ASSERT_EQ(SNVOpenVoiceRequest(instance.engine, "*", 8000, "u", nullptr, nullptr), SNV_OK);
+    char voice[SNV_VOICE_NAME_SIZE] = "unset";
+    char coding[SNV_CODING_SIZE] = "unset";
+    uint32_t rate = 0xFFFFFFFF;
+    EXPECT_EQ(ttsGetActiveVoice(handle, voice, &rate, coding), TTS_OK);
+    EXPECT_STREQ(voice, "*");
+    EXPECT_EQ(rate, 8000u);
+    EXPECT_STREQ(coding, "u");
+    EXPECT_EQ(ttsGetActiveVoice(handle, nullptr, nullptr, nullptr), TTS_OK);
+}
+
+TEST_F(PipelineApiTest, BadArgumentsAreRefusedWithTheirMessage) {
+    const std::string tooLong(600, 'x');
+    struct Case {
+        const char* name;
+        SNVResult result;
+        SNVResult expected;
+        const char* message;
+    } cases[] = {
+        {"unknown first module", ttsSetModularStructure(handle, "ABC", "ACU", nullptr), 0xE0060012u,
+         "Unrecognized module name: ABC\n"},
+        {"unknown tapped module", ttsSetOutput(handle, "XYZ", nullptr, "out.txt"), 0xE0060012u,
+         "Unrecognized module name: XYZ\n"},
+        {"text too long to inject", ttsInject(handle, tooLong.c_str()), TTS_E_INVALID_ARGUMENT,
+         "Text to inject must have fewer than 512 characters\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.result, c.expected) << c.name;
+    }
+    EXPECT_STREQ(ttsGetError(handle), cases[2].message);
+}
+
+TEST_F(PipelineApiTest, AForeignLanguageWhileReadingIsRefusedWithAWarning) {
+    EXPECT_EQ(ttsSetForeignLanguage(handle, ""), TTS_OK) << "no voice language to go back to";
+    SNVListAppend(instance.engine->readList, stubs::readElement("hola"));
+    SNVStartReading(instance.engine);
+    ASSERT_EQ(SNVSchedulerStep(instance.engine), SNV_OK);
+    EXPECT_EQ(ttsSetForeignLanguage(handle, "english"), SNV_WARN_NOT_IDLE);
+    EXPECT_EQ(ttsInject(handle, "hola"), TTS_OK);
+    EXPECT_EQ(instance.engine->messages->count, 1u);
+}
+
+}  // namespace
