@@ -13,37 +13,15 @@
 #include <vector>
 
 #include "plat/files.h"
+#include "testsupport/process.h"
 #include "testsupport/tempdir.h"
 
 using namespace plat;
 
 namespace {
 
-// Sets (or with nullopt unsets) an environment variable while it lives.
-class EnvVar {
-public:
-    EnvVar(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) setenv(name, value->c_str(), 1);
-        else unsetenv(name);
-    }
-    ~EnvVar() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
-// Runs body in a child process; answers its exit code (0 when body was true).
-int in_child(const std::function<bool()>& body) {
-    pid_t pid = fork();
-    if (pid == 0) _exit(body() ? 0 : 1);
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using testsupport::EnvVar;
+using testsupport::in_child;
 
 std::string as_text(const MappedView& v) { return std::string(static_cast<const char*>(v.data), v.size); }
 

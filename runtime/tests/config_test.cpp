@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include "plat/registry.h"
 #include "snv/config.h"
+#include "testsupport/process.h"
 #include "testsupport/tempdir.h"
 
 namespace {
@@ -271,11 +272,7 @@ TEST_F(ConfigTest, SectionDeleteAndExists) {
 }
 
 TEST_F(ConfigTest, ValueWrittenByOneProcessIsReadByAnother) {
-    pid_t pid = fork();
-    if (pid == 0) _exit(SNVSessionSet("from child", "Shared", "[shared]") == SNV_OK ? 0 : 1);
-    int status = -1;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(testsupport::in_child([] { return SNVSessionSet("from child", "Shared", "[shared]") == SNV_OK; }), 0);
     EXPECT_EQ(get("[shared]", "Shared"), "from child");
 }
 

@@ -17,6 +17,7 @@
 #include "plat/dynlib.h"
 #include "plat/thread.h"
 #include "snv/url.h"
+#include "testsupport/process.h"
 #include "testsupport/tempdir.h"
 
 namespace {
@@ -24,25 +25,7 @@ namespace {
 using rttest::LogCapture;
 using testsupport::TempDir;
 
-// Sets (or unsets, with nullopt) an environment variable for a scope.
-class EnvGuard {
-public:
-    EnvGuard(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) setenv(name, value->c_str(), 1);
-        else unsetenv(name);
-    }
-    ~EnvGuard() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-    EnvGuard(const EnvGuard&) = delete;
-    EnvGuard& operator=(const EnvGuard&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testsupport::EnvVar;
 
 std::vector<std::string> files_in(const std::string& dir) {
     std::vector<std::string> names;
@@ -95,7 +78,7 @@ protected:
 
     std::string libDir = testsupport::lib_dir();
     TempDir tmp, data;
-    EnvGuard tmpVar{"TMP", tmp.path()};
+    EnvVar tmpVar{"TMP", tmp.path()};
     LogCapture log;
     SNVUrlSettings settings;
     std::string source, url;
@@ -272,9 +255,9 @@ TEST_F(TempNameTest, FolderComesFromTmpThenTempThenTheSystem) {
         {std::nullopt, temp.path(), temp.path()},
         {std::nullopt, std::nullopt, tmpdir.path()},
     };
-    EnvGuard system("TMPDIR", tmpdir.path());
+    EnvVar system("TMPDIR", tmpdir.path());
     for (const Case& c : cases) {
-        EnvGuard a("TMP", c.tmpVar), b("TEMP", c.tempVar);
+        EnvVar a("TMP", c.tmpVar), b("TEMP", c.tempVar);
         std::string name = made("x", log.log());
         EXPECT_EQ(std::filesystem::path(name).parent_path(), c.folder) << name;
         EXPECT_TRUE(std::filesystem::exists(name));
@@ -282,7 +265,7 @@ TEST_F(TempNameTest, FolderComesFromTmpThenTempThenTheSystem) {
 }
 
 TEST_F(TempNameTest, NamesWithoutASource) {
-    EnvGuard a("TMP", tmp.path());
+    EnvVar a("TMP", tmp.path());
     char expected[64];
     std::snprintf(expected, sizeof expected, "^%05u_[0-9]{5}$", plat::process_id());
     EXPECT_TRUE(std::regex_match(std::filesystem::path(made(nullptr, nullptr)).filename().string(),
@@ -295,22 +278,22 @@ TEST_F(TempNameTest, NamesWithoutASource) {
 }
 
 TEST_F(TempNameTest, ManyNamesInOneSecondAllDiffer) {
-    EnvGuard a("TMP", tmp.path());
+    EnvVar a("TMP", tmp.path());
     std::vector<std::string> names;
     for (int i = 0; i < 200; ++i) names.push_back(made("http://host/same.wav", nullptr));
     EXPECT_EQ(files_in(tmp.path()).size(), names.size());
 }
 
 TEST_F(TempNameTest, LongNamesAreCutOrRefused) {
-    EnvGuard a("TMP", tmp.path());
+    EnvVar a("TMP", tmp.path());
     std::string name = made(("http://host/" + std::string(400, 'n')).c_str(), nullptr);
     EXPECT_EQ(name.size(), SNV_TEMP_NAME_SIZE - 1u);
     EXPECT_TRUE(std::filesystem::exists(name));
 
-    EnvGuard b("TMP", "/" + std::string(300, 'd'));
+    EnvVar b("TMP", "/" + std::string(300, 'd'));
     EXPECT_EQ(made("x", log.log()), "error ");
     EXPECT_TRUE(log.saw_part("SNVMakeTempName: temporary folder name too long")) << log.all();
-    EnvGuard c("TMP", tmp.path() + "/no/such/folder");
+    EnvVar c("TMP", tmp.path() + "/no/such/folder");
     EXPECT_EQ(made("x", log.log()), "error ");
     EXPECT_TRUE(log.saw_part("SNVMakeTempName: Unable to create temporary file " + tmp.path() + "/no/such/folder/"));
 }
