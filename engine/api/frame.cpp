@@ -51,7 +51,11 @@ SNVResult SNVApiEnter(const SNVApiCall& call, ttsHandleType handle, SNVApiFrame*
         SNVReport(SNV_LOG_ERROR, &local.context, "%s", bad_handle_message(handle, call.takes));
         return handle ? call.badHandle : call.nullHandle;
     }
+    // Under the lock the log writes it with: an instance's engine threads
+    // report into the same text.
+    SNVEnterCriticalSection(frame->log->lock);
     frame->log->lastError[0] = 0;
+    SNVLeaveCriticalSection(frame->log->lock);
     SNVReport(SNV_LOG_TRACE, frame->log, "* API CALL: %s\n", call.name);
     if (call.checkThread && frame->instance && !SNVCheckThread(frame->instance)) return TTS_E_WRONG_THREAD;
     return SNV_OK;

@@ -1,68 +1,161 @@
-// Instances: creation and deletion, reading, control of the synthesis thread
-// and events.
+// Instances: creation and deletion, control of the synthesis thread, events.
+// The reading functions are in read.cpp.
+#include <atomic>
+#include "core/change_messages.h"
+#include "core/engine_library.h"
+#include "core/instance_handle.h"
 #include "frame.h"
 
 namespace {
+
 constexpr unsigned kInstanceOrVoice = SNV_TAKES_INSTANCE_OR_VOICE;
+constexpr int32_t kDoneWait = 5000;  // ms
+
+SNVResult invalid(SNVLogContext* log, const char* message) {
+    SNVReport(SNV_LOG_ERROR, log, "%s", message);
+    return TTS_E_INVALID_ARGUMENT;
 }
 
-SNVResult TTSAPI ttsNewInstance(ttsHandleType*, ttsHandleType session, const char*) {
-    return SNVApiUnavailable({.name = "ttsNewInstance", .takes = SNV_TAKES_SESSION}, session);
+}  // namespace
+
+SNVResult TTSAPI ttsNewInstance(ttsHandleType* out, ttsHandleType session, const char* source) {
+    if (!session) {
+        // The global session reads the instance's own source when this call makes it.
+        SNVSessionHandle* global = nullptr;
+        if (SNVGlobalSession(&global, source)) {
+            SNVLocalLog local;
+            SNVReport(SNV_LOG_ERROR, &local.context, "Fatal error: unable to initialize global session\n");
+            return TTS_E_INVALID_HANDLE;
+        }
+        session = SNVToHandle(global);
+    }
+    SNVApiFrame frame;
+    if (SNVResult r = SNVApiEnter({.name = "ttsNewInstance", .takes = SNV_TAKES_SESSION}, session, &frame)) return r;
+    if (!out) return invalid(frame.log, "Invalid parameter in ttsNewInstance API call\n");
+    SNVInstanceHandle* instance = nullptr;
+    const SNVResult r = SNVCreateInstanceHandle(&instance, frame.session->record, source);
+    *out = SNVToHandle(instance);
+    return r;
 }
 
 SNVResult TTSAPI ttsDeleteInstance(ttsHandleType instance) {
-    return SNVApiUnavailable({.name = "ttsDeleteInstance", .takes = SNV_TAKES_INSTANCE, .checkThread = true}, instance);
-}
-
-SNVResult TTSAPI ttsRead(ttsHandleType handle, const void*, uint32_t, uint32_t, uint32_t, uint32_t) {
-    return SNVApiUnavailable({.name = "ttsRead", .takes = kInstanceOrVoice, .checkThread = true,
-                              .nullHandle = TTS_E_INVALID_ARGUMENT},
-                             handle);
-}
-
-SNVResult TTSAPI ttsValidateXML(ttsHandleType instance, const void*, uint32_t, uint32_t) {
-    return SNVApiUnavailable({.name = "ttsValidateXML", .takes = SNV_TAKES_INSTANCE, .checkThread = true,
-                              .nullHandle = TTS_E_INVALID_ARGUMENT, .badHandle = TTS_E_INVALID_ARGUMENT},
-                             instance);
-}
-
-SNVResult TTSAPI ttsSSMLConvert(ttsHandleType instance, const void*, char**, uint32_t, uint32_t) {
-    return SNVApiUnavailable({.name = "ttsSSMLConvert", .takes = SNV_TAKES_INSTANCE, .checkThread = true,
-                              .nullHandle = TTS_E_INVALID_ARGUMENT, .badHandle = TTS_E_INVALID_ARGUMENT},
-                             instance);
+    SNVApiFrame frame;
+    if (SNVResult r = SNVApiEnter({.name = "ttsDeleteInstance", .takes = SNV_TAKES_INSTANCE, .checkThread = true},
+                                  instance, &frame)) {
+        return r;
+    }
+    return SNVDeleteInstanceHandle(frame.instance);
 }
 
 SNVResult TTSAPI ttsStop(ttsHandleType handle) {
-    return SNVApiUnavailable({.name = "ttsStop", .takes = kInstanceOrVoice, .checkThread = true}, handle);
+    SNVApiFrame frame;
+    if (SNVResult r = SNVApiEnter({.name = "ttsStop", .takes = kInstanceOrVoice, .checkThread = true}, handle, &frame)) {
+        return r;
+    }
+    return SNVStopInstance(frame.instance);
 }
 
 SNVResult TTSAPI ttsPause(ttsHandleType handle) {
-    return SNVApiUnavailable({.name = "ttsPause", .takes = kInstanceOrVoice, .checkThread = true}, handle);
+    SNVApiFrame frame;
+    if (SNVResult r = SNVApiEnter({.name = "ttsPause", .takes = kInstanceOrVoice, .checkThread = true}, handle, &frame)) {
+        return r;
+    }
+    SNVInstanceHandle* instance = frame.instance;
+    if (!SNVBusy(instance).load() || SNVPauseWanted(instance).exchange(1)) return SNV_OK;
+    return SNVAddRequest(instance, REQ_PAUSE, "Internal error (SNVRequestAdd) in pausing audio\n");
 }
 
 SNVResult TTSAPI ttsResume(ttsHandleType handle) {
-    return SNVApiUnavailable({.name = "ttsResume", .takes = kInstanceOrVoice, .checkThread = true}, handle);
+    SNVApiFrame frame;
+    if (SNVResult r = SNVApiEnter({.name = "ttsResume", .takes = kInstanceOrVoice, .checkThread = true}, handle,
+                                  &frame)) {
+        return r;
+    }
+    SNVInstanceHandle* instance = frame.instance;
+    if (!SNVBusy(instance).load() || !SNVPauseWanted(instance).exchange(0)) return SNV_OK;
+    return SNVAddRequest(instance, REQ_PAUSE, "Internal error (SNVRequestAdd) in resuming audio\n");
 }
 
-SNVResult TTSAPI ttsSkip(ttsHandleType handle, int32_t, int32_t) {
-    return SNVApiUnavailable({.name = "ttsSkip", .takes = kInstanceOrVoice, .checkThread = true}, handle);
+SNVResult TTSAPI ttsSkip(ttsHandleType handle, int32_t kind, int32_t count) {
+    SNVApiFrame frame;
+    if (SNVResult r = SNVApiEnter({.name = "ttsSkip", .takes = kInstanceOrVoice, .checkThread = true}, handle, &frame)) {
+        return r;
+    }
+    if ((kind == SNV_SKIP_TEXTS || kind == SNV_SKIP_TO_SENTENCE) && count < 0) {
+        return invalid(frame.log, "Invalid value in ttsSkip call. Must be greater than zero\n");
+    }
+    if (kind != SNV_SKIP_SENTENCES && kind != SNV_SKIP_TEXTS && kind != SNV_SKIP_TO_SENTENCE) {
+        return invalid(frame.log, "Invalid parameter in ttsSkip API call\n");
+    }
+    return SNVSkipRequest(frame.instance, kind, count);
 }
 
 // Answers "done" whenever it cannot tell, so that a caller waiting for the
 // end is never kept waiting.
 int32_t TTSAPI ttsDone(ttsHandleType handle) {
-    SNVApiUnavailable({.name = "ttsDone", .takes = kInstanceOrVoice, .checkThread = true}, handle);
+    SNVApiFrame frame;
+    if (SNVApiEnter({.name = "ttsDone", .takes = kInstanceOrVoice, .checkThread = true}, handle, &frame)) return 1;
+    SNVInstanceHandle* instance = frame.instance;
+    if (SNVBusy(instance).load() || !SNVPipelineIdle(instance->engine)) return 0;
+    WaitForIdle(instance, kDoneWait);
     return 1;
 }
 
-SNVResult TTSAPI ttsGetPromptID(ttsHandleType instance, uint32_t*, int32_t) {
-    return SNVApiUnavailable({.name = "ttsGetPromptID", .takes = SNV_TAKES_INSTANCE}, instance);
+SNVResult TTSAPI ttsGetPromptID(ttsHandleType handle, uint32_t* sequence, int32_t played) {
+    SNVApiFrame frame;
+    if (SNVResult r = SNVApiEnter({.name = "ttsGetPromptID", .takes = SNV_TAKES_INSTANCE}, handle, &frame)) return r;
+    if (!sequence) return invalid(frame.log, "Invalid parameter in ttsGetPromptID API call\n");
+    SNVInstanceHandle* instance = frame.instance;
+    if (!played) {
+        *sequence = std::atomic_ref<uint32_t>(instance->textCounter).load();
+        return SNV_OK;
+    }
+    const SNVStageShared& shared = instance->engine->shared;
+    const bool onNotifier = shared.acu.notifierThread && shared.acu.notifierThread == plat::current_thread_id();
+    *sequence = onNotifier ? shared.acu.sequence : shared.top.sequence;
+    return SNV_OK;
 }
 
-SNVResult TTSAPI ttsRegisterCallback(ttsHandleType instance, void*, intptr_t, int32_t) {
-    return SNVApiUnavailable({.name = "ttsRegisterCallback", .takes = SNV_TAKES_INSTANCE}, instance);
+SNVResult TTSAPI ttsRegisterCallback(ttsHandleType handle, void* target, intptr_t user, int32_t kind) {
+    SNVApiFrame frame;
+    if (SNVResult r = SNVApiEnter({.name = "ttsRegisterCallback", .takes = SNV_TAKES_INSTANCE}, handle, &frame)) {
+        return r;
+    }
+    SNVInstanceHandle* instance = frame.instance;
+    SNVInstanceRecord* engine = instance->engine;
+    switch (kind) {
+        case TTS_CALLBACK_FUNCTION:
+            SNVEnterCriticalSection(instance->callbackLock);
+            instance->userFunction = reinterpret_cast<ttsEventCallbackType>(target);
+            instance->userValue = user;
+            SNVLeaveCriticalSection(instance->callbackLock);
+            return SNV_OK;
+        case TTS_CALLBACK_WINDOW:
+            SNVEnterCriticalSection(instance->callbackLock);
+            instance->window = static_cast<plat::WindowHandle>(target);
+            instance->windowValue = user;
+            SNVLeaveCriticalSection(instance->callbackLock);
+            return SNV_OK;
+        case TTS_CALLBACK_NONE:
+            return SNV_OK;
+        case TTS_CALLBACK_AUDIO_DESTINATION:
+            // Stored before the request, so that the destination bound for
+            // it is the application's own.
+            engine->shared.acu.applicationDestination = reinterpret_cast<SNVTableFunction>(target);
+            return SNVSetAudioRequest(engine, "", "", "l", 0);
+        default:
+            SNVReport(SNV_LOG_ERROR, frame.log, "Type %d in unknown in ttsRegisterCallback\n", static_cast<int>(kind));
+            return TTS_E_INVALID_ARGUMENT;
+    }
 }
 
-SNVResult TTSAPI ttsEnableEvent(ttsHandleType instance, int32_t, int32_t) {
-    return SNVApiUnavailable({.name = "ttsEnableEvent", .takes = SNV_TAKES_INSTANCE}, instance);
+SNVResult TTSAPI ttsEnableEvent(ttsHandleType handle, int32_t event, int32_t on) {
+    SNVApiFrame frame;
+    if (SNVResult r = SNVApiEnter({.name = "ttsEnableEvent", .takes = SNV_TAKES_INSTANCE}, handle, &frame)) return r;
+    if (event < 0 || event >= static_cast<int32_t>(SNV_EVENT_SWITCHES)) {
+        SNVReport(SNV_LOG_ERROR, frame.log, "Invalid event number (%d)\n", static_cast<int>(event));
+        return TTS_E_INVALID_ARGUMENT;
+    }
+    std::atomic_ref<uint8_t>(frame.instance->eventSwitches[event]).store(on != 0);
+    return SNV_OK;
 }

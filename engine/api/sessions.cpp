@@ -2,11 +2,21 @@
 #include "core/engine_library.h"
 #include "frame.h"
 
-SNVResult TTSAPI ttsNewSession(ttsHandleType*, const char*) {
-    return SNVApiNotImplemented("ttsNewSession", nullptr);
+SNVResult TTSAPI ttsNewSession(ttsHandleType* session, const char* source) {
+    if (!session) {
+        SNVLocalLog local;
+        SNVReport(SNV_LOG_ERROR, &local.context, "Syntax error in ttsNewSession\n");
+        return TTS_E_INVALID_ARGUMENT;
+    }
+    SNVSessionHandle* made = nullptr;
+    const SNVResult r = SNVNewSession(&made, source, false);
+    *session = SNVToHandle(made);
+    return r;
 }
 
 SNVResult TTSAPI ttsDeleteSession(ttsHandleType session) {
     if (!session) return SNVDeleteGlobalSession();
-    return SNVApiUnavailable({.name = "ttsDeleteSession", .takes = SNV_TAKES_SESSION}, session);
+    SNVApiFrame frame;
+    if (SNVResult r = SNVApiEnter({.name = "ttsDeleteSession", .takes = SNV_TAKES_SESSION}, session, &frame)) return r;
+    return SNVDeleteSession(frame.session, false);
 }

@@ -2,6 +2,7 @@
 // is unloaded. Loading makes nothing else: no session, thread or file.
 #include "core/engine_library.h"
 #include <string>
+#include <utility>
 #include "plat/dynlib.h"
 #include "snv/sync.h"
 
@@ -43,16 +44,28 @@ void SNVStoreEngineDirectory(const void* addressInModule) {
 const char* SNVEngineDirectory() { return g_directory.c_str(); }
 const char* SNVEngineFileName() { return g_fileName.c_str(); }
 
-SNVResult SNVGlobalSession(SNVSessionHandle** session) {
+SNVResult SNVGlobalSession(SNVSessionHandle** session, const char* source) {
     LibraryLock hold;
-    if (!g_globalSession) g_globalSession = SNVCreateSessionHandle();
+    SNVResult r = SNV_OK;
+    if (!g_globalSession) r = SNVNewSession(&g_globalSession, source, true);
     *session = g_globalSession;
-    return g_globalSession ? SNV_OK : TTS_E_INVALID_HANDLE;
+    return r;
 }
 
+// The session is deleted outside the library lock: deleting its instances
+// waits for their threads, which may ask for the global session themselves.
 SNVResult SNVDeleteGlobalSession() {
-    LibraryLock hold;
-    SNVDestroySessionHandle(g_globalSession);
-    g_globalSession = nullptr;
-    return SNV_OK;
+    SNVSessionHandle* session = nullptr;
+    {
+        LibraryLock hold;
+        std::swap(session, g_globalSession);
+    }
+    if (!session) return SNV_OK;
+    bool kept = false;
+    const SNVResult r = SNVDeleteSession(session, true, &kept);
+    if (kept) {
+        LibraryLock hold;
+        if (!g_globalSession) g_globalSession = session;
+    }
+    return r;
 }

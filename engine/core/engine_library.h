@@ -13,8 +13,12 @@ void SNVStoreEngineDirectory(const void* addressInModule);
 const char* SNVEngineDirectory();
 const char* SNVEngineFileName();
 
-// The global session, made on first use under the library lock.
-// 0xE0060003 when it cannot be made.
-SNVResult SNVGlobalSession(SNVSessionHandle** session);
-// Deletes the global session when there is one; the next use makes a new one.
+// The global session, made on first use under the library lock from the
+// source (none: the default source; a new instance of the global session
+// passes its own instance source). Null with the failure when it cannot be
+// made; the reasons went to the default log target.
+SNVResult SNVGlobalSession(SNVSessionHandle** session, const char* source = nullptr);
+// Deletes the global session when there is one (0 when there is none); the
+// next use makes a new one. A session one of whose instances refuses its
+// deletion stays the global session.
 SNVResult SNVDeleteGlobalSession();

@@ -7,6 +7,7 @@
 #include "core/engine_library.h"
 #include "core/instance.h"
 #include "core/instance_settings.h"
+#include "core/language_binding.h"
 #include "core/modular_structure.h"
 #include "core/read_element.h"
 #include "core/session.h"
@@ -115,6 +116,9 @@ SNVResult build(SNVInstanceRecord* record) {
     }
     SNVResetCodaMessaggi(record->messages);
     if (SNVResult r = makeLists(record)) return r;
+    if (!record->quiet) {
+        if (SNVResult r = SNVOpenLanguageGuesser(&record->session->guesser, &record->guesser, &record->log)) return r;
+    }
     record->shared.top.voiceDescriptors = record->voiceDescriptors;
     record->shared.top.dataPath = record->dataPath;
     // A recall without an earlier save puts back the state after opening.
@@ -155,10 +159,14 @@ SNVResult SNVOpen(SNVInstanceRecord** out, SNVSessionRecord* session, const char
 
 SNVResult SNVClose(SNVInstanceRecord* record) {
     if (!record) return SNV_OK;
+    SNVCloseLanguageGuesser(&record->session->guesser, &record->guesser, &record->log);
     SonUrlUnload(&record->urlSettings, &record->log);
     SNVListDestroyList(record->voiceHandles);
     SNVListDestroyList(record->voiceDescriptors);
     SNVListDestroyList(record->readList);
+    if (CloseLanguageChannels(record, 0)) {
+        SNVReport(SNV_LOG_ERROR, &record->log, "Unexpected error in CloseLanguageChannels\n");
+    }
     SNVUnloadLibrary(&record->language);
     SNVUnloadLibrary(&record->secondary);
     const SNVResult result = closeChannels(record);

@@ -1,18 +1,12 @@
-// Making and freeing session records.
+// Bare session handles: a record with its log and lock, nothing read.
 #include "core/handles.h"
 #include <new>
 
 SNVSessionHandle* SNVCreateSessionHandle() {
-    auto* record = new (std::nothrow) SNVSessionRecord{};
-    auto* session = new (std::nothrow) SNVSessionHandle{};
-    if (record) {
-        SNVLogInit(&record->log);
-        record->log.lock = SNVCreateCriticalSection();
-    }
-    if (!record || !session || !record->log.lock) {
-        if (record) SNVDeleteCriticalSection(record->log.lock);
-        delete record;
-        delete session;
+    SNVSessionRecord* record = SNVNewSessionRecord();
+    auto* session = record ? new (std::nothrow) SNVSessionHandle{} : nullptr;
+    if (!session) {
+        SNVCloseGlob(record);
         return nullptr;
     }
     session->record = record;
@@ -23,7 +17,6 @@ SNVSessionHandle* SNVCreateSessionHandle() {
 void SNVDestroySessionHandle(SNVSessionHandle* session) {
     if (!session) return;
     session->magic = 0;
-    if (session->record) SNVDeleteCriticalSection(session->record->log.lock);
-    delete session->record;
+    SNVCloseGlob(session->record);
     delete session;
 }

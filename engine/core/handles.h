@@ -57,8 +57,11 @@ inline SNVLexiconHandle* SNVAsLexicon(const void* handle) {
 
 inline ttsHandleType SNVToHandle(void* record) { return static_cast<ttsHandleType>(record); }
 
-// A session record with its log context and session lock, behind a valid
-// handle; null when memory or the lock cannot be had.
+// A session record with its log context and session lock and nothing read
+// or made, behind a valid handle, for code that fills in only what it needs;
+// null when memory or the lock cannot be had. Sessions of the interface come
+// from SNVNewSession.
 SNVSessionHandle* SNVCreateSessionHandle();
-// Clears the magic word, then frees what SNVCreateSessionHandle made.
+// Clears the magic word, then releases whatever the record came to hold
+// (SNVCloseGlob) and frees the handle. Null does nothing.
 void SNVDestroySessionHandle(SNVSessionHandle* session);

@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "core/stage.h"
 #include "plat/thread.h"
+#include "plat/window.h"
 #include "snv/containers.h"
 #include "snv/library.h"
 #include "snv/log.h"
@@ -74,10 +75,35 @@ struct SNVInstanceRecord {
     plat::RecursiveLock drive;
 };
 
+constexpr uint32_t SNV_EVENT_SWITCHES = 100;  // events 0 to 99 can be switched off
+
+// The record behind an instance handle: the engine record with the thread
+// that drives it and what the interface and that thread share. The bytes
+// and words that both sides write are read and written through
+// std::atomic_ref (see core/instance_handle.h).
 struct SNVInstanceHandle {
     uint32_t magic;
     SNVInstanceRecord* engine;
-    uint64_t creatorThread;  // plat::current_thread_id() of the thread that made the instance
+    uint64_t creatorThread;               // plat::current_thread_id() of the thread that made the instance
+    plat::Event* idle = nullptr;          // manual reset: no text is being read
+    plat::Event* synchro = nullptr;       // automatic reset: the thread has served REQ_SYNCHRO
+    uint8_t busy = 0;                     // a text is being read or waits
+    uint8_t paused = 0;                   // the destination accepted a pause
+    uint8_t pauseWanted = 0;              // the last of ttsPause and ttsResume was a pause
+    ttsEventCallbackType userFunction = nullptr;  // these four under callbackLock
+    intptr_t userValue = 0;
+    plat::WindowHandle window = nullptr;
+    intptr_t windowValue = 0;
+    SNVCriticalSection* lock = nullptr;   // held while the engine record opens and closes
+    SNVCriticalSection* callbackLock = nullptr;
+    uint32_t processId = 0;
+    SNVRequest* request = nullptr;        // FIFO mode: the thread's request codes
+    plat::Thread* thread = nullptr;       // "Sintesi"
+    SNVFifo* input = nullptr;             // read elements handed from ttsRead to the thread
+    SNVFifo* skips = nullptr;             // the arguments of each REQ_SKIP, in the same order
+    uint32_t textCounter = 0;             // sequence number of the last text handed in
+    uint32_t endings = 0;                 // end-of-speech events dispatched so far
+    uint8_t eventSwitches[SNV_EVENT_SWITCHES]{};
 };
 
 // Builds an engine record for the session: the six channels opened TOP to

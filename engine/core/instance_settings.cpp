@@ -23,6 +23,10 @@ bool SNVImplicitVoiceLoadingDisabled(const SNVSessionRecord* session) {
 
 bool SNVTagScopeIsMultiPrompt(const SNVSessionRecord* session) { return session->settings.multiPromptTags; }
 
+bool SNVCallbackOnAsynchronousErrorsOnly(const SNVSessionRecord* session) {
+    return session->settings.callbackOnAsynchronousErrorsOnly;
+}
+
 SNVResult SNVApplyInstanceSource(SNVInstanceRecord* record, const char* source) {
     return SNVInstanceDefaults(record, source);
 }

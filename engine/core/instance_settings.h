@@ -19,6 +19,7 @@ char SNVChannelLoadingMode(const SNVSessionRecord* session, uint32_t module);
 bool SNVConfigurationTagsDisabled(const SNVSessionRecord* session);  // DisableConfigurationTags
 bool SNVImplicitVoiceLoadingDisabled(const SNVSessionRecord* session);  // DisableVoiceImplicitLoading
 bool SNVTagScopeIsMultiPrompt(const SNVSessionRecord* session);  // TagScope
+bool SNVCallbackOnAsynchronousErrorsOnly(const SNVSessionRecord* session);  // CallbackOnAsynchronousErrorsOnly
 
 // The instance defaults, then the keywords of the named source (none: the
 // defaults alone). Errors of the source are returned unchanged.

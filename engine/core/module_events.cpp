@@ -5,12 +5,11 @@
 #include "core/control_tags.h"
 #include "core/instance.h"
 #include "core/instance_settings.h"
+#include "core/reading_code.h"
 
 namespace {
 
 constexpr size_t kTagValueSize = 512;
-
-bool isMarkupReadingCode(uint32_t code) { return code == 2 || code == 5 || code == 8 || code == 11; }
 
 // A tag string of tags the application is told of one by one. Voice,
 // language and sentence tags raise their own events first; a string that
@@ -66,7 +65,7 @@ int32_t SNVModuleEventCallback(uint32_t event, uintptr_t param, void* user) {
             endOfSpeech(record);
             break;
         case TTSEVT_POSITION:
-            if (isMarkupReadingCode(record->shared.top.readingCode)) return 0;
+            if (SNVIsMarkupReadingCode(record->shared.top.readingCode)) return 0;
             break;
         case TTSEVT_TAG:
             if (!param) return 0;

@@ -1,6 +1,7 @@
 // One text handed to an instance: made by the reading call, held by the
 // input FIFO, then by the record's read list until TOP has read it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "snv/url.h"
 
@@ -14,6 +15,11 @@ struct SNVReadElement {
     uint32_t sequence;
 };
 
+// A read element holding a copy of size bytes of text, ended by one NUL
+// byte (two for a UTF-16 reading code), and owning input; null when memory
+// runs out (input stays the caller's then).
+SNVReadElement* SNVAllocReadElement(const void* text, size_t size, uint32_t readingCode, uint32_t processingMode,
+                                    SonUrlHandle* input, uint8_t bomLength, uint32_t sequence);
 // The free callback of the read list: closes the input, frees the text and
 // the element (made with SNVMalloc). Accepts null.
 void SNVFreeReadElement(void* element);

@@ -1,7 +1,9 @@
 // File-name templates of voice data and the rate/coding texts.
 #include "core/voice_file_name.h"
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include "snv/config.h"
 
 namespace {
 
@@ -76,4 +78,14 @@ char* SNVFormatVoiceFileName(char* out, size_t outSize, const char* nameTemplate
 
 std::string SNVFreqCodingText(uint32_t rate, const char* coding) {
     return (rate ? std::to_string(rate) : std::string("?")) + "." + codingText(coding, "?");
+}
+
+uint32_t SNVKilohertzRate(const std::string& digits) {
+    std::string name = "FrequencyAndCoding";
+    std::string item = digits + "l";
+    SNVParamPair pair{name.data(), item.data()};
+    char value[SNV_CONFIG_VALUE_SIZE];
+    SNVGetParam("frequency", value, &pair, 1);
+    auto rate = static_cast<uint32_t>(std::strtoul(value, nullptr, 10));
+    return rate < 1000 ? rate * 1000 : rate;
 }

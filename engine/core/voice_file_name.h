@@ -22,3 +22,7 @@ char* SNVFormatVoiceFileName(char* out, size_t outSize, const char* nameTemplate
 // rate in decimal or "?" when 0; the coding as %c gives it, "?" when there is
 // none (16000 and "L" give 16000.l, 0 and "a" give ?.a).
 std::string SNVFreqCodingText(uint32_t rate, const char* coding);
+// The rate that two digits of kHz stand for, as the configuration store
+// reads them ("11" is 11025 Hz, "22" 22050 Hz, "08" 8000 Hz); other digits
+// count whole kHz.
+uint32_t SNVKilohertzRate(const std::string& digits);

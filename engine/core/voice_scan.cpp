@@ -21,18 +21,6 @@ bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 
 std::string indexed(const char* key, int n) { return std::string(key) + "[" + std::to_string(n) + "]"; }
 
-// Two digits of kHz as the configuration store reads them ("11" is 11025 Hz,
-// "22" is 22050 Hz); other digits count whole kHz.
-uint32_t kilohertzRate(const std::string& digits, char coding) {
-    std::string name = "FrequencyAndCoding";
-    std::string item = digits + coding;
-    SNVParamPair pair{name.data(), item.data()};
-    char value[SNV_CONFIG_VALUE_SIZE];
-    SNVGetParam("frequency", value, &pair, 1);
-    auto rate = static_cast<uint32_t>(std::strtoul(value, nullptr, 10));
-    return rate < 1000 ? rate * 1000 : rate;
-}
-
 // "<name>.<rate>.<coding>.bin": the rate of at most 6 and the coding of at
 // most 16 characters (longer ones are cut, with a message).
 std::string dottedToken(SNVLogContext* log, const std::string& file) {
@@ -66,7 +54,7 @@ std::string compactToken(const std::string& file) {
     std::string digits = first.substr(first.size() - 3, 2);
     if (!isLetter(coding) || !isDigit(digits[0]) || !isDigit(digits[1])) return {};
     const char codingText[] = {coding, 0};
-    return SNVFreqCodingText(kilohertzRate(digits, coding), codingText);
+    return SNVFreqCodingText(SNVKilohertzRate(digits), codingText);
 }
 
 // The token a sample file's name carries, empty when it carries none. The

@@ -3,58 +3,16 @@
 #include <cstdio>
 #include <cstring>
 #include "core/descriptors.h"
-#include "core/instance_settings.h"
-#include "core/language_module.h"
+#include "core/language_binding.h"
 #include "core/session.h"
 
 namespace {
-
-constexpr SNVResult kLibraryNamed = 0xE0060019u;
 
 using SwitchOperation = SNVResult (*SNVStageOperations::*)(void*, const SNVVoiceSwitch*);
 
 SNVResult tell(SNVInstanceRecord* record, uint32_t module, SwitchOperation operation, const SNVVoiceSwitch& to) {
     const auto procedure = record->stages[module]->*operation;
     return procedure ? procedure(record->channels[module], &to) : SNV_OK;
-}
-
-// Closes the language channels of FON, LES and TOP before a library goes.
-SNVResult closeLanguageChannels(SNVInstanceRecord* record, uint8_t foreignOnly) {
-    SNVResult first = SNV_OK;
-    for (uint32_t m : {SNV_FON, SNV_LES, SNV_TOP}) {
-        const auto close = record->stages[m]->closeLanguage;
-        const SNVResult r = close ? close(record->channels[m], foreignOnly) : SNV_OK;
-        if (!first) first = r;
-    }
-    return first;
-}
-
-template <typename Table>
-SNVResult tableOf(const SNVLibrary& library, SNVLogContext* log, uint32_t number, const Table** table,
-                  const char* missing) {
-    SNVProcedure procedure = nullptr;
-    if (SNVResult r = SNVGetProcedure(&library, number, &procedure)) {
-        SNVReport(SNV_LOG_ERROR, log, "%s", missing);
-        return r;
-    }
-    using Getter = SNVResult (*)(const Table**);
-    return reinterpret_cast<Getter>(procedure)(table);
-}
-
-// The phoneme, grapheme and channel tables of a bound language library.
-SNVResult bindTables(const SNVLibrary& library, SNVLogContext* log, bool secondary, SNVVoiceSwitch* to) {
-    if (SNVResult r = tableOf(library, log, SNV_LANG_PHONEME_TABLE, &to->phonemes,
-                              secondary ? "Unable to find phoneme table in dynamic secondary library\n"
-                                        : "Unable to find phoneme table in dynamic library\n")) {
-        return r;
-    }
-    if (SNVResult r = tableOf(library, log, SNV_LANG_GRAPHEME_TABLE, &to->graphemes,
-                              "Unable to find grapheme table in dynamic library\n")) {
-        return r;
-    }
-    return tableOf(library, log, SNV_LANG_INITIALIZATION_TABLE, &to->languageChannels,
-                   secondary ? "Unable to find initialization table in dynamic secondary library\n"
-                             : "Unable to find initialization table in dynamic library\n");
 }
 
 // The descriptor of a voice or language: from the session's catalogue, else
@@ -73,18 +31,6 @@ const SNVDescriptorType* languageDescriptorOf(SNVInstanceRecord* record, const c
         return static_cast<const SNVDescriptorType*>(match);
     }
     return descriptorOf(record, language);
-}
-
-// Binds the descriptor's language library into library and takes its tables.
-SNVResult bindLanguage(SNVInstanceRecord* record, SNVLibrary* library, bool secondary, SNVVoiceSwitch* to) {
-    if (SNVResult r = SNVBindLanguageLibrary(library, &record->log, SNVSessionLibraryPath(record->session),
-                                             to->descriptor)) {
-        return r;
-    }
-    if (!record->quiet || secondary) {
-        if (SNVResult r = SNVCheckLibraryVersion(library, &record->log)) return r;
-    }
-    return bindTables(*library, &record->log, secondary, to);
 }
 
 bool opensVoice(const char* name) { return name[0] && std::strcmp(name, "*") != 0; }
@@ -125,7 +71,7 @@ SNVResult SNVSwitchVoice(SNVInstanceRecord* record, const SNVVoicePayload& voice
         voice.descriptorTemplate[0] ? voice.descriptorTemplate : record->shared.cat.descriptorTemplate;
     char keptTemplate[SNV_TEMPLATE_SIZE];
     std::snprintf(keptTemplate, sizeof keptTemplate, "%s", descriptorTemplate);
-    if (closeLanguageChannels(record, 0)) {
+    if (CloseLanguageChannels(record, 0)) {
         SNVReport(SNV_LOG_ERROR, &record->log, "Unexpected error in CloseLanguageChannels\n");
     }
     SNVUnloadLibrary(&record->language);
@@ -143,7 +89,7 @@ SNVResult SNVSwitchVoice(SNVInstanceRecord* record, const SNVVoicePayload& voice
         const char* language = SNVDescriptorValue(to.descriptor, "Language");
         std::snprintf(record->voiceLanguage, sizeof record->voiceLanguage, "%s", language ? language : "");
         to.language = record->voiceLanguage;
-        if (SNVResult r = bindLanguage(record, &record->language, false, &to)) return r;
+        if (SNVResult r = SNVBindLanguage(record, &record->language, false, &to)) return r;
     }
     noteVoice(record, to);
     if (SNVResult r = tellStages(record, to)) return r;
@@ -151,7 +97,7 @@ SNVResult SNVSwitchVoice(SNVInstanceRecord* record, const SNVVoicePayload& voice
 }
 
 SNVResult SNVSwitchLanguage(SNVInstanceRecord* record, const SNVLanguagePayload& language) {
-    closeLanguageChannels(record, 1);
+    CloseLanguageChannels(record, 1);
     SNVUnloadLibrary(&record->secondary);
     record->shared.fon.phonemes = record->shared.fon.voicePhonemes;
     SNVVoiceSwitch to = {record->shared.sig.voice, "", language.voice.sampleRate, language.voice.coding,
@@ -163,7 +109,7 @@ SNVResult SNVSwitchLanguage(SNVInstanceRecord* record, const SNVLanguagePayload&
     }
     const char* name = SNVDescriptorValue(to.descriptor, "Language");
     to.language = name ? name : "";
-    if (SNVResult r = bindLanguage(record, &record->secondary, true, &to)) return r;
+    if (SNVResult r = SNVBindLanguage(record, &record->secondary, true, &to)) return r;
     record->languageInForce = &record->secondary;
     record->shared.fon.phonemes = to.phonemes;
     for (uint32_t m : {SNV_FON, SNV_TOP, SNV_LES}) {
@@ -173,21 +119,6 @@ SNVResult SNVSwitchLanguage(SNVInstanceRecord* record, const SNVLanguagePayload&
     const uint8_t foreign = record->shared.fon.phonemes != record->shared.fon.voicePhonemes;
     record->shared.top.foreignLanguage = record->shared.les.foreignLanguage = foreign;
     return result;
-}
-
-SNVResult SNVBindLanguageLibrary(SNVLibrary* library, SNVLogContext* log, const char* libraryPath,
-                                 const SNVDescriptorType* descriptor) {
-    const char* name = SNVDescriptorValue(descriptor, "Library");
-    if (!name) {
-        if (const char* include = SNVDescriptorValue(descriptor, "Include")) {
-            SNVReport(SNV_LOG_ERROR, log, "Can't find library name because \"%s\" is absent.\n", include);
-        } else {
-            SNVReport(SNV_LOG_ERROR, log, "Can't find key \"Include\" in .vde/.lde file.\n");
-        }
-        return kLibraryNamed;
-    }
-    return SNVLoadLibrary(library, log, name, libraryPath, SNVDescriptorValue(descriptor, "Language"),
-                          const_cast<SNVDescriptorType*>(descriptor));
 }
 
 SNVResult SNVLoadVoiceLexicons(SNVInstanceRecord* record, const SNVDescriptorType* descriptor) {

@@ -9,11 +9,6 @@
 SNVResult SNVSwitchVoice(SNVInstanceRecord* record, const SNVVoicePayload& voice);
 // The foreign language of a change message of type 8.
 SNVResult SNVSwitchLanguage(SNVInstanceRecord* record, const SNVLanguagePayload& language);
-// Binds the library that the descriptor's "Library" names, with the table
-// function its "Language" names, from libraryPath; 0xE0060019 with a message
-// when the descriptor names no library.
-SNVResult SNVBindLanguageLibrary(SNVLibrary* library, SNVLogContext* log, const char* libraryPath,
-                                 const SNVDescriptorType* descriptor);
 // Releases the lexicons of both slots, then loads the first two lexicons the
 // descriptor names ("Lexicon[0]", "Lexicon[1]"; a leading '*' dropped).
 SNVResult SNVLoadVoiceLexicons(SNVInstanceRecord* record, const SNVDescriptorType* descriptor);

@@ -14,6 +14,8 @@
 #include "core/handles.h"
 #include "plat/thread.h"
 #include "stts.h"
+#include "testsupport/process.h"
+#include "testsupport/tempdir.h"
 
 namespace {
 
@@ -354,6 +356,10 @@ TEST(GetErrorTest, TextIsCutTo511Characters) {
 }
 
 TEST(GetErrorTest, NullHandleMakesTheGlobalSession) {
+    // A default source the global session can be made from.
+    testsupport::TempDir dir;
+    testsupport::EnvVar source("STTS_DEFAULTSESSION",
+                               dir.write("default.ses", "DataPath = " + dir.path() + "\nDisableGlobalQuery = yes\n"));
     ASSERT_EQ(ttsDeleteSession(nullptr), TTS_OK);
     EXPECT_STRNE(ttsGetError(nullptr), "Fatal error: unable to initialize global session\n");
     EXPECT_EQ(ttsDeleteSession(nullptr), TTS_OK);

@@ -3,9 +3,11 @@
 // hand into one paragraph per line and notes the voice and language tags it
 // meets, LES to SIG hand each record on, and ACU raises audio start, one
 // data event per record (after the control tags of its text) and the end
-// of speech at the end of a text and at every reset. Every operation is
-// noted in StubStages::calls.
+// of speech at the end of a text and at every reset (unless told to act as
+// no destination). TOP takes each line for one sentence and serves a pending
+// skip when it takes a text. Every operation is noted in StubStages::calls.
 #pragma once
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <sstream>
@@ -37,6 +39,8 @@ struct StubStages {
     uint32_t failOpen = SNV_NO_MODULE;  // this module's open fails
     SNVResult failResult = 0xE003000Cu;
     std::function<void()> onData;       // called by ACU inside each data event
+    bool silentReset = false;           // ACU's reset raises nothing, as without a destination
+    SNVResult pauseResult = SNV_OK;     // ACU's answer to a pause
     Channel* acu = nullptr;
 
     static StubStages& get() {
@@ -65,6 +69,21 @@ inline std::string tagValue(const std::string& line, const std::string& tag) {
     return line.substr(at, line.find(' ', at) - at);
 }
 
+// A pending skip restarts the text at another line: the sentence playing
+// moved by the count, kept within the text. The sentence tag that opens a
+// line ends the sentence before it, so a restart there does not play it.
+inline void applySkip(Channel* c) {
+    TopChannelShared& top = c->shared->top;
+    if (!top.skipCount && !top.absoluteSkip) return;
+    const int32_t last = std::max(static_cast<int32_t>(c->lines.size()) - 1, 0);
+    const int32_t at = std::clamp(top.currentSentence + top.skipCount, 0, last);
+    c->lines.erase(c->lines.begin(), c->lines.begin() + std::min<size_t>(at, c->lines.size()));
+    if (at > 0 && !c->lines.empty() && c->lines.front().rfind("\\{$ ", 0) == 0) c->lines.front().erase(0, 4);
+    top.currentSentence = at;
+    top.skipCount = 0;
+    top.absoluteSkip = 0;
+}
+
 inline void takeText(Channel* c, SNVList* readList) {
     void* item = nullptr;
     if (!SNVListFirst(readList, &item, nullptr)) return;
@@ -75,6 +94,7 @@ inline void takeText(Channel* c, SNVList* readList) {
     for (std::string line; std::getline(in, line);) {
         if (!line.empty()) c->lines.push_back(line);
     }
+    applySkip(c);
 }
 
 inline SNVResult topProcess(Channel* c, SNVList* readList) {
@@ -137,7 +157,10 @@ struct Stage {
     static SNVResult reset(void* channel) {
         StubStages::get().note(M, "reset");
         of(channel)->lines.clear();
-        return M == SNV_ACU ? endOfSpeech(of(channel)) : SNV_OK;
+        if (M != SNV_ACU) return SNV_OK;
+        if (!StubStages::get().silentReset) return endOfSpeech(of(channel));
+        of(channel)->audioStarted = false;
+        return SNV_OK;
     }
     static uint8_t needsInput(void* channel) {
         if (M == SNV_TOP) return !of(channel)->shared->top.textInProgress;
@@ -170,6 +193,7 @@ struct Stage {
         StubStages::get().note(M, std::string("voice ") + voice->speaker + " " + std::to_string(voice->sampleRate));
         return SNV_OK;
     }
+    static SNVResult pause(void*) { return StubStages::get().pauseResult; }
     static SNVResult flush(void* channel, void*) {
         StubStages::get().note(M, "flush");
         return of(channel)->audioStarted ? endOfSpeech(of(channel)) : SNV_OK;
@@ -181,6 +205,7 @@ struct Stage {
         .writer = M == SNV_ACU ? nullptr : write, .reader = M <= SNV_LES ? nullptr : read,
         .setVoice = M >= SNV_FON && M != SNV_ACU ? setVoice : nullptr,
         .flush = M == SNV_ACU ? flush : nullptr,
+        .pause = M == SNV_ACU ? pause : nullptr,
     };
 };
 
@@ -216,12 +241,7 @@ public:
 
 // A read element as the reading call makes it.
 inline SNVReadElement* readElement(const std::string& text, uint32_t sequence = 1) {
-    auto* element = static_cast<SNVReadElement*>(SNVMalloc(sizeof(SNVReadElement)));
-    std::memset(element, 0, sizeof *element);
-    element->text = static_cast<char*>(SNVMalloc(text.size() + 1));
-    std::memcpy(element->text, text.c_str(), text.size() + 1);
-    element->sequence = sequence;
-    return element;
+    return SNVAllocReadElement(text.data(), text.size(), 0, 0, nullptr, 0, sequence);
 }
 
 // An event the instance callback received; texts are copied.

@@ -1,0 +1,226 @@
+// Reading: texts handed to an instance from a buffer or a file, and the
+// markup checks on a text.
+#include <atomic>
+#include <cstring>
+#include "core/instance_handle.h"
+#include "core/reading_code.h"
+#include "core/scheduler.h"
+#include "core/settings.h"
+#include "frame.h"
+
+namespace {
+
+// The reading parameters of a call; 0 takes the instance parameter.
+struct ReadingArguments {
+    int32_t inputType;
+    int32_t coding;
+    int32_t readingMode;
+    int32_t processingMode;
+};
+
+ReadingArguments withDefaults(const SNVInstanceParams& params, ReadingArguments given) {
+    auto pick = [](int32_t value, int32_t instanceValue) { return value ? value : instanceValue; };
+    return {pick(given.inputType, params.inputType), pick(given.coding, params.inputTextCoding),
+            pick(given.readingMode, params.readingMode), pick(given.processingMode, params.processingMode)};
+}
+
+// The text of a call: the caller's buffer, or a file mapped whole.
+struct InputText {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    SonUrlHandle* file = nullptr;
+};
+
+SNVResult invalid(SNVLogContext* log, const char* message) {
+    SNVReport(SNV_LOG_ERROR, log, "%s", message);
+    return TTS_E_INVALID_ARGUMENT;
+}
+
+// Coding 10 reads the first bytes of a file; a buffer has none to read.
+SNVResult checkCoding(SNVLogContext* log, const ReadingArguments& a) {
+    if (a.coding != SNV_CODING_DETECT || a.inputType == SNV_INPUT_FILE) return SNV_OK;
+    return invalid(log, "Autodetect text coding requires input from file\n");
+}
+
+SNVResult openInput(SNVInstanceRecord* engine, const void* text, int32_t inputType, InputText* input) {
+    if (inputType != SNV_INPUT_FILE) {
+        input->data = static_cast<const uint8_t*>(text);
+        return SNV_OK;
+    }
+    const char* name = static_cast<const char*>(text);
+    input->file = SonUrlOpen(name, SON_URL_MAPPED, engine->url, &engine->log, nullptr);
+    if (!input->file) {
+        SNVReport(SNV_LOG_ERROR, &engine->log, "Error opening file \"%s\"\n", name);
+        return SNV_ERR_OPEN_SOURCE;
+    }
+    input->data = static_cast<const uint8_t*>(SonUrlGetHandle(input->file));
+    input->size = SonUrlGetMapped(input->file)->size;
+    return SNV_OK;
+}
+
+void closeInput(InputText* input) {
+    if (input->file) SonUrlClose(input->file);
+    input->file = nullptr;
+}
+
+// Bytes of a buffer up to its terminating NUL character (16 bits wide for
+// UTF-16 texts, which need not be aligned).
+size_t bufferLength(const uint8_t* text, bool utf16) {
+    if (!utf16) return std::strlen(reinterpret_cast<const char*>(text));
+    size_t length = 0;
+    while (text[length] || text[length + 1]) length += 2;
+    return length;
+}
+
+// Whether a text converts as markup. The markup reader is not part of this
+// build, so none does: a text whose reading mode is detected is read as
+// plain text of several-line paragraphs.
+bool convertsAsMarkup(SNVInstanceRecord*, const uint8_t*, size_t, uint32_t) { return false; }
+
+SNVResult slicePass(SNVInstanceHandle* instance) {
+    SNVInstanceRecord* engine = instance->engine;
+    {
+        plat::LockGuard hold(engine->drive);
+        void* item = nullptr;
+        if (SNVListFirst(engine->readList, &item, nullptr) && static_cast<SNVReadElement*>(item)->taken) {
+            SNVListRemoveFirst(engine->readList);
+        }
+    }
+    return SNVSynthesisPass(engine);
+}
+
+// Stops the text in hand and waits until the thread has done so.
+void stopAndSynchronize(SNVInstanceHandle* instance) {
+    SNVStopInstance(instance);
+    SNVSynchronize(instance);
+}
+
+SNVResult hand(SNVInstanceHandle* instance, SNVReadElement* element, int32_t processingMode) {
+    switch (processingMode) {
+        case SNV_PROCESSING_BLOCKING: {
+            if (SNVBusy(instance).load()) SNVStopInstance(instance);
+            if (SNVResult r = SNVQueueText(instance, element)) return r;
+            if (SNVResult r = SNVSynchronize(instance)) return r;
+            return WaitForIdle(instance, -1);
+        }
+        case SNV_PROCESSING_SLICE:
+            if (SNVBusy(instance).load()) stopAndSynchronize(instance);
+            return SNVAppendReadElement(instance, element);
+        default:
+            return SNVQueueText(instance, element);
+    }
+}
+
+// The text of the call as a read element, handed on by the processing mode.
+SNVResult readText(SNVInstanceHandle* instance, const void* text, const ReadingArguments& a, uint32_t sequence) {
+    SNVInstanceRecord* engine = instance->engine;
+    const bool file = a.inputType == SNV_INPUT_FILE;
+    InputText input;
+    if (SNVResult r = openInput(engine, text, a.inputType, &input)) return r;
+    SNVDetectedInput detected = SNVDetectInput(a.readingMode, a.coding, input.data, input.size, file);
+    if (!file) input.size = bufferLength(input.data, SNVIsUtf16ReadingCode(detected.code));
+    const uint8_t* body = input.data + detected.bomLength;
+    const size_t size = input.size - detected.bomLength;
+    if (detected.checkMarkup && !convertsAsMarkup(engine, body, size, detected.code)) --detected.code;
+
+    if (size == 0) {
+        closeInput(&input);
+        if (a.processingMode == SNV_PROCESSING_SLICE && !SNVPipelineIdle(engine)) stopAndSynchronize(instance);
+        return SNV_OK;
+    }
+    SNVReadElement* element = SNVAllocReadElement(body, size, detected.code, a.processingMode, input.file,
+                                                  detected.bomLength, sequence);
+    if (!element) {
+        SNVReport(SNV_LOG_ERROR, &engine->log, "Out of memory in SNVAllocReadElement\n");
+        closeInput(&input);
+        return SNV_ERR_NO_MEMORY;
+    }
+    // A failure may leave the text half handed over; the instance is stopped
+    // then. A full input FIFO refuses the text whole and leaves the texts
+    // waiting there alone.
+    const SNVResult r = hand(instance, element, a.processingMode);
+    if (r && r != SNV_ERR_TEXT_OVERFLOW) SNVStopInstance(instance);
+    return r;
+}
+
+// The frame of the markup calls: an instance handle and its creator thread.
+SNVResult enterMarkupCall(const char* name, ttsHandleType handle, SNVApiFrame* frame) {
+    return SNVApiEnter({.name = name, .takes = SNV_TAKES_INSTANCE, .checkThread = true,
+                        .nullHandle = TTS_E_INVALID_ARGUMENT, .badHandle = TTS_E_INVALID_ARGUMENT},
+                       handle, frame);
+}
+
+// The text of a markup call, by the reading parameters given or the
+// instance's; a file is opened as for reading.
+SNVResult openMarkupText(const char* name, const SNVApiFrame& frame, const void* text, uint32_t inputType,
+                         uint32_t coding, InputText* input) {
+    SNVInstanceRecord* engine = frame.instance->engine;
+    const ReadingArguments a =
+        withDefaults(engine->params, {static_cast<int32_t>(inputType), static_cast<int32_t>(coding),
+                                      SNV_READING_SSML, SNV_PROCESSING_NONBLOCKING});
+    if (SNVResult r = checkCoding(frame.log, a)) return r;
+    if (!text) {
+        SNVReport(SNV_LOG_ERROR, frame.log, "Invalid parameter in %s API call\n", name);
+        return TTS_E_INVALID_ARGUMENT;
+    }
+    return openInput(engine, text, a.inputType, input);
+}
+
+}  // namespace
+
+SNVResult TTSAPI ttsRead(ttsHandleType handle, const void* text, uint32_t inputType, uint32_t coding,
+                         uint32_t readingMode, uint32_t processingMode) {
+    SNVApiFrame frame;
+    if (SNVResult r = SNVApiEnter({.name = "ttsRead", .takes = SNV_TAKES_INSTANCE_OR_VOICE,
+                                   .nullHandle = TTS_E_INVALID_ARGUMENT},
+                                  handle, &frame)) {
+        return r;
+    }
+    if (frame.voice) {
+        if (SNVResult r = ttsActivateVoice(handle)) return r;
+    }
+    SNVInstanceHandle* instance = frame.instance;
+    const uint32_t sequence = std::atomic_ref<uint32_t>(instance->textCounter).fetch_add(1) + 1;
+    if (!SNVCheckThread(instance)) return TTS_E_WRONG_THREAD;
+
+    SNVInstanceRecord* engine = instance->engine;
+    if (SNVListIsEmpty(engine->voiceDescriptors)) {
+        SNVReport(SNV_LOG_ERROR, &engine->log, "No voice has been opened yet for this instance\n");
+    }
+    const ReadingArguments a = withDefaults(
+        engine->params, {static_cast<int32_t>(inputType), static_cast<int32_t>(coding),
+                         static_cast<int32_t>(readingMode), static_cast<int32_t>(processingMode)});
+    if (SNVResult r = checkCoding(&engine->log, a)) return r;
+    if (a.processingMode < SNV_PROCESSING_NONBLOCKING || a.processingMode > SNV_PROCESSING_SLICE) {
+        return invalid(&engine->log, "Unknown processing mode\n");
+    }
+    if (!text) return a.processingMode == SNV_PROCESSING_SLICE ? slicePass(instance) : SNV_OK;
+    return readText(instance, text, a, sequence);
+}
+
+SNVResult TTSAPI ttsValidateXML(ttsHandleType handle, const void* text, uint32_t inputType, uint32_t coding) {
+    SNVApiFrame frame;
+    if (SNVResult r = enterMarkupCall("ttsValidateXML", handle, &frame)) return r;
+    InputText input;
+    SNVResult r = openMarkupText("ttsValidateXML", frame, text, inputType, coding, &input);
+    if (!r) r = SNVApiNotImplemented("ttsValidateXML", frame.log);
+    closeInput(&input);
+    return r;
+}
+
+// A converted text is the caller's until it hands it back with a null text.
+SNVResult TTSAPI ttsSSMLConvert(ttsHandleType handle, const void* text, char** converted, uint32_t inputType,
+                                uint32_t coding) {
+    SNVApiFrame frame;
+    if (SNVResult r = enterMarkupCall("ttsSSMLConvert", handle, &frame)) return r;
+    if (!text && converted) {
+        SNVFree(*converted);
+        *converted = nullptr;
+        return SNV_OK;
+    }
+    InputText input;
+    SNVResult r = openMarkupText("ttsSSMLConvert", frame, text, inputType, coding, &input);
+    if (!r) r = SNVApiNotImplemented("ttsSSMLConvert", frame.log);
+    closeInput(&input);
+    return r;
+}

@@ -1,0 +1,493 @@
+// Instances on stub stages: texts read through the synthesis thread, in
+// blocking and slice mode, skip, stop and pause, the events that reach the
+// application's function and window, the creator-thread check, and deletion.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/instance_handle.h"
+#include "core/tests/stub_stages.h"
+#include "plat/window.h"
+#include "stts.h"
+#include "testsupport/tempdir.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Seen {
+    uint32_t event;
+    std::string text;  // of a data block, a tag or an error
+    uint64_t thread;
+    bool idleSet;      // the instance's idle event when the event arrived
+};
+
+// The application's function: notes every event but traces, then runs the
+// test's hook on the thread that raised it.
+class Listener {
+public:
+    SNVInstanceHandle* instance = nullptr;
+
+    static int32_t TTSAPI collect(uint32_t event, uintptr_t param, intptr_t user) {
+        auto* self = reinterpret_cast<Listener*>(user);
+        if (event == TTSEVT_TRACE) return 0;
+        std::string text;
+        if (event == TTSEVT_DATA) text = reinterpret_cast<const AcuBlockType*>(param)->tags;
+        if (event == TTSEVT_ERROR) text = reinterpret_cast<const char*>(param);
+        const Seen seen{event, text, plat::current_thread_id(), self->instance->idle->is_signalled()};
+        std::function<void(const Seen&)> hook;
+        {
+            std::lock_guard<std::mutex> hold(self->m_);
+            self->seen_.push_back(seen);
+            hook = self->hook_;
+        }
+        if (hook) hook(seen);
+        return 0;
+    }
+    void setHook(std::function<void(const Seen&)> hook) {
+        std::lock_guard<std::mutex> hold(m_);
+        hook_ = std::move(hook);
+    }
+    void clear() {
+        std::lock_guard<std::mutex> hold(m_);
+        seen_.clear();
+        hook_ = nullptr;
+    }
+    std::vector<Seen> seen() {
+        std::lock_guard<std::mutex> hold(m_);
+        return seen_;
+    }
+    // The texts of the data blocks, without the sentence tags.
+    std::vector<std::string> data() {
+        std::vector<std::string> texts;
+        for (const Seen& s : seen()) {
+            if (s.event == TTSEVT_DATA) texts.push_back(s.text.rfind("\\{$ ", 0) == 0 ? s.text.substr(4) : s.text);
+        }
+        return texts;
+    }
+    int count(uint32_t event) {
+        int n = 0;
+        for (const Seen& s : seen()) n += s.event == event;
+        return n;
+    }
+
+private:
+    std::mutex m_;
+    std::vector<Seen> seen_;
+    std::function<void(const Seen&)> hook_;
+};
+
+class Signal {
+public:
+    void set() {
+        std::lock_guard<std::mutex> hold(m_);
+        set_ = true;
+        cv_.notify_all();
+    }
+    bool wait() {
+        std::unique_lock<std::mutex> hold(m_);
+        return cv_.wait_for(hold, 10s, [this] { return set_; });
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool set_ = false;
+};
+
+// Holds the thread that arrives there until the test opens it.
+struct Gate {
+    Signal arrived;
+    Signal opened;
+    void arrive() {
+        arrived.set();
+        opened.wait();
+    }
+};
+
+constexpr uint32_t kBuffer = 1, kAnsi = 1, kMultiLine = 1;
+constexpr uint32_t kNonBlocking = 1, kBlocking = 2, kSlice = 3;
+
+struct InstanceTest : testing::Test {
+    stubs::Pipeline pipeline;
+    Listener listener;
+    ttsHandleType instance = nullptr;
+
+    void SetUp() override {
+        ASSERT_EQ(ttsNewInstance(&instance, SNVToHandle(pipeline.sessionHandle), nullptr), TTS_OK);
+        listener.instance = handle();
+        ASSERT_EQ(ttsRegisterCallback(instance, reinterpret_cast<void*>(&Listener::collect),
+                                      reinterpret_cast<intptr_t>(&listener), TTS_CALLBACK_FUNCTION),
+                  TTS_OK);
+    }
+    void TearDown() override {
+        if (instance) {
+            EXPECT_EQ(ttsDeleteInstance(instance), TTS_OK);
+        }
+    }
+
+    SNVInstanceHandle* handle() { return reinterpret_cast<SNVInstanceHandle*>(instance); }
+    SNVResult read(const char* text, uint32_t mode = kNonBlocking) {
+        return ttsRead(instance, text, kBuffer, kAnsi, kMultiLine, mode);
+    }
+    bool waitDone() {
+        return eventually([this] { return ttsDone(instance) != 0; });
+    }
+    // Events delivered after the idle event is set may come a little later.
+    static bool eventually(const std::function<bool()>& holds) {
+        for (int i = 0; i < 500; ++i) {
+            if (holds()) return true;
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
+    bool endings(int n) {
+        return eventually([this, n] { return listener.count(TTSEVT_ENDOFSPEECH) == n; });
+    }
+    // Holds the thread at the data block of each text named.
+    void holdAt(std::vector<std::pair<std::string, Gate*>> gates) {
+        listener.setHook([gates](const Seen& s) {
+            if (s.event != TTSEVT_DATA) return;
+            for (auto& [text, gate] : gates) {
+                if (s.text == text || s.text == "\\{$ " + text) gate->arrive();
+            }
+        });
+    }
+};
+
+TEST_F(InstanceTest, TwoTextsEndOneAfterTheOtherAndOnlyTheSecondEndLeavesTheInstanceIdle) {
+    Gate gate;
+    holdAt({{"uno", &gate}});
+    ASSERT_EQ(read("uno\ndos"), TTS_OK);
+    ASSERT_TRUE(gate.arrived.wait());
+    ASSERT_EQ(read("tres"), TTS_OK);
+    EXPECT_FALSE(ttsDone(instance));
+    gate.opened.set();
+    ASSERT_TRUE(waitDone());
+    ASSERT_TRUE(endings(2));
+
+    EXPECT_EQ(listener.data(), (std::vector<std::string>{"uno", "dos", "tres"}));
+    std::vector<bool> idleAtEnd;
+    for (const Seen& s : listener.seen()) {
+        if (s.event == TTSEVT_ENDOFSPEECH) idleAtEnd.push_back(s.idleSet);
+    }
+    EXPECT_EQ(idleAtEnd, (std::vector<bool>{false, true}));
+    uint32_t sequence = 0;
+    EXPECT_EQ(ttsGetPromptID(instance, &sequence, 0), TTS_OK);
+    EXPECT_EQ(sequence, 2u);
+    EXPECT_EQ(ttsGetPromptID(instance, &sequence, 1), TTS_OK);
+    EXPECT_EQ(sequence, 2u) << "the text TOP read last";
+}
+
+TEST_F(InstanceTest, ABlockingReadReturnsOnceItsTextHasEnded) {
+    ASSERT_EQ(read("uno\ndos", kBlocking), TTS_OK);
+    EXPECT_EQ(listener.data(), (std::vector<std::string>{"uno", "dos"}));
+    EXPECT_TRUE(ttsDone(instance));
+    EXPECT_TRUE(endings(1));
+}
+
+TEST_F(InstanceTest, TheEndIsSeenWithTheEndOfSpeechEventSwitchedOff) {
+    ASSERT_EQ(ttsEnableEvent(instance, TTSEVT_ENDOFSPEECH, 0), TTS_OK);
+    ASSERT_EQ(read("uno", kBlocking), TTS_OK);
+    EXPECT_TRUE(ttsDone(instance));
+    EXPECT_EQ(listener.count(TTSEVT_ENDOFSPEECH), 0);
+    EXPECT_EQ(listener.count(TTSEVT_DATA), 1);
+}
+
+TEST_F(InstanceTest, SliceModeRunsEveryPassAndEveryEventOnTheCallersThread) {
+    ASSERT_EQ(read("uno\ndos", kSlice), TTS_OK);
+    for (int pass = 0; !ttsDone(instance) && pass < 50; ++pass) ASSERT_EQ(read(nullptr, kSlice), TTS_OK);
+    ASSERT_TRUE(ttsDone(instance));
+    EXPECT_EQ(listener.data(), (std::vector<std::string>{"uno", "dos"}));
+    EXPECT_EQ(listener.count(TTSEVT_ENDOFSPEECH), 1);
+    for (const Seen& s : listener.seen()) EXPECT_EQ(s.thread, plat::current_thread_id()) << s.event;
+}
+
+TEST_F(InstanceTest, WithCallbackOnAsynchronousErrorsOnlyTheCreatorThreadGetsNoDataOrErrors) {
+    ASSERT_EQ(ttsDeleteInstance(instance), TTS_OK);
+    pipeline.session->settings.callbackOnAsynchronousErrorsOnly = 1;
+    SetUp();
+    ASSERT_EQ(ttsSkip(instance, 9, 0), TTS_E_INVALID_ARGUMENT);
+    ASSERT_EQ(read("uno", kSlice), TTS_OK);
+    for (int pass = 0; !ttsDone(instance) && pass < 50; ++pass) ASSERT_EQ(read(nullptr, kSlice), TTS_OK);
+    EXPECT_EQ(listener.count(TTSEVT_ERROR), 0);
+    EXPECT_EQ(listener.count(TTSEVT_DATA), 0);
+    EXPECT_EQ(listener.count(TTSEVT_ENDOFSPEECH), 1);
+}
+
+// Sentence tags open the second and later lines, as the text front end
+// writes them between sentences.
+constexpr const char* kFourSentences = "uno\n\\{$ dos\n\\{$ tres\n\\{$ cuatro";
+
+TEST_F(InstanceTest, SkipsRestartTheTextOrDropTexts) {
+    struct Case {
+        const char* why;
+        int32_t kind, count;
+        const char* at;
+        std::vector<std::string> data;
+        int endings;
+    } cases[] = {
+        {"one sentence back from the third", 0, -1, "tres", {"uno", "dos", "tres", "dos", "tres", "cuatro"}, 1},
+        {"to the first sentence", 2, 0, "tres", {"uno", "dos", "tres", "uno", "dos", "tres", "cuatro"}, 1},
+        {"to the last sentence at most", 2, 9, "dos", {"uno", "dos", "cuatro"}, 1},
+        {"no sentences: the text again", 0, 0, "dos", {"uno", "dos", "uno", "dos", "tres", "cuatro"}, 2},
+        {"the text in hand and the next", 1, 2, "uno", {"uno", "cinco"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Gate gate;
+        holdAt({{c.at, &gate}});
+        ASSERT_EQ(read(kFourSentences), TTS_OK);
+        if (c.kind == 1) {
+            ASSERT_EQ(read("seis"), TTS_OK);
+            ASSERT_EQ(read("cinco"), TTS_OK);
+        }
+        ASSERT_TRUE(gate.arrived.wait());
+        listener.setHook(nullptr);
+        EXPECT_EQ(ttsSkip(instance, c.kind, c.count), TTS_OK);
+        gate.opened.set();
+        ASSERT_TRUE(waitDone());
+        EXPECT_TRUE(endings(c.endings));
+        EXPECT_EQ(listener.data(), c.data);
+        ASSERT_EQ(ttsDeleteInstance(instance), TTS_OK);
+        listener.clear();
+        SetUp();
+    }
+}
+
+TEST_F(InstanceTest, SkipArgumentsAreChecked) {
+    EXPECT_EQ(ttsSkip(instance, 1, -1), TTS_E_INVALID_ARGUMENT);
+    EXPECT_STREQ(ttsGetError(instance), "Invalid value in ttsSkip call. Must be greater than zero\n");
+    EXPECT_EQ(ttsSkip(instance, 2, -1), TTS_E_INVALID_ARGUMENT);
+    EXPECT_EQ(ttsSkip(instance, 3, 0), TTS_E_INVALID_ARGUMENT);
+    EXPECT_STREQ(ttsGetError(instance), "Invalid parameter in ttsSkip API call\n");
+    EXPECT_EQ(ttsSkip(instance, 0, 1), TTS_OK) << "nothing in hand: nothing to skip";
+    ASSERT_EQ(read("uno\n\\{$ dos", kBlocking), TTS_OK);
+    EXPECT_EQ(listener.data(), (std::vector<std::string>{"uno", "dos"})) << "the skip must not move the next text";
+}
+
+TEST_F(InstanceTest, AStopDropsASkipNotYetApplied) {
+    Gate gate;
+    holdAt({{"dos", &gate}});
+    ASSERT_EQ(read(kFourSentences), TTS_OK);
+    ASSERT_TRUE(gate.arrived.wait());
+    listener.setHook(nullptr);
+    EXPECT_EQ(ttsSkip(instance, 0, 1), TTS_OK);
+    EXPECT_EQ(ttsStop(instance), TTS_OK);
+    gate.opened.set();
+    ASSERT_EQ(read("uno\n\\{$ dos", kBlocking), TTS_OK);
+    EXPECT_EQ(listener.data(), (std::vector<std::string>{"uno", "dos", "uno", "dos"}));
+}
+
+TEST_F(InstanceTest, AStopWithoutADestinationStillEndsTheText) {
+    pipeline.stubs().silentReset = true;
+    Gate gate;
+    holdAt({{"uno", &gate}});
+    ASSERT_EQ(read("uno\ndos"), TTS_OK);
+    ASSERT_EQ(read("tres"), TTS_OK);
+    ASSERT_TRUE(gate.arrived.wait());
+    listener.setHook(nullptr);
+    EXPECT_EQ(ttsStop(instance), TTS_OK);
+    gate.opened.set();
+    ASSERT_TRUE(waitDone());
+    EXPECT_TRUE(endings(1));
+    EXPECT_EQ(listener.data(), std::vector<std::string>{"uno"});
+}
+
+TEST_F(InstanceTest, PauseIsMarkedOnlyWhenTheDestinationTakesIt) {
+    struct Case {
+        SNVResult answer;
+        uint8_t paused;
+    } cases[] = {{0xE0050009u, 0}, {SNV_OK, 1}};
+    for (const Case& c : cases) {
+        pipeline.stubs().pauseResult = c.answer;
+        Gate first, second;
+        holdAt({{"uno", &first}, {"dos", &second}});
+        ASSERT_EQ(read("uno\ndos"), TTS_OK);
+        ASSERT_TRUE(first.arrived.wait());
+        EXPECT_EQ(ttsPause(instance), TTS_OK);
+        first.opened.set();
+        ASSERT_TRUE(second.arrived.wait());  // the pause was served before this block
+        EXPECT_EQ(SNVPaused(handle()).load(), c.paused) << c.answer;
+        EXPECT_EQ(ttsResume(instance), TTS_OK);
+        second.opened.set();
+        ASSERT_TRUE(waitDone());
+        EXPECT_EQ(SNVPaused(handle()).load(), 0);
+        listener.setHook(nullptr);
+    }
+}
+
+TEST_F(InstanceTest, TheHundredAndFirstWaitingTextIsRefused) {
+    Gate gate;
+    holdAt({{"first", &gate}});
+    ASSERT_EQ(read("first"), TTS_OK);
+    ASSERT_TRUE(gate.arrived.wait());
+    for (size_t i = 0; i < SNV_INPUT_TEXTS; ++i) ASSERT_EQ(read("more"), TTS_OK) << i;
+    EXPECT_EQ(read("one too many"), 0xE006000Eu);
+    EXPECT_STREQ(ttsGetError(instance), "Text buffer overflow\n");
+    gate.opened.set();
+    ASSERT_TRUE(waitDone());
+    EXPECT_TRUE(endings(1 + static_cast<int>(SNV_INPUT_TEXTS)));
+    EXPECT_EQ(listener.count(TTSEVT_DATA), 1 + static_cast<int>(SNV_INPUT_TEXTS));
+}
+
+// A text whose start request found the request queue full waits in the
+// input FIFO until the instance goes; the deletion then also has to wait
+// for room for its own request.
+TEST_F(InstanceTest, DeletionFreesTextsThatNeverStarted) {
+    Gate gate;
+    holdAt({{"first", &gate}});
+    ASSERT_EQ(read("first"), TTS_OK);
+    ASSERT_TRUE(gate.arrived.wait());
+    ASSERT_EQ(ttsStop(instance), TTS_OK);
+    for (size_t i = 1; i < SNV_REQUEST_FIFO_CODES; ++i) ASSERT_EQ(read("more"), TTS_OK) << i;
+    EXPECT_EQ(read("never started"), SNV_ERR_REFUSED);
+    std::thread opener([&] {
+        std::this_thread::sleep_for(100ms);
+        gate.opened.set();
+    });
+    EXPECT_EQ(ttsDeleteInstance(instance), TTS_OK);
+    instance = nullptr;
+    opener.join();
+}
+
+TEST_F(InstanceTest, TheThreadIsNamedSintesi) {
+    std::ifstream comm("/proc/self/task/" + std::to_string(handle()->thread->id()) + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    EXPECT_EQ(name, "Sintesi");
+}
+
+TEST_F(InstanceTest, OnlyTheCreatorThreadDrivesTheInstanceUnlessToldOtherwise) {
+    SNVResult fromOther = 0;
+    std::thread([&] { fromOther = read("uno"); }).join();
+    EXPECT_EQ(fromOther, TTS_E_WRONG_THREAD);
+    std::thread([&] { fromOther = ttsDeleteInstance(instance); }).join();
+    EXPECT_EQ(fromOther, TTS_E_WRONG_THREAD);
+
+    ASSERT_EQ(ttsSetInstanceParam(instance, "IgnoreThreadBoundaryCrossing", "yes"), TTS_OK);
+    std::thread([&] { fromOther = read("uno", kBlocking); }).join();
+    EXPECT_EQ(fromOther, TTS_OK);
+    EXPECT_EQ(listener.data(), std::vector<std::string>{"uno"});
+}
+
+TEST_F(InstanceTest, AnInstanceCannotBeDeletedFromInsideItsOwnCallback) {
+    ASSERT_EQ(ttsSetInstanceParam(instance, "IgnoreThreadBoundaryCrossing", "yes"), TTS_OK);
+    for (uint32_t mode : {kNonBlocking, kSlice}) {
+        std::atomic<SNVResult> inside{0};
+        listener.setHook([&](const Seen& s) {
+            if (s.event == TTSEVT_DATA) inside = ttsDeleteInstance(instance);
+        });
+        ASSERT_EQ(read("uno", mode), TTS_OK);
+        for (int pass = 0; mode == kSlice && !ttsDone(instance) && pass < 50; ++pass) read(nullptr, kSlice);
+        ASSERT_TRUE(waitDone());
+        EXPECT_EQ(inside.load(), TTS_E_WRONG_THREAD) << mode;
+        listener.setHook(nullptr);
+    }
+    ASSERT_EQ(read("dos", kBlocking), TTS_OK) << "the instance is whole";
+}
+
+TEST_F(InstanceTest, EventArgumentsAreChecked) {
+    EXPECT_EQ(ttsEnableEvent(instance, 100, 1), TTS_E_INVALID_ARGUMENT);
+    EXPECT_STREQ(ttsGetError(instance), "Invalid event number (100)\n");
+    EXPECT_EQ(ttsEnableEvent(instance, -1, 1), TTS_E_INVALID_ARGUMENT);
+    EXPECT_EQ(ttsRegisterCallback(instance, nullptr, 0, 7), TTS_E_INVALID_ARGUMENT);
+    EXPECT_STREQ(ttsGetError(instance), "Type 7 in unknown in ttsRegisterCallback\n");
+    EXPECT_EQ(ttsRegisterCallback(instance, nullptr, 0, TTS_CALLBACK_NONE), TTS_OK);
+    EXPECT_EQ(read("uno", 9), TTS_E_INVALID_ARGUMENT);
+    EXPECT_STREQ(ttsGetError(instance), "Unknown processing mode\n");
+    EXPECT_EQ(ttsRead(instance, "uno", kBuffer, 10, kMultiLine, kNonBlocking), TTS_E_INVALID_ARGUMENT);
+    EXPECT_STREQ(ttsGetError(instance), "Autodetect text coding requires input from file\n");
+}
+
+// ---- texts from files ------------------------------------------------------------
+
+TEST_F(InstanceTest, AFilesReadingCodeComesFromItsFirstBytes) {
+    struct Case {
+        const char* why;
+        std::string bytes;
+        uint32_t coding, readingMode;
+        uint32_t code;
+        std::string text;  // the element's copy, terminating NUL bytes included
+    } cases[] = {
+        {"UTF-16 mark read as ANSI", std::string("\xFF\xFEh\0i\0", 6), kAnsi, kMultiLine, 4, std::string("h\0i\0\0\0", 6)},
+        {"UTF-8 mark, lines", "\xEF\xBB\xBFhola", kAnsi, 2, 6, std::string("hola\0", 5)},
+        {"detected coding", "d\xC3\xB3lar", 10, kMultiLine, 7, std::string("d\xC3\xB3lar\0", 7)},
+        {"markup that does not convert", "<speak><p>hola", kAnsi, 10, 1, std::string("<speak><p>hola\0", 15)},
+    };
+    testsupport::TempDir dir;
+    for (const Case& c : cases) {
+        const std::string path = dir.write(std::string(c.why) + ".txt", c.bytes);
+        ASSERT_EQ(ttsRead(instance, path.c_str(), 2, c.coding, c.readingMode, kSlice), TTS_OK) << c.why;
+        void* item = nullptr;
+        ASSERT_TRUE(SNVListLast(handle()->engine->readList, &item)) << c.why;
+        const auto* element = static_cast<const SNVReadElement*>(item);
+        EXPECT_EQ(element->readingCode, c.code) << c.why;
+        EXPECT_EQ(std::string(element->text, c.text.size()), c.text) << c.why;
+        SNVListClear(handle()->engine->readList);
+    }
+}
+
+TEST_F(InstanceTest, AUtf16BufferEndsAtItsFirstNulCharacter) {
+    const char16_t text[] = u"h\u0100i";
+    ASSERT_EQ(ttsRead(instance, text, kBuffer, 3, kMultiLine, kSlice), TTS_OK);
+    void* item = nullptr;
+    ASSERT_TRUE(SNVListLast(handle()->engine->readList, &item));
+    const auto* element = static_cast<const SNVReadElement*>(item);
+    EXPECT_EQ(element->readingCode, 4u);
+    EXPECT_EQ(std::string(element->text, 8), std::string("h\0\0\x01i\0\0\0", 8));
+}
+
+TEST_F(InstanceTest, AMissingFileIsReported) {
+    testsupport::TempDir dir;
+    const std::string path = dir.file("none.txt");
+    EXPECT_EQ(ttsRead(instance, path.c_str(), 2, kAnsi, kMultiLine, kNonBlocking), SNV_ERR_OPEN_SOURCE);
+    EXPECT_EQ(std::string(ttsGetError(instance)), "Error opening file \"" + path + "\"\n");
+}
+
+// ---- windows ------------------------------------------------------------------
+
+struct Message {
+    uint32_t msg;
+    intptr_t lparam;
+};
+
+intptr_t noteMessage(plat::WindowHandle, uint32_t msg, uintptr_t, intptr_t lparam, void* user) {
+    static_cast<std::vector<Message>*>(user)->push_back({msg, lparam});
+    return 0;
+}
+
+TEST_F(InstanceTest, DeletionServesTheWindowMessagesTheThreadSendsMeanwhile) {
+    std::vector<Message> messages;
+    plat::WindowHandle window = plat::window_create(noteMessage, &messages);
+    ASSERT_EQ(ttsRegisterCallback(instance, window, 77, TTS_CALLBACK_WINDOW), TTS_OK);
+    const uint64_t self = plat::current_thread_id();
+    Signal sending;
+    // The function is called first; the thread then waits in the window
+    // message for this thread, which does not serve it until it deletes.
+    listener.setHook([&](const Seen& s) {
+        if (s.thread != self) sending.set();
+    });
+    ASSERT_EQ(read("uno\ndos"), TTS_OK);
+    ASSERT_TRUE(sending.wait());
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(ttsDeleteInstance(instance), TTS_OK);
+    instance = nullptr;
+    // Deletion lets go of the window first: the one message in flight, the
+    // sentence that starts the audio, is the last.
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().msg, TTS_EVENT_MESSAGE_BASE + TTSEVT_SENTENCE);
+    for (const Message& m : messages) EXPECT_EQ(m.lparam, 77);
+    plat::window_destroy(window);
+}
+
+}  // namespace

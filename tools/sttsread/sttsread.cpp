@@ -1,0 +1,171 @@
+// sttsread: the engine from the command line, through its C interface only.
+// It opens a session from the file named by --session, else from the
+// engine's default source (STTS_DEFAULTSESSION, else the registry's default
+// section), and lists the session's voices.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+#include "stts.h"
+
+namespace {
+
+constexpr size_t kAnswerSize = 64 * 1024;
+
+int usage(FILE* to) {
+    std::fprintf(to,
+                 "usage: sttsread [--session FILE] --voices\n"
+                 "       sttsread --version | --help\n"
+                 "\n"
+                 "  --session FILE  read the session from FILE instead of the default source\n"
+                 "                  (STTS_DEFAULTSESSION, else the registry's default section)\n"
+                 "  --voices        list the voices: speaker, language, gender, rates and codings,\n"
+                 "                  description\n"
+                 "  --version       print the engine's version\n"
+                 "  --help          print this text\n");
+    return to == stdout ? 0 : 2;
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t end; (end = text.find(separator, start)) != std::string::npos; start = end + 1) {
+        parts.push_back(text.substr(start, end - start));
+    }
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+// The answer of a catalogue query, empty when nothing answers.
+std::string query(ttsHandleType session, const char* keys, const std::string& condition) {
+    std::vector<char> answer(kAnswerSize, 0);
+    if (ttsQuery(session, keys, condition.c_str(), answer.data(), kAnswerSize, 0) <= 0) return {};
+    return answer.data();
+}
+
+std::string codingName(const std::string& coding) {
+    if (coding == "l") return "linear";
+    if (coding == "a") return "A-law";
+    if (coding == "u") return "mu-law";
+    return coding;
+}
+
+// "16000.l,16000.a,8000.u" as "8000 Hz mu-law; 16000 Hz linear, A-law":
+// rates rising, codings in the order linear, A-law, mu-law, then others.
+std::string ratesAndCodings(const std::string& list) {
+    std::map<unsigned long, std::vector<std::string>> byRate;
+    for (const std::string& token : split(list, ',')) {
+        const size_t dot = token.find('.');
+        if (dot == std::string::npos) continue;
+        byRate[std::strtoul(token.c_str(), nullptr, 10)].push_back(token.substr(dot + 1));
+    }
+    std::string text;
+    for (auto& [rate, codings] : byRate) {
+        std::string named;
+        for (const char* known : {"l", "a", "u"}) {
+            for (const std::string& c : codings) {
+                if (c == known) named += (named.empty() ? "" : ", ") + codingName(c);
+            }
+        }
+        for (const std::string& c : codings) {
+            if (c != "l" && c != "a" && c != "u") named += (named.empty() ? "" : ", ") + c;
+        }
+        text += (text.empty() ? "" : "; ") + std::to_string(rate) + " Hz " + named;
+    }
+    return text;
+}
+
+struct VoiceLine {
+    std::vector<std::string> columns;  // speaker, language, gender, rates and codings, description
+};
+
+bool describe(ttsHandleType session, const std::string& speaker, VoiceLine* line) {
+    std::vector<std::string> values = split(query(session, "Language,Gender,FrequencyAndCoding",
+                                                  "Speaker=" + speaker), ';');
+    values.resize(3);
+    char description[TTS_TEXT_SIZE] = "";
+    if (ttsGetDescription(session, speaker.c_str(), description) != TTS_OK) {
+        std::fprintf(stderr, "sttsread: %s", ttsGetError(session));
+        return false;
+    }
+    line->columns = {speaker, values[0], values[1], ratesAndCodings(values[2]), description};
+    return true;
+}
+
+int listVoices(ttsHandleType session) {
+    const std::string speakers = query(session, "Speaker", "*");
+    if (speakers.empty()) {
+        const char* why = ttsGetError(session);
+        std::fprintf(stderr, "sttsread: the session has no voices%s%s", why[0] ? ": " : "\n", why);
+        return 1;
+    }
+    std::vector<VoiceLine> lines;
+    for (const std::string& speaker : split(speakers, ';')) {
+        lines.emplace_back();
+        if (!describe(session, speaker, &lines.back())) return 1;
+    }
+    std::vector<size_t> widths(4, 0);
+    for (const VoiceLine& line : lines) {
+        for (size_t c = 0; c < widths.size(); ++c) widths[c] = std::max(widths[c], line.columns[c].size());
+    }
+    for (const VoiceLine& line : lines) {
+        for (size_t c = 0; c < widths.size(); ++c) {
+            std::printf("%-*s  ", static_cast<int>(widths[c]), line.columns[c].c_str());
+        }
+        std::printf("%s\n", line.columns[4].c_str());
+    }
+    return 0;
+}
+
+int printVersion() {
+    char version[TTS_VERSION_INFO_SIZE];
+    if (ttsGetVersionInfo(version) != TTS_OK) return 1;
+    std::printf("%s\n", version);
+    return 0;
+}
+
+int voices(const char* source) {
+    ttsHandleType session = nullptr;
+    // The engine has written why a session cannot be made to its log.
+    if (SNVResult r = ttsNewSession(&session, source)) {
+        std::fprintf(stderr, "sttsread: no session from %s (error 0x%08X)\n",
+                     source ? source : "the default source", static_cast<unsigned>(r));
+        return 1;
+    }
+    const int status = listVoices(session);
+    if (SNVResult r = ttsDeleteSession(session)) {
+        std::fprintf(stderr, "sttsread: closing the session failed (error 0x%08X)\n", static_cast<unsigned>(r));
+        return 1;
+    }
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* source = nullptr;
+    const char* action = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--session") {
+            if (i + 1 == argc) {
+                std::fprintf(stderr, "sttsread: --session needs a file name\n");
+                return usage(stderr);
+            }
+            source = argv[++i];
+        } else if (arg == "--voices" || arg == "--version" || arg == "--help") {
+            if (action) return usage(stderr);
+            action = argv[i];
+        } else {
+            std::fprintf(stderr, "sttsread: unknown option %s\n", argv[i]);
+            return usage(stderr);
+        }
+    }
+    if (!action) return usage(stderr);
+    if (std::strcmp(action, "--help") == 0) return usage(stdout);
+    if (std::strcmp(action, "--version") == 0) return printVersion();
+    return voices(source);
+}
