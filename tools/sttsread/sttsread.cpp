@@ -1,7 +1,8 @@
 // sttsread: the engine from the command line, through its C interface only.
 // It opens a session from the file named by --session, else from the
 // engine's default source (STTS_DEFAULTSESSION, else the registry's default
-// section), and lists the session's voices.
+// section), lists the session's voices or reads a text through the pipeline
+// and reports the events it raises.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -18,12 +19,15 @@ constexpr size_t kAnswerSize = 64 * 1024;
 int usage(FILE* to) {
     std::fprintf(to,
                  "usage: sttsread [--session FILE] --voices\n"
+                 "       sttsread [--session FILE] --text TEXT | --file FILE\n"
                  "       sttsread --version | --help\n"
                  "\n"
                  "  --session FILE  read the session from FILE instead of the default source\n"
                  "                  (STTS_DEFAULTSESSION, else the registry's default section)\n"
                  "  --voices        list the voices: speaker, language, gender, rates and codings,\n"
                  "                  description\n"
+                 "  --text TEXT     read TEXT (UTF-8) and print the events it raises\n"
+                 "  --file FILE     read the text of FILE (its coding detected) likewise\n"
                  "  --version       print the engine's version\n"
                  "  --help          print this text\n");
     return to == stdout ? 0 : 2;
@@ -127,15 +131,76 @@ int printVersion() {
     return 0;
 }
 
-int voices(const char* source) {
+// The numbers of ttsRead's parameters.
+constexpr uint32_t kInputBuffer = 1, kInputFile = 2;
+constexpr uint32_t kCodingUtf8 = 4, kCodingDetect = 10;
+constexpr uint32_t kReadingDefault = 0;
+constexpr uint32_t kBlocking = 2;
+
+const char* eventName(uint32_t event) {
+    static const char* const names[] = {
+        "bookmark", "data", "audio start", "end of speech", "free space", "overflow", "error",
+        "pause", "resume", "position", "tag", "not sent", "phonemes", "trace",
+        "word transcription", "text", "sentence", "audio", "voice change", "language change"};
+    return event < sizeof names / sizeof names[0] ? names[event] : "event";
+}
+
+// Events whose parameter is a text; the others carry a number.
+bool carriesText(uint32_t event) {
+    return event == TTSEVT_ERROR || event == TTSEVT_TAG || event == TTSEVT_TRACE ||
+           event == TTSEVT_WORDTRANSCRIPTION || event == TTSEVT_VOICECHANGE || event == TTSEVT_LANGUAGECHANGE;
+}
+
+int32_t TTSAPI reportEvent(uint32_t event, uintptr_t param, intptr_t) {
+    if (carriesText(event) && param) {
+        std::printf("%s: %s", eventName(event), reinterpret_cast<const char*>(param));
+        const size_t n = std::strlen(reinterpret_cast<const char*>(param));
+        if (n == 0 || reinterpret_cast<const char*>(param)[n - 1] != '\n') std::printf("\n");
+    } else {
+        std::printf("%s: %lu\n", eventName(event), static_cast<unsigned long>(param));
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+int failed(const char* what, ttsHandleType handle, SNVResult r) {
+    std::fprintf(stderr, "sttsread: %s failed (error 0x%08X): %s", what, static_cast<unsigned>(r), ttsGetError(handle));
+    return 1;
+}
+
+// Reads a text (or the file named by it) with a blocking read, so that every
+// event has arrived when the call returns.
+int readText(ttsHandleType session, const char* text, bool file) {
+    ttsHandleType instance = nullptr;
+    if (SNVResult r = ttsNewInstance(&instance, session, nullptr)) return failed("opening an instance", session, r);
+    int status = 0;
+    SNVResult r = ttsRegisterCallback(instance, reinterpret_cast<void*>(&reportEvent), 0, TTS_CALLBACK_FUNCTION);
+    if (r == TTS_OK) {
+        r = ttsRead(instance, text, file ? kInputFile : kInputBuffer, file ? kCodingDetect : kCodingUtf8,
+                    kReadingDefault, kBlocking);
+    }
+    if (r != TTS_OK) status = failed("reading", instance, r);
+    if (SNVResult d = ttsDeleteInstance(instance)) status = failed("closing the instance", instance, d);
+    return status;
+}
+
+struct Request {
+    const char* source = nullptr;
+    const char* action = nullptr;
+    const char* text = nullptr;
+};
+
+int withSession(const Request& request) {
     ttsHandleType session = nullptr;
     // The engine has written why a session cannot be made to its log.
-    if (SNVResult r = ttsNewSession(&session, source)) {
+    if (SNVResult r = ttsNewSession(&session, request.source)) {
         std::fprintf(stderr, "sttsread: no session from %s (error 0x%08X)\n",
-                     source ? source : "the default source", static_cast<unsigned>(r));
+                     request.source ? request.source : "the default source", static_cast<unsigned>(r));
         return 1;
     }
-    const int status = listVoices(session);
+    const int status = std::strcmp(request.action, "--voices") == 0
+                           ? listVoices(session)
+                           : readText(session, request.text, std::strcmp(request.action, "--file") == 0);
     if (SNVResult r = ttsDeleteSession(session)) {
         std::fprintf(stderr, "sttsread: closing the session failed (error 0x%08X)\n", static_cast<unsigned>(r));
         return 1;
@@ -146,26 +211,27 @@ int voices(const char* source) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* source = nullptr;
-    const char* action = nullptr;
+    Request request;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        const bool takesValue = arg == "--session" || arg == "--text" || arg == "--file";
+        if (takesValue && i + 1 == argc) {
+            std::fprintf(stderr, "sttsread: %s needs %s\n", argv[i], arg == "--text" ? "a text" : "a file name");
+            return usage(stderr);
+        }
         if (arg == "--session") {
-            if (i + 1 == argc) {
-                std::fprintf(stderr, "sttsread: --session needs a file name\n");
-                return usage(stderr);
-            }
-            source = argv[++i];
-        } else if (arg == "--voices" || arg == "--version" || arg == "--help") {
-            if (action) return usage(stderr);
-            action = argv[i];
+            request.source = argv[++i];
+        } else if (takesValue || arg == "--voices" || arg == "--version" || arg == "--help") {
+            if (request.action) return usage(stderr);
+            request.action = argv[i];
+            if (takesValue) request.text = argv[++i];
         } else {
             std::fprintf(stderr, "sttsread: unknown option %s\n", argv[i]);
             return usage(stderr);
         }
     }
-    if (!action) return usage(stderr);
-    if (std::strcmp(action, "--help") == 0) return usage(stdout);
-    if (std::strcmp(action, "--version") == 0) return printVersion();
-    return voices(source);
+    if (!request.action) return usage(stderr);
+    if (std::strcmp(request.action, "--help") == 0) return usage(stdout);
+    if (std::strcmp(request.action, "--version") == 0) return printVersion();
+    return withSession(request);
 }

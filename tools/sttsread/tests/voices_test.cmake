@@ -1,6 +1,7 @@
 # Runs sttsread as a user does: the voices of the generated test voices from
-# a session file and from STTS_DEFAULTSESSION, the version, and the errors of
-# a session that cannot be opened and of a wrong command line.
+# a session file and from STTS_DEFAULTSESSION, a text read through the
+# pipeline, the version, and the errors of a missing file, a session that
+# cannot be opened and a wrong command line.
 # Called with -DSTTSREAD=<program> -DSESSION=<session file> -DWORK=<folder>.
 
 # Runs the command; RUN_STATUS, RUN_OUT and RUN_ERR receive its exit status,
@@ -47,6 +48,14 @@ run(${STTSREAD} --session ${WORK}/no-datapath.ses --voices)
 expect_status("a session without DataPath" 1)
 expect_match("a session without DataPath" "${RUN_ERR}" "Missing DataPath keyword in registry")
 expect_match("a session without DataPath" "${RUN_ERR}" "sttsread: no session from .*no-datapath.ses \\(error 0xE0060014\\)")
+
+run(${STTSREAD} --session ${SESSION} --text "Hola.")
+expect_status("--text" 0)
+expect_match("--text" "${RUN_OUT}" "end of speech: 0\n$")
+
+run(${STTSREAD} --session ${SESSION} --file ${WORK}/missing.txt)
+expect_status("--file of a missing file" 1)
+expect_match("--file of a missing file" "${RUN_ERR}" "sttsread: reading failed \\(error 0xE0060001\\)")
 
 run(${STTSREAD} --session)
 expect_status("--session without a file" 2)
