@@ -100,6 +100,7 @@ struct SNVInstanceHandle {
     SNVRequest* request = nullptr;        // FIFO mode: the thread's request codes
     plat::Thread* thread = nullptr;       // "Sintesi"
     SNVFifo* input = nullptr;             // read elements handed from ttsRead to the thread
+    uint32_t startsWaiting = 0;           // REQ_STARTs queued, not yet served; under input's lock
     SNVFifo* skips = nullptr;             // the arguments of each REQ_SKIP, in the same order
     uint32_t textCounter = 0;             // sequence number of the last text handed in
     uint32_t endings = 0;                 // end-of-speech events dispatched so far

@@ -13,13 +13,14 @@ struct SNVSessionRecord;
 
 // Request codes of the synthesis thread, served in order of arrival.
 enum SNVThreadRequest : uint32_t {
-    REQ_START = 1,      // take one text from the input FIFO and read
+    REQ_START = 1,      // take the text queued with it from the input FIFO and read
     REQ_STOP = 2,       // drop every text, then as REQ_SKIP
     REQ_PAUSE = 4,      // pause or resume, as the application asked last
     REQ_KILL = 8,       // end the thread
     REQ_FREESPACE = 16, // the destination has room again
     REQ_SYNCHRO = 32,   // set the synchro event
     REQ_SKIP = 64,      // apply the next skip, then reset the channels
+    REQ_NEXT = 128,     // go on with the text an end of speech started in the read list
 };
 
 // Texts the input FIFO holds, and the answer to one more.
@@ -81,8 +82,9 @@ SNVResult SNVQueueText(SNVInstanceHandle* instance, SNVReadElement* element);
 // hand. Null: 0. A text the list refuses is freed.
 SNVResult SNVAppendReadElement(SNVInstanceHandle* instance, SNVReadElement* element);
 // After an end of speech: drops the texts read, then starts the next one
-// (through REQ_START unless it was handed in slice mode, whose caller drives
-// it). False when nothing is left to read.
+// (through REQ_NEXT unless it was handed in slice mode, whose caller drives
+// it). False when nothing is left to read: the read list is empty and no
+// REQ_START of a queued text waits to be served; busy is cleared then.
 bool StartNextTTS(SNVInstanceHandle* instance);
 // Asks the thread to drop every text and reset the pipeline.
 SNVResult SNVStopInstance(SNVInstanceHandle* instance);

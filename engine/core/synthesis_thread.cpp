@@ -28,6 +28,7 @@ const char* requestName(uint32_t code) {
         case REQ_FREESPACE: return "REQ_FREESPACE";
         case REQ_SYNCHRO: return "REQ_SYNCHRO";
         case REQ_SKIP: return "REQ_SKIP";
+        case REQ_NEXT: return "REQ_NEXT";
         default: return nullptr;
     }
 }
@@ -47,11 +48,29 @@ SNVReadElement* firstElement(SNVList* readList) {
 
 void start(SNVInstanceHandle* instance, ThreadState& state) {
     SNVReadElement* element = nullptr;
+    SNVEnterCriticalSection(instance->input->lock);
     SNVGetFifo(&element, instance->input, 1);
+    --instance->startsWaiting;
+    SNVLeaveCriticalSection(instance->input->lock);
     if (SNVAppendReadElement(instance, element)) return;
+    // With nothing to read the instance stays as it is: resetting idle here
+    // would leave no end of speech to set it again.
+    if (!firstElement(instance->engine->readList)) return;
     state.running = true;
     state.passAllowed = true;
     instance->idle->reset();
+}
+
+// The text was started by an end of speech, which may have come from another
+// thread while this one waited. It takes nothing from the input FIFO: each
+// text there belongs to its own REQ_START, behind any stop queued before it,
+// and taking it early would let that stop drop it. A stop served since this
+// request was queued has dropped the text, and then there is nothing to run.
+// Idle is left alone either way: the end of speech did not set it.
+void next(SNVInstanceHandle* instance, ThreadState& state) {
+    if (!firstElement(instance->engine->readList)) return;
+    state.running = true;
+    state.passAllowed = true;
 }
 
 // Kind 1 marks texts done, the one in hand first; kinds 0 and 2 restart the
@@ -142,6 +161,7 @@ bool serve(SNVInstanceHandle* instance, uint32_t code, ThreadState& state) {
         case REQ_FREESPACE: state.passAllowed = true; break;
         case REQ_SYNCHRO: instance->synchro->set(); break;
         case REQ_SKIP: skip(instance, state); break;
+        case REQ_NEXT: next(instance, state); break;
         default: break;
     }
     return true;
@@ -200,13 +220,24 @@ SNVResult SNVAddRequest(SNVInstanceHandle* instance, uint32_t code, const char* 
 }
 
 SNVResult SNVQueueText(SNVInstanceHandle* instance, SNVReadElement* element) {
-    if (SNVPutFifo(&element, instance->input, 1) != sizeof element) {
+    // The text, its REQ_START, their count and busy go in together under the
+    // FIFO's lock, so that an end of speech looking for texts still to come
+    // (StartNextTTS) cannot clear busy or set idle in between. A text whose
+    // REQ_START is refused is not counted: no request will read it.
+    SNVFifo* input = instance->input;
+    SNVEnterCriticalSection(input->lock);
+    if (SNVPutFifo(&element, input, 1) != sizeof element) {
+        SNVLeaveCriticalSection(input->lock);
         SNVReport(SNV_LOG_ERROR, &instance->engine->log, "Text buffer overflow\n");
         SNVFreeReadElement(element);
         return SNV_ERR_TEXT_OVERFLOW;
     }
     SNVBusy(instance).store(1);
-    return SNVAddRequest(instance, REQ_START, "Internal error (SNVRequestAdd REQ_START) in ttsRead\n");
+    const SNVResult r = SNVRequestAdd(instance->request, REQ_START);
+    if (!r) ++instance->startsWaiting;
+    SNVLeaveCriticalSection(input->lock);
+    if (r) SNVReport(SNV_LOG_ERROR, &instance->engine->log, "Internal error (SNVRequestAdd REQ_START) in ttsRead\n");
+    return r;
 }
 
 SNVResult SNVAppendReadElement(SNVInstanceHandle* instance, SNVReadElement* element) {
@@ -229,13 +260,18 @@ bool StartNextTTS(SNVInstanceHandle* instance) {
     SNVReadElement* next = nullptr;
     while ((next = firstElement(engine->readList)) && next->taken) SNVListRemoveFirst(engine->readList);
     if (!next) {
-        SNVBusy(instance).store(0);
-        return false;
+        // A text queued whose REQ_START the thread has not served yet is
+        // still to be read: the instance stays busy, and not idle, for it.
+        SNVEnterCriticalSection(instance->input->lock);
+        const bool coming = instance->startsWaiting != 0;
+        if (!coming) SNVBusy(instance).store(0);
+        SNVLeaveCriticalSection(instance->input->lock);
+        return coming;
     }
     SNVStartReading(engine);
     SNVBusy(instance).store(1);
     if (next->processingMode != SNV_PROCESSING_SLICE) {
-        SNVAddRequest(instance, REQ_START, "StartNextTTS: SNVRequestAdd error\n", SNV_LOG_RESERVED);
+        SNVAddRequest(instance, REQ_NEXT, "StartNextTTS: SNVRequestAdd error\n", SNV_LOG_RESERVED);
     }
     return true;
 }
