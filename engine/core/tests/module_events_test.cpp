@@ -13,16 +13,7 @@ namespace {
 using stubs::Event;
 using Events = std::vector<Event>;
 
-struct ModuleEventsTest : testing::Test {
-    stubs::Pipeline pipeline;
-    stubs::Events events;
-    SNVInstanceRecord* record = nullptr;
-
-    void SetUp() override {
-        ASSERT_EQ(SNVOpen(&record, pipeline.session, nullptr, 0), SNV_OK);
-        events.listen(record);
-    }
-    void TearDown() override { SNVClose(record); }
+struct ModuleEventsTest : stubs::RecordTest {
 
     int32_t raise(uint32_t event, const char* text) {
         return SNVModuleEventCallback(event, reinterpret_cast<uintptr_t>(text), record);

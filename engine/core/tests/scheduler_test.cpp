@@ -17,16 +17,7 @@ namespace {
 
 using stubs::Event;
 
-struct SchedulerTest : testing::Test {
-    stubs::Pipeline pipeline;
-    stubs::Events events;
-    SNVInstanceRecord* record = nullptr;
-
-    void SetUp() override {
-        ASSERT_EQ(SNVOpen(&record, pipeline.session, nullptr, 0), SNV_OK);
-        events.listen(record);
-    }
-    void TearDown() override { SNVClose(record); }
+struct SchedulerTest : stubs::RecordTest {
 
     void read(const std::string& text) {
         SNVListAppend(record->readList, stubs::readElement(text));

@@ -7,6 +7,7 @@
 // no destination). TOP takes each line for one sentence and serves a pending
 // skip when it takes a text. Every operation is noted in StubStages::calls.
 #pragma once
+#include <gtest/gtest.h>
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -273,6 +274,20 @@ struct Events {
         for (const Event& e : seen) n += e.event == event;
         return n;
     }
+};
+
+// A test with the stub stages in force and one engine record opened on them,
+// its events collected.
+struct RecordTest : testing::Test {
+    Pipeline pipeline;
+    Events events;
+    SNVInstanceRecord* record = nullptr;
+
+    void SetUp() override {
+        ASSERT_EQ(SNVOpen(&record, pipeline.session, nullptr, 0), SNV_OK);
+        events.listen(record);
+    }
+    void TearDown() override { SNVClose(record); }
 };
 
 }  // namespace stubs
