@@ -195,6 +195,20 @@ TEST_F(InstanceTest, ABlockingReadReturnsOnceItsTextHasEnded) {
     EXPECT_TRUE(endings(1));
 }
 
+TEST_F(InstanceTest, ABlockingReadReturnsOnlyAfterItsEndOfSpeechReachedTheApplication) {
+    // The idle event is set before the application gets the end of speech; a
+    // slow callback shows whether the read waited for the delivery as well.
+    std::atomic<bool> delivered{false};
+    listener.setHook([&delivered](const Seen& s) {
+        if (s.event != TTSEVT_ENDOFSPEECH) return;
+        std::this_thread::sleep_for(50ms);
+        delivered = true;
+    });
+    ASSERT_EQ(read("uno", kBlocking), TTS_OK);
+    EXPECT_TRUE(delivered);
+    EXPECT_EQ(listener.count(TTSEVT_ENDOFSPEECH), 1);
+}
+
 TEST_F(InstanceTest, TheEndIsSeenWithTheEndOfSpeechEventSwitchedOff) {
     ASSERT_EQ(ttsEnableEvent(instance, TTSEVT_ENDOFSPEECH, 0), TTS_OK);
     ASSERT_EQ(read("uno", kBlocking), TTS_OK);
