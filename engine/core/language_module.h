@@ -100,6 +100,9 @@ typedef SNVResult (*SNVSentenceProcedure)(LesSentenceType* sentence);  // 6, 10,
 typedef SNVResult (*SNVNormalizzaAccentoProcedure)(char* word);
 typedef SNVResult (*SNVPronunciabileProcedure)(uint8_t* pronounceable, const char* text, uint32_t dotted);
 typedef SNVResult (*SNVIniNumeriProcedure)(LesNumberOpsType* numbers);
+// name: LES_SYMBOL_NAME_SIZE bytes, provided by the caller; the module writes
+// the name with its terminator within them.
+constexpr int LES_SYMBOL_NAME_SIZE = 24;
 typedef SNVResult (*SNVGetSymbolNameProcedure)(char* name, int8_t character, uint32_t spelling);
 // ends receives the position where each part ends; nonzero is an error.
 constexpr int LES_WORD_PARTS = 10;

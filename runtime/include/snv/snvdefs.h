@@ -56,6 +56,7 @@ typedef uint32_t SNVResult;
 #define SNV_ERR_NULL_HANDLE 0xE0060003u    /* a data-file operation got a null handle */
 #define SNV_ERR_REWRITE 0xE0060005u        /* a session file cannot be opened again for writing */
 #define SNV_ERR_REFUSED 0xE0060006u        /* event null or refused; request FIFO full; session file not read whole */
+#define SNV_ERR_NO_ANSWER 0xE0060006u      /* a language procedure got no place for its answer (SNV_ERR_REFUSED's value) */
 #define SNV_ERR_LOCK 0xE0060007u           /* a critical section cannot be created */
 #define SNV_ERR_NO_MEMORY 0xE006000Cu      /* out of memory */
 #define SNV_ERR_SOURCE 0xE006000Fu         /* a session source (file or registry key) cannot be opened */
