@@ -19,6 +19,10 @@
 
 namespace spanishtest {
 
+// The six sub-language words, in the order of the dialect codes.
+inline constexpr const char* kSubLanguages[] = {"castilian", "mexican",         "argentine",
+                                                "chilean",   "americanspanish", "spanish"};
+
 // A language record holding the given keys.
 class Descriptor {
 public:
@@ -61,6 +65,7 @@ public:
     SNVResult loadResult() const { return result_; }
     SNVLibrary* library() { return &library_; }
     SNVLogContext* log() { return &log_; }
+    const SNVDescriptorType* descriptor() const { return descriptor_.get(); }
 
     // The procedure of a number through the runtime's binder, cast to the
     // type the engine calls it through; null when not provided.

@@ -1,0 +1,152 @@
+// Records that the engine hands to the module's procedures, built in memory
+// as LES and FON build them: a LES sentence of words with its end record, a
+// FON sentence with one phrase of phoneme codes, and the module's FON
+// channel opened as the engine opens it at a voice switch. Every array has
+// exactly the engine's size, so that a procedure reading past it shows under
+// AddressSanitizer.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "core/language_module.h"
+#include "spanish_fixture.h"
+
+namespace spanishtest {
+
+// One word as a test writes it; the defaults are what LES leaves in a word
+// it could not class further.
+struct LesWord {
+    const char* text;            // Latin-1
+    uint8_t class1 = 21;         // SOST
+    uint8_t class2 = 200;        // X
+    uint8_t class3 = 9;          // INDEF
+    uint8_t boundary = 21;       // not yet set
+    uint8_t accent = 12;         // not yet set
+    int16_t stress = -1;
+};
+
+// The words of one LES step followed by the end record (when the words leave
+// room for it); count is the number of words.
+class LesSentence {
+public:
+    explicit LesSentence(const std::vector<LesWord>& words)
+    {
+        sentence_.words = words_.get();
+        sentence_.count = static_cast<uint16_t>(words.size());
+        size_t i = 0;
+        for (; i < words.size() && i < static_cast<size_t>(LES_SENTENCE_WORDS); ++i) set(i, words[i]);
+        if (i < static_cast<size_t>(LES_SENTENCE_WORDS)) words_[i] = kEndRecord;
+    }
+    LesSentence(const LesSentence&) = delete;
+    LesSentence& operator=(const LesSentence&) = delete;
+
+    LesSentenceType* get() { return &sentence_; }
+    LesWordType& word(size_t i) { return words_[i]; }
+
+    // The record the LES stage ends every step with.
+    static constexpr LesWordType kEndRecord = {nullptr, nullptr, 0, 0, 9, 200, 0, 23, 14};
+
+private:
+    void set(size_t i, const LesWord& w)
+    {
+        // Each text in a buffer of its own size: the procedures write into
+        // the texts in place and must not grow them.
+        texts_.push_back(std::make_unique<char[]>(std::strlen(w.text) + 1));
+        std::strcpy(texts_.back().get(), w.text);
+        words_[i] = {nullptr, texts_.back().get(), static_cast<int32_t>(i), w.stress,
+                     w.class1, w.class2, w.class3, w.boundary, w.accent};
+    }
+
+    std::unique_ptr<LesWordType[]> words_ = std::make_unique<LesWordType[]>(LES_SENTENCE_WORDS);
+    std::vector<std::unique_ptr<char[]>> texts_;
+    LesSentenceType sentence_{};
+};
+
+// A FON sentence whose current phrase (phrase 0) holds the given phoneme
+// codes, ended by code 0 when they leave room for it.
+class FonSentence {
+public:
+    explicit FonSentence(const std::vector<uint8_t>& codes, uint8_t phraseKind = 3, int32_t kind = 7)
+    {
+        record_.phonemes = phonemes_.get();
+        record_.units = units_.get();
+        record_.phrases = phrases_.get();
+        record_.words = words_.get();
+        record_.syllableEnds = syllableEnds_.get();
+        record_.kind = kind;
+        record_.phraseCount = 1;
+        record_.currentPhrase = 0;
+        record_.modality = 'D';
+        setCodes(codes);
+        phrases_[0].kind = phraseKind;
+        phrases_[0].pitchPercent = 100;
+    }
+    FonSentence(const FonSentence&) = delete;
+    FonSentence& operator=(const FonSentence&) = delete;
+
+    // Replaces the phrase's phonemes; the count says how many the phrase has.
+    void setCodes(const std::vector<uint8_t>& codes)
+    {
+        size_t n = std::min(codes.size(), static_cast<size_t>(FON_SENTENCE_PHONEMES));
+        for (size_t i = 0; i < static_cast<size_t>(FON_SENTENCE_PHONEMES); ++i) {
+            phonemes_[i] = {};
+            if (i < n) phonemes_[i].code = codes[i];
+        }
+        phrases_[0].phonemeCount = static_cast<uint32_t>(n);
+    }
+
+    FonSentenceType* get() { return &record_; }
+    FonPhraseType& phrase() { return phrases_[0]; }
+    // The LES words the FON sentence refers to (TrasParola reads them).
+    void setLesWords(LesSentence& sentence) { record_.lesWords = sentence.get()->words; }
+
+private:
+    std::unique_ptr<FonPhonemeType[]> phonemes_ = std::make_unique<FonPhonemeType[]>(FON_SENTENCE_PHONEMES);
+    std::unique_ptr<FonUnitType[]> units_ = std::make_unique<FonUnitType[]>(FON_SENTENCE_UNITS);
+    std::unique_ptr<FonPhraseType[]> phrases_ = std::make_unique<FonPhraseType[]>(FON_SENTENCE_PHRASES);
+    std::unique_ptr<FonWordType[]> words_ = std::make_unique<FonWordType[]>(FON_SENTENCE_WORDS);
+    std::unique_ptr<uint32_t[]> syllableEnds_ = std::make_unique<uint32_t[]>(FON_SYLLABLE_ENDS);
+    FonSentenceType record_{};
+};
+
+// The module's FON channel for the bound module's descriptor, opened through
+// its initialisation table with the sentence record as the engine does at a
+// voice switch (descriptor and log context set first), and kept in the
+// record until the channel closes.
+class FonChannel {
+public:
+    FonChannel(BoundModule& module, FonSentence& sentence) : record_(sentence.get())
+    {
+        record_->language = module.descriptor();
+        record_->log = module.log();
+        const SNVLanguageChannelTable* table = module.channels();
+        if (table == nullptr) return;
+        pair_ = table->modules[SNV_MODULE_FON];
+        if (pair_.open == nullptr) return;
+        result_ = pair_.open(record_, &record_->languageChannel);
+        opened_ = true;
+    }
+    ~FonChannel()
+    {
+        if (opened_ && pair_.close != nullptr) pair_.close(record_, record_->languageChannel);
+        record_->languageChannel = nullptr;
+    }
+    FonChannel(const FonChannel&) = delete;
+    FonChannel& operator=(const FonChannel&) = delete;
+
+    // False when the module offers no FON channel.
+    bool opened() const { return opened_; }
+    SNVResult openResult() const { return result_; }
+
+private:
+    FonSentenceType* record_;
+    SNVLanguageChannelPair pair_{};
+    bool opened_ = false;
+    SNVResult result_ = SNV_ERR_NO_PROCEDURE;
+};
+
+}  // namespace spanishtest
