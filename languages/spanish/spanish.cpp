@@ -4,8 +4,11 @@
 #include <span>
 #include <type_traits>
 
+#include "analysis.h"
 #include "channel.h"
 #include "dialects.h"
+#include "intonation.h"
+#include "symbols.h"
 #include "tables.h"
 
 namespace {
@@ -69,6 +72,12 @@ const SpanishProcedure kProcedureSet[] = {
     {SNV_LANG_PHONEME_TABLE, AsProcedure<SNVPhonemeTableProcedure>(GetPhonemeTable<D>)},
     {SNV_LANG_GRAPHEME_TABLE, AsProcedure<SNVGraphemeTableProcedure>(GetGraphemeTable)},
     {SNV_LANG_GET_SAMPLES, AsProcedure<SNVSamplesProcedure>(GetSamples<D>)},
+    {SNV_LANG_PRONUNCIABILE, AsProcedure<SNVPronunciabileProcedure>(Pronunciabile)},
+    {SNV_LANG_ANALIZZA, AsProcedure<SNVSentenceProcedure>(Analizza)},
+    {SNV_LANG_GET_SYMBOL_NAME, AsProcedure<SNVGetSymbolNameProcedure>(D == SPANISH_CASTILIAN ? GetSymbolNameCastilian
+                                                                                             : GetSymbolNameCommon)},
+    {SNV_LANG_GRADI_ACCENTUALI, AsProcedure<SNVSentenceProcedure>(GradiAccentuali)},
+    {SNV_LANG_CONFIG_TONO_INT, AsProcedure<SNVConfigTonoProcedure>(ConfigTonoInt)},
 };
 
 // Indexed by SpanishDialect.

@@ -12,14 +12,15 @@ namespace {
 
 using spanishtest::BoundModule;
 using spanishtest::Descriptor;
+using spanishtest::kSubLanguages;
 
 constexpr uint32_t kHighestAsked = 40;
 const std::set<uint32_t> kProvided = {
     SNV_LANG_VERSION, SNV_LANG_INITIALIZATION_TABLE, SNV_LANG_PHONEME_TABLE, SNV_LANG_GRAPHEME_TABLE,
-    SNV_LANG_GET_SAMPLES,
+    SNV_LANG_GET_SAMPLES, SNV_LANG_PRONUNCIABILE, SNV_LANG_ANALIZZA, SNV_LANG_GET_SYMBOL_NAME,
+    SNV_LANG_GRADI_ACCENTUALI, SNV_LANG_CONFIG_TONO_INT,
 };
 
-const char* const kSubLanguages[] = {"castilian", "mexican", "argentine", "chilean", "americanspanish", "spanish"};
 
 TEST(SpanishModule, BindsAndAnswersEveryProcedureNumber)
 {

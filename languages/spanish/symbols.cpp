@@ -1,0 +1,205 @@
+// Names of letters and symbols, written as the module's own transcription
+// reads them (accent marks where the stress falls), and the test that
+// decides between reading a letter chunk and spelling it.
+#include "symbols.h"
+
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "tables.h"
+
+namespace spanish {
+
+namespace {
+
+struct SymbolName {
+    const char* name;
+    bool spellingOnly;   // punctuation: named only when the caller spells
+};
+
+struct NameGroup {
+    const char* characters;
+    SymbolName name;
+};
+
+constexpr NameGroup kCastilianNames[] = {
+    {"aA\xC0\xC1\xC2\xC3\xC4\xC5\xE0\xE1\xE2\xE3\xE4\xE5", {"\xE1", false}},
+    {"bB", {"b\xE9", false}},
+    {"cC\xC7\xE7", {"c\xE9", false}},
+    {"dD", {"d\xE9", false}},
+    {"eE\xC8\xC9\xCA\xCB\xE8\xE9\xEA\xEB\xC6\xE6", {"\xE9", false}},
+    {"fF", {"\xE9" "fe", false}},
+    {"gG", {"g\xE9", false}},
+    {"hH", {"h\xE1" "che", false}},
+    {"iI\xCC\xCD\xCE\xCF\xEC\xED\xEE\xEF", {"\xED", false}},
+    {"jJ", {"jota", false}},
+    {"kK", {"c\xE1", false}},
+    {"lL", {"\xE9le", false}},
+    {"mM", {"\xE9me", false}},
+    {"nN", {"\xE9ne", false}},
+    {"\xD1\xF1", {"\xE9\xF1" "e", false}},
+    {"oO\xD2\xD3\xD4\xD5\xD6\xF2\xF3\xF4\xF5\xF6", {"\xF3", false}},
+    {"pP", {"p\xE9", false}},
+    {"qQ", {"c\xFA", false}},
+    {"rR", {"\xE9rre", false}},
+    {"sS", {"\xE9se", false}},
+    {"tT", {"t\xE9", false}},
+    {"uU\xD9\xDA\xDB\xDC\xF9\xFA\xFB\xFC", {"\xFA", false}},
+    {"vV", {"\xFAve", false}},
+    {"wW", {"uved\xF3" "ble", false}},
+    {"xX", {"\xE9quis", false}},
+    {"yY\xDD\xFD\xFF", {"ygri\xE9ga", false}},
+    {"zZ", {"c\xE9ta", false}},
+    {"\xDF", {"beta", false}},
+    {"\x80", {"euro", false}},
+    {"\xA3", {"libra", false}},
+    {"\xA5", {"y\xE8n", false}},
+    {"\xA9", {"copir\xE0it", false}},
+    {"\xAE", {"marcaregistr\xE0" "da", false}},
+    {"\xB1", {"masm\xE9nos", false}},
+    {"\xB5", {"m\xFA", false}},
+    {"\xBC", {"uncu\xE1rto", false}},
+    {"\xBD", {"medio", false}},
+    {"\xBE", {"trescu\xE1rtos", false}},
+    {"$", {"d\xF3lar", false}},
+    {"%", {"porciento", false}},
+    {"&", {"y", false}},
+    {"+", {"m\xE1s", false}},
+    {"=", {"igual", false}},
+    {"{", {"llavedeapertura", false}},
+    {"}", {"llavedecierre", false}},
+    {"\"\x93\x94\xAB\xBB", {"comillas", true}},
+    {"\xA1", {"exclamaciondeapertura", true}},
+    {"!", {"exclamaciondecierre", true}},
+    {"\xBF", {"interrogaciondeapertura", true}},
+    {"?", {"interrogaciondecierre", true}},
+    {"\xB0\xBA", {"grados", true}},
+    {"'", {"ap\xF3strofo", true}},
+    {"(", {"parentesisdeapertura", true}},
+    {")", {"parentesisdecierre", true}},
+    {"*", {"asterisco", true}},
+    {",", {"coma", true}},
+    {"-", {"gui\xF3n", true}},
+    {".", {"punto", true}},
+    {"/", {"barra", true}},
+    {":", {"dospuntos", true}},
+    {";", {"puntoycoma", true}},
+    {"<", {"menor", true}},
+    {">", {"mayor", true}},
+    {"@", {"arroba", true}},
+    {"[", {"corchetedeapertura", true}},
+    {"\\", {"contrabarra", true}},
+    {"]", {"corchetedecierre", true}},
+    {"^", {"circunflejo", true}},
+    {"_", {"barrabaja", true}},
+    {"`", {"acento", true}},
+    {"|", {"barravertical", true}},
+    {"~", {"tilde", true}},
+};
+
+// Where the other dialects name letters differently when spelling.
+constexpr NameGroup kCommonSpellingNames[] = {
+    {"vV", {"v\xE9", true}},
+    {"wW", {"doblev\xE9", true}},
+};
+
+using NameTable = std::array<SymbolName, SNV_GRAPHEME_ROWS>;
+
+template <size_t N>
+constexpr NameTable buildNames(const NameGroup (&groups)[N])
+{
+    NameTable names{};
+    names.fill({"", false});
+    for (const NameGroup& group : groups) {
+        for (const char* c = group.characters; *c != 0; ++c) names[static_cast<unsigned char>(*c)] = group.name;
+    }
+    return names;
+}
+
+constexpr NameTable kCastilian = buildNames(kCastilianNames);
+constexpr NameTable kCommonSpelling = buildNames(kCommonSpellingNames);
+
+constexpr bool namesFit(const NameTable& names)
+{
+    for (const SymbolName& entry : names) {
+        if (std::char_traits<char>::length(entry.name) >= static_cast<size_t>(LES_SYMBOL_NAME_SIZE)) return false;
+    }
+    return true;
+}
+static_assert(namesFit(kCastilian) && namesFit(kCommonSpelling), "a name outgrows the caller's buffer");
+
+const char* nameIn(const NameTable& names, uint8_t character, uint32_t spelling)
+{
+    const SymbolName& entry = names[character];
+    return entry.spellingOnly && spelling == 0 ? "" : entry.name;
+}
+
+// The engine hands the character over as a signed byte; the table is
+// indexed by its Latin-1 value.
+SNVResult writeName(char* name, int8_t character, uint32_t spelling, SymbolNames names)
+{
+    if (name == nullptr) return SNV_ERR_NO_ANSWER;
+    const char* text = symbolName(static_cast<uint8_t>(character), spelling, names);
+    std::memcpy(name, text, std::strlen(text) + 1);
+    return SNV_OK;
+}
+
+// The longest chunk the test looks at, and the room for its lower-case form.
+constexpr size_t kPronounceableScan = 63;
+
+bool isPlainVowel(char c) { return c != 0 && std::strchr("aeiouyAEIOUY", c) != nullptr; }
+
+}  // namespace
+
+const char* symbolName(uint8_t character, uint32_t spelling, SymbolNames names)
+{
+    if (names == SymbolNames::common && spelling != 0) {
+        const char* different = nameIn(kCommonSpelling, character, spelling);
+        if (*different != 0) return different;
+    }
+    return nameIn(kCastilian, character, spelling);
+}
+
+// An apostrophe or a grave accent marks a word; so does an accented vowel or
+// one outside the plain Latin vowels. Otherwise a chunk with no vowel at all
+// is spelled, as is the single letter 'j'.
+bool isPronounceable(const char* text)
+{
+    if (text == nullptr) return false;
+    if (std::strpbrk(text, "`'") != nullptr) return true;
+    const SNVGraphemeRow* graphemes = SpanishGraphemes();
+    char lower[kPronounceableScan + 1];
+    size_t length = 0;
+    for (; length < kPronounceableScan && text[length] != 0; ++length) {
+        const SNVGraphemeRow& row = graphemes[static_cast<unsigned char>(text[length])];
+        if (row.flags & SNV_GRAPHEME_ACCENTED) return true;
+        if ((row.flags & SNV_GRAPHEME_VOWEL) && !isPlainVowel(text[length])) return true;
+        lower[length] = static_cast<char>(row.lower);
+    }
+    lower[length] = 0;
+    if (std::strcmp(lower, "j") == 0) return false;
+    for (size_t i = 0; i < length; ++i) {
+        if (graphemes[static_cast<unsigned char>(lower[i])].flags & SNV_GRAPHEME_VOWEL) return true;
+    }
+    return false;
+}
+
+}  // namespace spanish
+
+SNVResult GetSymbolNameCastilian(char* name, int8_t character, uint32_t spelling)
+{
+    return spanish::writeName(name, character, spelling, spanish::SymbolNames::castilian);
+}
+
+SNVResult GetSymbolNameCommon(char* name, int8_t character, uint32_t spelling)
+{
+    return spanish::writeName(name, character, spelling, spanish::SymbolNames::common);
+}
+
+SNVResult Pronunciabile(uint8_t* pronounceable, const char* text, uint32_t)
+{
+    if (pronounceable == nullptr) return SNV_ERR_NO_ANSWER;
+    *pronounceable = spanish::isPronounceable(text) ? 1 : 0;
+    return SNV_OK;
+}
