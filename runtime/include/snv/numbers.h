@@ -128,14 +128,15 @@ struct LesNumberOpsType {
  * empty what is there first); 5 and 6 are handed the text at out and append
  * to it. A slot the record leaves null gives no word (slot 4: false).
  *
- * Room: a token, digit string or amount is read from its first 63 characters
- * (SNV_NUMBER_TEXT_SIZE - 1), a telephone prefix from at most 7, a date from
- * its first 11. For a text of n such characters a reader writes at most
- * 2n + 3 words of slots 0, 3 and 13 of its own, besides what the slots it
- * calls write (each is handed one part of the text). The kit's own words
- * never take the text at out past SNV_NUMBER_READING_SIZE - 1 characters: a
- * word that would not fit is left out. With words of at most 6 characters a
- * token of 63 characters needs fewer than 800 of them. */
+ * Room: a reader reads at most the first 63 characters of a token, digit
+ * string or amount (SNV_NUMBER_TEXT_SIZE - 1), 7 of a telephone prefix and 11
+ * of a date. For n characters read it writes at most 2n + 1 words of its own
+ * (from slots 0 and 3): with words of at most 6 characters, as the Spanish
+ * ones are, fewer than 770 characters for a token of 63. What the slots it
+ * calls write comes on top; each call is handed one part of the text. The
+ * kit's own words never take the text at out past SNV_NUMBER_READING_SIZE - 1
+ * characters (a word that would not fit is left out); slots 1, 2, 5 and 6
+ * have no such bound and must keep their readings within the same room. */
 
 /* The reading buffer LES hands slot 9 (and so the room every reading of one
  * token must fit in): SNV_NUMBER_READING_SIZE - 1 characters and the
@@ -171,8 +172,9 @@ SNV_API void SNVLeadingZeros(const char* digits, uint8_t* hasLeadingZero, uint8_
  * digits follow. What follows the zeros is read digit by digit (digit words
  * with the separator between them) when slot 4 (force, count, hasLeadingZero)
  * says so, count being the length without the gender mark less the zeros;
- * otherwise slot 2 gets the end of out and the whole digit string as given,
- * zeros and gender mark included. Returns the long flag. */
+ * otherwise slot 2 gets the end of out and the digit string as given (its
+ * first 63 characters), zeros and gender mark included. Returns the long
+ * flag. */
 SNV_API uint8_t SNVReadNumber(char* out, const char* digits, uint8_t force, const LesNumberOpsType* ops);
 
 /* Modes of SNVReadNumberEx. */
