@@ -49,18 +49,18 @@ SNVResult readText(SNVTranscriptionTable* table, SNVLogContext* log, size_t* siz
     File file(SNVFileOpen(table->name, "rb"));
     if (!file) return cannotRead(table, log, "Error opening file \"%s\"\n");
     const long length = SNVFileSize(file.get());
-    if (length < 0) return cannotRead(table, log, "Error reading file \"%s\"\n");
+    if (length < 0) return cannotRead(table, log, "SNVTranscriptionLoad: error reading file \"%s\"\n");
     *size = static_cast<size_t>(length);
     table->text = static_cast<char*>(SNVMalloc(*size + 1));
     if (!table->text) return outOfMemory(table, log);
     if (SNVFileRead(table->text, 1, *size, file.get()) != *size) {
-        return cannotRead(table, log, "Error reading file \"%s\"\n");
+        return cannotRead(table, log, "SNVTranscriptionLoad: error reading file \"%s\"\n");
     }
     table->text[*size] = '\0';
     // The deciphering of scrambled files is not available here: refuse them
     // rather than read the enciphered bytes as lines.
     if (*size >= 2 && table->text[0] == kScrambledMark && table->text[1] == kScrambledMark) {
-        return cannotRead(table, log, "Cannot read scrambled file \"%s\"\n");
+        return cannotRead(table, log, "SNVTranscriptionLoad: scrambled file \"%s\" cannot be deciphered\n");
     }
     return SNV_OK;
 }

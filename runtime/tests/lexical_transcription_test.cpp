@@ -90,6 +90,7 @@ TEST_F(TranscriptionLoad, LineWithoutEqualsFailsWithItsNumber) {
 }
 
 TEST_F(TranscriptionLoad, MissingAndScrambledFilesAreRefused) {
+    log.ctx.levelMask = SNV_LOG_ERROR;  // what arrives is reported as an error
     const std::string missing = dir.file("absent.txt");
     EXPECT_EQ(loadFile(missing), SNV_ERR_TRANSCRIPTION_OPEN);
     EXPECT_EQ(table, nullptr);
@@ -98,7 +99,8 @@ TEST_F(TranscriptionLoad, MissingAndScrambledFilesAreRefused) {
     log.messages.clear();
     EXPECT_EQ(load(std::string("\x01\x01" "casa=kasa\n")), SNV_ERR_TRANSCRIPTION_OPEN);
     EXPECT_EQ(table, nullptr);
-    EXPECT_TRUE(log.saw_part(path)) << log.all();
+    const std::string refusal = "SNVTranscriptionLoad: scrambled file \"" + path + "\" cannot be deciphered\n";
+    EXPECT_TRUE(log.saw(refusal)) << log.all();
 
     // One marker byte alone is ordinary text.
     EXPECT_EQ(load(std::string("\x01" "a=1\n")), SNV_OK);
