@@ -8,6 +8,7 @@
 #include "channel.h"
 #include "dialects.h"
 #include "intonation.h"
+#include "stress.h"
 #include "symbols.h"
 #include "tables.h"
 
@@ -71,6 +72,8 @@ const SpanishProcedure kProcedureSet[] = {
     {SNV_LANG_INITIALIZATION_TABLE, AsProcedure<SNVInitializationTableProcedure>(GetInitializationTable)},
     {SNV_LANG_PHONEME_TABLE, AsProcedure<SNVPhonemeTableProcedure>(GetPhonemeTable<D>)},
     {SNV_LANG_GRAPHEME_TABLE, AsProcedure<SNVGraphemeTableProcedure>(GetGraphemeTable)},
+    {SNV_LANG_ACCENTA, AsProcedure<SNVSentenceProcedure>(Accenta)},
+    {SNV_LANG_NORMALIZZA_ACCENTO, AsProcedure<SNVNormalizzaAccentoProcedure>(NormalizzaAccento)},
     {SNV_LANG_GET_SAMPLES, AsProcedure<SNVSamplesProcedure>(GetSamples<D>)},
     {SNV_LANG_PRONUNCIABILE, AsProcedure<SNVPronunciabileProcedure>(Pronunciabile)},
     {SNV_LANG_ANALIZZA, AsProcedure<SNVSentenceProcedure>(Analizza)},

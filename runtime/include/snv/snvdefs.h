@@ -69,4 +69,10 @@ typedef uint32_t SNVResult;
 #define SNV_ERR_NO_PROCEDURE 0xE006001Fu   /* a library does not offer that procedure number */
 #define SNV_ERR_VERSION 0xE0060020u        /* a library's version is not the engine's major version */
 
+/* Errors of the transcription tables (snv/lexical.h), which keep the values
+ * of the phonetic module's (02) file errors. */
+#define SNV_ERR_TRANSCRIPTION_MEMORY 0xE0020001u  /* out of memory */
+#define SNV_ERR_TRANSCRIPTION_OPEN 0xE0020004u    /* file not opened or read, or stored scrambled */
+#define SNV_ERR_TRANSCRIPTION_LINE 0xE002000Au    /* a line without '=' */
+
 #endif /* SNV_SNVDEFS_H */
