@@ -41,7 +41,8 @@ constexpr ToneVoice kToneVoices[] = {
 };
 
 std::string toneVoiceDescriptor(const ToneVoice& v) {
-    std::string text = std::string("; ") + v.name + ", a test voice written by mkvoice: its samples are a tone, not speech.\n";
+    std::string text =
+        std::string("; ") + v.name + ", a test voice written by mkvoice: its samples are a tone, not speech.\n";
     for (const Key& k : std::vector<Key>{{"include", "*Spanish.lde"},
                                          {"SubLanguage", v.subLanguage},
                                          {"Gender", v.gender},
@@ -107,8 +108,8 @@ bool writeDescriptors(const std::filesystem::path& folder) {
     for (const Variant& v : kVariants) {
         std::vector<Key> keys = mainVoiceKeys(std::string(v.name) + ", fixvox " + v.what);
         keys.push_back(v.key);
-        if (!writeFile(folder / (std::string(v.name) + ".vde"), voiceDescriptor(std::string(v.name) + ", " + origin, keys)))
-            return false;
+        const std::string comment = std::string(v.name) + ", " + origin;
+        if (!writeFile(folder / (std::string(v.name) + ".vde"), voiceDescriptor(comment, keys))) return false;
     }
     std::vector<Key> fileVoice = castilianKeys("fixfile, Spanish (Spain) test voice with a file per unit");
     fileVoice.push_back({"SignalDescriptor[0]", "*fixfile"});

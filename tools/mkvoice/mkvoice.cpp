@@ -70,8 +70,8 @@ int main(int argc, char** argv) {
     SNVDescriptorType* language = SNVNewDescriptor("Spanish");
     const TabellaFonemi* phonemes = language ? castilianPhonemes(&library, language, argv[2]) : nullptr;
     bool written = false;
-    if (!phonemes) std::fprintf(stderr, "mkvoice: cannot take the castilian phonemes from the Spanish module in %s\n", argv[2]);
-    else written = writeVoices(argv[1], *phonemes);
+    if (phonemes) written = writeVoices(argv[1], *phonemes);
+    else std::fprintf(stderr, "mkvoice: cannot take the castilian phonemes from the Spanish module in %s\n", argv[2]);
     SNVUnloadLibrary(&library);
     SNVFreeDescriptor(language);
     return written ? 0 : 1;

@@ -67,7 +67,9 @@ std::vector<int16_t> signalOf(const std::vector<Half>& halves, size_t first, siz
         for (size_t n = sampleAt(halves[h].start, rate); n < end; ++n) {
             const double t = static_cast<double>(n) / rate;
             switch (halves[h].sound) {
-            case Sound::kVowel: samples[n] = static_cast<int16_t>(std::lround(kVowelPeak * harmonics(kVowelPitch, t, 3))); break;
+            case Sound::kVowel:
+                samples[n] = static_cast<int16_t>(std::lround(kVowelPeak * harmonics(kVowelPitch, t, 3)));
+                break;
             case Sound::kVoiced:
                 samples[n] = static_cast<int16_t>(std::lround(kVoicedPeak * harmonics(kConsonantPitch, t, 2)));
                 break;
@@ -147,8 +149,8 @@ bool writeCodings(const std::filesystem::path& folder, const std::string& compac
                   const std::vector<int16_t>& at8k) {
     for (uint32_t rate : kRates) {
         for (const char* coding : kCodings) {
-            if (!writeFile(folder / fileName(compactTemplate, rate, coding), encode(rate == 8000 ? at8k : at16k, coding)))
-                return false;
+            const std::vector<int16_t>& samples = rate == 8000 ? at8k : at16k;
+            if (!writeFile(folder / fileName(compactTemplate, rate, coding), encode(samples, coding))) return false;
         }
     }
     return dottedTemplate.empty() ||
@@ -189,7 +191,8 @@ std::vector<int16_t> toneOf(double pitch, uint32_t rate, double seconds) {
     std::vector<int16_t> samples(count);
     for (size_t n = 0; n < count; ++n) {
         const double envelope = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(n) / count);
-        samples[n] = static_cast<int16_t>(std::lround(kVowelPeak * envelope * harmonics(pitch, static_cast<double>(n) / rate, 5)));
+        const double t = static_cast<double>(n) / rate;
+        samples[n] = static_cast<int16_t>(std::lround(kVowelPeak * envelope * harmonics(pitch, t, 5)));
     }
     return samples;
 }

@@ -84,7 +84,8 @@ TEST(SamplesTest, ALawAndMuLawCodeTheLinearSamples) {
 TEST(SamplesTest, BothRatesHoldOneSignal) {
     for (const Signal& s : kSignals) {
         SCOPED_TRACE(s.prefix);
-        EXPECT_EQ(voicetest::readVoiceFile(fileOf(s, "16li")).size(), 4 * voicetest::readVoiceFile(fileOf(s, "08a")).size());
+        EXPECT_EQ(voicetest::readVoiceFile(fileOf(s, "16li")).size(),
+                  4 * voicetest::readVoiceFile(fileOf(s, "08a")).size());
     }
     const voicetest::Index index = voicetest::readVoiceIndex("fixone");
     const auto at16 = voicetest::linearSamples(voicetest::readVoiceFile("fixone16li.bin"));

@@ -29,8 +29,11 @@ inline std::string readVoiceFile(const std::string& name) { return readFile(voic
 // 16-bit little-endian samples.
 inline std::vector<int16_t> linearSamples(const std::string& bytes) {
     std::vector<int16_t> samples(bytes.size() / 2);
-    for (size_t n = 0; n < samples.size(); ++n)
-        samples[n] = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * n]) | static_cast<uint8_t>(bytes[2 * n + 1]) << 8);
+    for (size_t n = 0; n < samples.size(); ++n) {
+        const auto low = static_cast<uint8_t>(bytes[2 * n]);
+        const auto high = static_cast<uint8_t>(bytes[2 * n + 1]);
+        samples[n] = static_cast<int16_t>(low | high << 8);
+    }
     return samples;
 }
 

@@ -64,7 +64,8 @@ const Form kMainForms[] = {{16000, "l"}, {16000, "a"}, {16000, "u"}, {8000, "l"}
 TEST(MkvoiceTest, TheVoicesPassTheVoiceTestAtTheirRatesAndCodingsOnly) {
     const std::string data = voicetest::voicesFolder();
     for (const char* voice : kMainVoices) {
-        for (const Form& f : kMainForms) EXPECT_TRUE(SNVTestVoice(data.c_str(), voice, f.rate, f.coding)) << voice << " " << f.rate << f.coding;
+        for (const Form& f : kMainForms)
+            EXPECT_TRUE(SNVTestVoice(data.c_str(), voice, f.rate, f.coding)) << voice << " " << f.rate << f.coding;
         EXPECT_FALSE(SNVTestVoice(data.c_str(), voice, 22050, "l")) << voice;
         EXPECT_FALSE(SNVTestVoice(data.c_str(), voice, 8000, "be16")) << voice;
     }
