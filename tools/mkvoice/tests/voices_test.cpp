@@ -1,0 +1,96 @@
+// The test voices as the catalogue and the voice test see them, and that
+// mkvoice writes the same bytes on every run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "core/descriptors.h"
+#include "testsupport/process.h"
+#include "testsupport/tempdir.h"
+#include "voice_files.h"
+
+namespace {
+
+// Every file under folder, by its path relative to it, with its bytes.
+std::map<std::string, std::string> filesUnder(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file())
+            files[std::filesystem::relative(entry.path(), folder).string()] = voicetest::readFile(entry.path());
+    }
+    return files;
+}
+
+bool runMkvoice(const std::string& folder) {
+    return testsupport::in_child([&] {
+        execl(MKVOICE_PROGRAM, MKVOICE_PROGRAM, folder.c_str(), voicetest::libraryFolder().c_str(), nullptr);
+        return false;
+    }) == 0;
+}
+
+TEST(MkvoiceTest, TwoRunsWriteTheSameFiles) {
+    testsupport::TempDir first, second;
+    ASSERT_TRUE(runMkvoice(first.path()));
+    ASSERT_TRUE(runMkvoice(second.path()));
+    const auto a = filesUnder(first.path());
+    const auto b = filesUnder(second.path());
+    EXPECT_GT(a.size(), 50u);
+    EXPECT_TRUE(a == b);
+    EXPECT_EQ(a, filesUnder(voicetest::voicesFolder())) << "the built voices are what mkvoice writes now";
+}
+
+TEST(MkvoiceTest, WithoutTheSpanishModuleNothingIsWritten) {
+    testsupport::TempDir folder, empty;
+    EXPECT_NE(testsupport::in_child([&] {
+                  execl(MKVOICE_PROGRAM, MKVOICE_PROGRAM, folder.path().c_str(), empty.path().c_str(), nullptr);
+                  return false;
+              }),
+              0);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+const char* const kMainVoices[] = {"fixvox",   "fixcopy",  "fixconcat", "fixpsola",
+                                   "fixsolo",  "fixnopmk", "fixnobin",  "fixsdelib"};
+
+struct Form {
+    uint32_t rate;
+    const char* coding;
+};
+const Form kMainForms[] = {{16000, "l"}, {16000, "a"}, {16000, "u"}, {8000, "l"},
+                           {8000, "a"},  {8000, "u"},  {16000, "be16"}};
+
+TEST(MkvoiceTest, TheVoicesPassTheVoiceTestAtTheirRatesAndCodingsOnly) {
+    const std::string data = voicetest::voicesFolder();
+    for (const char* voice : kMainVoices) {
+        for (const Form& f : kMainForms)
+            EXPECT_TRUE(SNVTestVoice(data.c_str(), voice, f.rate, f.coding)) << voice << " " << f.rate << f.coding;
+        EXPECT_FALSE(SNVTestVoice(data.c_str(), voice, 22050, "l")) << voice;
+        EXPECT_FALSE(SNVTestVoice(data.c_str(), voice, 8000, "be16")) << voice;
+    }
+    EXPECT_TRUE(SNVTestVoice(data.c_str(), "fixfile", 16000, "l"));
+    for (const Form& f : {Form{16000, "a"}, Form{8000, "l"}, Form{22050, "l"}})
+        EXPECT_FALSE(SNVTestVoice(data.c_str(), "fixfile", f.rate, f.coding)) << f.rate << f.coding;
+}
+
+// The tokens the catalogue gives a voice from its sample files' names; the
+// variants read fixvox's files under fixvox's Name.
+TEST(MkvoiceTest, TheCatalogueFindsEveryRateAndCodingOfTheVoices) {
+    const std::set<std::string> main = {"16000.l", "16000.a", "16000.u", "8000.l", "8000.a", "8000.u", "16000.be16"};
+    const std::pair<const char*, std::set<std::string>> cases[] = {
+        {"fixvox", main}, {"fixcopy", main}, {"fixsdelib", main}, {"fixfile", {"16000.l"}}};
+    SNVLogContext log;
+    SNVLogInit(&log);
+    SNVSessionCatalogue catalogue{};
+    ASSERT_TRUE(SNVCatalogueCreate(&catalogue));
+    for (const auto& [voice, expected] : cases) {
+        std::vector<std::string> pairs;
+        SNVScanVoiceSamples((std::string(voice) + ".vde").c_str(), voicetest::voicesFolder().c_str(), nullptr, &log,
+                            catalogue.descriptors, &pairs);
+        EXPECT_EQ(std::set<std::string>(pairs.begin(), pairs.end()), expected) << voice;
+    }
+    SNVCatalogueDestroy(&catalogue);
+}
+
+}  // namespace
