@@ -7,6 +7,7 @@
 #include "channel.h"
 #include "dialects.h"
 #include "tables.h"
+#include "transcription.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ const SpanishProcedure kProcedureSet[] = {
     {SNV_LANG_INITIALIZATION_TABLE, AsProcedure<SNVInitializationTableProcedure>(GetInitializationTable)},
     {SNV_LANG_PHONEME_TABLE, AsProcedure<SNVPhonemeTableProcedure>(GetPhonemeTable<D>)},
     {SNV_LANG_GRAPHEME_TABLE, AsProcedure<SNVGraphemeTableProcedure>(GetGraphemeTable)},
+    {SNV_LANG_TRAS_PAROLA, AsProcedure<SNVTrasParolaProcedure>(TrasParola)},
     {SNV_LANG_GET_SAMPLES, AsProcedure<SNVSamplesProcedure>(GetSamples<D>)},
 };
 

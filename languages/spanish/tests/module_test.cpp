@@ -16,7 +16,7 @@ using spanishtest::Descriptor;
 constexpr uint32_t kHighestAsked = 40;
 const std::set<uint32_t> kProvided = {
     SNV_LANG_VERSION, SNV_LANG_INITIALIZATION_TABLE, SNV_LANG_PHONEME_TABLE, SNV_LANG_GRAPHEME_TABLE,
-    SNV_LANG_GET_SAMPLES,
+    SNV_LANG_TRAS_PAROLA, SNV_LANG_GET_SAMPLES,
 };
 
 const char* const kSubLanguages[] = {"castilian", "mexican", "argentine", "chilean", "americanspanish", "spanish"};
