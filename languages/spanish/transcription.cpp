@@ -111,7 +111,7 @@ WordSettings wordSettings(const FonSentenceType* sentence, uint32_t wordIndex)
     WordSettings settings;
     if (sentence == nullptr) return settings;
     if (const auto* channel = static_cast<const FonSpanishChannelType*>(sentence->languageChannel)) {
-        if (channel->dialect >= 0 && channel->dialect < SPANISH_DIALECTS) settings.dialect = channel->dialect;
+        settings.dialect = channel->dialect;
         settings.idiolect = channel->idiolect;
     }
     settings.functionWord = isFunctionWord(sentence, wordIndex);
@@ -143,7 +143,8 @@ int transcribeWord(const char* word, const WordSettings& settings, uint8_t* code
 {
     uint8_t working[kWorkingWordSize];
     RuleState s;
-    s.dialect = settings.dialect;
+    bool knownDialect = settings.dialect >= 0 && settings.dialect < SPANISH_DIALECTS;
+    s.dialect = knownDialect ? settings.dialect : SPANISH_CASTILIAN;
     s.idiolect = settings.idiolect;
     s.word = working;
     s.length = preprocessWord(word, settings, working, tracer);

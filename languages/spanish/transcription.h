@@ -25,8 +25,7 @@ struct WordSettings {
 };
 
 // What the sentence record says about the word at wordIndex of the current
-// phrase. A dialect code outside the dialects reads as castilian; a word
-// outside the sentence's words as no function word.
+// phrase; a word outside the sentence's words is no function word.
 WordSettings wordSettings(const FonSentenceType* sentence, uint32_t wordIndex);
 
 // The spelling that the letter pass reads: word cut to kWordLetters, the
@@ -37,7 +36,8 @@ int preprocessWord(const char* word, const WordSettings& settings, uint8_t worki
                    RuleTracer tracer = {});
 
 // Writes the codes of word and a 0 into codes (room for kMaxWordCodes + 1);
-// returns the number of codes before the 0.
+// returns the number of codes before the 0. A dialect code outside the
+// dialects reads as castilian.
 int transcribeWord(const char* word, const WordSettings& settings, uint8_t* codes, RuleTracer tracer = {});
 
 }  // namespace spanish

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "channel.h"
+#include "dialects.h"
 #include "sentence_builders.h"
 
 namespace {
@@ -288,14 +290,23 @@ TEST(SpanishTranscription, FunctionWordsLoseTheirFirstAccent)
     EXPECT_EQ(transcriber.call(fon.get(), "\xE9l", 0), (Codes{6, 62}));
 }
 
-// Without the module's channel record the word is read as castilian without
-// an idiolect.
+// Without the module's channel record, or with a dialect code it never
+// writes, the word is read as castilian.
 TEST(SpanishTranscription, WithoutAChannelReadsCastilian)
 {
     Transcriber transcriber("chilean", "idiolect3");
     EXPECT_EQ(transcriber.codes({{"cinco"}}, 0, false), (Codes{48, 9, 59, 29, 11}));
     EXPECT_EQ(transcriber.codes({{"desde"}}, 0, false), (Codes{32, 7, 43, 23, 7}));
     EXPECT_EQ(transcriber.call(nullptr, "gente", 0), (Codes{45, 7, 57, 28, 7}));
+
+    LesSentence les({{"mayo"}});
+    FonSentence fon(les);
+    for (int32_t dialect : {-1, SPANISH_DIALECTS, 1 << 30}) {
+        FonSpanishChannelType channel = {3, dialect};
+        fon.get()->languageChannel = &channel;
+        EXPECT_EQ(transcriber.call(fon.get(), "desde", 0), (Codes{32, 7, 42, 24, 7})) << dialect;
+        EXPECT_EQ(transcriber.call(fon.get(), "mayo", 0), (Codes{56, 5, 55, 11})) << dialect;
+    }
 }
 
 TEST(SpanishTranscription, MissingBuffersAreRefused)
