@@ -11,6 +11,7 @@
 #include "stress.h"
 #include "symbols.h"
 #include "tables.h"
+#include "transcription.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ const SpanishProcedure kProcedureSet[] = {
     {SNV_LANG_GRAPHEME_TABLE, AsProcedure<SNVGraphemeTableProcedure>(GetGraphemeTable)},
     {SNV_LANG_ACCENTA, AsProcedure<SNVSentenceProcedure>(Accenta)},
     {SNV_LANG_NORMALIZZA_ACCENTO, AsProcedure<SNVNormalizzaAccentoProcedure>(NormalizzaAccento)},
+    {SNV_LANG_TRAS_PAROLA, AsProcedure<SNVTrasParolaProcedure>(TrasParola)},
     {SNV_LANG_GET_SAMPLES, AsProcedure<SNVSamplesProcedure>(GetSamples<D>)},
     {SNV_LANG_PRONUNCIABILE, AsProcedure<SNVPronunciabileProcedure>(Pronunciabile)},
     {SNV_LANG_ANALIZZA, AsProcedure<SNVSentenceProcedure>(Analizza)},
