@@ -43,8 +43,8 @@ SNVResult takeLexicon(SNVCache* cache, LesChannelType* channel, const char* path
 }
 
 void raiseWindow(LesChannelType& channel, const LesLexiconType& lexicon) {
-    const int64_t needed = int64_t{kWindowChunksPerLexiconChunk} * lexicon.largestChunkCount;
-    channel.windowMax = static_cast<int32_t>(std::max<int64_t>(channel.windowMax, std::min<int64_t>(needed, INT32_MAX)));
+    // A side is one line of at most a few thousand characters: no overflow.
+    channel.windowMax = std::max(channel.windowMax, kWindowChunksPerLexiconChunk * lexicon.largestChunkCount);
 }
 
 std::string lookupForm(const LesChannelType& channel, std::string_view text, bool fold) {

@@ -55,9 +55,8 @@ const char* lookupMultiWord(const LesChannelType& channel, const LesChunkType* c
 const LesLexiconPair* findOneChunkEntry(const std::vector<LesLexiconPair>& entries, const std::string& key,
                                         size_t markLength) {
     auto leftKey = [markLength](const LesLexiconPair& e) { return std::string_view(e.left).substr(markLength); };
-    auto found = std::lower_bound(entries.begin(), entries.end(), key, [&](const LesLexiconPair& e, const std::string& k) {
-        return leftKey(e) < std::string_view(k);
-    });
+    auto found = std::lower_bound(entries.begin(), entries.end(), key,
+                                  [&](const LesLexiconPair& e, const std::string& k) { return leftKey(e) < k; });
     return found != entries.end() && leftKey(*found) == key ? &*found : nullptr;
 }
 
