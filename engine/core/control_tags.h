@@ -25,7 +25,9 @@ constexpr int SNV_TAG_NONE = 0;            // no tag recognised
 constexpr int SNV_TAG_LONE_BACKSLASH = 1;  // a backslash at the very end of the text
 
 // Codes whose roles the engine core relies on.
+constexpr uint32_t SNV_TAG_PHONETIC = 11;      // "f": phoneme names that replace a word's transcription
 constexpr uint32_t SNV_TAG_BOOKMARK = 18;
+constexpr uint32_t SNV_TAG_PHONETIC_GROUP = 46; // "F": phoneme names that replace a whole group
 constexpr uint32_t SNV_TAG_VOICE_SHORT = 48;   // "!"
 constexpr uint32_t SNV_TAG_VOICE = 49;         // "voice="
 constexpr uint32_t SNV_TAG_LANGUAGE = 51;      // empty value: back to the voice's language

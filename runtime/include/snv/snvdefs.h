@@ -75,4 +75,9 @@ typedef uint32_t SNVResult;
 #define SNV_ERR_TRANSCRIPTION_OPEN 0xE0020004u    /* file not opened or read, or stored scrambled */
 #define SNV_ERR_TRANSCRIPTION_LINE 0xE002000Au    /* a line without '=' */
 
+/* The LES stage's errors (module 01). */
+#define LES_ERR_LEXICON_FILE 0xE0010001u    /* a lexicon file cannot be opened, or is stored scrambled */
+#define LES_ERR_LEXICON_MEMORY 0xE0010002u  /* out of memory while loading a lexicon */
+#define LES_ERR_LEXICON_SYNTAX 0xE001000Au  /* a lexicon line is malformed or its left side holds no chunk */
+
 #endif /* SNV_SNVDEFS_H */

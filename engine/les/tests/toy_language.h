@@ -1,0 +1,62 @@
+// A toy language for the LES tests: a Latin-1 grapheme table, an accent
+// normaliser that makes every grave accent acute, and a small phoneme table.
+#pragma once
+
+#include <array>
+#include <cstring>
+#include <iterator>
+
+#include "core/phoneme_table.h"
+#include "snv/langtables.h"
+
+namespace toy {
+
+using GraphemeTable = std::array<SNVGraphemeRow, SNV_GRAPHEME_ROWS>;
+
+// ASCII letters carry the letter, initial-letter and alphanumeric bits,
+// digits the alphanumeric bit, the Latin-1 letters the letter and
+// alphanumeric bits; capitals fold to their small forms.
+inline GraphemeTable makeGraphemes() {
+    GraphemeTable rows{};
+    for (int i = 0; i < SNV_GRAPHEME_ROWS; ++i) rows[i].lower = rows[i].upper = static_cast<uint8_t>(i);
+    auto pair = [&](int upper, int lower, uint32_t flags) {
+        rows[upper] = {static_cast<uint8_t>(lower), static_cast<uint8_t>(upper), {}, flags | SNV_GRAPHEME_UPPER};
+        rows[lower] = {static_cast<uint8_t>(lower), static_cast<uint8_t>(upper), {}, flags | SNV_GRAPHEME_LOWER};
+    };
+    const uint32_t ascii = SNV_GRAPHEME_LETTER | SNV_GRAPHEME_ASCII_LETTER | SNV_GRAPHEME_ASCII_ALNUM;
+    for (int c = 'A'; c <= 'Z'; ++c) pair(c, c + 32, ascii);
+    for (int c = 0xC0; c <= 0xDE; ++c)
+        if (c != 0xD7) pair(c, c + 32, SNV_GRAPHEME_LETTER | SNV_GRAPHEME_ASCII_ALNUM);
+    for (int c = '0'; c <= '9'; ++c) rows[c].flags = SNV_GRAPHEME_ASCII_ALNUM;
+    return rows;
+}
+
+inline const SNVGraphemeRow* graphemes() {
+    static const GraphemeTable table = makeGraphemes();
+    return table.data();
+}
+
+// Grave vowels become acute: in Latin-1 the acute form is the next byte.
+inline SNVResult normalizzaAccento(char* word) {
+    static const unsigned char kGraves[] = {0xC0, 0xC8, 0xCC, 0xD2, 0xD9, 0xE0, 0xE8, 0xEC, 0xF2, 0xF9};
+    for (char* p = word; *p; ++p)
+        if (std::memchr(kGraves, static_cast<unsigned char>(*p), sizeof kGraves)) ++*p;
+    return SNV_OK;
+}
+
+inline constexpr FonPhonemeInfoType kPhonemeRows[] = {
+    {"", 0, 0, {}, 0, IPA_CODE_NONE, {}},
+    {"^", 1, 0, {}, 0, IPA_CODE_NONE, {}},
+    {"#", 2, 0, {}, 0, IPA_CODE_NONE, {}},
+    {"@", 3, 0, {}, 0, IPA_CODE_NONE, {}},
+    {"a", 4, 7, {}, FON_FEAT_VOWEL, IPA_CODE_NONE, {}},
+    {"e", 5, 7, {}, FON_FEAT_VOWEL, IPA_CODE_NONE, {}},
+    {"o", 6, 7, {}, FON_FEAT_VOWEL, IPA_CODE_NONE, {}},
+    {"n", 7, 1, {}, FON_FEAT_CONSONANT, IPA_CODE_NONE, {}},
+    {"s", 8, 2, {}, FON_FEAT_CONSONANT, IPA_CODE_NONE, {}},
+    {"tS", 9, 2, {}, FON_FEAT_CONSONANT, IPA_CODE_NONE, {}},
+};
+
+inline constexpr TabellaFonemi kPhonemes = {kPhonemeRows, std::size(kPhonemeRows)};
+
+}  // namespace toy

@@ -1,0 +1,5 @@
+"same" = "one"
+"Same" = "two"
+"\xID" = "x"
+"\xID" = "y"
+"other" = "z"

@@ -1,0 +1,2 @@
+Áóâ marker line
+Š›ş 

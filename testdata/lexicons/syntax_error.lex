@@ -1,0 +1,4 @@
+; the third line has no equals sign
+"a" = "b"
+"c" "d"
+"e" = "f"
