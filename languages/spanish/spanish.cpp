@@ -8,6 +8,7 @@
 #include "channel.h"
 #include "dialects.h"
 #include "intonation.h"
+#include "number_reading.h"
 #include "stress.h"
 #include "symbols.h"
 #include "tables.h"
@@ -78,6 +79,7 @@ const SpanishProcedure kProcedureSet[] = {
     {SNV_LANG_TRAS_PAROLA, AsProcedure<SNVTrasParolaProcedure>(TrasParola)},
     {SNV_LANG_GET_SAMPLES, AsProcedure<SNVSamplesProcedure>(GetSamples<D>)},
     {SNV_LANG_PRONUNCIABILE, AsProcedure<SNVPronunciabileProcedure>(Pronunciabile)},
+    {SNV_LANG_INI_NUMERI, AsProcedure<SNVIniNumeriProcedure>(IniNumeri)},
     {SNV_LANG_ANALIZZA, AsProcedure<SNVSentenceProcedure>(Analizza)},
     {SNV_LANG_GET_SYMBOL_NAME, AsProcedure<SNVGetSymbolNameProcedure>(D == SPANISH_CASTILIAN ? GetSymbolNameCastilian
                                                                                              : GetSymbolNameCommon)},

@@ -8,4 +8,6 @@ set_target_properties(engine_test_language PROPERTIES
   BUILD_RPATH "$ORIGIN/..")
 target_include_directories(engine_test_language PRIVATE ${PROJECT_SOURCE_DIR}/engine)
 target_link_libraries(engine_test_language PRIVATE SonTTS6_UTIL)
-add_dependencies(engine_core_language_binding_test engine_test_language spanish)
+add_dependencies(engine_core_language_binding_test engine_test_language spanish test_voices)
+# The folder tools/ writes the test voices into.
+target_compile_definitions(engine_core_language_binding_test PRIVATE STTS_TEST_VOICES="${CMAKE_BINARY_DIR}/voices")

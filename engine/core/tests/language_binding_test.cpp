@@ -160,7 +160,16 @@ TEST_F(LanguageBinding, TheSpanishModuleBindsWithItsVersionAndTables) {
     EXPECT_NE(to.phonemes, nullptr);
     EXPECT_NE(to.graphemes, nullptr);
     EXPECT_NE(to.languageChannels, nullptr);
+    EXPECT_EQ(SNVCheckLanguageProcedures(&library, &log.context), SNV_OK) << log.context.lastError;
     SNVUnloadLibrary(&library);
+}
+
+TEST_F(LanguageBinding, AVoiceOfTheSpanishModuleOpens) {
+    std::snprintf(pipeline.session->settings.libraryPath, SNV_KEYWORD_TEXT_SIZE, "%s",
+                  testsupport::lib_dir().c_str());
+    std::snprintf(pipeline.session->settings.dataPath, SNV_KEYWORD_TEXT_SIZE, "%s", STTS_TEST_VOICES);
+    open(0);
+    EXPECT_EQ(SNVOpenVoiceRequest(record, "Lucia", 16000, "l", nullptr, nullptr), SNV_OK) << record->log.lastError;
 }
 
 TEST_F(LanguageBinding, LanguageChannelsOpenAndCloseThroughTheTableByModuleName) {

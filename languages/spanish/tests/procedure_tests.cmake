@@ -2,3 +2,4 @@
 add_dependencies(spanish_analysis_test spanish)
 add_dependencies(spanish_intonation_test spanish)
 add_dependencies(spanish_symbols_test spanish)
+add_dependencies(spanish_numbers_test spanish)

@@ -1,0 +1,232 @@
+// Digit strings as Spanish words: cardinals built group by group, leading
+// zeros spoken one by one, and the rule that chooses between a cardinal and
+// the digits one by one.
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "number_reading.h"
+
+namespace {
+
+using namespace spanish;
+
+constexpr size_t kCardinalPlaces = 12;  // up to hundreds of thousand-millions
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+void append(char* text, const char* word) { std::strcat(text, word); }
+void join(char* text, int32_t code) { SNVAppendWord(text, GetNumberWord(code)); }
+
+// The digits a reader looks at: at most a token's characters.
+std::string_view tokenDigits(const char* digits)
+{
+    return digits ? std::string_view(digits, strnlen(digits, SNV_NUMBER_TEXT_SIZE - 1)) : std::string_view();
+}
+
+int32_t tensJoiner(char tens, char unit)
+{
+    const bool twenty = tens == '2';
+    if (unit == '0') return twenty ? kWordTwentyAlone : kWordTensAlone;
+    if (unit == '1' || unit == '8') return twenty ? kWordTwentyAndOne : kWordTensAndOne;
+    return twenty ? kWordTwentyAnd : kWordTensAnd;
+}
+
+// Reads a digit string of at most kCardinalPlaces characters place by place
+// from the left; a place is named by its value, 1 the units, 12 the hundreds
+// of thousand-millions.
+class CardinalReader {
+public:
+    CardinalReader(char* out, std::string_view digits) : out_(out), digits_(digits) {}
+
+    void read()
+    {
+        out_[0] = '\0';
+        for (size_t place = digits_.size(); place >= 1; --place) readPlace(place);
+        const char* boundary = GetNumberWord(SNV_NUMBER_WORD_BOUNDARY);
+        const size_t length = std::strlen(out_);
+        const size_t cut = std::strlen(boundary);
+        if (length >= cut && std::strcmp(out_ + length - cut, boundary) == 0) out_[length - cut] = '\0';
+    }
+
+private:
+    // The digit at a place; '0' where the string is shorter.
+    char at(size_t place) const { return place <= digits_.size() ? digits_[digits_.size() - place] : '0'; }
+    const char* from(size_t place) const { return digits_.data() + (digits_.size() - place); }
+
+    void readPlace(size_t place)
+    {
+        switch (place) {
+            case 12: case 9: case 6: case 3: groupZero_ = !HundredsWord(out_, from(place)); break;
+            case 11: tensRead_ = true; TwoDigitWords(out_, from(11)); break;
+            case 10: thousandMillions(); break;
+            case 8: groupTens(8, millionOne_); break;
+            case 7: millions(); break;
+            case 5: groupTens(5, thousandOne_); break;
+            case 4: thousands(); break;
+            case 2: units(); break;
+            default: break;
+        }
+        if (place == 6) sixDigits_ = true;
+    }
+
+    // The scale word of a group whose units digit is c: the single form
+    // ("un millón") stands alone, the plural follows the group's number.
+    void scale(char c, bool single, int32_t one, int32_t many)
+    {
+        if (!single && c != '1' && !tensRead_) append(out_, NumberStemWord(c - '0'));
+        if (!single) join(out_, SNV_NUMBER_WORD_BLANK);
+        append(out_, GetNumberWord(single ? one : many));
+        join(out_, SNV_NUMBER_WORD_BOUNDARY);
+    }
+
+    void thousandMillions()
+    {
+        const char c = at(10);
+        if (at(12) != '0' || at(11) != '0' || c != '0') {
+            scale(c, c == '1' && !tensRead_, kWordThousandMillion, kWordThousandMillions);
+        }
+        tensRead_ = false;
+        groupZero_ = true;
+    }
+
+    // The tens of the millions or thousands group; a group that is just
+    // "one" leaves its word to the scale ("un millón", "mil").
+    void groupTens(size_t place, bool& groupIsOne)
+    {
+        tensRead_ = true;
+        if (groupZero_ && at(place) == '0' && at(place - 1) == '1') {
+            groupIsOne = true;
+        } else {
+            TwoDigitWords(out_, from(place));
+        }
+        if (at(place) != '0') groupZero_ = false;
+    }
+
+    void millions()
+    {
+        const char c = at(7);
+        if (c != '0' || !groupZero_) scale(c, millionOne_ || (c == '1' && !tensRead_), kWordMillion, kWordMillions);
+        tensRead_ = false;
+        groupZero_ = true;
+    }
+
+    void thousands()
+    {
+        const char c = at(4);
+        if (c == '0' && groupZero_) return;
+        if (digits_.size() == 4 && c == '1') {
+            append(out_, GetNumberWord(kWordThousand));
+            if (blankAfterOneThousand()) join(out_, SNV_NUMBER_WORD_BLANK);
+            return;
+        }
+        if (!tensRead_) append(out_, NumberStemWord(c - '0'));
+        append(out_, GetNumberWord(thousandOne_ ? kWordThousand : kWordThousands));
+        join(out_, !sixDigits_ || thousandOne_ ? SNV_NUMBER_WORD_BLANK : SNV_NUMBER_WORD_BOUNDARY);
+    }
+
+    // "mil" fuses with a lone unit or ten and with "cien", and stands apart
+    // from the rest: "miluno", "mildiez", "milcien", "mil once", "mil cientouno".
+    bool blankAfterOneThousand() const
+    {
+        const char h = at(3), t = at(2), u = at(1);
+        if (h != '0') return t != '0' || u != '0' || h != '1';
+        return t != '0' && u != '0';
+    }
+
+    // A final one reads "uno" ("veintiuno", "cientouno"), but eleven stays.
+    void units()
+    {
+        TwoDigitWords(out_, from(2));
+        if (at(1) == '1' && at(2) != '1') append(out_, "o");
+    }
+
+    char* out_;
+    std::string_view digits_;
+    bool tensRead_ = false;
+    bool groupZero_ = true;
+    bool millionOne_ = false;
+    bool thousandOne_ = false;
+    bool sixDigits_ = false;
+};
+
+}  // namespace
+
+char* TwoDigitWords(char* text, const char* digits)
+{
+    if (text == nullptr || digits == nullptr || !isDigit(digits[0])) return text;
+    const int32_t value = isDigit(digits[1]) ? 10 * (digits[0] - '0') + (digits[1] - '0') : digits[0] - '0';
+    if (value == 0) return text;
+    if (digits[0] == '1' || value < 10) {
+        append(text, NumberStemWord(value));
+        return text;
+    }
+    append(text, NumberStemWord(10 * (digits[0] - '0')));
+    append(text, GetNumberWord(tensJoiner(digits[0], digits[1])));
+    if (digits[1] != '0') append(text, NumberStemWord(digits[1] - '0'));
+    return text;
+}
+
+bool HundredsWord(char* out, const char* digits)
+{
+    if (out == nullptr || digits == nullptr || !isDigit(digits[0]) || digits[0] == '0') return false;
+    const std::string_view after(digits + 1, strnlen(digits + 1, 2));
+    switch (digits[0]) {
+        case '1': append(out, GetNumberWord(after == "00" ? kWordHundred : kWordHundredAnd)); break;
+        case '2': append(out, GetNumberWord(kWordTwoHundred)); break;
+        case '3': append(out, GetNumberWord(kWordThreeHundred)); break;
+        case '5': append(out, GetNumberWord(kWordFiveHundred)); break;
+        case '7': append(out, GetNumberWord(kWordSevenHundreds)); append(out, GetNumberWord(kWordHundreds)); break;
+        case '9': append(out, GetNumberWord(kWordNineHundreds)); append(out, GetNumberWord(kWordHundreds)); break;
+        default: append(out, NumberStemWord(digits[0] - '0')); append(out, GetNumberWord(kWordHundreds)); break;
+    }
+    // "cien" and "ciento" fuse with what follows, but "ciento dos", "ciento
+    // tres" and "ciento diez" keep apart.
+    if (digits[0] != '1' || after == "02" || after == "03" || after == "10") join(out, SNV_NUMBER_WORD_BLANK);
+    return true;
+}
+
+void ReadCardinal(char* out, const char* digits)
+{
+    if (out == nullptr) return;
+    std::string_view d = digits ? std::string_view(digits) : std::string_view();
+    // The kit hands over digit strings with their leading zeros: they must
+    // not push the significant digits out of the twelve places.
+    while (d.size() > kCardinalPlaces && d.front() == '0') d.remove_prefix(1);
+    CardinalReader(out, d.substr(0, kCardinalPlaces)).read();
+}
+
+uint8_t SpellDigitsTest(uint8_t force, uint32_t count, uint8_t hasLeadingZero)
+{
+    return force || count > kCardinalPlaces || (count > 3 && hasLeadingZero) || count == 1;
+}
+
+uint8_t ReadLeadingZeros(char* out, const char* digits, uint8_t force)
+{
+    if (out == nullptr) return 0;
+    const std::string_view d = tokenDigits(digits);
+    const std::string copy(d);
+    uint8_t hasLeadingZero = 0, isLong = 0;
+    SNVLeadingZeros(copy.c_str(), &hasLeadingZero, &isLong);
+    const int32_t sep = isLong ? SNV_NUMBER_WORD_BOUNDARY : SNV_NUMBER_WORD_BLANK;
+    join(out, sep);
+    size_t i = 0;
+    for (; i < d.size() && d[i] == '0'; ++i) {
+        append(out, GetDigitWord('0'));
+        if (i + 1 < d.size() && d[i + 1] == '0') join(out, sep);
+    }
+    const std::string_view rest = d.substr(i);
+    if (rest.empty()) return isLong;
+    if (hasLeadingZero) join(out, sep);
+    if (rest.size() > 3 || (rest.size() > 1 && force)) {
+        for (size_t k = 0; k < rest.size(); ++k) {
+            append(out, GetDigitWord(rest[k]));
+            if (k + 1 < rest.size()) join(out, sep);
+        }
+    } else if (rest.size() == 1) {
+        append(out, GetDigitWord(rest[0]));
+    } else {
+        ReadCardinal(out + std::strlen(out), std::string(rest).c_str());
+    }
+    return isLong;
+}
