@@ -1,7 +1,7 @@
 // Keys of session sources, read and written without a session. The store
 // itself reports nothing, so the failures are reported here.
 #include <cstring>
-#include "frame.h"
+#include "api/frame.h"
 #include "snv/config.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The calling frame of the interface functions.
-#include "frame.h"
-#include "core/engine_library.h"
+#include "api/frame.h"
+#include "core/session/engine_library.h"
 #include "plat/thread.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // handle's last error, trace the call and, where asked, check that an
 // instance is called from the thread that made it.
 #pragma once
-#include "core/handles.h"
+#include "core/handle/handles.h"
 
 // The kinds of handle a function takes (bits, combined).
 enum SNVHandleKinds : unsigned {

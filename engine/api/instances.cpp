@@ -1,10 +1,10 @@
 // Instances: creation and deletion, control of the synthesis thread, events.
 // The reading functions are in read.cpp.
 #include <atomic>
-#include "core/change_messages.h"
-#include "core/engine_library.h"
-#include "core/instance_handle.h"
-#include "frame.h"
+#include "core/record/change_messages.h"
+#include "core/session/engine_library.h"
+#include "core/handle/instance_handle.h"
+#include "api/frame.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 #include <cstring>
 #include <string>
 
-#include "core/keywords.h"
-#include "core/prosody_controls.h"
-#include "core/status.h"
-#include "frame.h"
+#include "core/config/keywords.h"
+#include "core/record/prosody_controls.h"
+#include "core/record/status.h"
+#include "api/frame.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // markup checks on a text.
 #include <atomic>
 #include <cstring>
-#include "core/instance_handle.h"
-#include "core/reading_code.h"
-#include "core/scheduler.h"
-#include "core/settings.h"
-#include "frame.h"
+#include "core/handle/instance_handle.h"
+#include "core/stage/reading_code.h"
+#include "core/record/scheduler.h"
+#include "core/config/settings.h"
+#include "api/frame.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Registration of the engine, run by a registration tool: the default session
 // section learns the engine's directory as its DataPath. Results follow the
 // registration convention of the platform: 0 success, E_FAIL or 1 failure.
-#include "core/engine_library.h"
-#include "frame.h"
+#include "core/session/engine_library.h"
+#include "api/frame.h"
 #include "plat/registry.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The wrapper classes of sessions, voices and lexicons, and what all wrappers
 // share.
-#include "wrappers.h"
+#include "api/wrappers.h"
 #include <cstring>
 
 void SNVThrowOnFailure(SNVResult result, ttsHandleType textOf) {

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "core/descriptors.h"
+#include "core/descriptors/descriptors.h"
 #include "snv/portable.h"
 
 namespace {

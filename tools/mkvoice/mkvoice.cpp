@@ -13,7 +13,7 @@
 #include <numbers>
 #include <string>
 #include <vector>
-#include "core/voice_file_name.h"
+#include "core/descriptors/voice_file_name.h"
 
 namespace {
 

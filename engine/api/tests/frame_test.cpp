@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/handles.h"
+#include "core/handle/handles.h"
 #include "plat/thread.h"
 #include "stts.h"
 #include "testsupport/process.h"

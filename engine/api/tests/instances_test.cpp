@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/instance_handle.h"
-#include "core/tests/stub_stages.h"
+#include "core/handle/instance_handle.h"
+#include "core/testing/stub_stages.h"
 #include "plat/window.h"
 #include "stts.h"
 #include "testsupport/tempdir.h"

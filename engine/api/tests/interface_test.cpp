@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "audio_request.h"
-#include "examples.h"
+#include "api/audio_request.h"
+#include "api/examples.h"
 #include "stts.h"
 #include "stts.hpp"
 #include "testsupport/tempdir.h"

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "core/handles.h"
-#include "core/keywords.h"
-#include "core/tests/stub_stages.h"
+#include "core/handle/handles.h"
+#include "core/config/keywords.h"
+#include "core/testing/stub_stages.h"
 #include "plat/thread.h"
 #include "stts.h"
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "core/change_messages.h"
-#include "core/scheduler.h"
-#include "core/tests/stub_stages.h"
+#include "core/record/change_messages.h"
+#include "core/record/scheduler.h"
+#include "core/testing/stub_stages.h"
 #include "plat/thread.h"
 #include "stts.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "core/handles.h"
-#include "core/tests/descriptor_fixture.h"
+#include "core/handle/handles.h"
+#include "core/testing/descriptor_fixture.h"
 #include "stts.h"
 #include "stts.hpp"
 #include "testsupport/process.h"

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/descriptors.h"
-#include "core/language_module.h"
+#include "core/descriptors/descriptors.h"
+#include "core/stage/language_module.h"
 #include "snv/library.h"
 #include "snv/log.h"
 #include "testsupport/tempdir.h"
