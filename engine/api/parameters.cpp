@@ -2,7 +2,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/config/keywords.h"
+#include "core/record/instance_keywords.h"
+#include "core/session/session_keywords.h"
 #include "core/record/prosody_controls.h"
 #include "core/record/status.h"
 #include "api/frame.h"

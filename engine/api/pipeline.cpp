@@ -2,6 +2,7 @@
 // structure, foreign language and the active voice.
 #include <cstring>
 #include "core/record/change_messages.h"
+#include "core/record/voice_switch.h"
 #include "core/record/modular_structure.h"
 #include "api/frame.h"
 

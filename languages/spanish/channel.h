@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/stage/language_module.h"
+#include "language_module.h"
 
 constexpr SNVResult FON_SPANISH_ERR_NO_MEMORY = 0xE0020001u;
 

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "core/handle/handles.h"
-#include "core/config/keywords.h"
+#include "core/record/instance_keywords.h"
+#include "core/session/session_keywords.h"
 #include "core/testing/stub_stages.h"
 #include "plat/thread.h"
 #include "stts.h"

@@ -2,7 +2,7 @@
 // keyword parser.
 #include <cstdio>
 
-#include "core/config/keywords.h"
+#include "core/config/keyword_source.h"
 #include "snv/config.h"
 #include "snv/portable.h"
 

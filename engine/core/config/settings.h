@@ -5,6 +5,7 @@
 #include <cstdint>
 #include "core/config/autoguess.h"
 #include "core/config/prosody.h"
+#include "core/stage/reading_code.h"
 #include "core/stage/stage.h"
 #include "snv/url.h"
 
@@ -16,28 +17,6 @@ enum SNVLoadingMode : char {
     SNV_LOADING_DISK = 'd',
     SNV_LOADING_RAM = 'r',
     SNV_LOADING_MAPPED = 'm',
-};
-
-// The numbers of the four reading parameters, as ttsRead takes them.
-enum SNVInputType : int32_t { SNV_INPUT_BUFFER = 1, SNV_INPUT_FILE = 2 };
-enum SNVTextCoding : int32_t {
-    SNV_CODING_ANSI = 1,
-    SNV_CODING_ISO = 2,
-    SNV_CODING_UTF16 = 3,
-    SNV_CODING_UTF8 = 4,
-    SNV_CODING_DETECT = 10,
-};
-enum SNVReadingMode : int32_t {
-    SNV_READING_MULTILINE = 1,  // paragraphs of several lines
-    SNV_READING_PARAGRAPH = 2,  // each line is a paragraph
-    SNV_READING_SSML = 3,
-    SNV_READING_XML = 4,
-    SNV_READING_DETECT = 10,
-};
-enum SNVProcessingMode : int32_t {
-    SNV_PROCESSING_NONBLOCKING = 1,
-    SNV_PROCESSING_BLOCKING = 2,
-    SNV_PROCESSING_SLICE = 3,
 };
 
 // SpellingLevel, Pauses and TraceSelection, by the letters that choose them.

@@ -55,18 +55,6 @@ int32_t SNVGlobalQuery(SNVSessionCatalogue* catalogue, SNVLogContext* log, const
 int32_t SNVInstanceQuery(SNVList* list, SNVLogContext* log, const char* keys, const char* condition, char* out,
                          uint32_t outSize, bool anyRecord);
 
-// The speaker's "Language" and "SubLanguage" into buffers of 512 bytes. A
-// value the speaker lacks leaves its buffer empty (the language missing
-// empties both) and gives 0xE0060011; a null speaker 0xE006001C.
-SNVResult SNVSpeakerLanguage(SNVSessionRecord* session, const char* speaker, char* language, char* subLanguage);
-// The speaker's "WinLangid", 0 when it has none.
-int32_t SNVSpeakerWinLangid(SNVSessionRecord* session, const char* speaker);
-// The "Description" of a voice or language from its descriptor file in
-// DataPath (".vde", else ".lde") into out (512 bytes); empty when the file
-// lacks it. When neither file opens, or DataPath is empty, the answer is
-// "Unknown description" (copied to out too).
-const char* SNVGetDescription(SNVSessionRecord* session, char* out, const char* name);
-
 // The language set of an instance as pairs {canonical language name, name as
 // written}. With resolve set the pairs are made anew from text (names
 // separated by ";", "," or blanks): each name's canonical name is the first

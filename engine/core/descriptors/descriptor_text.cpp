@@ -80,3 +80,9 @@ std::vector<std::string> SNVListFolder(const std::string& directory, const char*
     std::sort(names.begin(), names.end());
     return names;
 }
+
+void SNVCopyCut(char* out, size_t size, const char* text) {
+    if (!out || !size) return;
+    std::strncpy(out, text, size - 1);
+    out[size - 1] = 0;
+}

@@ -1,6 +1,7 @@
 // Small text and folder helpers that the descriptor, catalogue and query
 // code shares.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,9 @@ std::vector<std::string> SNVSplitTrimmed(std::string_view text, const char* sepa
 // True when one of the ","/";" tokens of list equals text, ignoring case.
 bool SNVListHoldsToken(const char* list, std::string_view text);
 bool SNVEqualNoCase(std::string_view a, std::string_view b);
+// Copies text into out (size bytes), cut and terminated; nothing when out is
+// null or size 0.
+void SNVCopyCut(char* out, size_t size, const char* text);
 
 // DataPath, joined with the subdirectory when one is given.
 std::string SNVDescriptorDirectory(const char* dataPath, const char* subdirectory);

@@ -6,28 +6,16 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "core/stage/descriptor_record.h"
 #include "snv/config.h"
 #include "snv/containers.h"
 #include "snv/log.h"
 
-constexpr size_t SNV_DESCRIPTOR_NAME_SIZE = 512;
-constexpr uint32_t SNV_DESCRIPTOR_MAX_PAIRS = 200;
 constexpr size_t SNV_DESCRIPTOR_KEY_SIZE = 80;       // keys of at most 79 characters
 constexpr size_t SNV_DESCRIPTOR_VALUE_BLOCK = 80;    // values are kept in multiples of this
 constexpr size_t SNV_DESCRIPTOR_MAX_LINES = 100;     // entry lines a file may hold
 constexpr size_t SNV_DESCRIPTOR_LINE_SIZE = 1024;
 constexpr int SNV_DESCRIPTOR_INCLUDE_DEPTH = 16;     // include files within include files
-
-// One voice or language. The name comes first, so that a record handed to a
-// list's find callback as the key (SNVListAppend does) reads as its name.
-// Pairs keep the order in which their keys first appeared; the first is
-// "Speaker" with the record's name. Keys and values come from SNVMalloc; the
-// pairs are read with SNVGetParam.
-struct SNVDescriptorType {
-    char name[SNV_DESCRIPTOR_NAME_SIZE];
-    uint32_t count;
-    SNVParamPair pairs[SNV_DESCRIPTOR_MAX_PAIRS];
-};
 
 // The session's catalogue: the SessionDescriptorList, which owns its records,
 // and whether the voices of DataPath have been scanned since the last rescan

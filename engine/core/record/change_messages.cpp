@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include "core/record/lexicon_swap.h"
 #include "core/record/voice_switch.h"
 #include "snv/portable.h"
 
@@ -11,14 +12,6 @@ namespace {
 
 constexpr SNVResult kLockFailure = 0xA0060007u;
 constexpr SNVResult kDataFailure = 0xE006001Bu;
-
-// Copies text into a fixed field, cut to fit; null is empty.
-template <size_t N>
-void copyText(char (&field)[N], const char* text) {
-    const size_t length = text ? strnlen(text, N - 1) : 0;
-    if (length) std::memcpy(field, text, length);
-    field[length] = 0;
-}
 
 SNVChangeMessage makeMessage(uint32_t type, uint32_t value, uint32_t value2, const void* payload, size_t size) {
     SNVChangeMessage message{};
@@ -58,26 +51,6 @@ bool processIfIdle(SNVInstanceRecord* record, const SNVChangeMessage& message, S
 SNVResult request(SNVInstanceRecord* record, const SNVChangeMessage& message) {
     SNVResult result = SNV_OK;
     return processIfIdle(record, message, &result) ? result : queue(record, message);
-}
-
-SNVResult swapLexicon(SNVInstanceRecord* record, uint32_t slot, const SNVChangeMessage& message) {
-    const char* name = reinterpret_cast<const char*>(message.payload);
-    char path[SNV_PATH_SIZE];
-    if (!SNVMakePath(path, record->dataPath, name)) path[0] = 0;
-    for (uint32_t m : {SNV_LES, SNV_TOP}) {
-        const SNVStageOperations* stage = record->stages[m];
-        if (!stage->setLexicon) continue;
-        if (SNVResult r = stage->setLexicon(record->channels[m], slot, path, message.value2)) {
-            if (!record->log.lastError[0]) {
-                SNVReport(SNV_LOG_ERROR, &record->log, "Out of memory while opening lexicon file %s\n", path);
-            }
-            return r;
-        }
-    }
-    char(&held)[SNV_LEXICON_NAME_SIZE] = record->shared.les.lexicon[slot];
-    if ((message.value2 & SNV_LEXICON_LOAD) && *name) copyText(held, name);
-    else if (message.value2 & SNV_LEXICON_RELEASE) held[0] = 0;
-    return SNV_OK;
 }
 
 SNVResult setAudio(SNVInstanceRecord* record, const SNVAudioPayload& audio) {
@@ -142,12 +115,12 @@ SNVResult SNVProcessMessage(SNVInstanceRecord* record, const SNVChangeMessage* o
     copy.payload[sizeof copy.payload - 1] = 0;
     const SNVChangeMessage* message = &copy;
     switch (message->type) {
-        case SNV_CHANGE_LEXICON_SLOT0: return swapLexicon(record, 0, *message);
-        case SNV_CHANGE_LEXICON_SLOT1: return swapLexicon(record, 1, *message);
+        case SNV_CHANGE_LEXICON_SLOT0: return SNVSwapLexicon(record, 0, reinterpret_cast<const char*>(message->payload), message->value2);
+        case SNV_CHANGE_LEXICON_SLOT1: return SNVSwapLexicon(record, 1, reinterpret_cast<const char*>(message->payload), message->value2);
         case SNV_CHANGE_VOICE: return SNVSwitchVoice(record, payloadOf<SNVVoicePayload>(*message));
         case SNV_CHANGE_AUDIO: return setAudio(record, payloadOf<SNVAudioPayload>(*message));
         case SNV_CHANGE_INJECT:
-            copyText(record->shared.les.inject, reinterpret_cast<const char*>(message->payload));
+            SNVCopyText(record->shared.les.inject, reinterpret_cast<const char*>(message->payload));
             return SNV_OK;
         case SNV_CHANGE_LANGUAGE: return SNVSwitchLanguage(record, payloadOf<SNVLanguagePayload>(*message));
         default: return SNV_OK;
@@ -170,11 +143,11 @@ SNVResult SNVProcessMessageNow(SNVInstanceRecord* record, uint32_t type, uint32_
 SNVResult SNVOpenVoiceRequest(SNVInstanceRecord* record, const char* voice, uint32_t sampleRate, const char* coding,
                               const char* directory, const char* descriptorTemplate) {
     SNVVoicePayload p{};
-    copyText(p.voice, SNVVoiceNameOnly(voice));
+    SNVCopyText(p.voice, SNVVoiceNameOnly(voice));
     p.sampleRate = static_cast<uint16_t>(sampleRate);
-    copyText(p.coding, coding);
-    copyText(p.directory, directory);
-    copyText(p.descriptorTemplate, descriptorTemplate);
+    SNVCopyText(p.coding, coding);
+    SNVCopyText(p.directory, directory);
+    SNVCopyText(p.descriptorTemplate, descriptorTemplate);
     return request(record, makeMessage(SNV_CHANGE_VOICE, 0, 0, &p, sizeof p));
 }
 
@@ -182,10 +155,10 @@ SNVResult SNVSetAudioRequest(SNVInstanceRecord* record, const char* destination,
                              const char* coding, intptr_t user) {
     SNVAudioPayload p{};
     p.sampleRate = record->shared.sig.sampleRate;
-    copyText(p.coding, coding && *coding ? coding : "l");
+    SNVCopyText(p.coding, coding && *coding ? coding : "l");
     p.coding[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(p.coding[0])));
-    copyText(p.library, destination);
-    copyText(p.parameters, parameters);
+    SNVCopyText(p.library, destination);
+    SNVCopyText(p.parameters, parameters);
     p.user = user;
     return request(record, makeMessage(SNV_CHANGE_AUDIO, 0, 0, &p, sizeof p));
 }
@@ -196,7 +169,7 @@ SNVResult SNVLexiconRequest(SNVInstanceRecord* record, uint32_t slot, const char
         return SNV_ERR_REFUSED;
     }
     char file[SNV_LEXICON_NAME_SIZE];
-    copyText(file, name && *name ? name : record->shared.les.lexicon[slot]);
+    SNVCopyText(file, name && *name ? name : record->shared.les.lexicon[slot]);
     const uint32_t type = slot == 0 ? SNV_CHANGE_LEXICON_SLOT0 : SNV_CHANGE_LEXICON_SLOT1;
     return request(record, makeMessage(type, 0, flags, file, sizeof file));
 }
@@ -214,10 +187,10 @@ SNVResult SNVInjectRequest(SNVInstanceRecord* record, const char* text) {
 SNVResult SNVLanguageRequest(SNVInstanceRecord* record, const char* language) {
     if (!language) return SNV_OK;
     SNVLanguagePayload p{};
-    copyText(p.language, language);
-    copyText(p.voice.coding, "l");
-    copyText(p.voice.directory, record->dataPath);
-    copyText(p.voice.descriptorTemplate, record->shared.sig.descriptorTemplate);
+    SNVCopyText(p.language, language);
+    SNVCopyText(p.voice.coding, "l");
+    SNVCopyText(p.voice.directory, record->dataPath);
+    SNVCopyText(p.voice.descriptorTemplate, record->shared.sig.descriptorTemplate);
     SNVResult result = SNV_OK;
     if (processIfIdle(record, makeMessage(SNV_CHANGE_LANGUAGE, 0, 0, &p, sizeof p), &result)) return result;
     SNVReport(SNV_LOG_ERROR, &record->log, "Language %s not set: the instance is reading\n", language);
@@ -227,6 +200,6 @@ SNVResult SNVLanguageRequest(SNVInstanceRecord* record, const char* language) {
 SNVResult SNVRestoreLanguage(SNVInstanceRecord* record) {
     if (!record->voiceLanguage[0]) return SNV_OK;
     char language[SNV_LANGUAGE_NAME_SIZE];
-    copyText(language, record->voiceLanguage);
+    SNVCopyText(language, record->voiceLanguage);
     return SNVLanguageRequest(record, language);
 }

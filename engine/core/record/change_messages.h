@@ -6,52 +6,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include "core/record/change_payloads.h"
 #include "core/record/instance.h"
-
-using SNVChangeMessage = SNVMessage;
-
-enum SNVChangeType : uint32_t {
-    SNV_CHANGE_LEXICON_SLOT0 = 1,
-    SNV_CHANGE_VOICE = 3,
-    SNV_CHANGE_AUDIO = 4,
-    SNV_CHANGE_INJECT = 6,
-    SNV_CHANGE_LEXICON_SLOT1 = 7,
-    SNV_CHANGE_LANGUAGE = 8,
-};
-
-// Flags of the lexicon messages.
-constexpr uint32_t SNV_LEXICON_LOAD = 0x100;
-constexpr uint32_t SNV_LEXICON_RELEASE = 0x1000;
-
-// Payload of type 3, and of type 8 after the language name.
-struct SNVVoicePayload {
-    char voice[SNV_VOICE_NAME_SIZE];
-    uint16_t sampleRate;
-    char coding[SNV_CODING_SIZE];
-    char directory[SNV_DIRECTORY_SIZE];
-    char descriptorTemplate[SNV_TEMPLATE_SIZE];
-};
-
-struct SNVLanguagePayload {
-    char language[SNV_LANGUAGE_NAME_SIZE];
-    SNVVoicePayload voice;
-};
-
-struct SNVAudioPayload {
-    uint16_t sampleRate;
-    char coding[253];
-    char library[255];
-    char parameters[256];
-    intptr_t user;
-};
-
-static_assert(sizeof(SNVLanguagePayload) <= SNV_MESSAGE_PAYLOAD);
-static_assert(sizeof(SNVAudioPayload) <= SNV_MESSAGE_PAYLOAD);
-
-// Results of requests.
-constexpr SNVResult SNV_ERR_MESSAGES_FULL = 0xE006000Eu;  // the queue holds 25 messages: the request is lost
-constexpr SNVResult SNV_WARN_NOT_IDLE = 0xA0060043u;     // a language request while the pipeline is busy
-constexpr SNVResult SNV_ERR_NOT_FOUND = 0xE006001Du;     // no descriptor for the voice or language
 
 // Appends a message (payload zero-filled past size bytes); false when the
 // queue is missing or full.
@@ -89,12 +45,3 @@ SNVResult SNVInjectRequest(SNVInstanceRecord* record, const char* text);
 SNVResult SNVLanguageRequest(SNVInstanceRecord* record, const char* language);
 // Back to the active voice's own language (0 when it has none).
 SNVResult SNVRestoreLanguage(SNVInstanceRecord* record);
-
-// The voice SIG speaks: name, rate and coding (the decoder library's coding
-// name when one is bound, else the coding letter). Outputs may be null;
-// name takes SNV_VOICE_NAME_SIZE bytes, coding SNV_CODING_SIZE.
-SNVResult SNVGetVoiceInfo(SNVInstanceRecord* record, char* voice, uint16_t* sampleRate, char* coding);
-
-// Compares two version texts from their first decimal digit on: 1 when a is
-// greater, 2 when b is, 0 when equal, -1 when either is null.
-int SNVCompareVersions(const char* a, const char* b);

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "core/config/keyword_table.h"
-#include "core/config/keywords.h"
+#include "core/config/keyword_source.h"
+#include "core/record/instance_keywords.h"
+#include "core/session/session.h"
 #include "core/record/prosody_controls.h"
 
 using namespace snv::keywords;

@@ -1,7 +1,7 @@
 // The engine record's way to the configuration.
 #include "core/record/instance_settings.h"
 #include "core/record/instance.h"
-#include "core/config/keywords.h"
+#include "core/record/instance_keywords.h"
 #include "core/session/session.h"
 
 const char* SNVSessionDataPath(const SNVSessionRecord* session) { return session->settings.dataPath; }

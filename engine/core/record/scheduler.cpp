@@ -1,5 +1,6 @@
 // The scheduler's step and pass.
 #include "core/record/scheduler.h"
+#include "core/record/switches.h"
 #include "core/record/change_messages.h"
 #include "snv/portable.h"
 

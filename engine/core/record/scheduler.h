@@ -22,7 +22,3 @@ SNVResult SNVPauseAudio(SNVInstanceRecord* record);
 SNVResult SNVResumeAudio(SNVInstanceRecord* record);
 // The default prosody of CAT, FON and LES, in that order.
 SNVResult SNVSetDefaultAttributes(SNVInstanceRecord* record);
-
-// The pending switches of the text, applied at new input in the order
-// configuration, voice, language, lexicon; each is cleared after.
-void SNVApplyPendingSwitches(SNVInstanceRecord* record);

@@ -1,5 +1,6 @@
 // The switches that control tags ask for inside the text. TOP notes them as
 // it meets the tags; they are applied when the pipeline takes new input.
+#include "core/record/switches.h"
 #include "core/record/change_messages.h"
 #include "core/record/instance_settings.h"
 #include "core/session/preloaded_voices.h"

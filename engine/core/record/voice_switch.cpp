@@ -4,6 +4,7 @@
 #include <cstring>
 #include "core/descriptors/descriptors.h"
 #include "core/record/language_binding.h"
+#include "core/record/lexicon_swap.h"
 #include "core/session/session.h"
 
 namespace {
@@ -123,7 +124,8 @@ SNVResult SNVSwitchLanguage(SNVInstanceRecord* record, const SNVLanguagePayload&
 
 SNVResult SNVLoadVoiceLexicons(SNVInstanceRecord* record, const SNVDescriptorType* descriptor) {
     for (uint32_t slot = 0; slot < 2; ++slot) {
-        if (record->shared.les.lexicon[slot][0]) SNVLexiconRequest(record, slot, "", SNV_LEXICON_RELEASE);
+        const char* held = record->shared.les.lexicon[slot];
+        if (held[0]) SNVSwapLexicon(record, slot, held, SNV_LEXICON_RELEASE);
     }
     if (!descriptor) return SNV_OK;
     SNVResult result = SNV_OK;
@@ -134,7 +136,7 @@ SNVResult SNVLoadVoiceLexicons(SNVInstanceRecord* record, const SNVDescriptorTyp
         if (!name) break;
         if (n > 1) continue;
         if (*name == '*') ++name;
-        const SNVResult r = SNVLexiconRequest(record, n, name, SNV_LEXICON_LOAD);
+        const SNVResult r = SNVSwapLexicon(record, n, name, SNV_LEXICON_LOAD);
         if (r && n == 1) record->shared.les.lexicon[1][0] = 0;
         else if (r) result = r;
     }

@@ -2,8 +2,9 @@
 // file name (fixed when it is loaded), the library lock, and the global
 // session that a null session handle stands for.
 #pragma once
-#include "core/handle/handles.h"
 #include "snv/snvdefs.h"
+
+struct SNVSessionHandle;
 
 // Splits the full name of the module holding the address into directory
 // (with its trailing '/', empty when the name has none) and file name; both

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include "core/record/change_messages.h"
+#include "core/record/voice_switch.h"
 #include "core/descriptors/voice_file_name.h"
 #include "snv/portable.h"
 

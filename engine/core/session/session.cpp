@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 #include "core/descriptors/descriptor_query.h"
-#include "core/config/keywords.h"
+#include "core/session/session_keywords.h"
 #include "core/session/preloaded_voices.h"
 #include "core/session/voice_cache.h"
 #include "snv/config.h"

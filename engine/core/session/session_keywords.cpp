@@ -3,7 +3,8 @@
 
 #include "core/session/engine_library.h"
 #include "core/config/keyword_table.h"
-#include "core/config/keywords.h"
+#include "core/config/keyword_source.h"
+#include "core/session/session_keywords.h"
 #include "snv/portable.h"
 
 using namespace snv::keywords;

@@ -4,8 +4,8 @@
 // that the instance runtime reads and writes.
 #pragma once
 #include <cstdint>
-#include "core/stage/phoneme_table.h"
-#include "core/stage/stage.h"
+#include "phoneme_table.h"
+#include "stage.h"
 #include "snv/log.h"
 
 // ---- TOP to LES ---------------------------------------------------------------

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "core/stage/phoneme_table.h"
-#include "core/stage/stage_records.h"
+#include "phoneme_table.h"
+#include "stage_records.h"
 #include "snv/langtables.h"
 #include "snv/library.h"
 

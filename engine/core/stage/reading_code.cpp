@@ -1,6 +1,5 @@
 // Reading codes: from the reading parameters, and from a file's first bytes.
 #include "core/stage/reading_code.h"
-#include "core/config/settings.h"
 #include "snv/portable.h"
 
 namespace {

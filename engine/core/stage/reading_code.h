@@ -5,6 +5,28 @@
 #include <cstddef>
 #include <cstdint>
 
+// The numbers of the four reading parameters, as ttsRead takes them.
+enum SNVInputType : int32_t { SNV_INPUT_BUFFER = 1, SNV_INPUT_FILE = 2 };
+enum SNVTextCoding : int32_t {
+    SNV_CODING_ANSI = 1,
+    SNV_CODING_ISO = 2,
+    SNV_CODING_UTF16 = 3,
+    SNV_CODING_UTF8 = 4,
+    SNV_CODING_DETECT = 10,
+};
+enum SNVReadingMode : int32_t {
+    SNV_READING_MULTILINE = 1,  // paragraphs of several lines
+    SNV_READING_PARAGRAPH = 2,  // each line is a paragraph
+    SNV_READING_SSML = 3,
+    SNV_READING_XML = 4,
+    SNV_READING_DETECT = 10,
+};
+enum SNVProcessingMode : int32_t {
+    SNV_PROCESSING_NONBLOCKING = 1,
+    SNV_PROCESSING_BLOCKING = 2,
+    SNV_PROCESSING_SLICE = 3,
+};
+
 enum SNVReadingBlock : uint32_t {
     SNV_BLOCK_ANSI = 0,
     SNV_BLOCK_UTF16 = 3,

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "core/stage/phoneme_table.h"
+#include "phoneme_table.h"
 #include "snv/log.h"
 #include "snv/numbers.h"
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/descriptors/descriptor_query.h"
+#include "core/session/speaker_lookups.h"
 #include "core/handle/handles.h"
 #include "core/testing/descriptor_fixture.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/record/change_messages.h"
+#include "core/record/voice_switch.h"
 #include "core/record/scheduler.h"
 #include "core/testing/stub_stages.h"
 

@@ -5,7 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "core/config/keywords.h"
+#include "core/record/instance_keywords.h"
+#include "core/session/session_keywords.h"
 
 namespace keywordtest {
 

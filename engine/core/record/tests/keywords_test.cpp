@@ -7,7 +7,9 @@
 
 #include "core/session/engine_library.h"
 #include "core/config/keyword_table.h"
-#include "core/config/keywords.h"
+#include "core/config/keyword_source.h"
+#include "core/record/instance_keywords.h"
+#include "core/session/session_keywords.h"
 #include "keyword_records.h"
 #include "snv/config.h"
 #include "testsupport/tempdir.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/record/change_messages.h"
+#include "core/record/voice_switch.h"
 #include "core/session/preloaded_voices.h"
 #include "core/testing/stub_stages.h"
 
