@@ -3,6 +3,12 @@
 #include "core/session/engine_library.h"
 #include "plat/thread.h"
 
+// stts.h repeats these codes for C callers that see no other header.
+static_assert(TTS_E_INVALID_HANDLE == SNV_ERR_NULL_HANDLE);
+static_assert(TTS_E_INVALID_ARGUMENT == SNV_ERR_ARGUMENT);
+static_assert(TTS_E_WRONG_THREAD == SNV_ERR_WRONG_THREAD);
+static_assert(TTS_E_NOT_IMPLEMENTED == SNV_ERR_NOT_IMPLEMENTED);
+
 namespace {
 
 const char* bad_handle_message(ttsHandleType handle, unsigned takes) {

@@ -39,7 +39,8 @@ extern "C" {
 typedef uint32_t SNVResult;
 #endif
 
-/* Results of the calling frame every function shares. */
+/* Results of the calling frame every function shares (the values of the
+ * system's one table of result codes, repeated here for C callers). */
 #define TTS_OK 0u
 #define TTS_E_INVALID_HANDLE 0xE0060003u   /* null, deleted or wrong kind of handle */
 #define TTS_E_INVALID_ARGUMENT 0xE006001Cu /* also a bad handle where a function says so */

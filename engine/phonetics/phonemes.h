@@ -11,8 +11,6 @@
 #include "core/stage/phoneme_table.h"
 #include "snv/log.h"
 
-inline constexpr SNVResult FON_ERR_CORRUPTED_TABLE = 0xE0020003u;
-inline constexpr SNVResult FON_ERR_UNKNOWN_PHONEME = 0xE002000Au;
 
 struct FonFeatureName {
     FonFeatureMask mask;

@@ -81,9 +81,9 @@ SNVResult section_set(const Section& section, const char* key, const char* value
     if (std::strlen(value) > SNV_CONFIG_REGISTRY_VALUE_MAX) return SNV_ERR_ARGUMENT;
     // Every user of the machine shares the registry file, so the section
     // needs no security descriptor of its own.
-    if (plat::reg::create_key(section.root, section.path) != plat::reg::Status::Ok) return SNV_ERR_REG_WRITE;
+    if (plat::reg::create_key(section.root, section.path) != plat::reg::Status::Ok) return SNV_ERR_REGISTRY;
     if (plat::reg::set_string(section.root, section.path, key, value) != plat::reg::Status::Ok)
-        return SNV_ERR_REG_WRITE;
+        return SNV_ERR_REGISTRY;
     return SNV_OK;
 }
 

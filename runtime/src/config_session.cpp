@@ -39,7 +39,7 @@ SNV_API SNVResult SNVSessionSet(const char* value, const char* key, const char* 
             return file_set(session, key, value);
         }
         Section section;
-        if (!parse_section(session, &section)) return SNV_ERR_REG_WRITE;
+        if (!parse_section(session, &section)) return SNV_ERR_REGISTRY;
         return section_set(section, key, value);
     } catch (const std::bad_alloc&) {
         return SNV_ERR_NO_MEMORY;

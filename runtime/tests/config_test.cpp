@@ -223,7 +223,7 @@ TEST_F(ConfigTest, SectionNamesChooseTheKey) {
 TEST_F(ConfigTest, InvalidSectionNames) {
     for (const char* session : {"[HKEY_CLASSES_ROOT\\x]", "[HKEY_OTHER\\x]", "[HKEY_CURRENT_USER\\]"}) {
         EXPECT_EQ(get(session, "K", SNV_ERR_SOURCE), "") << session;
-        EXPECT_EQ(SNVSessionSet("v", "K", session), SNV_ERR_REG_WRITE) << session;
+        EXPECT_EQ(SNVSessionSet("v", "K", session), SNV_ERR_REGISTRY) << session;
         EXPECT_EQ(SNVSessionExists(session), 0) << session;
         EXPECT_EQ(SNVSessionDelete(session), 0) << session;
     }

@@ -80,9 +80,9 @@ TEST_F(CacheTest, NamesAreCaseSensitiveAndUnknownReleasesAreIgnored) {
 }
 
 TEST_F(CacheTest, FailedCreateIsReturnedAndRetriedLater) {
-    factory_.failWith = 0xE006001Bu;
+    factory_.failWith = SNV_ERR_DATA_FILE;
     void* object = nullptr;
-    EXPECT_EQ(SNVCacheAcquire(&cache_, &object, "units", &factory_), 0xE006001Bu);
+    EXPECT_EQ(SNVCacheAcquire(&cache_, &object, "units", &factory_), SNV_ERR_DATA_FILE);
     EXPECT_EQ(cache_.head, nullptr);
     factory_.failWith = SNV_OK;
     EXPECT_EQ(SNVCacheAcquire(&cache_, &object, "units", &factory_), SNV_OK);

@@ -321,7 +321,7 @@ TEST_F(InstanceTest, PauseIsMarkedOnlyWhenTheDestinationTakesIt) {
     struct Case {
         SNVResult answer;
         uint8_t paused;
-    } cases[] = {{0xE0050009u, 0}, {SNV_OK, 1}};
+    } cases[] = {{SNV_ERROR_CODE(SNV_MODULE_ACU, 9), 0}, {SNV_OK, 1}};
     for (const Case& c : cases) {
         pipeline.stubs().pauseResult = c.answer;
         Gate first, second;
@@ -346,7 +346,7 @@ TEST_F(InstanceTest, TheHundredAndFirstWaitingTextIsRefused) {
     ASSERT_EQ(read("first"), TTS_OK);
     ASSERT_TRUE(gate.arrived.wait());
     for (size_t i = 0; i < SNV_INPUT_TEXTS; ++i) ASSERT_EQ(read("more"), TTS_OK) << i;
-    EXPECT_EQ(read("one too many"), 0xE006000Eu);
+    EXPECT_EQ(read("one too many"), SNV_ERR_TEXT_OVERFLOW);
     EXPECT_STREQ(ttsGetError(instance), "Text buffer overflow\n");
     gate.opened.set();
     ASSERT_TRUE(waitDone());

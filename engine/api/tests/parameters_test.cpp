@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr SNVResult kRefused = 0xE0060006u;
+constexpr SNVResult kRefused = SNV_ERR_REFUSED;
 
 // A session, an instance of it and a voice of the instance, with their
 // defaults; their logs write nowhere.

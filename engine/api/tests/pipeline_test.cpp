@@ -45,9 +45,9 @@ TEST_F(PipelineApiTest, BadArgumentsAreRefusedWithTheirMessage) {
         SNVResult expected;
         const char* message;
     } cases[] = {
-        {"unknown first module", ttsSetModularStructure(handle, "ABC", "ACU", nullptr), 0xE0060012u,
+        {"unknown first module", ttsSetModularStructure(handle, "ABC", "ACU", nullptr), SNV_ERR_UNKNOWN_MODULE,
          "Unrecognized module name: ABC\n"},
-        {"unknown tapped module", ttsSetOutput(handle, "XYZ", nullptr, "out.txt"), 0xE0060012u,
+        {"unknown tapped module", ttsSetOutput(handle, "XYZ", nullptr, "out.txt"), SNV_ERR_UNKNOWN_MODULE,
          "Unrecognized module name: XYZ\n"},
         {"text too long to inject", ttsInject(handle, tooLong.c_str()), TTS_E_INVALID_ARGUMENT,
          "Text to inject must have fewer than 512 characters\n"},

@@ -22,7 +22,7 @@ struct SourceFile {
 SNVResult readSection(const SNVKeywordParser& parser, const char* section, SNVLogContext* log) {
     if (!SNVSessionExists(section)) {
         SNVReport(SNV_LOG_ERROR, log, "Registry section does not exist: %s\n", section);
-        return SNV_ERR_REG_WRITE;  // the registry's code, whatever went wrong with it
+        return SNV_ERR_REGISTRY;  // the registry's code, whatever went wrong with it
     }
     parser(section);
     return SNV_OK;

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr SNVResult kNoDescriptorFile = 0xE0060012u;
-
 bool isLineSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == '\b';
 }
@@ -110,7 +108,7 @@ bool applyLines(const char* dataPath, SNVLogContext* log, SNVDescriptorType* rec
 SNVResult SNVVde2Mem(SNVLogContext* log, const char* path, std::vector<std::string>* lines) {
     lines->clear();
     FILE* file = openDescriptor(log, path ? path : "");
-    if (!file) return kNoDescriptorFile;
+    if (!file) return SNV_ERR_NO_DESCRIPTOR;
     SNVResult r;
     try {
         r = readLines(log, file, lines);

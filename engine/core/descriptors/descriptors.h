@@ -35,8 +35,8 @@ void SNVFreeDescriptor(void* record);
 // Sets one key as a descriptor line does: FrequencyAndCoding gains the tokens
 // it does not hold yet (compared ignoring case), any other key takes the new
 // value. Keys compare ignoring case. A key of more than 79 characters, or a
-// new key beyond the 200th, is refused with a message (0xE0060006); out of
-// memory is 0xE006000C. The record keeps what it had.
+// new key beyond the 200th, is refused with a message (SNV_ERR_REFUSED); out of
+// memory is SNV_ERR_NO_MEMORY. The record keeps what it had.
 SNVResult SNVSetDescriptorKey(SNVLogContext* log, SNVDescriptorType* record, const char* key, const char* value);
 // The value of a key (ignoring case), or null when the record lacks it.
 const char* SNVDescriptorValue(const SNVDescriptorType* record, const char* key);
@@ -75,9 +75,9 @@ bool SNVCreateInstanceDescriptorList(SNVList** list, void* engine);
 
 // Reads the significant lines of a descriptor file (comments and blank lines
 // are passed over). When path cannot be opened and holds ".vde", the first
-// ".vde" is changed to ".lde" and that file is tried. 0xE0060012 when neither
+// ".vde" is changed to ".lde" and that file is tried. SNV_ERR_NO_DESCRIPTOR when neither
 // opens (reported at level 8: a missing descriptor is no error of the
-// caller's); 0xE0060006 for more than 100 lines; 0xE006000C when out of
+// caller's); SNV_ERR_REFUSED for more than 100 lines; SNV_ERR_NO_MEMORY when out of
 // memory. Lines are left empty on failure.
 SNVResult SNVVde2Mem(SNVLogContext* log, const char* path, std::vector<std::string>* lines);
 // Splits an entry line `"key" = "value"` (leading spaces allowed); false for
@@ -145,7 +145,7 @@ bool SNVScanVoices(SNVList* catalogue, SNVLogContext* log, const char* dataPath,
 int32_t SNVScanVoiceSamples(const char* fileName, const char* dataPath, const char* subdirectory,
                             SNVLogContext* log, SNVList* catalogue, std::vector<std::string>* pairs);
 // Adds one FrequencyAndCoding token to the voice's record, loading the record
-// first when the catalogue lacks it; 0xE006001B when it still cannot be
+// first when the catalogue lacks it; SNV_ERR_DATA_FILE when it still cannot be
 // found.
 SNVResult SNVAddFreqCoding(SNVList* catalogue, SNVLogContext* log, const char* dataPath, const char* voice,
                            const char* freqCoding, const char* subdirectory);

@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr SNVResult kSourceMissing = 0xE0060014u;
-constexpr SNVResult kStillActive = 0xE005000Cu;
-
 void showMissingSource(const char* source) {
     char text[SNV_PATH_SIZE + 128];
     if (source && source[0] != '[') {
@@ -126,7 +123,7 @@ SNVResult checkStopped(SNVInstanceHandle* instance) {
     if (engine->modules.last != SNV_ACU || (!SNVBusy(instance).load() && !SNVPaused(instance).load())) return SNV_OK;
     SNVReport(SNV_LOG_ERROR, &engine->session->log,
               "Error in closing audio. The synthesis process is still active\n");
-    return kStillActive;
+    return SNV_ERR_STILL_ACTIVE;
 }
 
 }  // namespace
@@ -149,7 +146,7 @@ SNVResult SNVCreateInstanceHandle(SNVInstanceHandle** out, SNVSessionRecord* ses
     SNVEnterCriticalSection(instance->lock);
     const SNVResult opened = SNVOpen(&instance->engine, session, source, 0);
     if (!instance->engine) {
-        if (opened == kSourceMissing) showMissingSource(source);
+        if (opened == SNV_ERR_REGISTRY) showMissingSource(source);
         SNVLeaveCriticalSection(instance->lock);
         freeHandle(instance);
         return opened ? opened : SNV_ERR_REFUSED;

@@ -25,7 +25,6 @@ enum SNVThreadRequest : uint32_t {
 
 // Texts the input FIFO holds, and the answer to one more.
 constexpr size_t SNV_INPUT_TEXTS = 100;
-constexpr SNVResult SNV_ERR_TEXT_OVERFLOW = 0xE006000Eu;
 
 // ttsSkip's kinds.
 enum SNVSkipKind : int32_t {
@@ -61,7 +60,7 @@ SNVResult SNVCreateInstanceHandle(SNVInstanceHandle** instance, SNVSessionRecord
 // Deletes an instance whose handle the caller has checked: stops what it
 // reads, ends its thread while serving the window messages that thread sends
 // to the caller, closes the engine record and frees everything, texts still
-// queued included. Refused with 0xE0060042 (the instance stays whole) when
+// queued included. Refused with SNV_ERR_WRONG_THREAD (the instance stays whole) when
 // called from inside the instance's own event dispatch, where the record is
 // in use further up the stack. Any other answer means the handle is gone.
 SNVResult SNVDeleteInstanceHandle(SNVInstanceHandle* instance);

@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr SNVResult kLockFailure = 0xA0060007u;
-constexpr SNVResult kDataFailure = 0xE006001Bu;
-
 SNVChangeMessage makeMessage(uint32_t type, uint32_t value, uint32_t value2, const void* payload, size_t size) {
     SNVChangeMessage message{};
     message.type = type;
@@ -31,7 +28,7 @@ SNVResult queue(SNVInstanceRecord* record, const SNVChangeMessage& message) {
 
 SNVResult now(SNVInstanceRecord* record, const SNVChangeMessage& message) {
     const SNVResult r = SNVProcessMessage(record, &message);
-    return r == kLockFailure ? kDataFailure : r;
+    return r == SNV_WARN_LOCK ? SNV_ERR_DATA_FILE : r;
 }
 
 // Processes the message when the pipeline is idle and no other thread drives

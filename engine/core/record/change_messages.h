@@ -18,7 +18,7 @@ SNVResult SNVProcessMessage(SNVInstanceRecord* record, const SNVChangeMessage* m
 // Processes the queued messages in order of arrival; the first nonzero
 // result ends the run and the messages behind it stay queued.
 SNVResult SNVProcessQueuedMessages(SNVInstanceRecord* record);
-// Processes a message at once; 0xA0060007 is answered 0xE006001B.
+// Processes a message at once; SNV_WARN_LOCK is answered SNV_ERR_DATA_FILE.
 SNVResult SNVProcessMessageNow(SNVInstanceRecord* record, uint32_t type, uint32_t value, uint32_t value2,
                                const void* payload, size_t size);
 
@@ -34,11 +34,11 @@ SNVResult SNVOpenVoiceRequest(SNVInstanceRecord* record, const char* voice, uint
 // At SIG's current rate; the coding's first letter in lower case ("l" when none).
 SNVResult SNVSetAudioRequest(SNVInstanceRecord* record, const char* destination, const char* parameters,
                              const char* coding, intptr_t user);
-// Slot 0 or 1 (0xE0060006 for others); an empty name stands for the slot's
+// Slot 0 or 1 (SNV_ERR_REFUSED for others); an empty name stands for the slot's
 // current lexicon.
 SNVResult SNVLexiconRequest(SNVInstanceRecord* record, uint32_t slot, const char* name, uint32_t flags);
 // Always queued, to be read before the next sentence. Null and texts of 512
-// characters or more are refused with 0xE006001C.
+// characters or more are refused with SNV_ERR_ARGUMENT.
 SNVResult SNVInjectRequest(SNVInstanceRecord* record, const char* text);
 // Applied at once when the pipeline is idle; while it is busy nothing is
 // applied and the answer is SNV_WARN_NOT_IDLE. Null: 0.

@@ -47,10 +47,6 @@ struct SNVAudioPayload {
 static_assert(sizeof(SNVLanguagePayload) <= SNV_MESSAGE_PAYLOAD);
 static_assert(sizeof(SNVAudioPayload) <= SNV_MESSAGE_PAYLOAD);
 
-// Results of requests.
-constexpr SNVResult SNV_ERR_MESSAGES_FULL = 0xE006000Eu;  // the queue holds 25 messages: the request is lost
-constexpr SNVResult SNV_WARN_NOT_IDLE = 0xA0060043u;     // a language request while the pipeline is busy
-constexpr SNVResult SNV_ERR_NOT_FOUND = 0xE006001Du;     // no descriptor for the voice or language
 
 // Copies text into a fixed field of a payload or record, cut to fit; null is
 // empty.

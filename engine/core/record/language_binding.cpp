@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr SNVResult kUnknownModule = 0xE0060012u;
-
 struct TableMessages {
     const char* phonemes;
     const char* graphemes;
@@ -123,7 +121,7 @@ SNVResult CloseLanguageChannels(SNVInstanceRecord* record, uint8_t foreignOnly) 
 SNVResult SNVOpenLanguageChannel(const char* module, const SNVLanguageChannelTable* table, void* channel,
                                  void** languageChannel) {
     const uint32_t m = SNVModuleIndex(module);
-    if (m == SNV_NO_MODULE) return kUnknownModule;
+    if (m == SNV_NO_MODULE) return SNV_ERR_UNKNOWN_MODULE;
     if (!table || !table->modules[m].open) return SNV_OK;
     return table->modules[m].open(channel, languageChannel);
 }
@@ -131,7 +129,7 @@ SNVResult SNVOpenLanguageChannel(const char* module, const SNVLanguageChannelTab
 SNVResult SNVCloseLanguageChannel(const char* module, const SNVLanguageChannelTable* table, void* channel,
                                   void* languageChannel) {
     const uint32_t m = SNVModuleIndex(module);
-    if (m == SNV_NO_MODULE) return kUnknownModule;
+    if (m == SNV_NO_MODULE) return SNV_ERR_UNKNOWN_MODULE;
     if (!table || !table->modules[m].close) return SNV_OK;
     return table->modules[m].close(channel, languageChannel);
 }

@@ -9,7 +9,7 @@
 
 // Binds the library that the descriptor's "Library" names, with the table
 // function its "Language" names, from libraryPath; the descriptor is the user
-// value of every procedure request. 0xE0060019 with a message when the
+// value of every procedure request. SNV_ERR_LIB_LOAD with a message when the
 // descriptor names no library; otherwise the binding's result.
 SNVResult SNVBindLanguageLibrary(SNVLibrary* library, SNVLogContext* log, const char* libraryPath,
                                  const SNVDescriptorType* descriptor);
@@ -42,7 +42,7 @@ SNVResult SNVBindLanguage(SNVInstanceRecord* record, SNVLibrary* library, bool s
 SNVResult CloseLanguageChannels(SNVInstanceRecord* record, uint8_t foreignOnly);
 
 // What a stage calls to open and close its language channel through the
-// library's channel table. An unknown module name is 0xE0060012; a null
+// library's channel table. An unknown module name is SNV_ERR_UNKNOWN_MODULE; a null
 // table or procedure has nothing to do (0); otherwise the procedure's result.
 SNVResult SNVOpenLanguageChannel(const char* module, const SNVLanguageChannelTable* table, void* channel,
                                  void** languageChannel);

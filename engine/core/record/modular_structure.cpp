@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr SNVResult kUnknownModule = 0xE0060012u;
-
 bool isStandardInput(FILE* file) { return file == stdin; }
 
 void closeInput(SNVModularStructure* modules) {
@@ -42,9 +40,9 @@ void SNVCloseModularStructure(SNVModularStructure* modules) {
 SNVResult SNVSetModularStructure(SNVInstanceRecord* record, const char* first, const char* last,
                                  const char* inputFile) {
     const uint32_t from = knownModule(record, first);
-    if (from == SNV_NO_MODULE) return kUnknownModule;
+    if (from == SNV_NO_MODULE) return SNV_ERR_UNKNOWN_MODULE;
     const uint32_t to = knownModule(record, last);
-    if (to == SNV_NO_MODULE) return kUnknownModule;
+    if (to == SNV_NO_MODULE) return SNV_ERR_UNKNOWN_MODULE;
     plat::LockGuard hold(record->drive);
     SNVModularStructure& modules = record->modules;
     modules.first = from;
@@ -67,7 +65,7 @@ SNVResult SNVSetModularStructure(SNVInstanceRecord* record, const char* first, c
 SNVResult SNVSetOutputTap(SNVInstanceRecord* record, const char* module, SNVTraceProcedure trace,
                           const char* streamName) {
     const uint32_t m = knownModule(record, module);
-    if (m == SNV_NO_MODULE) return kUnknownModule;
+    if (m == SNV_NO_MODULE) return SNV_ERR_UNKNOWN_MODULE;
     plat::LockGuard hold(record->drive);
     SNVOutputTap& tap = record->modules.taps[m];
     closeTap(&tap);

@@ -10,7 +10,8 @@ void SNVCloseModularStructure(SNVModularStructure* modules);
 
 // Names the first and last module ("TOP" ... "ACU", case ignored) and the
 // input file of the first ("stdin" for the standard input; binary for ACU).
-// 0xE0060012 for an unknown name, 0xE0060001 when the file cannot be opened.
+// SNV_ERR_UNKNOWN_MODULE for an unknown name, SNV_ERR_OPEN_SOURCE when the file
+// cannot be opened.
 SNVResult SNVSetModularStructure(SNVInstanceRecord* record, const char* first, const char* last,
                                  const char* inputFile);
 // Taps a module's output into the stream the trace procedure (null: the

@@ -24,7 +24,7 @@ SNVResult SNVGetVolume(SNVInstanceRecord* engine, int32_t* value);
 
 // Sets the API scale of FON and CAT. All three 0: the voice's own range is
 // the scale (volume: 0, 100, 200). Otherwise the values must be 0 or more
-// with minimum <= default <= maximum, or 0xE006001C is reported and the
+// with minimum <= default <= maximum, or SNV_ERR_ARGUMENT is reported and the
 // scales stay as they were.
 SNVResult SNVSetPitchScale(SNVInstanceRecord* engine, int32_t minimum, int32_t standard, int32_t maximum);
 SNVResult SNVSetSpeedScale(SNVInstanceRecord* engine, int32_t minimum, int32_t standard, int32_t maximum);

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr SNVResult kNoRow = 0xE006000Du;
-
 struct StageLetters {
     uint8_t wants, processes, asks, hands;
 };
@@ -106,7 +104,7 @@ SNVResult SNVSchedulerStep(SNVInstanceRecord* record) {
         if (SNVResult r = SNVProcessQueuedMessages(record)) return r;
     }
     uint32_t row = rowOf(record->state);
-    if (row == SNV_NO_MODULE) return kNoRow;
+    if (row == SNV_NO_MODULE) return SNV_ERR_NO_STATE;
     if (record->modules.first != SNV_TOP && record->state == SNV_STATE_IDLE) {
         row = record->modules.first;
         record->state = kLetters[row].wants;

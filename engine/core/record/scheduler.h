@@ -7,7 +7,7 @@
 #pragma once
 #include "core/record/instance.h"
 
-// One step; 0xE006000D when no stage has the state letter.
+// One step; SNV_ERR_NO_STATE when no stage has the state letter.
 SNVResult SNVSchedulerStep(SNVInstanceRecord* record);
 // Steps until the pipeline must yield: the destination is full or a block is
 // pending, ACU processes next, or the text has ended (end of speech, raised

@@ -144,7 +144,7 @@ SNVResult SNVLoadVoiceLexicons(SNVInstanceRecord* record, const SNVDescriptorTyp
 }
 
 SNVResult SNVGetVoiceInfo(SNVInstanceRecord* record, char* voice, uint16_t* sampleRate, char* coding) {
-    if (!record) return 0xE0060003u;
+    if (!record) return SNV_ERR_NULL_HANDLE;
     const SigChannelShared& sig = record->shared.sig;
     if (voice) std::snprintf(voice, SNV_VOICE_NAME_SIZE, "%s", sig.voice);
     if (sampleRate) *sampleRate = sig.sampleRate;

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr SNVResult kTableRefused = 0xE006000Au;
-
 class SessionLock {
 public:
     explicit SessionLock(SNVSessionRecord* session) : lock_(session->log.lock) { SNVEnterCriticalSection(lock_); }
@@ -78,11 +76,11 @@ SNVResult keep(SNVSessionRecord* session, SNVInstanceRecord* record, const char*
     SessionLock hold(session);
     if (session->preloadedCount >= SNV_PRELOADED_VOICES) {
         SNVReport(SNV_LOG_ERROR, &record->log, "Too many preloaded voices (%d)\n", session->preloadedCount);
-        return kTableRefused;
+        return SNV_ERR_PRELOAD_REFUSED;
     }
     if (findEntry(session, identifier, nullptr) >= 0) {
         SNVReport(SNV_LOG_ERROR, &record->log, "Multiple definition for identifier %s\n", identifier);
-        return kTableRefused;
+        return SNV_ERR_PRELOAD_REFUSED;
     }
     SNVPreloadedVoice entry{};
     if (SNVResult r = makeEntry(&entry, identifier, voice, sampleRate, coding, directory, descriptorTemplate,

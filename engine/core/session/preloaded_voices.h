@@ -5,11 +5,10 @@
 #include "core/record/instance.h"
 #include "core/session/session.h"
 
-constexpr SNVResult SNV_ERR_UNKNOWN_VOICE = 0xE006000Bu;
 
 // Opens the voice in a quiet engine record reporting to the callback and
-// keeps it under the identifier. 0xE006001C for an empty identifier or voice
-// name; 0xE006000A when 100 voices are held or the identifier (case
+// keeps it under the identifier. SNV_ERR_ARGUMENT for an empty identifier or voice
+// name; SNV_ERR_PRELOAD_REFUSED when 100 voices are held or the identifier (case
 // ignored) is taken.
 SNVResult SNVPreloadVoices(const char* identifier, SNVSessionRecord* session, const char* voice,
                            uint32_t sampleRate, const char* coding, const char* directory,

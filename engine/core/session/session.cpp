@@ -14,8 +14,6 @@
 namespace {
 
 constexpr const char* kDefaultSource = "[default.session]";
-constexpr SNVResult kMissingDataPath = 0xE0060014u;
-constexpr SNVResult kNoVoices = 0xE006000Au;
 
 // The modules as the messages about their session data spell them.
 constexpr const char* kIniGlobNames[SNV_MODULE_COUNT] = {"Top", "Les", "Fon", "Cat", "Sig", "Acu"};
@@ -40,7 +38,7 @@ SNVResult checkDataPath(const char* source, SNVLogContext* log) {
     }
     if (!dataPath[0]) {
         SNVReport(SNV_LOG_ERROR, log, "Missing DataPath keyword in registry. Please reinstall Sonavira TTS\n");
-        return kMissingDataPath;
+        return SNV_ERR_NO_DATAPATH;
     }
     return SNV_OK;
 }
@@ -114,7 +112,7 @@ SNVResult fillCatalogue(SNVSessionRecord* record, SNVLogContext* log) {
     if (voices) found += catalogueQuery(record, false);
     if (found == 0 && (languagesFirst || voices)) {
         SNVReport(SNV_LOG_ERROR, log, "Unable to find voices in this session\n");
-        return kNoVoices;
+        return SNV_ERR_NO_VOICES;
     }
     return SNV_OK;
 }

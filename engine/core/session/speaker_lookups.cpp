@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr SNVResult kSpeakerValueMissing = 0xE0060011u;
 constexpr const char* kUnknownDescription = "Unknown description";
 constexpr uint32_t kAnswerSize = SNV_CONFIG_VALUE_SIZE;
 
@@ -30,11 +29,11 @@ SNVResult SNVSpeakerLanguage(SNVSessionRecord* session, const char* speaker, cha
     if (!speakerValue(session, speaker, "Language", language)) {
         language[0] = 0;
         subLanguage[0] = 0;
-        return kSpeakerValueMissing;
+        return SNV_ERR_SPEAKER_VALUE;
     }
     if (!speakerValue(session, speaker, "SubLanguage", subLanguage)) {
         subLanguage[0] = 0;
-        return kSpeakerValueMissing;
+        return SNV_ERR_SPEAKER_VALUE;
     }
     return SNV_OK;
 }

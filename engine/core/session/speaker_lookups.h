@@ -6,7 +6,7 @@
 
 // The speaker's "Language" and "SubLanguage" into buffers of 512 bytes. A
 // value the speaker lacks leaves its buffer empty (the language missing
-// empties both) and gives 0xE0060011; a null speaker 0xE006001C.
+// empties both) and gives SNV_ERR_SPEAKER_VALUE; a null speaker SNV_ERR_ARGUMENT.
 SNVResult SNVSpeakerLanguage(SNVSessionRecord* session, const char* speaker, char* language, char* subLanguage);
 // The speaker's "WinLangid", 0 when it has none.
 int32_t SNVSpeakerWinLangid(SNVSessionRecord* session, const char* speaker);

@@ -38,7 +38,7 @@ struct Channel {
 struct StubStages {
     std::vector<std::string> calls;
     uint32_t failOpen = SNV_NO_MODULE;  // this module's open fails
-    SNVResult failResult = 0xE003000Cu;
+    SNVResult failResult = SNV_ERROR_CODE(SNV_MODULE_CAT, 12);
     std::function<void()> onData;       // called by ACU inside each data event
     bool silentReset = false;           // ACU's reset raises nothing, as without a destination
     SNVResult pauseResult = SNV_OK;     // ACU's answer to a pause

@@ -41,7 +41,7 @@ TEST(TabellaFonemiCheck, RefusesARowWithAnotherCode)
     std::vector<FonPhonemeInfoType> rows = FixtureRows();
     rows[5].code = 6;
     TabellaFonemi table = {rows.data(), uint32_t(rows.size())};
-    EXPECT_EQ(FonCheckTabellaFonemi(&log.ctx, &table), 0xE0020003u);
+    EXPECT_EQ(FonCheckTabellaFonemi(&log.ctx, &table), FON_ERR_CORRUPTED_TABLE);
     EXPECT_EQ(log.lastError(), "Corrupted index in TabellaFonemi: i=5 cod=6 len=19\n");
 }
 
@@ -60,12 +60,12 @@ TEST(TabellaFonemiCheck, RefusesRowsThatLookupsCannotRead)
         std::vector<FonPhonemeInfoType> rows = FixtureRows();
         rows[7].name = c.name;
         TabellaFonemi table = {rows.data(), uint32_t(rows.size())};
-        EXPECT_EQ(FonCheckTabellaFonemi(&log.ctx, &table), 0xE0020003u);
+        EXPECT_EQ(FonCheckTabellaFonemi(&log.ctx, &table), FON_ERR_CORRUPTED_TABLE);
         EXPECT_EQ(log.lastError(), "Corrupted name in TabellaFonemi: i=7 len=19\n");
     }
     QuietLog log;
     TabellaFonemi noRows = {nullptr, 4};
-    EXPECT_EQ(FonCheckTabellaFonemi(&log.ctx, &noRows), 0xE0020003u);
+    EXPECT_EQ(FonCheckTabellaFonemi(&log.ctx, &noRows), FON_ERR_CORRUPTED_TABLE);
     EXPECT_EQ(log.lastError(), "Missing rows in TabellaFonemi: len=4\n");
 }
 
@@ -106,9 +106,9 @@ TEST(PhoneticString, CheckReportsTheFirstUnknownName)
         const char* message;
     } cases[] = {
         {"a-p s", SNV_OK, ""},
-        {"a qq-zz", 0xE002000Au, "Not a valid phoneme \"qq\" in \"a qq-zz\"\n"},
-        {"abcdefg", 0xE002000Au, "Not a valid phoneme \"abcde\" in \"abcdefg\"\n"},
-        {nullptr, 0xE006001Cu, "Not a valid phonetic string\n"},
+        {"a qq-zz", FON_ERR_UNKNOWN_PHONEME, "Not a valid phoneme \"qq\" in \"a qq-zz\"\n"},
+        {"abcdefg", FON_ERR_UNKNOWN_PHONEME, "Not a valid phoneme \"abcde\" in \"abcdefg\"\n"},
+        {nullptr, SNV_ERR_ARGUMENT, "Not a valid phonetic string\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text ? c.text : "(null)");

@@ -91,7 +91,7 @@ TEST(DescriptorFile, FallsBackToTheLanguageFileAndSkipsComments) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "\"Language\" = \"Spanish\"\n");
 
-    EXPECT_EQ(SNVVde2Mem(&log.context, dir.file("Nobody.vde").c_str(), &lines), 0xE0060012u);
+    EXPECT_EQ(SNVVde2Mem(&log.context, dir.file("Nobody.vde").c_str(), &lines), SNV_ERR_NO_DESCRIPTOR);
     EXPECT_TRUE(log.holds("Unable to open descriptor file \"" + dir.file("Nobody.vde") + "\".\n"));
     EXPECT_TRUE(log.holds("Unable to open descriptor file \"" + dir.file("Nobody.lde") + "\".\n"));
 }

@@ -273,10 +273,10 @@ TEST_F(Catalogue, SpeakerLanguageAndWindowsLanguageIdentifier) {
     EXPECT_EQ(SNVSpeakerLanguage(record, "Beta", language, subLanguage), SNV_OK);
     EXPECT_STREQ(language, "Spanish");
     EXPECT_STREQ(subLanguage, "es, castellano");
-    EXPECT_EQ(SNVSpeakerLanguage(record, "Alpha", language, subLanguage), 0xE0060011u);
+    EXPECT_EQ(SNVSpeakerLanguage(record, "Alpha", language, subLanguage), SNV_ERR_SPEAKER_VALUE);
     EXPECT_STREQ(language, "Italian");
     EXPECT_STREQ(subLanguage, "");
-    EXPECT_EQ(SNVSpeakerLanguage(record, "Nobody", language, subLanguage), 0xE0060011u);
+    EXPECT_EQ(SNVSpeakerLanguage(record, "Nobody", language, subLanguage), SNV_ERR_SPEAKER_VALUE);
     EXPECT_STREQ(language, "");
     EXPECT_EQ(SNVSpeakerLanguage(record, nullptr, language, subLanguage), SNV_ERR_ARGUMENT);
     EXPECT_EQ(ttsSpeakerLanguage(handle(), "Alpha", language, subLanguage), 1040);

@@ -30,10 +30,10 @@ TEST(EngineRecordTest, AFailingOpenClosesExactlyTheChannelsOpenedBeforeIt) {
         SNVResult result;
         Calls closed;
     } cases[] = {
-        {SNV_TOP, 0xE000000Cu, {}},
-        {SNV_CAT, 0xE003000Cu, {"close FON", "close LES", "close TOP"}},
+        {SNV_TOP, SNV_ERROR_CODE(SNV_MODULE_TOP, 12), {}},
+        {SNV_CAT, SNV_ERROR_CODE(SNV_MODULE_CAT, 12), {"close FON", "close LES", "close TOP"}},
         // Any answer of ACU but 0 fails, a warning too.
-        {SNV_ACU, 0xA0050001u, {"close SIG", "close CAT", "close FON", "close LES", "close TOP"}},
+        {SNV_ACU, SNV_WARNING_CODE(SNV_MODULE_ACU, 1), {"close SIG", "close CAT", "close FON", "close LES", "close TOP"}},
     };
     for (const Case& c : cases) {
         stubs::Pipeline pipeline;
@@ -56,13 +56,13 @@ TEST(EngineRecordTest, AChannelFailureLeavesItsErrorTextInTheSession) {
         SNVStageOperations s = stubs::Stage<SNV_SIG>::operations;
         s.openChannel = [](void**, const SNVChannelSetup* setup) -> SNVResult {
             SNVReport(SNV_LOG_ERROR, setup->log, "Unknown or invalid sample coding\n");
-            return 0xE0040010u;
+            return SNV_ERROR_CODE(SNV_MODULE_SIG, 16);
         };
         return s;
     }();
     SNVSetStage(SNV_SIG, &failingSig);
     SNVInstanceRecord* record = nullptr;
-    EXPECT_EQ(SNVOpen(&record, pipeline.session, nullptr, 0), 0xE0040010u);
+    EXPECT_EQ(SNVOpen(&record, pipeline.session, nullptr, 0), SNV_ERROR_CODE(SNV_MODULE_SIG, 16));
     EXPECT_STREQ(pipeline.session->log.lastError, "Unknown or invalid sample coding\n");
 }
 

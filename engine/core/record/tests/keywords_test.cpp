@@ -401,10 +401,10 @@ TEST(ReadSource, SourcesThatCannotBeRead) {
         std::string message;
     };
     const Case cases[] = {
-        {missing, 0xE006000Fu, "Error opening file \"" + missing + "\"\n"},
-        {empty, 0xE006000Fu, "File \"" + empty + "\" is zero length\n"},
-        {dir.path(), 0xE006000Fu, "Error opening file \"" + dir.path() + "\"\n"},
-        {"[no-such-section]", 0xE0060014u, "Registry section does not exist: [no-such-section]\n"},
+        {missing, SNV_ERR_SOURCE, "Error opening file \"" + missing + "\"\n"},
+        {empty, SNV_ERR_SOURCE, "File \"" + empty + "\" is zero length\n"},
+        {dir.path(), SNV_ERR_SOURCE, "Error opening file \"" + dir.path() + "\"\n"},
+        {"[no-such-section]", SNV_ERR_REGISTRY, "Registry section does not exist: [no-such-section]\n"},
     };
     for (const Case& c : cases) {
         Records r;

@@ -176,12 +176,12 @@ TEST_F(LanguageBinding, LanguageChannelsOpenAndCloseThroughTheTableByModuleName)
     channel = &opened;
     EXPECT_EQ(SNVCloseLanguageChannel("TOP", table, &channel, &channel), SNV_OK);
     EXPECT_EQ(channel, nullptr) << "closed through the table";
-    EXPECT_EQ(SNVOpenLanguageChannel("LES", table, &channel, &opened), 0xE00100AAu) << "the channel's own failure";
+    EXPECT_EQ(SNVOpenLanguageChannel("LES", table, &channel, &opened), SNV_ERROR_CODE(SNV_MODULE_LES, 170)) << "the channel's own failure";
     EXPECT_EQ(SNVCloseLanguageChannel("LES", table, &channel, opened), SNV_OK) << "no close procedure";
     EXPECT_EQ(SNVOpenLanguageChannel("FON", table, &channel, &opened), SNV_OK) << "no open procedure";
     EXPECT_EQ(SNVOpenLanguageChannel("FON", nullptr, &channel, &opened), SNV_OK) << "no table";
-    EXPECT_EQ(SNVOpenLanguageChannel("XYZ", table, &channel, &opened), 0xE0060012u);
-    EXPECT_EQ(SNVCloseLanguageChannel("", table, &channel, opened), 0xE0060012u);
+    EXPECT_EQ(SNVOpenLanguageChannel("XYZ", table, &channel, &opened), SNV_ERR_UNKNOWN_MODULE);
+    EXPECT_EQ(SNVCloseLanguageChannel("", table, &channel, opened), SNV_ERR_UNKNOWN_MODULE);
 }
 
 // ---- closing the language channels of a record that did not open whole ----
@@ -193,7 +193,7 @@ SNVResult openChannel(void** channel, const SNVChannelSetup*) {
     *channel = &topLanguageClosed;
     return SNV_OK;
 }
-SNVResult failChannel(void**, const SNVChannelSetup*) { return 0xE00100BBu; }
+SNVResult failChannel(void**, const SNVChannelSetup*) { return SNV_ERROR_CODE(SNV_MODULE_LES, 187); }
 SNVResult closeChannel(void*) { return SNV_OK; }
 SNVResult closeTopLanguage(void*, uint8_t) { return ++topLanguageClosed, SNV_OK; }
 SNVResult closeFonLanguage(void*, uint8_t) { return ++fonLanguageClosed, SNV_OK; }
@@ -210,7 +210,7 @@ TEST(CloseLanguageChannelsTest, ChannelsThatNeverOpenedAreLeftAlone) {
     SNVSessionHandle* session = SNVCreateSessionHandle();
     session->record->log.target[0] = 0;
     SNVInstanceRecord* record = nullptr;
-    EXPECT_EQ(SNVOpen(&record, session->record, nullptr, 0), 0xE00100BBu);
+    EXPECT_EQ(SNVOpen(&record, session->record, nullptr, 0), SNV_ERROR_CODE(SNV_MODULE_LES, 187));
     EXPECT_EQ(record, nullptr);
     EXPECT_EQ(topLanguageClosed, 1);
     EXPECT_EQ(fonLanguageClosed, 0);

@@ -121,9 +121,9 @@ TEST_F(SchedulerTest, ModuleNamesAreCheckedAndAFileThatCannotBeOpenedIsReported)
         SNVResult result;
         const char* message;
     } cases[] = {
-        {"XYZ", "ACU", nullptr, 0xE0060012u, "Unrecognized module name: XYZ\n"},
-        {"TOP", nullptr, nullptr, 0xE0060012u, "Unrecognized module name: \n"},
-        {"sig", "ACU", "/nonexistent/samples.raw", 0xE0060001u,
+        {"XYZ", "ACU", nullptr, SNV_ERR_UNKNOWN_MODULE, "Unrecognized module name: XYZ\n"},
+        {"TOP", nullptr, nullptr, SNV_ERR_UNKNOWN_MODULE, "Unrecognized module name: \n"},
+        {"sig", "ACU", "/nonexistent/samples.raw", SNV_ERR_OPEN_SOURCE,
          "Unable to open input file \"/nonexistent/samples.raw\"\n"},
         {"TOP", "ACU", "/nonexistent/ignored", SNV_OK, ""},
     };
@@ -132,7 +132,7 @@ TEST_F(SchedulerTest, ModuleNamesAreCheckedAndAFileThatCannotBeOpenedIsReported)
         EXPECT_EQ(SNVSetModularStructure(record, c.first, c.last, c.file), c.result) << c.first;
         EXPECT_STREQ(record->log.lastError, c.message) << c.first;
     }
-    EXPECT_EQ(SNVSetOutputTap(record, "ABC", nullptr, "x"), 0xE0060012u);
+    EXPECT_EQ(SNVSetOutputTap(record, "ABC", nullptr, "x"), SNV_ERR_UNKNOWN_MODULE);
     EXPECT_EQ(SNVSetOutputTap(record, "ACU", nullptr, "x"), SNV_ERR_ARGUMENT) << "ACU has no text output";
 }
 

@@ -114,7 +114,7 @@ TEST(Status, RecallReopensTheVoiceAtSigsRateAndAsksForThePendingLanguage) {
     r.engine->shared.top.pendingLanguage[0] = 0;
     r.engine->shared.sig.sampleRate = 8000;
 
-    EXPECT_EQ(SNVRecallStatus(r.engine), 0xE006001Du) << "no such language in this session";
+    EXPECT_EQ(SNVRecallStatus(r.engine), SNV_ERR_NOT_FOUND) << "no such language in this session";
     EXPECT_TRUE(r.called("voice * 8000 SIG"));
     EXPECT_STREQ(r.engine->log.lastError, "Error opening \"ghost\" language\n");
 }

@@ -4,7 +4,7 @@
 // version text it answers (default "6.3 test language"), "TestOmit" lists
 // the procedure numbers it leaves out. Its channel table has a TOP channel
 // that opens onto the record it is given and closes by clearing it, and a LES
-// channel whose open fails with 0xE00100AA.
+// channel whose open fails with an error of LES.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr SNVResult kLesOpenFails = 0xE00100AAu;
+constexpr SNVResult kLesOpenFails = SNV_ERROR_CODE(SNV_MODULE_LES, 170);
 
 const SNVDescriptorType* descriptor = nullptr;  // of the call being answered
 

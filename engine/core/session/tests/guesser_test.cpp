@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr SNVResult kGuesserFailure = 0xE00600EEu;  // what the test guesser's failing procedures answer
+constexpr SNVResult kGuesserFailure = SNV_ERROR_CODE(SNV_MODULE_RUNTIME, 238);  // what the test guesser's failing procedures answer
 
 // Every message of every level, nothing written anywhere.
 struct Log {

@@ -26,14 +26,14 @@ struct PreloadedVoicesTest : testing::Test {
 
 TEST_F(PreloadedVoicesTest, The101stVoiceIsRefused) {
     for (int i = 0; i < SNV_PRELOADED_VOICES; ++i) ASSERT_EQ(preload("v" + std::to_string(i)), SNV_OK) << i;
-    EXPECT_EQ(preload("one too many"), 0xE006000Au);
+    EXPECT_EQ(preload("one too many"), SNV_ERR_PRELOAD_REFUSED);
     EXPECT_STREQ(pipeline.session->log.lastError, "Too many preloaded voices (100)\n");
     EXPECT_EQ(pipeline.session->preloadedCount, SNV_PRELOADED_VOICES);
 }
 
 TEST_F(PreloadedVoicesTest, IdentifiersAreUniqueIgnoringCaseAndMustNotBeEmpty) {
     ASSERT_EQ(preload("Ana"), SNV_OK);
-    EXPECT_EQ(preload("ANA"), 0xE006000Au);
+    EXPECT_EQ(preload("ANA"), SNV_ERR_PRELOAD_REFUSED);
     EXPECT_STREQ(pipeline.session->log.lastError, "Multiple definition for identifier ANA\n");
     EXPECT_EQ(preload(""), SNV_ERR_ARGUMENT);
     EXPECT_EQ(pipeline.session->preloadedCount, 1);

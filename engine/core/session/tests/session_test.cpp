@@ -26,7 +26,7 @@ std::string sessionFile(const testsupport::TempDir& dir, bool voices, const std:
 
 // ---- module data --------------------------------------------------------------
 
-constexpr SNVResult kModuleFailure = 0xE003000Cu;
+constexpr SNVResult kModuleFailure = SNV_ERROR_CODE(SNV_MODULE_CAT, 12);
 
 std::vector<std::string> moduleCalls;
 uint32_t failingModule = SNV_NO_MODULE;
@@ -91,7 +91,7 @@ TEST_F(ModuleDataTest, ClosingUndoesExactlyTheModuleDataMadeInReverseOrder) {
          {"open TOP", "open LES", "open FON", "open CAT", "close FON", "close LES", "close TOP"}},
         {"ACU fails", SNV_ACU, true, kModuleFailure, "Out of memory for AcuIniGlob. Fatal error\n",
          kAllOpened + std::vector<std::string>{"close SIG", "close CAT", "close FON", "close LES", "close TOP"}},
-        {"no voices after the modules", SNV_NO_MODULE, false, 0xE006000Au, "Unable to find voices in this session\n",
+        {"no voices after the modules", SNV_NO_MODULE, false, SNV_ERR_NO_VOICES, "Unable to find voices in this session\n",
          kAllOpened + kAllClosed},
     };
     for (const ModuleCase& c : cases) {

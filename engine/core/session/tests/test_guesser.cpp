@@ -20,7 +20,7 @@ struct Handle {
     const char* last;
 };
 
-constexpr SNVResult kFailure = 0xE00600EEu;
+constexpr SNVResult kFailure = SNV_ERROR_CODE(SNV_MODULE_RUNTIME, 238);
 
 bool fails(uint32_t number) { return failing & (1u << number); }
 
