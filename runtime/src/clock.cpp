@@ -8,7 +8,7 @@ extern "C" {
 
 SNV_API int SNVTimeNow(SNVTime* now) {
     if (!now) return 0;
-    plat::WallTime t = plat::wall_clock();
+    plat::WallTime t = plat::wallClock();
     now->seconds = static_cast<uint32_t>(t.seconds);
     now->milliseconds = t.milliseconds;
     return 1;
@@ -36,6 +36,6 @@ SNV_API char* SNVTimeStamp(char* buffer) {
     return buffer;
 }
 
-SNV_API void SNVSleep(uint32_t milliseconds) { plat::sleep_ms(milliseconds); }
+SNV_API void SNVSleep(uint32_t milliseconds) { plat::sleepMs(milliseconds); }
 
 }  // extern "C"

@@ -49,7 +49,7 @@ uint8_t step(SNVList* list, void** item, bool forward) {
     return 1;
 }
 
-uint8_t remove_end(SNVList* list, bool first) {
+uint8_t removeEnd(SNVList* list, bool first) {
     if (!list) return 1;
     snv::Hold hold(list->lock);
     SNVListNode* node = first ? list->head : list->tail;
@@ -195,14 +195,14 @@ SNV_API uint8_t SNVListRemove(SNVList* list, void* key) {
     return 0;
 }
 
-SNV_API uint8_t SNVListRemoveFirst(SNVList* list) { return remove_end(list, true); }
+SNV_API uint8_t SNVListRemoveFirst(SNVList* list) { return removeEnd(list, true); }
 
-SNV_API uint8_t SNVListRemoveLast(SNVList* list) { return remove_end(list, false); }
+SNV_API uint8_t SNVListRemoveLast(SNVList* list) { return removeEnd(list, false); }
 
 SNV_API void SNVListClear(SNVList* list) {
     if (!list) return;
     snv::Hold hold(list->lock);
-    while (list->head) remove_end(list, true);
+    while (list->head) removeEnd(list, true);
 }
 
 }  // extern "C"

@@ -24,8 +24,8 @@ constexpr int kAttempts = 100;
 // A number of at most five digits from a generator seeded once per process.
 int random_number() {
     static std::mutex lock;
-    static std::minstd_rand generator(std::random_device{}() ^ static_cast<unsigned>(plat::wall_clock().seconds) ^
-                                      (plat::process_id() << 16));
+    static std::minstd_rand generator(std::random_device{}() ^ static_cast<unsigned>(plat::wallClock().seconds) ^
+                                      (plat::processId() << 16));
     std::lock_guard<std::mutex> hold(lock);
     return static_cast<int>(generator() % 100000);
 }
@@ -44,13 +44,13 @@ std::string file_name(const char* source, SNVLogContext* log) {
         const char* base = base_name(source);
         uint32_t crc = 0x77;
         SNVCrc16(base, std::strlen(base), &crc);
-        std::snprintf(prefix, sizeof prefix, "%05u_%05d_%05u_", plat::process_id(), random_number(), crc & 0xFFFFu);
+        std::snprintf(prefix, sizeof prefix, "%05u_%05d_%05u_", plat::processId(), random_number(), crc & 0xFFFFu);
         return prefix + std::string(base);
     }
     if (log)
         std::snprintf(prefix, sizeof prefix, "%05u_%03d_%05d", log->processId, log->instance, random_number());
     else
-        std::snprintf(prefix, sizeof prefix, "%05u_%05d", plat::process_id(), random_number());
+        std::snprintf(prefix, sizeof prefix, "%05u_%05d", plat::processId(), random_number());
     return prefix;
 }
 
@@ -59,7 +59,7 @@ std::string file_name(const char* source, SNVLogContext* log) {
 extern "C" SNV_API SNVResult SNVMakeTempName(char* buffer, const char* source, SNVLogContext* log) {
     if (!buffer) return SNV_ERR_ARGUMENT;
     buffer[0] = 0;
-    std::string dir = plat::temp_dir() + "/";
+    std::string dir = plat::tempDir() + "/";
     // Room for the folder and a numbered prefix, whatever the base name.
     if (dir.size() + 24 >= SNV_TEMP_NAME_SIZE) {
         SNVReport(SNV_LOG_ERROR, log, "SNVMakeTempName: temporary folder name too long: %s\n", dir.c_str());

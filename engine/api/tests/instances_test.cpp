@@ -43,7 +43,7 @@ public:
         std::string text;
         if (event == TTSEVT_DATA) text = reinterpret_cast<const AcuBlockType*>(param)->tags;
         if (event == TTSEVT_ERROR) text = reinterpret_cast<const char*>(param);
-        const Seen seen{event, text, plat::current_thread_id(), self->instance->idle->is_signalled()};
+        const Seen seen{event, text, plat::currentThreadId(), self->instance->idle->isSignalled()};
         std::function<void(const Seen&)> hook;
         {
             std::lock_guard<std::mutex> hold(self->m_);
@@ -223,7 +223,7 @@ TEST_F(InstanceTest, SliceModeRunsEveryPassAndEveryEventOnTheCallersThread) {
     ASSERT_TRUE(ttsDone(instance));
     EXPECT_EQ(listener.data(), (std::vector<std::string>{"uno", "dos"}));
     EXPECT_EQ(listener.count(TTSEVT_ENDOFSPEECH), 1);
-    for (const Seen& s : listener.seen()) EXPECT_EQ(s.thread, plat::current_thread_id()) << s.event;
+    for (const Seen& s : listener.seen()) EXPECT_EQ(s.thread, plat::currentThreadId()) << s.event;
 }
 
 TEST_F(InstanceTest, WithCallbackOnAsynchronousErrorsOnlyTheCreatorThreadGetsNoDataOrErrors) {
@@ -482,9 +482,9 @@ intptr_t noteMessage(plat::WindowHandle, uint32_t msg, uintptr_t, intptr_t lpara
 
 TEST_F(InstanceTest, DeletionServesTheWindowMessagesTheThreadSendsMeanwhile) {
     std::vector<Message> messages;
-    plat::WindowHandle window = plat::window_create(noteMessage, &messages);
+    plat::WindowHandle window = plat::windowCreate(noteMessage, &messages);
     ASSERT_EQ(ttsRegisterCallback(instance, window, 77, TTS_CALLBACK_WINDOW), TTS_OK);
-    const uint64_t self = plat::current_thread_id();
+    const uint64_t self = plat::currentThreadId();
     Signal sending;
     // The function is called first; the thread then waits in the window
     // message for this thread, which does not serve it until it deletes.
@@ -501,7 +501,7 @@ TEST_F(InstanceTest, DeletionServesTheWindowMessagesTheThreadSendsMeanwhile) {
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back().msg, TTS_EVENT_MESSAGE_BASE + TTSEVT_SENTENCE);
     for (const Message& m : messages) EXPECT_EQ(m.lparam, 77);
-    plat::window_destroy(window);
+    plat::windowDestroy(window);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ struct Handles {
         engine->session = sessionRecord.get();
         SNVApplyInstanceDefaults(engine.get());
         sessionHandle = {SNV_SESSION_MAGIC, sessionRecord.get()};
-        instanceHandle = {SNV_INSTANCE_MAGIC, engine.get(), plat::current_thread_id()};
+        instanceHandle = {SNV_INSTANCE_MAGIC, engine.get(), plat::currentThreadId()};
         voiceHandle = {SNV_VOICE_MAGIC, &instanceHandle};
     }
     ttsHandleType session() { return SNVToHandle(&sessionHandle); }
@@ -143,7 +143,7 @@ TEST(Status, SaveAndRecallThroughTheInterface) {
     stubs::Pipeline pipeline;
     SNVInstanceRecord* engine = nullptr;
     ASSERT_EQ(SNVOpen(&engine, pipeline.session, nullptr, 0), SNV_OK);
-    SNVInstanceHandle handle = {SNV_INSTANCE_MAGIC, engine, plat::current_thread_id()};
+    SNVInstanceHandle handle = {SNV_INSTANCE_MAGIC, engine, plat::currentThreadId()};
     ttsHandleType instance = SNVToHandle(&handle);
 
     ASSERT_EQ(ttsSetInstanceParam(instance, "ProcessingMode", "slice"), TTS_OK);

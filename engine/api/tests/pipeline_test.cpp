@@ -19,7 +19,7 @@ struct PipelineApiTest : testing::Test {
     void SetUp() override {
         ASSERT_EQ(SNVOpen(&instance.engine, pipeline.session, nullptr, 0), SNV_OK);
         instance.magic = SNV_INSTANCE_MAGIC;
-        instance.creatorThread = plat::current_thread_id();
+        instance.creatorThread = plat::currentThreadId();
         handle = SNVToHandle(&instance);
     }
     void TearDown() override { SNVClose(instance.engine); }

@@ -51,7 +51,7 @@ bool pairMatches(const SNVParamPair* pairs, uint32_t count, const char* value, c
 
 }  // namespace
 
-int32_t GetCondition(SNVCondition* pairs, const char* condition) {
+int32_t snv::GetCondition(SNVCondition* pairs, const char* condition) {
     try {
         pairs->clear();
         if (!condition || !condition[0] || condition[0] == '*') return 0;

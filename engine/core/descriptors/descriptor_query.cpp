@@ -43,7 +43,7 @@ struct Request {
 
     // False, with a message naming the query, when either cannot be read.
     bool read(SNVLogContext* log, const char* query, const char* keyText, const char* conditionText) {
-        int32_t n = GetCondition(&condition, conditionText);
+        int32_t n = snv::GetCondition(&condition, conditionText);
         if (n == SNV_CONDITION_NO_MEMORY) {
             SNVReport(SNV_LOG_ERROR, log, "Out of memory in GetCondition (%s)\n", query);
             return false;

@@ -30,7 +30,9 @@ using SNVCondition = std::vector<SNVConditionPair>;
 // FrequencyAndCoding "<rate>.<coding>" with "?" for the one not given.
 // SNV_CONDITION_TOO_MANY beyond 100 pairs, SNV_CONDITION_NO_MEMORY when
 // memory runs out.
+namespace snv {
 int32_t GetCondition(SNVCondition* pairs, const char* condition);
+}
 // True when the record holds every key of the condition with a matching
 // value (ignoring case). FrequencyAndCoding matches a token of the record's
 // list, "?" standing for any rate or any coding; Language and SubLanguage

@@ -24,14 +24,14 @@ struct Delivery {
     const SNVInstanceHandle* instance;
     const Delivery* outer;
 };
-thread_local const Delivery* t_deliveries = nullptr;
+thread_local const Delivery* tDeliveries = nullptr;
 
 class DeliveryScope {
 public:
-    explicit DeliveryScope(const SNVInstanceHandle* instance) : delivery_{instance, t_deliveries} {
-        t_deliveries = &delivery_;
+    explicit DeliveryScope(const SNVInstanceHandle* instance) : delivery_{instance, tDeliveries} {
+        tDeliveries = &delivery_;
     }
-    ~DeliveryScope() { t_deliveries = delivery_.outer; }
+    ~DeliveryScope() { tDeliveries = delivery_.outer; }
     DeliveryScope(const DeliveryScope&) = delete;
     DeliveryScope& operator=(const DeliveryScope&) = delete;
 
@@ -46,7 +46,7 @@ bool endOfSpeech(SNVInstanceHandle* instance) {
     std::atomic_ref<uint32_t>(instance->endings).fetch_add(1);
     const TopChannelShared& top = instance->engine->shared.top;
     const bool sentenceSkip = top.skipCount != 0 || top.absoluteSkip;
-    const bool next = StartNextTTS(instance);
+    const bool next = snv::StartNextTTS(instance);
     if (sentenceSkip) return false;
     if (!next) instance->idle->set();
     return true;
@@ -56,7 +56,7 @@ bool enabled(SNVInstanceHandle* instance, uint32_t event) {
     if (event >= SNV_EVENT_SWITCHES || !std::atomic_ref<uint8_t>(instance->eventSwitches[event]).load()) return false;
     const bool synchronous = event == TTSEVT_DATA || event == TTSEVT_ERROR || event == TTSEVT_TRACE;
     return !(synchronous && SNVCallbackOnAsynchronousErrorsOnly(instance->engine->session) &&
-             plat::current_thread_id() == instance->creatorThread);
+             plat::currentThreadId() == instance->creatorThread);
 }
 
 void deliver(SNVInstanceHandle* instance, uint32_t event, uintptr_t param) {
@@ -68,7 +68,7 @@ void deliver(SNVInstanceHandle* instance, uint32_t event, uintptr_t param) {
     SNVLeaveCriticalSection(instance->callbackLock);
     DeliveryScope scope(instance);
     if (function) function(event, param, user);
-    if (window) plat::send_message(window, TTS_EVENT_MESSAGE_BASE + event, param, windowValue);
+    if (window) plat::sendMessage(window, TTS_EVENT_MESSAGE_BASE + event, param, windowValue);
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ int32_t TTSAPI ttsCallback(uint32_t event, uintptr_t param, intptr_t user) {
         SNVReport(SNV_LOG_TRACE, log, "* EVENT: %s\n", kEventNames[event]);
     }
     if (event == TTSEVT_FREESPACE) {
-        SNVAddRequest(instance, REQ_FREESPACE, "ttsCallback: SNVRequestAdd error\n", SNV_LOG_RESERVED);
+        SNVAddRequest(instance, snv::REQ_FREESPACE, "ttsCallback: SNVRequestAdd error\n", SNV_LOG_RESERVED);
     }
     if (event == TTSEVT_ENDOFSPEECH && !endOfSpeech(instance)) return 0;
     if (enabled(instance, event)) deliver(instance, event, param);
@@ -88,7 +88,7 @@ int32_t TTSAPI ttsCallback(uint32_t event, uintptr_t param, intptr_t user) {
 }
 
 bool SNVDispatchingEvents(const SNVInstanceHandle* instance) {
-    for (const Delivery* d = t_deliveries; d; d = d->outer) {
+    for (const Delivery* d = tDeliveries; d; d = d->outer) {
         if (d->instance == instance) return true;
     }
     return false;

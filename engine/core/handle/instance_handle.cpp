@@ -20,12 +20,12 @@ void showMissingSource(const char* source) {
                       "Registry section %s does not exist or is invalid. Use REGSV32.EXE to register this DLL again",
                       source ? source : "");
     }
-    plat::message_box(SNV_LOG_BOX_CAPTION, text);
+    plat::messageBox(SNV_LOG_BOX_CAPTION, text);
 }
 
 plat::Thread* startThread(SNVInstanceHandle* instance) {
     try {
-        auto* thread = new plat::Thread("Sintesi", [instance] { Sintesi(instance); });
+        auto* thread = new plat::Thread("Sintesi", [instance] { snv::Sintesi(instance); });
         if (thread->started()) return thread;
         delete thread;
     } catch (...) {  // out of memory: reported by the caller
@@ -89,7 +89,7 @@ void freeHandle(SNVInstanceHandle* instance) {
 SNVResult addWhileRunning(SNVInstanceHandle* instance, uint32_t code, const char* failure) {
     for (bool reported = false; SNVRequestAdd(instance->request, code) != SNV_OK; reported = true) {
         if (!reported) SNVReport(SNV_LOG_ERROR, &instance->engine->log, "%s", failure);
-        if (plat::wait_pumping(*instance->thread, 10) != plat::WaitResult::TimedOut) return SNV_ERR_REFUSED;
+        if (plat::waitPumping(*instance->thread, 10) != plat::WaitResult::TimedOut) return SNV_ERR_REFUSED;
     }
     return SNV_OK;
 }
@@ -97,7 +97,7 @@ SNVResult addWhileRunning(SNVInstanceHandle* instance, uint32_t code, const char
 // Stops what the thread reads, so that nothing is in hand when it ends.
 void stopReading(SNVInstanceHandle* instance) {
     if (!SNVBusy(instance).load()) return;
-    if (addWhileRunning(instance, REQ_STOP, "Internal error (SNVRequestAdd) in ttsStop\n") == SNV_OK) {
+    if (addWhileRunning(instance, snv::REQ_STOP, "Internal error (SNVRequestAdd) in ttsStop\n") == SNV_OK) {
         SNVSynchronize(instance);
     }
 }
@@ -105,8 +105,8 @@ void stopReading(SNVInstanceHandle* instance) {
 // Asks the thread to end and waits for it.
 SNVResult endThread(SNVInstanceHandle* instance) {
     if (!instance->thread) return SNV_OK;
-    addWhileRunning(instance, REQ_KILL, "Internal error (SNVRequestAdd) in closing audio\n");
-    if (plat::wait_pumping(*instance->thread) != plat::WaitResult::Signalled) {
+    addWhileRunning(instance, snv::REQ_KILL, "Internal error (SNVRequestAdd) in closing audio\n");
+    if (plat::waitPumping(*instance->thread) != plat::WaitResult::Signalled) {
         SNVReport(SNV_LOG_ERROR, &instance->engine->log, "Thread Kill failed\n");
         return SNV_ERR_REFUSED;
     }
@@ -135,7 +135,7 @@ SNVResult SNVCreateInstanceHandle(SNVInstanceHandle** out, SNVSessionRecord* ses
         SNVReport(SNV_LOG_ERROR, &session->log, "Out of memory in ttsNewInstance\n");
         return SNV_ERR_NO_MEMORY;
     }
-    instance->creatorThread = plat::current_thread_id();
+    instance->creatorThread = plat::currentThreadId();
     instance->lock = SNVCreateCriticalSection();
     instance->callbackLock = SNVCreateCriticalSection();
     if (!instance->lock || !instance->callbackLock) {
@@ -153,7 +153,7 @@ SNVResult SNVCreateInstanceHandle(SNVInstanceHandle** out, SNVSessionRecord* ses
     }
     SNVRegisterCallback(instance->engine, ttsCallback, reinterpret_cast<intptr_t>(instance));
     std::memset(instance->eventSwitches, 1, sizeof instance->eventSwitches);
-    instance->processId = plat::process_id();
+    instance->processId = plat::processId();
     SNVLeaveCriticalSection(instance->lock);
 
     if (SNVResult r = makeThreadParts(instance)) {

@@ -11,8 +11,10 @@
 
 struct SNVSessionRecord;
 
-// Request codes of the synthesis thread, served in order of arrival.
-enum SNVThreadRequest : uint32_t {
+// Request codes of the synthesis thread, served in order of arrival; the
+// names are the ones the messages of the interface give them.
+namespace snv {
+enum ThreadRequest : uint32_t {
     REQ_START = 1,      // take the text queued with it from the input FIFO and read
     REQ_STOP = 2,       // drop every text, then as REQ_SKIP
     REQ_PAUSE = 4,      // pause or resume, as the application asked last
@@ -22,6 +24,7 @@ enum SNVThreadRequest : uint32_t {
     REQ_SKIP = 64,      // apply the next skip, then reset the channels
     REQ_NEXT = 128,     // go on with the text an end of speech started in the read list
 };
+}  // namespace snv
 
 // Texts the input FIFO holds, and the answer to one more.
 constexpr size_t SNV_INPUT_TEXTS = 100;
@@ -68,7 +71,9 @@ SNVResult SNVDeleteInstanceHandle(SNVInstanceHandle* instance);
 // ---- the synthesis thread and its requests (synthesis_thread.cpp) ------------
 
 // The body of the thread "Sintesi".
+namespace snv {
 void Sintesi(SNVInstanceHandle* instance);
+}
 // Adds a request code; a failure is reported at the level given, with the
 // message given, and returned.
 SNVResult SNVAddRequest(SNVInstanceHandle* instance, uint32_t code, const char* failure,
@@ -84,7 +89,9 @@ SNVResult SNVAppendReadElement(SNVInstanceHandle* instance, SNVReadElement* elem
 // (through REQ_NEXT unless it was handed in slice mode, whose caller drives
 // it). False when nothing is left to read: the read list is empty and no
 // REQ_START of a queued text waits to be served; busy is cleared then.
+namespace snv {
 bool StartNextTTS(SNVInstanceHandle* instance);
+}
 // Asks the thread to drop every text and reset the pipeline.
 SNVResult SNVStopInstance(SNVInstanceHandle* instance);
 // Queues a skip (kinds above) for the thread; the caller has checked them.
@@ -95,7 +102,9 @@ SNVResult SNVSkipRequest(SNVInstanceHandle* instance, int32_t kind, int32_t coun
 SNVResult SNVSynchronize(SNVInstanceHandle* instance);
 // Waits for the idle event (milliseconds, or -1 without limit), serving
 // window messages sent to the caller meanwhile.
+namespace snv {
 SNVResult WaitForIdle(SNVInstanceHandle* instance, int32_t milliseconds);
+}
 // True when the pipeline's state is idle; waits while another thread is in
 // a pass or a reset (false when that lasts more than 5 s).
 bool SNVPipelineIdle(SNVInstanceRecord* engine);

@@ -21,14 +21,14 @@ struct ThreadState {
 
 const char* requestName(uint32_t code) {
     switch (code) {
-        case REQ_START: return "REQ_START";
-        case REQ_STOP: return "REQ_STOP";
-        case REQ_PAUSE: return "REQ_PAUSE";
-        case REQ_KILL: return "REQ_KILL";
-        case REQ_FREESPACE: return "REQ_FREESPACE";
-        case REQ_SYNCHRO: return "REQ_SYNCHRO";
-        case REQ_SKIP: return "REQ_SKIP";
-        case REQ_NEXT: return "REQ_NEXT";
+        case snv::REQ_START: return "REQ_START";
+        case snv::REQ_STOP: return "REQ_STOP";
+        case snv::REQ_PAUSE: return "REQ_PAUSE";
+        case snv::REQ_KILL: return "REQ_KILL";
+        case snv::REQ_FREESPACE: return "REQ_FREESPACE";
+        case snv::REQ_SYNCHRO: return "REQ_SYNCHRO";
+        case snv::REQ_SKIP: return "REQ_SKIP";
+        case snv::REQ_NEXT: return "REQ_NEXT";
         default: return nullptr;
     }
 }
@@ -154,14 +154,14 @@ bool serve(SNVInstanceHandle* instance, uint32_t code, ThreadState& state) {
     const char* name = requestName(code);
     trace(instance, name ? name : "Unknown request");
     switch (code) {
-        case REQ_START: start(instance, state); break;
-        case REQ_STOP: stop(instance, state); break;
-        case REQ_PAUSE: pauseOrResume(instance, state); break;
-        case REQ_KILL: trace(instance, "ENDING"); return false;
-        case REQ_FREESPACE: state.passAllowed = true; break;
-        case REQ_SYNCHRO: instance->synchro->set(); break;
-        case REQ_SKIP: skip(instance, state); break;
-        case REQ_NEXT: next(instance, state); break;
+        case snv::REQ_START: start(instance, state); break;
+        case snv::REQ_STOP: stop(instance, state); break;
+        case snv::REQ_PAUSE: pauseOrResume(instance, state); break;
+        case snv::REQ_KILL: trace(instance, "ENDING"); return false;
+        case snv::REQ_FREESPACE: state.passAllowed = true; break;
+        case snv::REQ_SYNCHRO: instance->synchro->set(); break;
+        case snv::REQ_SKIP: skip(instance, state); break;
+        case snv::REQ_NEXT: next(instance, state); break;
         default: break;
     }
     return true;
@@ -174,7 +174,7 @@ void runPass(SNVInstanceHandle* instance, ThreadState& state) {
     SNVInstanceRecord* engine = instance->engine;
     const SNVResult r = SNVSynthesisPass(engine);
     if (r) {
-        if (SNV_IS_ERROR(r)) SNVAddRequest(instance, REQ_STOP, "Internal error (SNVRequestAdd) in ttsStop\n");
+        if (SNV_IS_ERROR(r)) SNVAddRequest(instance, snv::REQ_STOP, "Internal error (SNVRequestAdd) in ttsStop\n");
         char text[SNV_LOG_LAST_ERROR_SIZE];
         SNVEnterCriticalSection(engine->log.lock);  // the interface clears it from other threads
         std::memcpy(text, engine->log.lastError, sizeof text);
@@ -198,7 +198,7 @@ void runPass(SNVInstanceHandle* instance, ThreadState& state) {
 
 }  // namespace
 
-void Sintesi(SNVInstanceHandle* instance) {
+void snv::Sintesi(SNVInstanceHandle* instance) {
     trace(instance, "CREATION");
     ThreadState state;
     for (;;) {
@@ -233,7 +233,7 @@ SNVResult SNVQueueText(SNVInstanceHandle* instance, SNVReadElement* element) {
         return SNV_ERR_TEXT_OVERFLOW;
     }
     SNVBusy(instance).store(1);
-    const SNVResult r = SNVRequestAdd(instance->request, REQ_START);
+    const SNVResult r = SNVRequestAdd(instance->request, snv::REQ_START);
     if (!r) ++instance->startsWaiting;
     SNVLeaveCriticalSection(input->lock);
     if (r) SNVReport(SNV_LOG_ERROR, &instance->engine->log, "Internal error (SNVRequestAdd REQ_START) in ttsRead\n");
@@ -253,7 +253,7 @@ SNVResult SNVAppendReadElement(SNVInstanceHandle* instance, SNVReadElement* elem
     return SNV_OK;
 }
 
-bool StartNextTTS(SNVInstanceHandle* instance) {
+bool snv::StartNextTTS(SNVInstanceHandle* instance) {
     SNVInstanceRecord* engine = instance->engine;
     SNVPaused(instance).store(0);
     SNVPauseWanted(instance).store(0);
@@ -271,13 +271,13 @@ bool StartNextTTS(SNVInstanceHandle* instance) {
     SNVStartReading(engine);
     SNVBusy(instance).store(1);
     if (next->processingMode != SNV_PROCESSING_SLICE) {
-        SNVAddRequest(instance, REQ_NEXT, "StartNextTTS: SNVRequestAdd error\n", SNV_LOG_RESERVED);
+        SNVAddRequest(instance, snv::REQ_NEXT, "StartNextTTS: SNVRequestAdd error\n", SNV_LOG_RESERVED);
     }
     return true;
 }
 
 SNVResult SNVStopInstance(SNVInstanceHandle* instance) {
-    return SNVAddRequest(instance, REQ_STOP, "Internal error (SNVRequestAdd) in ttsStop\n");
+    return SNVAddRequest(instance, snv::REQ_STOP, "Internal error (SNVRequestAdd) in ttsStop\n");
 }
 
 SNVResult SNVSkipRequest(SNVInstanceHandle* instance, int32_t kind, int32_t count) {
@@ -286,23 +286,23 @@ SNVResult SNVSkipRequest(SNVInstanceHandle* instance, int32_t kind, int32_t coun
         SNVReport(SNV_LOG_ERROR, &instance->engine->log, "Internal error (SNVRequestAdd) in ttsSkip audio\n");
         return SNV_ERR_REFUSED;
     }
-    return SNVAddRequest(instance, REQ_SKIP, "Internal error (SNVRequestAdd) in ttsSkip audio\n");
+    return SNVAddRequest(instance, snv::REQ_SKIP, "Internal error (SNVRequestAdd) in ttsSkip audio\n");
 }
 
 SNVResult SNVSynchronize(SNVInstanceHandle* instance) {
     SNVLogContext* log = &instance->engine->log;
-    if (instance->thread && plat::current_thread_id() == instance->thread->id()) {
+    if (instance->thread && plat::currentThreadId() == instance->thread->id()) {
         SNVReport(SNV_LOG_ERROR, log, "SNVSynchronize: the synthesis thread cannot wait for itself\n");
         return SNV_ERR_REFUSED;
     }
-    if (SNVResult r = SNVAddRequest(instance, REQ_SYNCHRO, "SNVSynchronize: SNVRequestAdd error\n")) return r;
-    if (plat::wait_pumping(*instance->synchro) == plat::WaitResult::Signalled) return SNV_OK;
+    if (SNVResult r = SNVAddRequest(instance, snv::REQ_SYNCHRO, "SNVSynchronize: SNVRequestAdd error\n")) return r;
+    if (plat::waitPumping(*instance->synchro) == plat::WaitResult::Signalled) return SNV_OK;
     SNVReport(SNV_LOG_ERROR, log, "SNVSynchronize: unexpected exit from the wait\n");
     return SNV_ERR_REFUSED;
 }
 
-SNVResult WaitForIdle(SNVInstanceHandle* instance, int32_t milliseconds) {
-    switch (plat::wait_pumping(*instance->idle, milliseconds < 0 ? plat::kInfinite : milliseconds)) {
+SNVResult snv::WaitForIdle(SNVInstanceHandle* instance, int32_t milliseconds) {
+    switch (plat::waitPumping(*instance->idle, milliseconds < 0 ? plat::kInfinite : milliseconds)) {
         case plat::WaitResult::Signalled:
             return SNV_OK;
         case plat::WaitResult::TimedOut:
@@ -320,9 +320,9 @@ bool SNVPipelineIdle(SNVInstanceRecord* engine) {
     // A reset may itself wait for the thread calling here (a Notifier in the
     // application's callback), hence the limit.
     plat::Event nothing(true, false);
-    for (int32_t waited = 0; !engine->drive.try_enter(); ++waited) {
+    for (int32_t waited = 0; !engine->drive.tryEnter(); ++waited) {
         if (waited == kDriverWait) return false;
-        plat::wait_pumping(nothing, 1);
+        plat::waitPumping(nothing, 1);
     }
     const bool idle = engine->state == SNV_STATE_IDLE;
     engine->drive.leave();

@@ -35,7 +35,7 @@ SNVResult now(SNVInstanceRecord* record, const SNVChangeMessage& message) {
 // it: first the messages still queued, so that requests keep their order.
 // False when the pipeline is busy.
 bool processIfIdle(SNVInstanceRecord* record, const SNVChangeMessage& message, SNVResult* result) {
-    if (!record->drive.try_enter()) return false;
+    if (!record->drive.tryEnter()) return false;
     const bool idle = record->state == SNV_STATE_IDLE;
     if (idle) {
         *result = SNVProcessQueuedMessages(record);

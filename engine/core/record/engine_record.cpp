@@ -34,7 +34,7 @@ void takeFromSession(SNVInstanceRecord* record, SNVSessionRecord* session, uint8
     std::memcpy(log.traceTarget, session->log.traceTarget, sizeof log.traceTarget);
     log.levelMask = session->log.levelMask;
     log.lock = session->log.lock;  // the session lock serialises the output of all its instances
-    log.processId = plat::process_id();
+    log.processId = plat::processId();
     log.instance = quiet ? 0 : SNVInstanceCounter();
     record->dataPath = SNVSessionDataPath(session);
     record->url = &record->urlSettings;

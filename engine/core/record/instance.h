@@ -84,7 +84,7 @@ constexpr uint32_t SNV_EVENT_SWITCHES = 100;  // events 0 to 99 can be switched 
 struct SNVInstanceHandle {
     uint32_t magic;
     SNVInstanceRecord* engine;
-    uint64_t creatorThread;               // plat::current_thread_id() of the thread that made the instance
+    uint64_t creatorThread;               // plat::currentThreadId() of the thread that made the instance
     plat::Event* idle = nullptr;          // manual reset: no text is being read
     plat::Event* synchro = nullptr;       // automatic reset: the thread has served REQ_SYNCHRO
     uint8_t busy = 0;                     // a text is being read or waits

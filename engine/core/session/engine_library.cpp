@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string g_directory;
+std::string gDirectory;
 std::string g_fileName;
 // Guards the creation and deletion of the global session.
 SNVCriticalSection* g_libraryLock = nullptr;
@@ -31,18 +31,18 @@ struct LibraryLifetime {
         g_libraryLock = SNVCreateCriticalSection();
     }
     ~LibraryLifetime() { g_libraryLock = SNVDeleteCriticalSection(g_libraryLock); }
-} g_lifetime;
+} gLifetime;
 
 }  // namespace
 
 void SNVStoreEngineDirectory(const void* addressInModule) {
-    std::string path = plat::module_path_of(addressInModule);
+    std::string path = plat::modulePathOf(addressInModule);
     size_t nameStart = path.rfind('/') + 1;  // 0 without a directory
-    g_directory = path.substr(0, nameStart);
+    gDirectory = path.substr(0, nameStart);
     g_fileName = path.substr(nameStart);
 }
 
-const char* SNVEngineDirectory() { return g_directory.c_str(); }
+const char* SNVEngineDirectory() { return gDirectory.c_str(); }
 const char* SNVEngineFileName() { return g_fileName.c_str(); }
 
 SNVResult SNVGlobalSession(SNVSessionHandle** session, const char* source) {

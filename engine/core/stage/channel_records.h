@@ -130,7 +130,7 @@ struct AcuChannelShared {
     // The destination plays as it receives: the synthesis thread then waits
     // for TTSEVT_FREESPACE instead of polling while ACU is not ready.
     uint8_t realTime;
-    uint64_t notifierThread;      // plat::current_thread_id() of the Notifier; 0 without one
+    uint64_t notifierThread;      // plat::currentThreadId() of the Notifier; 0 without one
     // The application's own destination (ttsRegisterCallback kind 3), used
     // when no destination library is named.
     SNVTableFunction applicationDestination;

@@ -7,7 +7,7 @@ namespace {
 constexpr const char* kModuleNames[SNV_MODULE_COUNT] = {"TOP", "LES", "FON", "CAT", "SIG", "ACU"};
 
 // Null: the engine's own stage.
-std::atomic<const SNVStageOperations*> g_stages[SNV_MODULE_COUNT];
+std::atomic<const SNVStageOperations*> gStages[SNV_MODULE_COUNT];
 
 }  // namespace
 
@@ -23,12 +23,12 @@ uint32_t SNVModuleIndex(const char* name) {
 
 const SNVStageOperations* SNVStageOf(uint32_t module) {
     if (module >= SNV_MODULE_COUNT) return nullptr;
-    const SNVStageOperations* stage = g_stages[module].load();
+    const SNVStageOperations* stage = gStages[module].load();
     return stage ? stage : SNVDefaultStage(module);
 }
 
 void SNVSetStage(uint32_t module, const SNVStageOperations* stage) {
-    if (module < SNV_MODULE_COUNT) g_stages[module].store(stage);
+    if (module < SNV_MODULE_COUNT) gStages[module].store(stage);
 }
 
 SNVTraceProcedure SNVDefaultTapProcedure(uint32_t module) {

@@ -51,7 +51,7 @@ public:
     {
         SNVLogInit(&log_);
         log_.target[0] = 0;
-        result_ = SNVLoadLibrary(&library_, &log_, "spanish", testsupport::lib_dir().c_str(), "Spanish",
+        result_ = SNVLoadLibrary(&library_, &log_, "spanish", testsupport::libDir().c_str(), "Spanish",
                                  descriptor_.get());
     }
     ~BoundModule() { SNVUnloadLibrary(&library_); }

@@ -39,7 +39,7 @@ const ParseCase kParses[] = {
 TEST(QueryCondition, Parses) {
     for (const ParseCase& c : kParses) {
         SNVCondition pairs;
-        EXPECT_EQ(GetCondition(&pairs, c.condition), c.count) << (c.condition ? c.condition : "null");
+        EXPECT_EQ(snv::GetCondition(&pairs, c.condition), c.count) << (c.condition ? c.condition : "null");
         EXPECT_EQ(pairsText(pairs), c.pairs) << (c.condition ? c.condition : "null");
     }
 }
@@ -48,8 +48,8 @@ TEST(QueryCondition, AtMostOneHundredPairs) {
     std::string condition;
     for (int i = 0; i < 100; ++i) condition += "Key" + std::to_string(i) + "=v;";
     SNVCondition pairs;
-    EXPECT_EQ(GetCondition(&pairs, condition.c_str()), 100);
-    EXPECT_EQ(GetCondition(&pairs, (condition + "Frequency=8000").c_str()), SNV_CONDITION_TOO_MANY);
+    EXPECT_EQ(snv::GetCondition(&pairs, condition.c_str()), 100);
+    EXPECT_EQ(snv::GetCondition(&pairs, (condition + "Frequency=8000").c_str()), SNV_CONDITION_TOO_MANY);
     EXPECT_TRUE(pairs.empty());
 }
 
@@ -93,7 +93,7 @@ const MatchCase kMatches[] = {
 TEST(QueryCondition, Matches) {
     for (const MatchCase& c : kMatches) {
         SNVCondition pairs;
-        ASSERT_GE(GetCondition(&pairs, c.condition), 0) << c.condition;
+        ASSERT_GE(snv::GetCondition(&pairs, c.condition), 0) << c.condition;
         EXPECT_EQ(SNVMatchCondition(kRecord, std::size(kRecord), pairs), c.matches) << c.condition;
     }
 }

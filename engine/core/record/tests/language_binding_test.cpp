@@ -15,7 +15,7 @@
 
 namespace {
 
-std::string testLanguageFolder() { return testsupport::lib_dir() + "/test-language"; }
+std::string testLanguageFolder() { return testsupport::libDir() + "/test-language"; }
 
 // The descriptor of a language of the test library, with its orders.
 std::string testLanguage(const std::string& orders) {
@@ -145,7 +145,7 @@ TEST_F(LanguageBinding, EveryVoiceOfALanguageWithoutIniNumeriFailsToOpen) {
 
 TEST_F(LanguageBinding, TheSpanishModuleBindsWithItsVersionAndTables) {
     std::snprintf(pipeline.session->settings.libraryPath, SNV_KEYWORD_TEXT_SIZE, "%s",
-                  testsupport::lib_dir().c_str());
+                  testsupport::libDir().c_str());
     const char* testdata = std::getenv("STTS_TESTDATA");
     ASSERT_NE(testdata, nullptr);
     const std::string languages = std::string(testdata) + "/languages";
@@ -153,7 +153,7 @@ TEST_F(LanguageBinding, TheSpanishModuleBindsWithItsVersionAndTables) {
         pipeline.session->catalogue.descriptors, &log.context, languages.c_str(), "Spanish", nullptr, false, nullptr);
     ASSERT_NE(spanish, nullptr);
     SNVLibrary library{};
-    ASSERT_EQ(SNVBindLanguageLibrary(&library, &log.context, testsupport::lib_dir().c_str(), spanish), SNV_OK);
+    ASSERT_EQ(SNVBindLanguageLibrary(&library, &log.context, testsupport::libDir().c_str(), spanish), SNV_OK);
     EXPECT_EQ(SNVCheckLibraryVersion(&library, &log.context), SNV_OK);
     SNVVoiceSwitch to;
     EXPECT_EQ(SNVBindLanguageTables(&library, &log.context, &to), SNV_OK);

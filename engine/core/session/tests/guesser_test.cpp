@@ -33,16 +33,16 @@ protected:
         guesser.load = 1;
         SNVBindLanguageGuesser(&guesser, folder.c_str());
         ASSERT_TRUE(guesser.enabled) << "test guesser not found in " << folder;
-        control = reinterpret_cast<void (*)(uint32_t, uint32_t)>(library_symbol("guesser_test_set"));
-        openCount = reinterpret_cast<int (*)()>(library_symbol("guesser_test_open"));
+        control = reinterpret_cast<void (*)(uint32_t, uint32_t)>(librarySymbol("guesser_test_set"));
+        openCount = reinterpret_cast<int (*)()>(librarySymbol("guesser_test_open"));
         control(0, 0);
     }
     void TearDown() override {
         control(0, 0);
         SNVUnbindLanguageGuesser(&guesser);
     }
-    void* library_symbol(const char* name) {
-        return plat::library_symbol(static_cast<plat::LibraryHandle>(guesser.library.module), name);
+    void* librarySymbol(const char* name) {
+        return plat::librarySymbol(static_cast<plat::LibraryHandle>(guesser.library.module), name);
     }
     template <class Procedure>
     Procedure procedure(uint32_t number) {
@@ -51,7 +51,7 @@ protected:
         return reinterpret_cast<Procedure>(p);
     }
 
-    std::string folder = testsupport::lib_dir() + "/test-guesser";
+    std::string folder = testsupport::libDir() + "/test-guesser";
     SNVLanguageGuesser guesser{};
     void (*control)(uint32_t omit, uint32_t fail) = nullptr;
     int (*openCount)() = nullptr;
@@ -128,7 +128,7 @@ TEST_F(GuesserTest, ClosingFailures) {
 
 TEST(GuesserBindingTest, MissingOrUnwantedGuesserIsSilentAndOpensNothing) {
     testsupport::TempDir empty;
-    const std::string withGuesser = testsupport::lib_dir() + "/test-guesser";
+    const std::string withGuesser = testsupport::libDir() + "/test-guesser";
     struct Case {
         const char* what;
         uint8_t load;

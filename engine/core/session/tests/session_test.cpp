@@ -113,13 +113,13 @@ TEST_F(ModuleDataTest, ClosingUndoesExactlyTheModuleDataMadeInReverseOrder) {
 TEST(SessionGuesserTest, EveryInstanceButAPreloadedVoiceOpensAGuesserHandle) {
     testsupport::TempDir dir;
     fixture::CapturedLog log;
-    const std::string guesserFolder = testsupport::lib_dir() + "/test-guesser";
+    const std::string guesserFolder = testsupport::libDir() + "/test-guesser";
     SNVSessionRecord* session = nullptr;
     ASSERT_EQ(SNVIniGlob(&session, sessionFile(dir, true, "LibraryPath = " + guesserFolder + "\n").c_str(),
                          &log.context),
               SNV_OK);
     ASSERT_TRUE(session->guesser.enabled) << "test guesser not found in " << guesserFolder;
-    auto handles = reinterpret_cast<int (*)()>(plat::library_symbol(
+    auto handles = reinterpret_cast<int (*)()>(plat::librarySymbol(
         static_cast<plat::LibraryHandle>(session->guesser.library.module), "guesser_test_open"));
     ASSERT_NE(handles, nullptr);
 
