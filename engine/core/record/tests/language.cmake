@@ -8,4 +8,4 @@ set_target_properties(engine_test_language PROPERTIES
   BUILD_RPATH "$ORIGIN/..")
 target_include_directories(engine_test_language PRIVATE ${PROJECT_SOURCE_DIR}/engine)
 target_link_libraries(engine_test_language PRIVATE SonTTS6_UTIL)
-add_dependencies(engine_core_record_language_binding_test engine_test_language spanish)
+add_dependencies(engine_core_record_tests engine_test_language spanish)

@@ -95,7 +95,7 @@ SNV_LANGUAGE_EXPORT SNVProcedure TestLanguage(uint32_t number, void* user) {
     descriptor = static_cast<const SNVDescriptorType*>(user);
     if (omitted(number)) return nullptr;
     char text[SNV_CONFIG_VALUE_SIZE];
-    std::snprintf(versionText, sizeof versionText, "%s",
+    std::snprintf(versionText, sizeof versionText, "%.*s", static_cast<int>(sizeof versionText - 1),
                   value("TestVersion", text)[0] ? text : "6.3 test language");
     return procedureOf(number);
 }

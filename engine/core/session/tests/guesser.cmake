@@ -5,4 +5,4 @@ set_target_properties(engine_test_guesser PROPERTIES
   OUTPUT_NAME SonLanguageGuesser
   LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib/test-guesser)
 target_include_directories(engine_test_guesser PRIVATE ${PROJECT_SOURCE_DIR}/runtime/include)
-add_dependencies(engine_core_session_guesser_test engine_test_guesser)
+add_dependencies(engine_core_session_tests engine_test_guesser)

@@ -189,8 +189,8 @@ protected:
         SNVClose(record);
         SNVVoiceCacheDestroy(&pipeline.session->voices);
     }
-    SNVResult acquire(const char* key, void** item) {
-        return SNVCacheAcquire(&pipeline.session->voices, item, key, record);
+    SNVResult acquire(const char* voiceKey, void** item) {
+        return SNVCacheAcquire(&pipeline.session->voices, item, voiceKey, record);
     }
 
     stubs::Pipeline pipeline;
