@@ -21,7 +21,7 @@ std::string absolutePath(const std::string& path) {
     return ec ? path : abs.lexically_normal().string();
 }
 
-std::string program_path() {
+std::string programPath() {
     char buf[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf);
     return n > 0 && static_cast<size_t>(n) < sizeof buf ? std::string(buf, static_cast<size_t>(n)) : std::string();
@@ -61,7 +61,7 @@ std::string modulePathOf(const void* addr) {
     struct link_map* map = nullptr;
     if (!dladdr1(addr, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) || !map) return "";
     // The program's own entry has an empty name (dladdr would give argv[0]).
-    if (!map->l_name || !map->l_name[0]) return program_path();
+    if (!map->l_name || !map->l_name[0]) return programPath();
     std::string name = map->l_name;
     // Entries without a folder (the kernel's vDSO) are not files.
     if (name.find('/') == std::string::npos) return "";

@@ -215,7 +215,7 @@ SharedHandle sharedOpen(const std::string& name, size_t size, bool* created, std
     return rec;
 }
 
-void* shared_data(SharedHandle h) { return h ? h->data : nullptr; }
+void* sharedData(SharedHandle h) { return h ? h->data : nullptr; }
 
 size_t sharedSize(SharedHandle h) { return h ? h->size : 0; }
 

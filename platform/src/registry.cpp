@@ -254,7 +254,7 @@ KeyId findKey(sqlite3* db, Root root, const std::string& path) {
 
 Status statusOfMissing(KeyId id) { return id == 0 ? Status::NotFound : Status::Failed; }
 
-Status insert_value(sqlite3* db, KeyId key, const Value& v) {
+Status insertValue(sqlite3* db, KeyId key, const Value& v) {
     Statement ins(db,
                   "INSERT INTO vals(key, seq, name, fold, type, data)"
                   " SELECT ?1, COALESCE(MAX(seq), 0) + 1, ?2, ?3, ?4, ?5 FROM vals WHERE key = ?1");
@@ -364,7 +364,7 @@ Status subkeys(Root root, const std::string& path, std::vector<std::string>* nam
     return s;
 }
 
-Status set_value(Root root, const std::string& path, const Value& value) {
+Status setValue(Root root, const std::string& path, const Value& value) {
     if (!validType(value.type)) return Status::Failed;
     return run(true, [&](sqlite3* db) {
         KeyId id = findKey(db, root, path);
@@ -375,7 +375,7 @@ Status set_value(Root root, const std::string& path, const Value& value) {
         upd.bind(3, id).bind(4, fold(value.name));
         if (upd.step() != SQLITE_DONE) return Status::Failed;
         if (sqlite3_changes(db) > 0) return Status::Ok;
-        return insert_value(db, id, value);
+        return insertValue(db, id, value);
     });
 }
 
@@ -385,7 +385,7 @@ Status setString(Root root, const std::string& path, const std::string& name, co
     v.type = Type::String;
     v.data.assign(text.begin(), text.end());
     v.data.push_back(0);
-    return set_value(root, path, v);
+    return setValue(root, path, v);
 }
 
 Status setDword(Root root, const std::string& path, const std::string& name, uint32_t number) {
@@ -393,7 +393,7 @@ Status setDword(Root root, const std::string& path, const std::string& name, uin
     v.name = name;
     v.type = Type::Dword;
     v.data = {uint8_t(number), uint8_t(number >> 8), uint8_t(number >> 16), uint8_t(number >> 24)};
-    return set_value(root, path, v);
+    return setValue(root, path, v);
 }
 
 Status queryValue(Root root, const std::string& path, const std::string& name, Value* out) {

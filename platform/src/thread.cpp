@@ -49,7 +49,7 @@ WallTime wallClock() {
     return WallTime{static_cast<int64_t>(ts.tv_sec), static_cast<uint32_t>(ts.tv_nsec / 1000000L)};
 }
 
-LocalTime local_time() {
+LocalTime localTime() {
     time_t now = time(nullptr);
     struct tm t{};
     localtime_r(&now, &t);
@@ -103,15 +103,15 @@ bool Event::isSignalled() const {
     return impl_->signalled;
 }
 
-WaitResult Event::wait(int32_t timeout_ms) {
-    if (timeout_ms < 0 && timeout_ms != kInfinite) return WaitResult::Failed;
+WaitResult Event::wait(int32_t timeoutMs) {
+    if (timeoutMs < 0 && timeoutMs != kInfinite) return WaitResult::Failed;
     std::unique_lock<std::mutex> lk(impl_->m);
     auto ready = [this] { return impl_->signalled; };
-    if (timeout_ms == kInfinite) {
+    if (timeoutMs == kInfinite) {
         impl_->cv.wait(lk, ready);
     } else if (!ready()) {
-        if (timeout_ms == 0) return WaitResult::TimedOut;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+        if (timeoutMs == 0) return WaitResult::TimedOut;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         if (!impl_->cv.wait_until(lk, deadline, ready)) return WaitResult::TimedOut;
     }
     if (!impl_->manual) impl_->signalled = false;
@@ -210,10 +210,10 @@ uint64_t Thread::id() const { return impl_->st->started ? impl_->st->tid : 0; }
 
 bool Thread::finished() const { return impl_->st->finished.isSignalled(); }
 
-WaitResult Thread::join(int32_t timeout_ms) {
+WaitResult Thread::join(int32_t timeoutMs) {
     ThreadState& st = *impl_->st;
     if (!st.started || currentThreadId() == st.tid) return WaitResult::Failed;
-    WaitResult r = st.finished.wait(timeout_ms);
+    WaitResult r = st.finished.wait(timeoutMs);
     if (r != WaitResult::Signalled) return r;
     // The body has returned; the thread is only running its exit now.
     std::lock_guard<std::mutex> lk(st.joinM);

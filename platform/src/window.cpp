@@ -183,19 +183,19 @@ bool dispatchPosted(ThreadQueue& q) {
 
 using Clock = std::chrono::steady_clock;
 
-bool validTimeout(int32_t timeout_ms) { return timeout_ms >= 0 || timeout_ms == kInfinite; }
+bool validTimeout(int32_t timeoutMs) { return timeoutMs >= 0 || timeoutMs == kInfinite; }
 
-Clock::time_point deadlineOf(int32_t timeout_ms) {
-    return timeout_ms == kInfinite ? Clock::time_point::max()
-                                   : Clock::now() + std::chrono::milliseconds(timeout_ms);
+Clock::time_point deadlineOf(int32_t timeoutMs) {
+    return timeoutMs == kInfinite ? Clock::time_point::max()
+                                   : Clock::now() + std::chrono::milliseconds(timeoutMs);
 }
 
 // Waits on the queue's condition variable until pred() holds or the deadline
 // passes; the caller holds lk. Returns pred().
 template <class Pred>
-bool waitQueue(ThreadQueue& q, std::unique_lock<std::mutex>& lk, int32_t timeout_ms,
+bool waitQueue(ThreadQueue& q, std::unique_lock<std::mutex>& lk, int32_t timeoutMs,
                 Clock::time_point deadline, Pred pred) {
-    if (timeout_ms == kInfinite) {
+    if (timeoutMs == kInfinite) {
         q.cv.wait(lk, pred);
         return true;
     }
@@ -323,20 +323,20 @@ int pumpMessages() {
     }
 }
 
-bool dispatchOne(int32_t timeout_ms) {
-    if (!validTimeout(timeout_ms)) return false;
+bool dispatchOne(int32_t timeoutMs) {
+    if (!validTimeout(timeoutMs)) return false;
     ThreadQueue& q = *myQueue();
-    const Clock::time_point deadline = deadlineOf(timeout_ms);
+    const Clock::time_point deadline = deadlineOf(timeoutMs);
     for (;;) {
         if (dispatchSent(q) || dispatchPosted(q)) return true;
         std::unique_lock<std::mutex> lk(q.m);
         auto pending = [&] { return !q.sent.empty() || !q.posted.empty(); };
-        if (!waitQueue(q, lk, timeout_ms, deadline, pending)) return false;
+        if (!waitQueue(q, lk, timeoutMs, deadline, pending)) return false;
     }
 }
 
-WaitResult waitPumping(Event& e, int32_t timeout_ms) {
-    if (!validTimeout(timeout_ms)) return WaitResult::Failed;
+WaitResult waitPumping(Event& e, int32_t timeoutMs) {
+    if (!validTimeout(timeoutMs)) return WaitResult::Failed;
     ThreadQueue& q = *myQueue();
     Waitable::addWaker(e, &q);
     struct Unregister {
@@ -345,7 +345,7 @@ WaitResult waitPumping(Event& e, int32_t timeout_ms) {
         ~Unregister() { Waitable::removeWaker(e, &q); }
     } unregister{e, q};
 
-    const Clock::time_point deadline = deadlineOf(timeout_ms);
+    const Clock::time_point deadline = deadlineOf(timeoutMs);
     for (;;) {
         uint64_t seen;
         {
@@ -357,16 +357,16 @@ WaitResult waitPumping(Event& e, int32_t timeout_ms) {
         if (dispatchSent(q)) continue;
         std::unique_lock<std::mutex> lk(q.m);
         auto woken = [&] { return q.wakeSeq != seen || !q.sent.empty(); };
-        if (!waitQueue(q, lk, timeout_ms, deadline, woken)) {
+        if (!waitQueue(q, lk, timeoutMs, deadline, woken)) {
             lk.unlock();
             return Waitable::tryConsume(e) ? WaitResult::Signalled : WaitResult::TimedOut;
         }
     }
 }
 
-WaitResult waitPumping(Thread& t, int32_t timeout_ms) {
+WaitResult waitPumping(Thread& t, int32_t timeoutMs) {
     if (!t.started() || t.id() == currentThreadId()) return WaitResult::Failed;
-    WaitResult r = waitPumping(t.finishedEvent(), timeout_ms);
+    WaitResult r = waitPumping(t.finishedEvent(), timeoutMs);
     if (r == WaitResult::Signalled) return t.join(kInfinite);  // the body has returned
     return r;
 }

@@ -29,7 +29,7 @@ std::string asText(const MappedView& v) { return std::string(static_cast<const c
 std::string areaName(const std::string& what) { return "test-" + std::to_string(getpid()) + "-" + what; }
 
 bool allZero(SharedHandle h) {
-    auto p = static_cast<const unsigned char*>(shared_data(h));
+    auto p = static_cast<const unsigned char*>(sharedData(h));
     for (size_t i = 0; i < sharedSize(h); ++i)
         if (p[i] != 0) return false;
     return true;
@@ -110,19 +110,19 @@ TEST(SharedArea, FirstOpenCreatesLastCloseRemoves) {
     EXPECT_TRUE(created);
     EXPECT_EQ(sharedSize(first), 64u);
     EXPECT_TRUE(allZero(first));
-    std::strcpy(static_cast<char*>(shared_data(first)), "first");
+    std::strcpy(static_cast<char*>(sharedData(first)), "first");
 
     SharedHandle second = sharedOpen(name, 64, &created);
     ASSERT_NE(second, nullptr);
     EXPECT_FALSE(created);
-    EXPECT_STREQ(static_cast<const char*>(shared_data(second)), "first");
+    EXPECT_STREQ(static_cast<const char*>(sharedData(second)), "first");
 
     std::string error;
     EXPECT_EQ(sharedOpen(name, 32, &created, &error), nullptr);
     EXPECT_NE(error.find("64"), std::string::npos) << error;
 
     sharedClose(first);
-    EXPECT_STREQ(static_cast<const char*>(shared_data(second)), "first");
+    EXPECT_STREQ(static_cast<const char*>(sharedData(second)), "first");
     sharedClose(second);
     SharedHandle again = sharedOpen(name, 32, &created);
     ASSERT_NE(again, nullptr);
@@ -140,20 +140,20 @@ TEST(SharedArea, InvalidNamesAreRefused) {
         EXPECT_NE(error, "");
     }
     sharedClose(nullptr);
-    EXPECT_EQ(shared_data(nullptr), nullptr);
+    EXPECT_EQ(sharedData(nullptr), nullptr);
 }
 
 TEST(SharedArea, SecondProcessSeesWhatTheFirstWrote) {
     std::string name = areaName("two");
     SharedHandle h = sharedOpen(name, 4096, nullptr);
     ASSERT_NE(h, nullptr);
-    char* mine = static_cast<char*>(shared_data(h));
+    char* mine = static_cast<char*>(sharedData(h));
     std::strcpy(mine, "from parent");
     int rc = inChild([&] {
         bool created = true;
         SharedHandle other = sharedOpen(name, 4096, &created);
         if (!other || created) return false;
-        char* p = static_cast<char*>(shared_data(other));
+        char* p = static_cast<char*>(sharedData(other));
         bool seen = std::strcmp(p, "from parent") == 0;
         std::strcpy(p + 2048, "from child");
         sharedClose(other);
@@ -169,7 +169,7 @@ TEST(SharedArea, NameLeftByADeadProcessStartsAfresh) {
     int rc = inChild([&] {
         SharedHandle h = sharedOpen(name, 16, nullptr);
         if (!h) return false;
-        std::memset(shared_data(h), 0x55, 16);
+        std::memset(sharedData(h), 0x55, 16);
         _exit(0);  // dies holding the area
     });
     ASSERT_EQ(rc, 0);

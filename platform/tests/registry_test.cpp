@@ -125,7 +125,7 @@ TEST_F(RegistryTest, TypedValuesRoundTrip) {
         makeValue("Latin", Type::String, {'d', 0xF3, 'l', 'a', 'r', 0}),
     };
     ASSERT_EQ(createKey(CU, "Types"), Status::Ok);
-    for (const Value& c : cases) ASSERT_EQ(set_value(CU, "Types", c), Status::Ok) << c.name;
+    for (const Value& c : cases) ASSERT_EQ(setValue(CU, "Types", c), Status::Ok) << c.name;
 
     for (const Value& c : cases) {
         Value got;
@@ -180,7 +180,7 @@ TEST_F(RegistryTest, MissingKeysAndValuesAreNotFound) {
     std::vector<std::string> names;
     struct Case { const char* what; Status got; };
     const Case cases[] = {
-        {"set on missing key", set_value(LM, "Gone", v)},
+        {"set on missing key", setValue(LM, "Gone", v)},
         {"query on missing key", queryValue(LM, "Gone", "x", &out)},
         {"query missing value", queryValue(LM, "Here", "x", &out)},
         {"delete missing value", deleteValue(LM, "Here", "x")},
@@ -188,7 +188,7 @@ TEST_F(RegistryTest, MissingKeysAndValuesAreNotFound) {
         {"subkeys of missing key", subkeys(LM, "Gone", &names)},
     };
     for (const Case& c : cases) EXPECT_EQ(c.got, Status::NotFound) << c.what;
-    EXPECT_FALSE(keyExists(LM, "Gone"));  // set_value does not create keys
+    EXPECT_FALSE(keyExists(LM, "Gone"));  // setValue does not create keys
     EXPECT_EQ(queryValue(LM, "Here", "x", nullptr), Status::Failed);
 }
 

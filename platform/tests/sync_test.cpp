@@ -308,7 +308,7 @@ TEST(Time, WallClockAndLocalTime) {
     WallTime w = wallClock();
     EXPECT_LE(w.milliseconds, 999u);
     EXPECT_LE(std::llabs(w.seconds - static_cast<int64_t>(now)), 2);
-    LocalTime l = local_time();
+    LocalTime l = localTime();
     struct tm t{};
     localtime_r(&now, &t);
     EXPECT_EQ(l.year, t.tm_year + 1900);

@@ -142,8 +142,8 @@ SNVResult openOwner(SNVBin* bin) {
 }
 
 // The byte count of count elements, or false when it overflows.
-bool byteCount(size_t count, size_t element_size, size_t* bytes) {
-    return !__builtin_mul_overflow(count, element_size, bytes);
+bool byteCount(size_t count, size_t elementSize, size_t* bytes) {
+    return !__builtin_mul_overflow(count, elementSize, bytes);
 }
 
 bool growBuffer(SNVBinCursor* c, size_t n) {

@@ -30,7 +30,7 @@ SNV_API void SNVTimeAddMs(SNVTime a, uint32_t milliseconds, SNVTime* result) {
 
 SNV_API char* SNVTimeStamp(char* buffer) {
     if (!buffer) return nullptr;
-    plat::LocalTime t = plat::local_time();
+    plat::LocalTime t = plat::localTime();
     std::snprintf(buffer, SNV_TIME_STAMP_SIZE, "%02d/%02d/%04d - %02d:%02d:%02d", t.day, t.month, t.year, t.hour,
                   t.minute, t.second);
     return buffer;

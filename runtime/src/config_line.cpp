@@ -40,7 +40,7 @@ void cutEnd(std::string* v, bool quoted) {
 }
 
 // What "$(HOST)" stands for: the name of this machine.
-std::string host_name() {
+std::string hostName() {
     char name[256] = {};
     if (gethostname(name, sizeof name - 1) != 0) return {};
     return name;
@@ -59,7 +59,7 @@ std::string expand(const std::string& v) {
             break;
         }
         out.append(v, i, open - i);
-        if (v.compare(open + 2, close - open - 2, "HOST") == 0) out += host_name();
+        if (v.compare(open + 2, close - open - 2, "HOST") == 0) out += hostName();
         i = close + 1;
     }
     return out;

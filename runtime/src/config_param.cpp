@@ -33,7 +33,7 @@ std::string firstItemPart(const char* list, bool frequency) {
     return frequency ? rateOf(item.substr(0, letter)) : item.substr(letter);
 }
 
-const SNVParamPair* find_pair(const char* name, const SNVParamPair* pairs, int32_t count) {
+const SNVParamPair* findPair(const char* name, const SNVParamPair* pairs, int32_t count) {
     for (int32_t i = 0; i < count; ++i)
         if (pairs[i].name && SNVStrCmpNoCase(pairs[i].name, name) == 0) return &pairs[i];
     return nullptr;
@@ -47,7 +47,7 @@ extern "C" SNV_API uint8_t SNVGetParam(const char* name, char* value, const SNVP
     if (!name || !pairs || count < 1) return 0;
     bool frequency = SNVStrCmpNoCase(name, "frequency") == 0;
     bool coding = SNVStrCmpNoCase(name, "coding") == 0;
-    const SNVParamPair* pair = find_pair(frequency || coding ? "FrequencyAndCoding" : name, pairs, count);
+    const SNVParamPair* pair = findPair(frequency || coding ? "FrequencyAndCoding" : name, pairs, count);
     if (!pair) return 0;
     const char* stored = pair->value ? pair->value : "";
     try {

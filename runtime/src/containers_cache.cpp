@@ -36,7 +36,7 @@ void freeEntry(SNVCacheEntry* e) {
     SNVFree(e);
 }
 
-SNVCacheEntry* make_entry(void* object, const char* name, const char* secondKey, SNVCacheDestroyFn destroy) {
+SNVCacheEntry* makeEntry(void* object, const char* name, const char* secondKey, SNVCacheDestroyFn destroy) {
     auto* e = static_cast<SNVCacheEntry*>(SNVMalloc(sizeof(SNVCacheEntry)));
     if (!e) return nullptr;
     std::memset(e, 0, sizeof *e);
@@ -84,7 +84,7 @@ SNV_API SNVResult SNVCacheAcquireEx(SNVCache* cache, void** object, const char* 
     SNVResult result = make ? make(object, name, user) : SNV_OK;
     ++cache->count;
     if (result != SNV_OK) return result;
-    SNVCacheEntry* e = make_entry(*object, name, secondKey, destroy);
+    SNVCacheEntry* e = makeEntry(*object, name, secondKey, destroy);
     if (!e) {
         SNVCacheDestroyFn undo = destroy ? destroy : cache->destroy;
         if (undo) undo(*object, user);

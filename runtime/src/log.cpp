@@ -43,7 +43,7 @@ bool appendToFile(const std::string& name, const Report& r) {
     return true;
 }
 
-int32_t send_to(const std::string& destination, const Report& r) {
+int32_t sendTo(const std::string& destination, const Report& r) {
     const auto length = static_cast<int32_t>(r.body.length);
     if (destination.empty()) return 0;
     if (SNVStrCmpNoCase(destination.c_str(), "MessageBox") == 0) {
@@ -92,7 +92,7 @@ int32_t deliver(const Report& r) {
             return 0;
     }
     if (ctx->callback) ctx->callback(event, r.body.text, ctx->user);
-    return send_to(destination, r);
+    return sendTo(destination, r);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ int hexValue(char c) {
 }
 
 bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool is_separator(char c) { return c == '/' || c == '\\'; }
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
 // Strips the file-address forms: "file:", then "///" (file:///tmp/x names
 // /tmp/x), or a leading "//localhost" naming this machine. "localhost"
@@ -45,9 +45,9 @@ const char* stripAddress(const char* text) {
     return text;
 }
 
-bool is_absolute(const char* name) {
-    return is_separator(name[0]) || name[0] == '.' ||
-           (isAsciiLetter(name[0]) && name[1] == ':' && is_separator(name[2]));
+bool isAbsolute(const char* name) {
+    return isSeparator(name[0]) || name[0] == '.' ||
+           (isAsciiLetter(name[0]) && name[1] == ':' && isSeparator(name[2]));
 }
 
 void putDirectory(PathWriter& w, const char* directory) {
@@ -83,7 +83,7 @@ extern "C" SNV_API char* SNVMakePath(char* buffer, const char* directory, const 
     if (!name) return nullptr;
     name = stripAddress(name);
     PathWriter w{buffer};
-    if (!is_absolute(name)) putDirectory(w, stripAddress(directory ? directory : ""));
+    if (!isAbsolute(name)) putDirectory(w, stripAddress(directory ? directory : ""));
     putName(w, name);
     if (w.overflow) {
         buffer[0] = 0;

@@ -13,7 +13,7 @@ namespace {
 
 using plat::reg::Root;
 
-std::string host_name() {
+std::string hostName() {
     char name[256] = {};
     gethostname(name, sizeof name - 1);
     return name;
@@ -40,7 +40,7 @@ TEST(ParseLine, KeysQuotingEscapesAndReferences) {
         {"K = x$(ANY)y", "K", true, "xy"},
         {"K = x$(y", "K", true, "x$(y"},
         {"K = $(A)$(B)z$(", "K", true, "z$("},
-        {"K = on $(HOST).", "K", true, "on " + host_name() + "."},
+        {"K = on $(HOST).", "K", true, "on " + hostName() + "."},
         {"K = d\xF3lar", "K", true, "d\xF3lar"},
     };
     for (const auto& c : cases) {

@@ -37,7 +37,7 @@ PLAT_API std::string sharedMappingName(const std::string& path);
 // under that name.
 using SharedHandle = struct SharedRec*;
 PLAT_API SharedHandle sharedOpen(const std::string& name, size_t size, bool* created, std::string* error = nullptr);
-PLAT_API void* shared_data(SharedHandle h);
+PLAT_API void* sharedData(SharedHandle h);
 PLAT_API size_t sharedSize(SharedHandle h);
 PLAT_API void sharedClose(SharedHandle h);
 

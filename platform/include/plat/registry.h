@@ -38,10 +38,10 @@ PLAT_API Status deleteKey(Root root, const std::string& path);
 // Names of the subkeys, sorted without regard to case.
 PLAT_API Status subkeys(Root root, const std::string& path, std::vector<std::string>* names);
 
-// Values of an existing key (set_value does not create the key). Value names
+// Values of an existing key (setValue does not create the key). Value names
 // compare without regard to case like key names; updating a value keeps its
 // place in the order and the case of its name.
-PLAT_API Status set_value(Root root, const std::string& path, const Value& value);
+PLAT_API Status setValue(Root root, const std::string& path, const Value& value);
 PLAT_API Status setString(Root root, const std::string& path, const std::string& name, const std::string& text);
 PLAT_API Status setDword(Root root, const std::string& path, const std::string& name, uint32_t number);
 PLAT_API Status queryValue(Root root, const std::string& path, const std::string& name, Value* out);

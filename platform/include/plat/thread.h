@@ -15,7 +15,7 @@ PLAT_API uint64_t clockMs();            // monotonic milliseconds
 struct WallTime { int64_t seconds; uint32_t milliseconds; };
 PLAT_API WallTime wallClock();          // system clock, since 1 January 1970
 struct LocalTime { int year, month, day, hour, minute, second; };
-PLAT_API LocalTime local_time();
+PLAT_API LocalTime localTime();
 
 // ---- recursive lock ---------------------------------------------------------
 // A lock the owning thread may enter again; each enter needs one leave.
@@ -60,10 +60,10 @@ public:
     void set();
     void reset();
     bool isSignalled() const;  // a look that does not consume the signal
-    // Waits up to timeout_ms (kInfinite for no limit; 0 only looks, taking
+    // Waits up to timeoutMs (kInfinite for no limit; 0 only looks, taking
     // the signal of an automatic-reset event). Any other negative time-out
     // answers Failed.
-    WaitResult wait(int32_t timeout_ms);
+    WaitResult wait(int32_t timeoutMs);
 private:
     friend struct Waitable;
     struct Impl;
@@ -84,7 +84,7 @@ public:
     bool finished() const;
     // Waits for the body to return and then for the thread to end. Failed
     // when the thread never started or when called from the thread itself.
-    WaitResult join(int32_t timeout_ms = kInfinite);
+    WaitResult join(int32_t timeoutMs = kInfinite);
     Event& finishedEvent();        // manual reset, set when the body returned
 private:
     struct Impl;

@@ -34,9 +34,9 @@ PLAT_API bool postMessage(WindowHandle w, uint32_t msg, uintptr_t wparam, intptr
 // Dispatches every message sent or posted to the calling thread's windows
 // that is waiting now; returns how many were dispatched.
 PLAT_API int pumpMessages();
-// Waits up to timeout_ms for one message for the calling thread and dispatches
+// Waits up to timeoutMs for one message for the calling thread and dispatches
 // it. Sent messages are dispatched first. Returns true when one was dispatched.
-PLAT_API bool dispatchOne(int32_t timeout_ms);
+PLAT_API bool dispatchOne(int32_t timeoutMs);
 
 // Waits for an event (or a thread's end) while dispatching messages sent to
 // the calling thread's windows, so that a thread blocked in sendMessage to
@@ -44,7 +44,7 @@ PLAT_API bool dispatchOne(int32_t timeout_ms);
 // takes the signal of an automatic-reset event like Event::wait; waiting for
 // a thread also joins it. A negative time-out other than kInfinite, a thread
 // that never started or the calling thread itself answer Failed.
-PLAT_API WaitResult waitPumping(Event& e, int32_t timeout_ms = kInfinite);
-PLAT_API WaitResult waitPumping(Thread& t, int32_t timeout_ms = kInfinite);
+PLAT_API WaitResult waitPumping(Event& e, int32_t timeoutMs = kInfinite);
+PLAT_API WaitResult waitPumping(Thread& t, int32_t timeoutMs = kInfinite);
 
 }  // namespace plat
