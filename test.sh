@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Sets up what the build needs, builds and runs every test: first the default
-# build, then the AddressSanitizer build. Exits non-zero on any failure.
+# Sets up what the build needs, builds and runs the tests: every test in the
+# default build and in the AddressSanitizer build, then the tests of threads,
+# instances and events in the ThreadSanitizer build. Exits non-zero on any
+# failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/install-deps.sh
@@ -10,3 +12,11 @@ for preset in default asan; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+# Locks, events, threads and the windows they message through; the runtime's
+# FIFOs, requests and message queue; instances, their synthesis thread, change
+# messages and events.
+threaded='^(Thread|CriticalSection|RecursiveLock|Event|Events/EventTable|Window|Fifo|Request|CodaMessaggi|InstanceTest|ModuleEventsTest|ChangeMessagesTest|DeleteSessionTest|GlobalSessionTest|PreloadedVoicesTest)\.'
+echo "=== tsan"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan
+ctest --preset tsan -R "$threaded"

@@ -43,20 +43,19 @@ endfunction()
 
 find_package(Threads REQUIRED)
 
-# One test program per tests/*_test.cpp of the calling folder, named
-# <prefix>_<file>; tests/*.cmake files add what a folder's tests need beyond
-# that (test plug-ins, fixtures).
-# DIR names another folder than the calling one.
+# One test program per folder, <prefix>_tests, of every tests/*_test.cpp of
+# the calling folder; tests/*.cmake files add what a folder's tests need
+# beyond that (test plug-ins, fixtures). DIR names another folder than the
+# calling one.
 function(stts_test_folder prefix)
   cmake_parse_arguments(T "" "DIR" "LIBS" ${ARGN})
   if(NOT T_DIR)
     set(T_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
   file(GLOB tests CONFIGURE_DEPENDS ${T_DIR}/tests/*_test.cpp)
-  foreach(src ${tests})
-    get_filename_component(n ${src} NAME_WE)
-    stts_test(${prefix}_${n} SOURCES ${src} LIBS ${T_LIBS} testsupport)
-  endforeach()
+  if(tests)
+    stts_test(${prefix}_tests SOURCES ${tests} LIBS ${T_LIBS} testsupport)
+  endif()
   file(GLOB extras CONFIGURE_DEPENDS ${T_DIR}/tests/*.cmake)
   foreach(x ${extras})
     include(${x})

@@ -3,7 +3,7 @@
 # As root it runs apt-get itself; otherwise it prints the line to run and fails.
 set -euo pipefail
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config clang-format
   libgtest-dev libgmock-dev
   libsqlite3-dev
   libexpat1-dev

@@ -1,5 +1,5 @@
 // The audio destination of an instance.
-#include "frame.h"
+#include "api/frame.h"
 
 SNVResult TTSAPI ttsSetAudio(ttsHandleType instance, const char*, const char*, const char*, intptr_t) {
     return SNVApiUnavailable({.name = "ttsSetAudio", .takes = SNV_TAKES_INSTANCE}, instance);

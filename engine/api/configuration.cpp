@@ -1,7 +1,7 @@
 // Keys of session sources, read and written without a session. The store
 // itself reports nothing, so the failures are reported here.
 #include <cstring>
-#include "frame.h"
+#include "api/frame.h"
 #include "snv/config.h"
 
 namespace {
@@ -9,7 +9,7 @@ namespace {
 const char* shown(const char* text) { return text ? text : "(null)"; }
 
 // The registry section a null or empty source stands for.
-const char* shown_source(const char* source) { return source && *source ? source : "[default.session]"; }
+const char* shownSource(const char* source) { return source && *source ? source : "[default.session]"; }
 
 }  // namespace
 
@@ -18,7 +18,7 @@ SNVResult TTSAPI ttsSaveConfigurationParam(const char* source, const char* keywo
     if (r == SNV_OK) return TTS_OK;
     SNVLocalLog log;
     SNVReport(SNV_LOG_ERROR, &log.context, "ttsSaveConfigurationParam: unable to write %s to %s (0x%08X)\n",
-              shown(keyword), shown_source(source), r);
+              shown(keyword), shownSource(source), r);
     return TTS_E_INVALID_HANDLE;
 }
 
@@ -33,7 +33,7 @@ SNVResult TTSAPI ttsLoadConfigurationParam(const char* source, const char* keywo
     SNVResult r = SNVSessionGet(read, keyword, source);
     if (r != SNV_OK) {
         SNVReport(SNV_LOG_ERROR, &log.context, "ttsLoadConfigurationParam: unable to read %s from %s (0x%08X)\n",
-                  shown(keyword), shown_source(source), r);
+                  shown(keyword), shownSource(source), r);
         return r;
     }
     if (strnlen(read, sizeof read) >= TTS_TEXT_SIZE) return SNV_ERR_NO_MEMORY;
@@ -44,6 +44,6 @@ SNVResult TTSAPI ttsLoadConfigurationParam(const char* source, const char* keywo
 SNVResult TTSAPI ttsDeleteConfiguration(const char* source) {
     if (SNVSessionDelete(source)) return TTS_OK;
     SNVLocalLog log;
-    SNVReport(SNV_LOG_ERROR, &log.context, "ttsDeleteConfiguration: unable to delete %s\n", shown_source(source));
+    SNVReport(SNV_LOG_ERROR, &log.context, "ttsDeleteConfiguration: unable to delete %s\n", shownSource(source));
     return TTS_E_INVALID_HANDLE;
 }

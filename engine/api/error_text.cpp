@@ -1,6 +1,6 @@
 // The last error text of a handle.
 #include <cstring>
-#include "frame.h"
+#include "api/frame.h"
 
 // A lexicon answers with its voice's instance, a voice with its instance. The
 // answer is copied, cut to 511 characters, into a buffer of the calling

@@ -1,5 +1,5 @@
 // Example words of an instance's language.
-#include "frame.h"
+#include "api/frame.h"
 
 SNVResult TTSAPI ttsGetExamples(ttsHandleType instance, char**) {
     return SNVApiUnavailable(

@@ -1,11 +1,17 @@
 // The calling frame of the interface functions.
-#include "frame.h"
-#include "core/engine_library.h"
+#include "api/frame.h"
+#include "core/session/engine_library.h"
 #include "plat/thread.h"
+
+// stts.h repeats these codes for C callers that see no other header.
+static_assert(TTS_E_INVALID_HANDLE == SNV_ERR_NULL_HANDLE);
+static_assert(TTS_E_INVALID_ARGUMENT == SNV_ERR_ARGUMENT);
+static_assert(TTS_E_WRONG_THREAD == SNV_ERR_WRONG_THREAD);
+static_assert(TTS_E_NOT_IMPLEMENTED == SNV_ERR_NOT_IMPLEMENTED);
 
 namespace {
 
-const char* bad_handle_message(ttsHandleType handle, unsigned takes) {
+const char* badHandleMessage(ttsHandleType handle, unsigned takes) {
     if (takes & SNV_TAKES_SESSION) {
         return handle ? "Invalid session handle. This session has not been initialized\n"
                       : "Fatal error: unable to initialize global session\n";
@@ -35,7 +41,7 @@ bool SNVResolveHandle(ttsHandleType handle, unsigned takes, SNVApiFrame* f) {
 }
 
 bool SNVCheckThread(SNVInstanceHandle* instance) {
-    if (instance->engine->params.ignoreThreadBoundaryCrossing || plat::current_thread_id() == instance->creatorThread) {
+    if (instance->engine->params.ignoreThreadBoundaryCrossing || plat::currentThreadId() == instance->creatorThread) {
         return true;
     }
     SNVReport(SNV_LOG_ERROR, &instance->engine->log,
@@ -48,7 +54,7 @@ bool SNVCheckThread(SNVInstanceHandle* instance) {
 SNVResult SNVApiEnter(const SNVApiCall& call, ttsHandleType handle, SNVApiFrame* frame) {
     if (!SNVResolveHandle(handle, call.takes, frame)) {
         SNVLocalLog local;
-        SNVReport(SNV_LOG_ERROR, &local.context, "%s", bad_handle_message(handle, call.takes));
+        SNVReport(SNV_LOG_ERROR, &local.context, "%s", badHandleMessage(handle, call.takes));
         return handle ? call.badHandle : call.nullHandle;
     }
     // Under the lock the log writes it with: an instance's engine threads

@@ -3,7 +3,7 @@
 // handle's last error, trace the call and, where asked, check that an
 // instance is called from the thread that made it.
 #pragma once
-#include "core/handles.h"
+#include "core/handle/handles.h"
 
 // The kinds of handle a function takes (bits, combined).
 enum SNVHandleKinds : unsigned {
@@ -46,7 +46,7 @@ bool SNVResolveHandle(ttsHandleType handle, unsigned takes, SNVApiFrame* frame);
 
 // The steps above. A bad handle is reported in a log context of the call's
 // own and answered with the call's code; a wrong thread is reported in the
-// instance's log and answered 0xE0060042.
+// instance's log and answered SNV_ERR_WRONG_THREAD.
 SNVResult SNVApiEnter(const SNVApiCall& call, ttsHandleType handle, SNVApiFrame* frame);
 
 // The creator-thread check of an instance: true when the caller may drive it.

@@ -1,5 +1,5 @@
 // The path join of the interface.
-#include "frame.h"
+#include "api/frame.h"
 #include "snv/portable.h"
 
 // SNVMakePath answers null for a null name and for a path that does not fit

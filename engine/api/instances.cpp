@@ -1,10 +1,10 @@
 // Instances: creation and deletion, control of the synthesis thread, events.
 // The reading functions are in read.cpp.
 #include <atomic>
-#include "core/change_messages.h"
-#include "core/engine_library.h"
-#include "core/instance_handle.h"
-#include "frame.h"
+#include "core/record/change_messages.h"
+#include "core/session/engine_library.h"
+#include "core/handle/instance_handle.h"
+#include "api/frame.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ SNVResult TTSAPI ttsPause(ttsHandleType handle) {
     }
     SNVInstanceHandle* instance = frame.instance;
     if (!SNVBusy(instance).load() || SNVPauseWanted(instance).exchange(1)) return SNV_OK;
-    return SNVAddRequest(instance, REQ_PAUSE, "Internal error (SNVRequestAdd) in pausing audio\n");
+    return SNVAddRequest(instance, snv::REQ_PAUSE, "Internal error (SNVRequestAdd) in pausing audio\n");
 }
 
 SNVResult TTSAPI ttsResume(ttsHandleType handle) {
@@ -73,7 +73,7 @@ SNVResult TTSAPI ttsResume(ttsHandleType handle) {
     }
     SNVInstanceHandle* instance = frame.instance;
     if (!SNVBusy(instance).load() || !SNVPauseWanted(instance).exchange(0)) return SNV_OK;
-    return SNVAddRequest(instance, REQ_PAUSE, "Internal error (SNVRequestAdd) in resuming audio\n");
+    return SNVAddRequest(instance, snv::REQ_PAUSE, "Internal error (SNVRequestAdd) in resuming audio\n");
 }
 
 SNVResult TTSAPI ttsSkip(ttsHandleType handle, int32_t kind, int32_t count) {
@@ -97,7 +97,7 @@ int32_t TTSAPI ttsDone(ttsHandleType handle) {
     if (SNVApiEnter({.name = "ttsDone", .takes = kInstanceOrVoice, .checkThread = true}, handle, &frame)) return 1;
     SNVInstanceHandle* instance = frame.instance;
     if (SNVBusy(instance).load() || !SNVPipelineIdle(instance->engine)) return 0;
-    WaitForIdle(instance, kDoneWait);
+    snv::WaitForIdle(instance, kDoneWait);
     return 1;
 }
 
@@ -111,7 +111,7 @@ SNVResult TTSAPI ttsGetPromptID(ttsHandleType handle, uint32_t* sequence, int32_
         return SNV_OK;
     }
     const SNVStageShared& shared = instance->engine->shared;
-    const bool onNotifier = shared.acu.notifierThread && shared.acu.notifierThread == plat::current_thread_id();
+    const bool onNotifier = shared.acu.notifierThread && shared.acu.notifierThread == plat::currentThreadId();
     *sequence = onNotifier ? shared.acu.sequence : shared.top.sequence;
     return SNV_OK;
 }

@@ -2,10 +2,11 @@
 #include <cstring>
 #include <string>
 
-#include "core/keywords.h"
-#include "core/prosody_controls.h"
-#include "core/status.h"
-#include "frame.h"
+#include "core/record/instance_keywords.h"
+#include "core/session/session_keywords.h"
+#include "core/record/prosody_controls.h"
+#include "core/record/status.h"
+#include "api/frame.h"
 
 namespace {
 

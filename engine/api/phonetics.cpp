@@ -1,7 +1,7 @@
 // Phonetic services: transcription without audio, the IPA utilities and the
 // language guess.
 #include <cstdarg>
-#include "frame.h"
+#include "api/frame.h"
 
 SNVResult TTSAPI ttsPhoneticTranscription(ttsHandleType handle, const void*, char*, uint32_t*, uint32_t, uint32_t) {
     return SNVApiUnavailable(

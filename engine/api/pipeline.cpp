@@ -1,9 +1,10 @@
 // The pipeline of an instance: injected text, output taps, modular
 // structure, foreign language and the active voice.
 #include <cstring>
-#include "core/change_messages.h"
-#include "core/modular_structure.h"
-#include "frame.h"
+#include "core/record/change_messages.h"
+#include "core/record/voice_switch.h"
+#include "core/record/modular_structure.h"
+#include "api/frame.h"
 
 SNVResult TTSAPI ttsInject(ttsHandleType handle, const char* text) {
     SNVApiFrame frame;

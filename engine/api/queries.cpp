@@ -1,7 +1,8 @@
 // Queries of the voice and language catalogue. Functions that answer a number
 // answer 0 when they cannot answer.
-#include "core/descriptor_query.h"
-#include "frame.h"
+#include "core/descriptors/descriptor_query.h"
+#include "core/session/speaker_lookups.h"
+#include "api/frame.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // markup checks on a text.
 #include <atomic>
 #include <cstring>
-#include "core/instance_handle.h"
-#include "core/reading_code.h"
-#include "core/scheduler.h"
-#include "core/settings.h"
-#include "frame.h"
+#include "core/handle/instance_handle.h"
+#include "core/stage/reading_code.h"
+#include "core/record/scheduler.h"
+#include "core/config/settings.h"
+#include "api/frame.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ SNVResult hand(SNVInstanceHandle* instance, SNVReadElement* element, int32_t pro
             if (SNVBusy(instance).load()) SNVStopInstance(instance);
             if (SNVResult r = SNVQueueText(instance, element)) return r;
             if (SNVResult r = SNVSynchronize(instance)) return r;
-            if (SNVResult r = WaitForIdle(instance, -1)) return r;
+            if (SNVResult r = snv::WaitForIdle(instance, -1)) return r;
             // The thread marks idle before it hands the end of speech to the
             // application; the read returns once that delivery is over too.
             return SNVSynchronize(instance);

@@ -1,8 +1,8 @@
 // Registration of the engine, run by a registration tool: the default session
 // section learns the engine's directory as its DataPath. Results follow the
 // registration convention of the platform: 0 success, E_FAIL or 1 failure.
-#include "core/engine_library.h"
-#include "frame.h"
+#include "core/session/engine_library.h"
+#include "api/frame.h"
 #include "plat/registry.h"
 
 namespace {
@@ -25,11 +25,11 @@ extern "C" STTS_API int32_t DllRegisterServer(void) {
         SNVReport(SNV_LOG_ERROR, &log.context, "Error in DllRegisterServer; this DLL may be corrupted\n");
         return kFail;
     }
-    if (plat::reg::create_key(kMachine, kDefaultSessionKey) != plat::reg::Status::Ok) {
+    if (plat::reg::createKey(kMachine, kDefaultSessionKey) != plat::reg::Status::Ok) {
         SNVReport(SNV_LOG_ERROR, &log.context, "SNV: Error in RegOpenKey HKEY_LOCAL_MACHINE\\CLSID\n");
         return 1;
     }
-    if (plat::reg::set_string(kMachine, kDefaultSessionKey, "DataPath", SNVEngineDirectory()) !=
+    if (plat::reg::setString(kMachine, kDefaultSessionKey, "DataPath", SNVEngineDirectory()) !=
         plat::reg::Status::Ok) {
         SNVReport(SNV_LOG_ERROR, &log.context, "SNV: Error in setting DataPath in HKEY_LOCAL_MACHINE\\%s\n",
                   kDefaultSessionKey);
@@ -42,12 +42,12 @@ extern "C" STTS_API int32_t DllRegisterServer(void) {
 // answers success; a key that cannot be deleted answers failure.
 extern "C" STTS_API int32_t DllUnregisterServer(void) {
     SNVLocalLog log;
-    if (!plat::reg::key_exists(kMachine, kSttsKey)) {
+    if (!plat::reg::keyExists(kMachine, kSttsKey)) {
         SNVReport(SNV_LOG_ERROR, &log.context,
                   "SNV: Error in RegOpenKey HKEY_LOCAL_MACHINE\\Software\\Sonavira\\STTS\n");
         return 0;
     }
-    plat::reg::Status status = plat::reg::delete_key(kMachine, kDefaultSessionKey);
+    plat::reg::Status status = plat::reg::deleteKey(kMachine, kDefaultSessionKey);
     if (status == plat::reg::Status::Ok) return 0;
     SNVReport(SNV_LOG_ERROR, &log.context, "SNV: DllUnregisterServer: Error in RegDeleteValue 0x%08X\n",
               static_cast<unsigned>(status));

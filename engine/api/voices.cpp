@@ -1,5 +1,5 @@
 // Voices and the lexicons attached to them.
-#include "frame.h"
+#include "api/frame.h"
 
 SNVResult TTSAPI ttsNewVoice(ttsHandleType*, ttsHandleType instance, const char*, uint32_t, const char*) {
     return SNVApiUnavailable({.name = "ttsNewVoice", .takes = SNV_TAKES_INSTANCE}, instance);

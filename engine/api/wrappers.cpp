@@ -1,6 +1,6 @@
 // The wrapper classes of sessions, voices and lexicons, and what all wrappers
 // share.
-#include "wrappers.h"
+#include "api/wrappers.h"
 #include <cstring>
 
 void SNVThrowOnFailure(SNVResult result, ttsHandleType textOf) {
@@ -61,14 +61,14 @@ namespace {
 
 // The instance a voice is made in: one of the caller's, or one of its own on
 // a session of its own. A session whose instance fails is deleted again.
-const CttsInstance& existing_instance(CttsInstance* instance) {
+const CttsInstance& existingInstance(CttsInstance* instance) {
     if (!instance) {
         throw CttsError("Invalid instance handle. This instance has not been initialized\n", TTS_E_INVALID_HANDLE);
     }
     return *instance;
 }
 
-CttsInstance own_instance(const char* source) {
+CttsInstance ownInstance(const char* source) {
     CttsSession session(source);
     return CttsInstance(session, source);
 }
@@ -76,12 +76,12 @@ CttsInstance own_instance(const char* source) {
 }  // namespace
 
 CttsVoice::CttsVoice(const char* source, const char* speaker, uint32_t sampleRate, const char* coding)
-    : instance_(own_instance(source)) {
+    : instance_(ownInstance(source)) {
     Open(speaker, sampleRate, coding);
 }
 
 CttsVoice::CttsVoice(CttsInstance* instance, const char* speaker, uint32_t sampleRate, const char* coding)
-    : instance_(existing_instance(instance)) {
+    : instance_(existingInstance(instance)) {
     Open(speaker, sampleRate, coding);
 }
 

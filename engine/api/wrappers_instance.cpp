@@ -1,5 +1,5 @@
 // The wrapper class of instances.
-#include "wrappers.h"
+#include "api/wrappers.h"
 
 CttsInstance::CttsInstance(const char* source) {
     ttsHandleType made = nullptr;

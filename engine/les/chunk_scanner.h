@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "core/stage_records.h"
+#include "core/stage/stage_records.h"
 #include "snv/langtables.h"
 
 namespace les {

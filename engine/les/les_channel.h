@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "core/language_module.h"
-#include "core/stage_records.h"
+#include "core/stage/language_module.h"
+#include "core/stage/stage_records.h"
 #include "snv/langtables.h"
 #include "snv/log.h"
 #include "snv/url.h"

@@ -7,9 +7,9 @@
 #include <memory>
 #include <new>
 
-#include "core/control_tags.h"
-#include "core/lexicon_line.h"
-#include "fon/phonemes.h"
+#include "core/text/control_tags.h"
+#include "core/text/lexicon_line.h"
+#include "phonetics/phonemes.h"
 #include "les/chunk_scanner.h"
 #include "les/lexicon.h"
 #include "snv/portable.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/language_module.h"
+#include "language_module.h"
 
 // Gives the function words of the sentence's first count words their
 // classes. Returns 0.

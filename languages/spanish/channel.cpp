@@ -25,7 +25,7 @@ SNVResult FonSpanishIniChan(void* record, void** channel)
     *channel = spanish;
     if (spanish == nullptr) {
         SNVReport(SNV_LOG_ERROR, sentence ? sentence->log : nullptr, "Out of memory for FonSpanishChannelType\n");
-        return FON_SPANISH_ERR_NO_MEMORY;
+        return FON_ERR_NO_MEMORY;
     }
     const SNVDescriptorType* language = sentence ? sentence->language : nullptr;
     int32_t dialect = SpanishSubLanguage(language);

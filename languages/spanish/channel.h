@@ -5,9 +5,8 @@
 
 #include <cstdint>
 
-#include "core/language_module.h"
+#include "language_module.h"
 
-constexpr SNVResult FON_SPANISH_ERR_NO_MEMORY = 0xE0020001u;
 
 struct FonSpanishChannelType {
     int32_t idiolect;   // 0 none, 1 to 3 from "Idiolect"

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "core/descriptors.h"
+#include "descriptor_record.h"
 #include "snv/portable.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/language_module.h"
+#include "language_module.h"
 
 // Stores in *chosen the contour for the stretch of the current phrase that
 // starts at phoneme position, or null when the stretch gets none; a null

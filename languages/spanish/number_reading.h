@@ -18,7 +18,7 @@
 
 #include <cstdint>
 
-#include "core/language_module.h"
+#include "language_module.h"
 #include "snv/numbers.h"
 
 // ---- the record ----------------------------------------------------------------

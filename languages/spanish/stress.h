@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/language_module.h"
+#include "language_module.h"
 #include "snv/lexical.h"
 
 // A node of the tree: a Spanish word ending written backwards (1 to 6

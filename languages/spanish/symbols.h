@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/language_module.h"
+#include "language_module.h"
 
 // Write the name of the Latin-1 byte character into name (at most
 // LES_SYMBOL_NAME_SIZE bytes with the terminator), empty when it has none;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/language_module.h"
+#include "language_module.h"
 
 // 256 rows indexed by the Latin-1 byte.
 const SNVGraphemeRow* SpanishGraphemes();

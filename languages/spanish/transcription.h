@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/language_module.h"
+#include "language_module.h"
 #include "letter_rules.h"
 
 // Procedure 18. Writes the codes of word, ended by 0, into codes

@@ -15,13 +15,13 @@ namespace {
 // The linker keeps a library's path as it was given; a relative one would
 // point elsewhere once the working directory changes, so it is made absolute
 // before loading.
-std::string absolute_path(const std::string& path) {
+std::string absolutePath(const std::string& path) {
     std::error_code ec;
     auto abs = std::filesystem::absolute(path, ec);
     return ec ? path : abs.lexically_normal().string();
 }
 
-std::string program_path() {
+std::string programPath() {
     char buf[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf);
     return n > 0 && static_cast<size_t>(n) < sizeof buf ? std::string(buf, static_cast<size_t>(n)) : std::string();
@@ -29,13 +29,13 @@ std::string program_path() {
 
 }  // namespace
 
-LibraryHandle library_load(const std::string& path, std::string* error) {
+LibraryHandle libraryLoad(const std::string& path, std::string* error) {
     // dlopen(nullptr or "") would hand back the program itself.
     if (path.empty()) {
         if (error) *error = "no library name given";
         return nullptr;
     }
-    std::string file = path.find('/') == std::string::npos ? path : absolute_path(path);
+    std::string file = path.find('/') == std::string::npos ? path : absolutePath(path);
     void* h = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!h) {
         const char* why = dlerror();
@@ -46,26 +46,26 @@ LibraryHandle library_load(const std::string& path, std::string* error) {
     return reinterpret_cast<LibraryHandle>(h);
 }
 
-void* library_symbol(LibraryHandle lib, const char* name) {
+void* librarySymbol(LibraryHandle lib, const char* name) {
     if (!lib || !name) return nullptr;
     return dlsym(reinterpret_cast<void*>(lib), name);
 }
 
-void library_unload(LibraryHandle lib) {
+void libraryUnload(LibraryHandle lib) {
     if (lib) dlclose(reinterpret_cast<void*>(lib));
 }
 
-std::string module_path_of(const void* addr) {
+std::string modulePathOf(const void* addr) {
     if (!addr) return "";
     Dl_info info;
     struct link_map* map = nullptr;
     if (!dladdr1(addr, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) || !map) return "";
     // The program's own entry has an empty name (dladdr would give argv[0]).
-    if (!map->l_name || !map->l_name[0]) return program_path();
+    if (!map->l_name || !map->l_name[0]) return programPath();
     std::string name = map->l_name;
     // Entries without a folder (the kernel's vDSO) are not files.
     if (name.find('/') == std::string::npos) return "";
-    return absolute_path(name);
+    return absolutePath(name);
 }
 
 }  // namespace plat

@@ -24,7 +24,7 @@ std::string reason(const std::string& what) { return what + ": " + std::strerror
 
 // Opens a regular file and gives its size; -1 on failure. O_NONBLOCK keeps a
 // FIFO given by mistake from hanging the open until a writer comes.
-int open_regular(const std::string& path, bool writable, size_t* size, std::string* error) {
+int openRegular(const std::string& path, bool writable, size_t* size, std::string* error) {
     int fd = open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         fail(error, reason("cannot open " + path));
@@ -44,11 +44,11 @@ int open_regular(const std::string& path, bool writable, size_t* size, std::stri
 
 }  // namespace
 
-bool map_file(const std::string& path, bool writable, MappedView* view, std::string* error) {
+bool mapFile(const std::string& path, bool writable, MappedView* view, std::string* error) {
     if (!view) return fail(error, "no view given for " + path);
     *view = MappedView{};
     size_t size = 0;
-    int fd = open_regular(path, writable, &size, error);
+    int fd = openRegular(path, writable, &size, error);
     if (fd < 0) return false;
     // An empty file has nothing to map; the view stays empty but valid.
     void* p = size ? mmap(nullptr, size, PROT_READ | (writable ? PROT_WRITE : 0), MAP_SHARED, fd, 0) : nullptr;
@@ -59,13 +59,13 @@ bool map_file(const std::string& path, bool writable, MappedView* view, std::str
     return ok;
 }
 
-void unmap_file(MappedView* view) {
+void unmapFile(MappedView* view) {
     if (!view) return;
     if (view->data) munmap(view->data, view->size);
     *view = MappedView{};
 }
 
-std::string shared_mapping_name(const std::string& path) {
+std::string sharedMappingName(const std::string& path) {
     struct stat st;
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return "";
     char name[80];
@@ -95,7 +95,7 @@ constexpr off_t kGuardByte = 0;
 constexpr off_t kHolderByte = 1;
 constexpr int kOpenAttempts = 100;
 
-int lock_byte(int fd, off_t at, short type, bool wait) {
+int lockByte(int fd, off_t at, short type, bool wait) {
     struct flock fl {};
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
@@ -109,7 +109,7 @@ int lock_byte(int fd, off_t at, short type, bool wait) {
 }
 
 // In doubt, answers yes: that keeps an area from being reset or removed.
-bool other_holders(int fd) {
+bool otherHolders(int fd) {
     struct flock fl {};
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;
@@ -119,13 +119,13 @@ bool other_holders(int fd) {
     return fl.l_type != F_UNLCK;
 }
 
-bool valid_area_name(const std::string& name) {
+bool validAreaName(const std::string& name) {
     return !name.empty() && name.size() <= 200 && name.find_first_of(std::string("/\0", 2)) == std::string::npos;
 }
 
 // Whether the name still stands for the object open on fd (a last close may
 // have removed it between our open and our lock).
-bool still_named(const std::string& full, int fd) {
+bool stillNamed(const std::string& full, int fd) {
     int other = shm_open(full.c_str(), O_RDONLY, 0);
     if (other < 0) return false;
     struct stat mine, named;
@@ -136,19 +136,19 @@ bool still_named(const std::string& full, int fd) {
 }
 
 // Opens (or creates) the object and takes its guard; -1 on failure.
-int open_guarded(const std::string& full, std::string* error) {
+int openGuarded(const std::string& full, std::string* error) {
     for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
         int fd = shm_open(full.c_str(), O_RDWR | O_CREAT, 0600);
         if (fd < 0) {
             fail(error, reason("cannot open shared area " + full));
             return -1;
         }
-        if (lock_byte(fd, kGuardByte, F_WRLCK, true) != 0) {
+        if (lockByte(fd, kGuardByte, F_WRLCK, true) != 0) {
             fail(error, reason("cannot lock shared area " + full));
             close(fd);
             return -1;
         }
-        if (still_named(full, fd)) return fd;
+        if (stillNamed(full, fd)) return fd;
         close(fd);
     }
     fail(error, "shared area " + full + " keeps disappearing");
@@ -156,8 +156,8 @@ int open_guarded(const std::string& full, std::string* error) {
 }
 
 // With the guard held: sizes the area; fresh when nobody else holds it.
-bool prepare_area(int fd, const std::string& full, size_t size, bool* fresh, std::string* error) {
-    *fresh = !other_holders(fd);
+bool prepareArea(int fd, const std::string& full, size_t size, bool* fresh, std::string* error) {
+    *fresh = !otherHolders(fd);
     if (*fresh) {
         // New, or left behind by a process that died: start again from zeros.
         if (ftruncate(fd, 0) != 0 || ftruncate(fd, static_cast<off_t>(size)) != 0)
@@ -173,12 +173,12 @@ bool prepare_area(int fd, const std::string& full, size_t size, bool* fresh, std
 }
 
 // With the guard held: gives up this holder's place; the last one removes the name.
-void release_area(int fd, const std::string& full) {
-    lock_byte(fd, kHolderByte, F_UNLCK, false);
-    if (!other_holders(fd)) shm_unlink(full.c_str());
+void releaseArea(int fd, const std::string& full) {
+    lockByte(fd, kHolderByte, F_UNLCK, false);
+    if (!otherHolders(fd)) shm_unlink(full.c_str());
 }
 
-bool map_area(SharedRec* rec, std::string* error) {
+bool mapArea(SharedRec* rec, std::string* error) {
     if (rec->size == 0) return true;
     void* p = mmap(nullptr, rec->size, PROT_READ | PROT_WRITE, MAP_SHARED, rec->fd, 0);
     if (p == MAP_FAILED) return fail(error, reason("cannot map shared area " + rec->name));
@@ -188,9 +188,9 @@ bool map_area(SharedRec* rec, std::string* error) {
 
 }  // namespace
 
-SharedHandle shared_open(const std::string& name, size_t size, bool* created, std::string* error) {
+SharedHandle sharedOpen(const std::string& name, size_t size, bool* created, std::string* error) {
     if (created) *created = false;
-    if (!valid_area_name(name)) {
+    if (!validAreaName(name)) {
         fail(error, "invalid shared area name \"" + name + "\"");
         return nullptr;
     }
@@ -198,13 +198,13 @@ SharedHandle shared_open(const std::string& name, size_t size, bool* created, st
     rec->name = "/stts-" + std::to_string(getuid()) + "-" + name;
     rec->size = size;
     rec->pid = getpid();
-    rec->fd = open_guarded(rec->name, error);
+    rec->fd = openGuarded(rec->name, error);
     bool fresh = false;
-    bool ok = rec->fd >= 0 && prepare_area(rec->fd, rec->name, size, &fresh, error) &&
-              lock_byte(rec->fd, kHolderByte, F_RDLCK, false) == 0 && map_area(rec, error);
+    bool ok = rec->fd >= 0 && prepareArea(rec->fd, rec->name, size, &fresh, error) &&
+              lockByte(rec->fd, kHolderByte, F_RDLCK, false) == 0 && mapArea(rec, error);
     if (rec->fd >= 0) {
-        if (!ok) release_area(rec->fd, rec->name);
-        lock_byte(rec->fd, kGuardByte, F_UNLCK, false);
+        if (!ok) releaseArea(rec->fd, rec->name);
+        lockByte(rec->fd, kGuardByte, F_UNLCK, false);
     }
     if (!ok) {
         if (rec->fd >= 0) close(rec->fd);
@@ -215,19 +215,19 @@ SharedHandle shared_open(const std::string& name, size_t size, bool* created, st
     return rec;
 }
 
-void* shared_data(SharedHandle h) { return h ? h->data : nullptr; }
+void* sharedData(SharedHandle h) { return h ? h->data : nullptr; }
 
-size_t shared_size(SharedHandle h) { return h ? h->size : 0; }
+size_t sharedSize(SharedHandle h) { return h ? h->size : 0; }
 
-void shared_close(SharedHandle h) {
+void sharedClose(SharedHandle h) {
     if (!h) return;
     if (h->data) munmap(h->data, h->size);
     // A handle inherited through fork() shares its locks with the parent's:
     // only the process that opened it may give up its place.
     if (h->pid == getpid()) {
-        lock_byte(h->fd, kGuardByte, F_WRLCK, true);
-        release_area(h->fd, h->name);
-        lock_byte(h->fd, kGuardByte, F_UNLCK, false);
+        lockByte(h->fd, kGuardByte, F_WRLCK, true);
+        releaseArea(h->fd, h->name);
+        lockByte(h->fd, kGuardByte, F_UNLCK, false);
     }
     close(h->fd);
     delete h;
@@ -235,7 +235,7 @@ void shared_close(SharedHandle h) {
 
 // ---- temporary folder -----------------------------------------------------------
 
-std::string temp_dir() {
+std::string tempDir() {
     for (const char* var : {"TMP", "TEMP", "TMPDIR"}) {
         const char* v = std::getenv(var);
         if (!v || !*v) continue;

@@ -56,7 +56,7 @@ std::string fold(const std::string& s) {
     return out;
 }
 
-std::vector<std::string> split_path(const std::string& path) {
+std::vector<std::string> splitPath(const std::string& path) {
     std::vector<std::string> parts;
     size_t start = 0;
     while (start <= path.size()) {
@@ -68,9 +68,9 @@ std::vector<std::string> split_path(const std::string& path) {
     return parts;
 }
 
-KeyId root_id(Root root) { return static_cast<KeyId>(root) + 1; }
+KeyId rootId(Root root) { return static_cast<KeyId>(root) + 1; }
 
-bool valid_root(Root root) {
+bool validRoot(Root root) {
     auto r = static_cast<int>(root);
     return r >= 0 && r <= static_cast<int>(Root::ClassesRoot);
 }
@@ -152,7 +152,7 @@ Connection& connection() {
 // A fork while another thread is inside a registry call would leave the
 // child with a locked mutex and SQLite in mid-operation; holding the mutex
 // across fork() rules that out.
-void register_fork_handlers() {
+void registerForkHandlers() {
     static std::once_flag once;
     std::call_once(once, [] {
         pthread_atfork([] { connection().mutex.lock(); },
@@ -161,7 +161,7 @@ void register_fork_handlers() {
     });
 }
 
-std::string home_dir() {
+std::string homeDir() {
     const char* home = std::getenv("HOME");
     if (home && *home) return home;
     struct passwd pw;
@@ -171,12 +171,12 @@ std::string home_dir() {
     return "";
 }
 
-bool create_schema(sqlite3* db) {
+bool createSchema(sqlite3* db) {
     Transaction t(db, true);
     return t.started() && exec(db, kSchema) && t.commit();
 }
 
-sqlite3* open_database(const std::string& path) {
+sqlite3* openDatabase(const std::string& path) {
     std::error_code ec;
     auto folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
@@ -186,7 +186,7 @@ sqlite3* open_database(const std::string& path) {
         return nullptr;
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    if (!create_schema(db)) {
+    if (!createSchema(db)) {
         sqlite3_close(db);
         return nullptr;
     }
@@ -195,22 +195,22 @@ sqlite3* open_database(const std::string& path) {
 
 // Whether path still names the file the connection has open: writes to a
 // file removed or replaced behind its back would be lost.
-bool same_file(const Connection& c, const std::string& path) {
+bool sameFile(const Connection& c, const std::string& path) {
     struct stat st;
     return c.path == path && stat(path.c_str(), &st) == 0 && st.st_dev == c.dev && st.st_ino == c.ino;
 }
 
 // The open database for the file the environment names now; null when it
 // cannot be opened. Called with the connection's mutex held.
-sqlite3* current_database(Connection& c) {
-    std::string path = database_path();
+sqlite3* currentDatabase(Connection& c) {
+    std::string path = databasePath();
     pid_t pid = getpid();
     // A connection inherited through fork() must not be used or closed by
     // the child (closing could disturb the parent's locks): it is dropped.
     if (c.db && c.pid != pid) c.db = nullptr;
-    if (c.db && same_file(c, path)) return c.db;
+    if (c.db && sameFile(c, path)) return c.db;
     if (c.db) sqlite3_close_v2(c.db);
-    c.db = path.empty() ? nullptr : open_database(path);
+    c.db = path.empty() ? nullptr : openDatabase(path);
     c.path = path;
     c.pid = pid;
     struct stat st;
@@ -225,10 +225,10 @@ sqlite3* current_database(Connection& c) {
 // when the body answers Ok.
 template <class Body>
 Status run(bool write, Body body) {
-    register_fork_handlers();
+    registerForkHandlers();
     Connection& c = connection();
     std::lock_guard<std::mutex> hold(c.mutex);
-    sqlite3* db = current_database(c);
+    sqlite3* db = currentDatabase(c);
     if (!db) return Status::Failed;
     Transaction t(db, write);
     if (!t.started()) return Status::Failed;
@@ -238,10 +238,10 @@ Status run(bool write, Body body) {
 }
 
 // The key's id, 0 when it does not exist, -1 on a database error.
-KeyId find_key(sqlite3* db, Root root, const std::string& path) {
-    if (!valid_root(root)) return -1;
-    KeyId id = root_id(root);
-    for (const std::string& part : split_path(path)) {
+KeyId findKey(sqlite3* db, Root root, const std::string& path) {
+    if (!validRoot(root)) return -1;
+    KeyId id = rootId(root);
+    for (const std::string& part : splitPath(path)) {
         Statement q(db, "SELECT id FROM keys WHERE parent = ? AND fold = ?");
         q.bind(1, id).bind(2, fold(part));
         int rc = q.step();
@@ -252,9 +252,9 @@ KeyId find_key(sqlite3* db, Root root, const std::string& path) {
     return id;
 }
 
-Status status_of_missing(KeyId id) { return id == 0 ? Status::NotFound : Status::Failed; }
+Status statusOfMissing(KeyId id) { return id == 0 ? Status::NotFound : Status::Failed; }
 
-Status insert_value(sqlite3* db, KeyId key, const Value& v) {
+Status insertValue(sqlite3* db, KeyId key, const Value& v) {
     Statement ins(db,
                   "INSERT INTO vals(key, seq, name, fold, type, data)"
                   " SELECT ?1, COALESCE(MAX(seq), 0) + 1, ?2, ?3, ?4, ?5 FROM vals WHERE key = ?1");
@@ -263,7 +263,7 @@ Status insert_value(sqlite3* db, KeyId key, const Value& v) {
     return ins.step() == SQLITE_DONE ? Status::Ok : Status::Failed;
 }
 
-bool valid_type(Type t) {
+bool validType(Type t) {
     return t == Type::String || t == Type::ExpandString || t == Type::Binary || t == Type::Dword;
 }
 
@@ -280,7 +280,7 @@ uint32_t Value::dword() const {
     return uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 | uint32_t(data[3]) << 24;
 }
 
-bool parse_root(const std::string& name, Root* root) {
+bool parseRoot(const std::string& name, Root* root) {
     static const struct { const char* full; const char* brief; Root root; } kRoots[] = {
         {"HKEY_LOCAL_MACHINE", "HKLM", Root::LocalMachine},
         {"HKEY_CURRENT_USER", "HKCU", Root::CurrentUser},
@@ -296,25 +296,25 @@ bool parse_root(const std::string& name, Root* root) {
     return false;
 }
 
-std::string database_path() {
+std::string databasePath() {
     const char* named = std::getenv("STTS_REGISTRY");
     if (named && *named) return named;
     const char* config = std::getenv("XDG_CONFIG_HOME");
     if (config && config[0] == '/') return std::string(config) + "/stts/registry.db";
-    std::string home = home_dir();
+    std::string home = homeDir();
     return home.empty() ? "" : home + "/.config/stts/registry.db";
 }
 
-bool key_exists(Root root, const std::string& path) {
-    Status s = run(false, [&](sqlite3* db) { return find_key(db, root, path) > 0 ? Status::Ok : Status::NotFound; });
+bool keyExists(Root root, const std::string& path) {
+    Status s = run(false, [&](sqlite3* db) { return findKey(db, root, path) > 0 ? Status::Ok : Status::NotFound; });
     return s == Status::Ok;
 }
 
-Status create_key(Root root, const std::string& path) {
-    if (!valid_root(root)) return Status::Failed;
+Status createKey(Root root, const std::string& path) {
+    if (!validRoot(root)) return Status::Failed;
     return run(true, [&](sqlite3* db) {
-        KeyId id = root_id(root);
-        for (const std::string& part : split_path(path)) {
+        KeyId id = rootId(root);
+        for (const std::string& part : splitPath(path)) {
             Statement q(db, "SELECT id FROM keys WHERE parent = ? AND fold = ?");
             q.bind(1, id).bind(2, fold(part));
             int rc = q.step();
@@ -332,11 +332,11 @@ Status create_key(Root root, const std::string& path) {
     });
 }
 
-Status delete_key(Root root, const std::string& path) {
-    if (split_path(path).empty()) return Status::Failed;  // a root stays
+Status deleteKey(Root root, const std::string& path) {
+    if (splitPath(path).empty()) return Status::Failed;  // a root stays
     return run(true, [&](sqlite3* db) {
-        KeyId id = find_key(db, root, path);
-        if (id <= 0) return status_of_missing(id);
+        KeyId id = findKey(db, root, path);
+        if (id <= 0) return statusOfMissing(id);
         Statement child(db, "SELECT 1 FROM keys WHERE parent = ? LIMIT 1");
         int rc = child.bind(1, id).step();
         if (rc == SQLITE_ROW) return Status::HasSubkeys;
@@ -352,8 +352,8 @@ Status subkeys(Root root, const std::string& path, std::vector<std::string>* nam
     if (!names) return Status::Failed;
     names->clear();
     Status s = run(false, [&](sqlite3* db) {
-        KeyId id = find_key(db, root, path);
-        if (id <= 0) return status_of_missing(id);
+        KeyId id = findKey(db, root, path);
+        if (id <= 0) return statusOfMissing(id);
         Statement q(db, "SELECT name FROM keys WHERE parent = ? ORDER BY fold");
         q.bind(1, id);
         int rc;
@@ -364,43 +364,43 @@ Status subkeys(Root root, const std::string& path, std::vector<std::string>* nam
     return s;
 }
 
-Status set_value(Root root, const std::string& path, const Value& value) {
-    if (!valid_type(value.type)) return Status::Failed;
+Status setValue(Root root, const std::string& path, const Value& value) {
+    if (!validType(value.type)) return Status::Failed;
     return run(true, [&](sqlite3* db) {
-        KeyId id = find_key(db, root, path);
-        if (id <= 0) return status_of_missing(id);
+        KeyId id = findKey(db, root, path);
+        if (id <= 0) return statusOfMissing(id);
         // An existing value keeps its place and the case of its name.
         Statement upd(db, "UPDATE vals SET type = ?, data = ? WHERE key = ? AND fold = ?");
         upd.bind(1, static_cast<sqlite3_int64>(value.type)).bind(2, value.data.data(), value.data.size());
         upd.bind(3, id).bind(4, fold(value.name));
         if (upd.step() != SQLITE_DONE) return Status::Failed;
         if (sqlite3_changes(db) > 0) return Status::Ok;
-        return insert_value(db, id, value);
+        return insertValue(db, id, value);
     });
 }
 
-Status set_string(Root root, const std::string& path, const std::string& name, const std::string& text) {
+Status setString(Root root, const std::string& path, const std::string& name, const std::string& text) {
     Value v;
     v.name = name;
     v.type = Type::String;
     v.data.assign(text.begin(), text.end());
     v.data.push_back(0);
-    return set_value(root, path, v);
+    return setValue(root, path, v);
 }
 
-Status set_dword(Root root, const std::string& path, const std::string& name, uint32_t number) {
+Status setDword(Root root, const std::string& path, const std::string& name, uint32_t number) {
     Value v;
     v.name = name;
     v.type = Type::Dword;
     v.data = {uint8_t(number), uint8_t(number >> 8), uint8_t(number >> 16), uint8_t(number >> 24)};
-    return set_value(root, path, v);
+    return setValue(root, path, v);
 }
 
-Status query_value(Root root, const std::string& path, const std::string& name, Value* out) {
+Status queryValue(Root root, const std::string& path, const std::string& name, Value* out) {
     if (!out) return Status::Failed;
     return run(false, [&](sqlite3* db) {
-        KeyId id = find_key(db, root, path);
-        if (id <= 0) return status_of_missing(id);
+        KeyId id = findKey(db, root, path);
+        if (id <= 0) return statusOfMissing(id);
         Statement q(db, "SELECT name, type, data FROM vals WHERE key = ? AND fold = ?");
         q.bind(1, id).bind(2, fold(name));
         int rc = q.step();
@@ -413,10 +413,10 @@ Status query_value(Root root, const std::string& path, const std::string& name, 
     });
 }
 
-Status delete_value(Root root, const std::string& path, const std::string& name) {
+Status deleteValue(Root root, const std::string& path, const std::string& name) {
     return run(true, [&](sqlite3* db) {
-        KeyId id = find_key(db, root, path);
-        if (id <= 0) return status_of_missing(id);
+        KeyId id = findKey(db, root, path);
+        if (id <= 0) return statusOfMissing(id);
         Statement del(db, "DELETE FROM vals WHERE key = ? AND fold = ?");
         if (del.bind(1, id).bind(2, fold(name)).step() != SQLITE_DONE) return Status::Failed;
         return sqlite3_changes(db) > 0 ? Status::Ok : Status::NotFound;
@@ -427,8 +427,8 @@ Status values(Root root, const std::string& path, std::vector<Value>* out) {
     if (!out) return Status::Failed;
     out->clear();
     Status s = run(false, [&](sqlite3* db) {
-        KeyId id = find_key(db, root, path);
-        if (id <= 0) return status_of_missing(id);
+        KeyId id = findKey(db, root, path);
+        if (id <= 0) return statusOfMissing(id);
         Statement q(db, "SELECT name, type, data FROM vals WHERE key = ? ORDER BY seq");
         q.bind(1, id);
         int rc;

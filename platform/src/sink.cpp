@@ -26,17 +26,17 @@ Sinks& sinks() {
     return *s;
 }
 
-std::atomic<int> forced_console{-1};
+std::atomic<int> forcedConsole{-1};
 
 // One write per message, so that lines of several threads do not mix.
-void write_stderr(const std::string& line) {
+void writeStderr(const std::string& line) {
     std::string out = line;
     if (out.empty() || out.back() != '\n') out += '\n';
     fwrite(out.data(), 1, out.size(), stderr);
     fflush(stderr);
 }
 
-TextSink swap_sink(TextSink Sinks::*which, TextSink sink) {
+TextSink swapSink(TextSink Sinks::*which, TextSink sink) {
     Sinks& s = sinks();
     std::lock_guard<std::mutex> lk(s.m);
     TextSink old = std::move(s.*which);
@@ -52,16 +52,16 @@ TextSink current(TextSink Sinks::*which) {
 
 }  // namespace
 
-void message_box(const std::string& caption, const std::string& text) {
+void messageBox(const std::string& caption, const std::string& text) {
     // The sink runs outside the lock, so it may show a box itself.
     TextSink sink = current(&Sinks::box);
     if (sink) sink(caption, text);
-    else write_stderr(caption + ": " + text);
+    else writeStderr(caption + ": " + text);
 }
 
-TextSink set_message_box_sink(TextSink sink) { return swap_sink(&Sinks::box, std::move(sink)); }
+TextSink setMessageBoxSink(TextSink sink) { return swapSink(&Sinks::box, std::move(sink)); }
 
-void debug_output(const std::string& text) {
+void debugOutput(const std::string& text) {
     TextSink sink = current(&Sinks::debug);
     if (sink) {
         sink(std::string(), text);
@@ -71,15 +71,15 @@ void debug_output(const std::string& text) {
     }
 }
 
-TextSink set_debug_output_sink(TextSink sink) { return swap_sink(&Sinks::debug, std::move(sink)); }
+TextSink setDebugOutputSink(TextSink sink) { return swapSink(&Sinks::debug, std::move(sink)); }
 
-bool console_available() {
-    int forced = forced_console.load();
+bool consoleAvailable() {
+    int forced = forcedConsole.load();
     if (forced >= 0) return forced != 0;
     int flags = fcntl(STDERR_FILENO, F_GETFL);
     return flags != -1 && (flags & O_ACCMODE) != O_RDONLY;
 }
 
-void force_console_available(int answer) { forced_console.store(answer < 0 ? -1 : (answer ? 1 : 0)); }
+void forceConsoleAvailable(int answer) { forcedConsole.store(answer < 0 ? -1 : (answer ? 1 : 0)); }
 
 }  // namespace plat

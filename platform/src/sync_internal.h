@@ -18,11 +18,11 @@ protected:
 struct Waitable {
     // While registered, every set() of the event calls w->wake(). The caller
     // removes the registration before the waker goes away.
-    static void add_waker(Event& e, Waker* w);
-    static void remove_waker(Event& e, Waker* w);
+    static void addWaker(Event& e, Waker* w);
+    static void removeWaker(Event& e, Waker* w);
     // Takes the signal when the event is signalled (an automatic-reset event
     // is reset by this); false otherwise. Never blocks beyond the event's lock.
-    static bool try_consume(Event& e);
+    static bool tryConsume(Event& e);
 };
 
 }  // namespace plat

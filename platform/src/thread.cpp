@@ -22,34 +22,34 @@ namespace plat {
 
 // ---- process and time -------------------------------------------------------
 
-uint32_t process_id() { return static_cast<uint32_t>(getpid()); }
+uint32_t processId() { return static_cast<uint32_t>(getpid()); }
 
-uint64_t current_thread_id() {
+uint64_t currentThreadId() {
     // The kernel's thread id: unique among live threads, never 0, and the
     // number under /proc/<pid>/task/.
     thread_local const uint64_t id = static_cast<uint64_t>(gettid());
     return id;
 }
 
-void sleep_ms(uint32_t ms) {
+void sleepMs(uint32_t ms) {
     timespec req{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
     timespec rem{};
     while (nanosleep(&req, &rem) != 0 && errno == EINTR) req = rem;
 }
 
-uint64_t clock_ms() {
+uint64_t clockMs() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
 }
 
-WallTime wall_clock() {
+WallTime wallClock() {
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
     return WallTime{static_cast<int64_t>(ts.tv_sec), static_cast<uint32_t>(ts.tv_nsec / 1000000L)};
 }
 
-LocalTime local_time() {
+LocalTime localTime() {
     time_t now = time(nullptr);
     struct tm t{};
     localtime_r(&now, &t);
@@ -66,7 +66,7 @@ RecursiveLock::RecursiveLock() : impl_(new Impl) {}
 RecursiveLock::~RecursiveLock() { delete impl_; }
 void RecursiveLock::enter() { impl_->m.lock(); }
 void RecursiveLock::leave() { impl_->m.unlock(); }
-bool RecursiveLock::try_enter() { return impl_->m.try_lock(); }
+bool RecursiveLock::tryEnter() { return impl_->m.try_lock(); }
 
 // ---- events -----------------------------------------------------------------
 
@@ -78,9 +78,9 @@ struct Event::Impl {
     std::vector<Waker*> wakers;  // pumping waits registered on this event
 };
 
-Event::Event(bool manual_reset, bool initially_signalled) : impl_(new Impl) {
-    impl_->manual = manual_reset;
-    impl_->signalled = initially_signalled;
+Event::Event(bool manualReset, bool initiallySignalled) : impl_(new Impl) {
+    impl_->manual = manualReset;
+    impl_->signalled = initiallySignalled;
 }
 
 Event::~Event() { delete impl_; }
@@ -98,39 +98,39 @@ void Event::reset() {
     impl_->signalled = false;
 }
 
-bool Event::is_signalled() const {
+bool Event::isSignalled() const {
     std::lock_guard<std::mutex> lk(impl_->m);
     return impl_->signalled;
 }
 
-WaitResult Event::wait(int32_t timeout_ms) {
-    if (timeout_ms < 0 && timeout_ms != kInfinite) return WaitResult::Failed;
+WaitResult Event::wait(int32_t timeoutMs) {
+    if (timeoutMs < 0 && timeoutMs != kInfinite) return WaitResult::Failed;
     std::unique_lock<std::mutex> lk(impl_->m);
     auto ready = [this] { return impl_->signalled; };
-    if (timeout_ms == kInfinite) {
+    if (timeoutMs == kInfinite) {
         impl_->cv.wait(lk, ready);
     } else if (!ready()) {
-        if (timeout_ms == 0) return WaitResult::TimedOut;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+        if (timeoutMs == 0) return WaitResult::TimedOut;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         if (!impl_->cv.wait_until(lk, deadline, ready)) return WaitResult::TimedOut;
     }
     if (!impl_->manual) impl_->signalled = false;
     return WaitResult::Signalled;
 }
 
-void Waitable::add_waker(Event& e, Waker* w) {
+void Waitable::addWaker(Event& e, Waker* w) {
     std::lock_guard<std::mutex> lk(e.impl_->m);
     e.impl_->wakers.push_back(w);
 }
 
-void Waitable::remove_waker(Event& e, Waker* w) {
+void Waitable::removeWaker(Event& e, Waker* w) {
     std::lock_guard<std::mutex> lk(e.impl_->m);
     auto& v = e.impl_->wakers;
     auto it = std::find(v.begin(), v.end(), w);
     if (it != v.end()) v.erase(it);
 }
 
-bool Waitable::try_consume(Event& e) {
+bool Waitable::tryConsume(Event& e) {
     std::lock_guard<std::mutex> lk(e.impl_->m);
     if (!e.impl_->signalled) return false;
     if (!e.impl_->manual) e.impl_->signalled = false;
@@ -151,17 +151,17 @@ struct ThreadState {
     uint64_t tid = 0;             // written before running is set
     pthread_t handle{};
     bool started = false;
-    std::mutex join_m;
-    bool joined = false;  // pthread_join or pthread_detach done (under join_m)
+    std::mutex joinM;
+    bool joined = false;  // pthread_join or pthread_detach done (under joinM)
 };
 
-void* thread_main(void* arg) {
+void* threadMain(void* arg) {
     std::shared_ptr<ThreadState> st(std::move(*static_cast<std::shared_ptr<ThreadState>*>(arg)));
     delete static_cast<std::shared_ptr<ThreadState>*>(arg);
     // The system shows at most 15 characters of a thread's name.
     std::string name = st->name.substr(0, 15);
     pthread_setname_np(pthread_self(), name.c_str());
-    st->tid = current_thread_id();
+    st->tid = currentThreadId();
     st->running.set();
     if (st->body) st->body();
     st->body = nullptr;  // the body's captures go away on this thread
@@ -181,7 +181,7 @@ Thread::Thread(const char* name, std::function<void()> body) : impl_(new Impl) {
     st->body = std::move(body);
     impl_->st = st;
     auto* arg = new std::shared_ptr<ThreadState>(st);
-    if (pthread_create(&st->handle, nullptr, thread_main, arg) != 0) {
+    if (pthread_create(&st->handle, nullptr, threadMain, arg) != 0) {
         delete arg;
         st->body = nullptr;
         return;
@@ -194,9 +194,9 @@ Thread::Thread(const char* name, std::function<void()> body) : impl_(new Impl) {
 Thread::~Thread() {
     ThreadState& st = *impl_->st;
     if (st.started) {
-        std::lock_guard<std::mutex> lk(st.join_m);
+        std::lock_guard<std::mutex> lk(st.joinM);
         if (!st.joined) {
-            if (current_thread_id() == st.tid) pthread_detach(st.handle);
+            if (currentThreadId() == st.tid) pthread_detach(st.handle);
             else pthread_join(st.handle, nullptr);
             st.joined = true;
         }
@@ -208,15 +208,15 @@ bool Thread::started() const { return impl_->st->started; }
 
 uint64_t Thread::id() const { return impl_->st->started ? impl_->st->tid : 0; }
 
-bool Thread::finished() const { return impl_->st->finished.is_signalled(); }
+bool Thread::finished() const { return impl_->st->finished.isSignalled(); }
 
-WaitResult Thread::join(int32_t timeout_ms) {
+WaitResult Thread::join(int32_t timeoutMs) {
     ThreadState& st = *impl_->st;
-    if (!st.started || current_thread_id() == st.tid) return WaitResult::Failed;
-    WaitResult r = st.finished.wait(timeout_ms);
+    if (!st.started || currentThreadId() == st.tid) return WaitResult::Failed;
+    WaitResult r = st.finished.wait(timeoutMs);
     if (r != WaitResult::Signalled) return r;
     // The body has returned; the thread is only running its exit now.
-    std::lock_guard<std::mutex> lk(st.join_m);
+    std::lock_guard<std::mutex> lk(st.joinM);
     if (!st.joined) {
         if (pthread_join(st.handle, nullptr) != 0) return WaitResult::Failed;
         st.joined = true;
@@ -224,6 +224,6 @@ WaitResult Thread::join(int32_t timeout_ms) {
     return WaitResult::Signalled;
 }
 
-Event& Thread::finished_event() { return impl_->st->finished; }
+Event& Thread::finishedEvent() { return impl_->st->finished; }
 
 }  // namespace plat

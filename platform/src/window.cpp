@@ -48,14 +48,14 @@ struct ThreadQueue final : Waker {
     uint64_t tid = 0;
     std::mutex m;
     std::condition_variable cv;
-    uint64_t wake_seq = 0;  // bumped by every wake-up of the owner
+    uint64_t wakeSeq = 0;  // bumped by every wake-up of the owner
     bool dead = false;      // the thread has ended
     std::deque<std::shared_ptr<SentMessage>> sent;
     std::deque<PostedMessage> posted;
 
     void wake() override {
         std::lock_guard<std::mutex> lk(m);
-        ++wake_seq;
+        ++wakeSeq;
         cv.notify_all();
     }
 };
@@ -102,7 +102,7 @@ void complete(const std::shared_ptr<SentMessage>& sm, intptr_t result) {
 
 // Ends a thread's queue: its windows become invalid and their waiting
 // senders are released with 0.
-void shutdown_queue(const std::shared_ptr<ThreadQueue>& q) {
+void shutdownQueue(const std::shared_ptr<ThreadQueue>& q) {
     std::vector<std::shared_ptr<WindowRec>> mine;
     {
         WindowTable& t = table();
@@ -132,23 +132,23 @@ void shutdown_queue(const std::shared_ptr<ThreadQueue>& q) {
 struct QueueHolder {
     std::shared_ptr<ThreadQueue> q;
     ~QueueHolder() {
-        if (q) shutdown_queue(q);
+        if (q) shutdownQueue(q);
     }
 };
 
-thread_local QueueHolder tls_queue;
+thread_local QueueHolder tlsQueue;
 
-const std::shared_ptr<ThreadQueue>& my_queue() {
-    if (!tls_queue.q) {
-        tls_queue.q = std::make_shared<ThreadQueue>();
-        tls_queue.q->tid = current_thread_id();
+const std::shared_ptr<ThreadQueue>& myQueue() {
+    if (!tlsQueue.q) {
+        tlsQueue.q = std::make_shared<ThreadQueue>();
+        tlsQueue.q->tid = currentThreadId();
     }
-    return tls_queue.q;
+    return tlsQueue.q;
 }
 
 // Dispatches the oldest message sent to the calling thread's windows; false
 // when none is waiting.
-bool dispatch_sent(ThreadQueue& q) {
+bool dispatchSent(ThreadQueue& q) {
     std::shared_ptr<SentMessage> sm;
     bool alive;
     {
@@ -167,7 +167,7 @@ bool dispatch_sent(ThreadQueue& q) {
     return true;
 }
 
-bool dispatch_posted(ThreadQueue& q) {
+bool dispatchPosted(ThreadQueue& q) {
     PostedMessage pm;
     {
         std::lock_guard<std::mutex> lk(q.m);
@@ -183,19 +183,19 @@ bool dispatch_posted(ThreadQueue& q) {
 
 using Clock = std::chrono::steady_clock;
 
-bool valid_timeout(int32_t timeout_ms) { return timeout_ms >= 0 || timeout_ms == kInfinite; }
+bool validTimeout(int32_t timeoutMs) { return timeoutMs >= 0 || timeoutMs == kInfinite; }
 
-Clock::time_point deadline_of(int32_t timeout_ms) {
-    return timeout_ms == kInfinite ? Clock::time_point::max()
-                                   : Clock::now() + std::chrono::milliseconds(timeout_ms);
+Clock::time_point deadlineOf(int32_t timeoutMs) {
+    return timeoutMs == kInfinite ? Clock::time_point::max()
+                                   : Clock::now() + std::chrono::milliseconds(timeoutMs);
 }
 
 // Waits on the queue's condition variable until pred() holds or the deadline
 // passes; the caller holds lk. Returns pred().
 template <class Pred>
-bool wait_queue(ThreadQueue& q, std::unique_lock<std::mutex>& lk, int32_t timeout_ms,
+bool waitQueue(ThreadQueue& q, std::unique_lock<std::mutex>& lk, int32_t timeoutMs,
                 Clock::time_point deadline, Pred pred) {
-    if (timeout_ms == kInfinite) {
+    if (timeoutMs == kInfinite) {
         q.cv.wait(lk, pred);
         return true;
     }
@@ -204,26 +204,26 @@ bool wait_queue(ThreadQueue& q, std::unique_lock<std::mutex>& lk, int32_t timeou
 
 }  // namespace
 
-WindowHandle window_create(WindowProc proc, void* user) {
+WindowHandle windowCreate(WindowProc proc, void* user) {
     if (!proc) return nullptr;
     auto w = std::make_shared<WindowRec>();
     w->proc = proc;
     w->user = user;
-    w->owner = current_thread_id();
-    w->queue = my_queue();
+    w->owner = currentThreadId();
+    w->queue = myQueue();
     WindowTable& t = table();
     std::lock_guard<std::mutex> lk(t.m);
     t.windows.emplace(w.get(), w);
     return w.get();
 }
 
-bool window_destroy(WindowHandle w) {
+bool windowDestroy(WindowHandle w) {
     std::shared_ptr<WindowRec> rec;
     {
         WindowTable& t = table();
         std::lock_guard<std::mutex> lk(t.m);
         auto it = t.windows.find(w);
-        if (it == t.windows.end() || it->second->owner != current_thread_id()) return false;
+        if (it == t.windows.end() || it->second->owner != currentThreadId()) return false;
         rec = std::move(it->second);
         t.windows.erase(it);
     }
@@ -249,21 +249,21 @@ bool window_destroy(WindowHandle w) {
     return true;
 }
 
-bool window_is_valid(WindowHandle w) { return lookup(w) != nullptr; }
+bool windowIsValid(WindowHandle w) { return lookup(w) != nullptr; }
 
-uint64_t window_owner(WindowHandle w) {
+uint64_t windowOwner(WindowHandle w) {
     auto rec = lookup(w);
     return rec ? rec->owner : 0;
 }
 
-intptr_t send_message(WindowHandle w, uint32_t msg, uintptr_t wparam, intptr_t lparam) {
+intptr_t sendMessage(WindowHandle w, uint32_t msg, uintptr_t wparam, intptr_t lparam) {
     std::shared_ptr<WindowRec> rec = lookup(w);
     if (!rec) return 0;
-    if (rec->owner == current_thread_id()) {
+    if (rec->owner == currentThreadId()) {
         // The owner itself: the procedure runs at once.
         return rec->proc(rec.get(), msg, wparam, lparam, rec->user);
     }
-    const std::shared_ptr<ThreadQueue>& me = my_queue();
+    const std::shared_ptr<ThreadQueue>& me = myQueue();
     auto sm = std::make_shared<SentMessage>();
     sm->win = rec;
     sm->msg = msg;
@@ -275,7 +275,7 @@ intptr_t send_message(WindowHandle w, uint32_t msg, uintptr_t wparam, intptr_t l
         std::lock_guard<std::mutex> lk(q.m);
         if (q.dead || !rec->alive) return 0;
         q.sent.push_back(sm);
-        ++q.wake_seq;
+        ++q.wakeSeq;
         q.cv.notify_all();
     }
     // While waiting for the answer, serve what other threads send to this
@@ -286,36 +286,36 @@ intptr_t send_message(WindowHandle w, uint32_t msg, uintptr_t wparam, intptr_t l
             me->cv.wait(lk, [&] { return sm->done || !me->sent.empty(); });
             if (sm->done) return sm->result;
         }
-        dispatch_sent(*me);
+        dispatchSent(*me);
     }
 }
 
-bool post_message(WindowHandle w, uint32_t msg, uintptr_t wparam, intptr_t lparam) {
+bool postMessage(WindowHandle w, uint32_t msg, uintptr_t wparam, intptr_t lparam) {
     std::shared_ptr<WindowRec> rec = lookup(w);
     if (!rec) return false;
     ThreadQueue& q = *rec->queue;
     std::lock_guard<std::mutex> lk(q.m);
     if (q.dead || !rec->alive) return false;
     q.posted.push_back(PostedMessage{rec, msg, wparam, lparam});
-    ++q.wake_seq;
+    ++q.wakeSeq;
     q.cv.notify_all();
     return true;
 }
 
-int pump_messages() {
-    ThreadQueue& q = *my_queue();
-    size_t posted_now;
+int pumpMessages() {
+    ThreadQueue& q = *myQueue();
+    size_t postedNow;
     {
         std::lock_guard<std::mutex> lk(q.m);
-        posted_now = q.posted.size();
+        postedNow = q.posted.size();
     }
     // Messages posted by the procedures themselves wait for the next pump.
     int n = 0;
     for (;;) {
-        if (dispatch_sent(q)) {
+        if (dispatchSent(q)) {
             ++n;
-        } else if (posted_now > 0 && dispatch_posted(q)) {
-            --posted_now;
+        } else if (postedNow > 0 && dispatchPosted(q)) {
+            --postedNow;
             ++n;
         } else {
             return n;
@@ -323,50 +323,50 @@ int pump_messages() {
     }
 }
 
-bool dispatch_one(int32_t timeout_ms) {
-    if (!valid_timeout(timeout_ms)) return false;
-    ThreadQueue& q = *my_queue();
-    const Clock::time_point deadline = deadline_of(timeout_ms);
+bool dispatchOne(int32_t timeoutMs) {
+    if (!validTimeout(timeoutMs)) return false;
+    ThreadQueue& q = *myQueue();
+    const Clock::time_point deadline = deadlineOf(timeoutMs);
     for (;;) {
-        if (dispatch_sent(q) || dispatch_posted(q)) return true;
+        if (dispatchSent(q) || dispatchPosted(q)) return true;
         std::unique_lock<std::mutex> lk(q.m);
         auto pending = [&] { return !q.sent.empty() || !q.posted.empty(); };
-        if (!wait_queue(q, lk, timeout_ms, deadline, pending)) return false;
+        if (!waitQueue(q, lk, timeoutMs, deadline, pending)) return false;
     }
 }
 
-WaitResult wait_pumping(Event& e, int32_t timeout_ms) {
-    if (!valid_timeout(timeout_ms)) return WaitResult::Failed;
-    ThreadQueue& q = *my_queue();
-    Waitable::add_waker(e, &q);
+WaitResult waitPumping(Event& e, int32_t timeoutMs) {
+    if (!validTimeout(timeoutMs)) return WaitResult::Failed;
+    ThreadQueue& q = *myQueue();
+    Waitable::addWaker(e, &q);
     struct Unregister {
         Event& e;
         ThreadQueue& q;
-        ~Unregister() { Waitable::remove_waker(e, &q); }
+        ~Unregister() { Waitable::removeWaker(e, &q); }
     } unregister{e, q};
 
-    const Clock::time_point deadline = deadline_of(timeout_ms);
+    const Clock::time_point deadline = deadlineOf(timeoutMs);
     for (;;) {
         uint64_t seen;
         {
             std::lock_guard<std::mutex> lk(q.m);
-            seen = q.wake_seq;
+            seen = q.wakeSeq;
         }
-        // A set() after this point bumps wake_seq, so it cannot be missed.
-        if (Waitable::try_consume(e)) return WaitResult::Signalled;
-        if (dispatch_sent(q)) continue;
+        // A set() after this point bumps wakeSeq, so it cannot be missed.
+        if (Waitable::tryConsume(e)) return WaitResult::Signalled;
+        if (dispatchSent(q)) continue;
         std::unique_lock<std::mutex> lk(q.m);
-        auto woken = [&] { return q.wake_seq != seen || !q.sent.empty(); };
-        if (!wait_queue(q, lk, timeout_ms, deadline, woken)) {
+        auto woken = [&] { return q.wakeSeq != seen || !q.sent.empty(); };
+        if (!waitQueue(q, lk, timeoutMs, deadline, woken)) {
             lk.unlock();
-            return Waitable::try_consume(e) ? WaitResult::Signalled : WaitResult::TimedOut;
+            return Waitable::tryConsume(e) ? WaitResult::Signalled : WaitResult::TimedOut;
         }
     }
 }
 
-WaitResult wait_pumping(Thread& t, int32_t timeout_ms) {
-    if (!t.started() || t.id() == current_thread_id()) return WaitResult::Failed;
-    WaitResult r = wait_pumping(t.finished_event(), timeout_ms);
+WaitResult waitPumping(Thread& t, int32_t timeoutMs) {
+    if (!t.started() || t.id() == currentThreadId()) return WaitResult::Failed;
+    WaitResult r = waitPumping(t.finishedEvent(), timeoutMs);
     if (r == WaitResult::Signalled) return t.join(kInfinite);  // the body has returned
     return r;
 }

@@ -20,7 +20,7 @@ using AnswerFn = int (*)();
 
 const char* const kPlugin = "PlatTestPlugin";
 
-std::string plugin_path() { return testsupport::lib_dir() + "/" + kPlugin + kLibrarySuffix; }
+std::string pluginPath() { return testsupport::libDir() + "/" + kPlugin + kLibrarySuffix; }
 
 // Restores the working directory when it goes.
 class WorkingDir {
@@ -35,33 +35,33 @@ private:
 
 TEST(Dynlib, LoadsPluginAndFindsItsSymbol) {
     std::string error = "stale";
-    LibraryHandle lib = library_load(plugin_path(), &error);
+    LibraryHandle lib = libraryLoad(pluginPath(), &error);
     ASSERT_NE(lib, nullptr) << error;
     EXPECT_EQ(error, "");
-    auto answer = reinterpret_cast<AnswerFn>(library_symbol(lib, "plat_test_answer"));
+    auto answer = reinterpret_cast<AnswerFn>(librarySymbol(lib, "plat_test_answer"));
     ASSERT_NE(answer, nullptr);
     EXPECT_EQ(answer(), 42);
-    EXPECT_EQ(library_symbol(lib, "no_such_symbol"), nullptr);
-    EXPECT_EQ(library_symbol(lib, nullptr), nullptr);
+    EXPECT_EQ(librarySymbol(lib, "no_such_symbol"), nullptr);
+    EXPECT_EQ(librarySymbol(lib, nullptr), nullptr);
 
-    std::string where = module_path_of(reinterpret_cast<const void*>(answer));
+    std::string where = modulePathOf(reinterpret_cast<const void*>(answer));
     EXPECT_TRUE(fs::path(where).is_absolute()) << where;
-    EXPECT_TRUE(fs::equivalent(where, plugin_path())) << where;
-    library_unload(lib);
+    EXPECT_TRUE(fs::equivalent(where, pluginPath())) << where;
+    libraryUnload(lib);
 }
 
 TEST(Dynlib, ModulePathStaysRightAfterLoadingByRelativePath) {
     LibraryHandle lib;
     {
-        WorkingDir here(testsupport::lib_dir());
-        lib = library_load(std::string("./") + kPlugin + kLibrarySuffix);
+        WorkingDir here(testsupport::libDir());
+        lib = libraryLoad(std::string("./") + kPlugin + kLibrarySuffix);
     }
     ASSERT_NE(lib, nullptr);
     testsupport::TempDir elsewhere;
     WorkingDir there(elsewhere.path());
-    std::string where = module_path_of(library_symbol(lib, "plat_test_answer"));
-    EXPECT_EQ(where, fs::weakly_canonical(plugin_path()).string());
-    library_unload(lib);
+    std::string where = modulePathOf(librarySymbol(lib, "plat_test_answer"));
+    EXPECT_EQ(where, fs::weakly_canonical(pluginPath()).string());
+    libraryUnload(lib);
 }
 
 TEST(Dynlib, ModulePathOfProgramLibraryAndOther) {
@@ -69,16 +69,16 @@ TEST(Dynlib, ModulePathOfProgramLibraryAndOther) {
     ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
     ASSERT_GT(n, 0);
     exe[n] = 0;
-    static int in_program = 0;
-    EXPECT_EQ(module_path_of(&in_program), exe);
+    static int inProgram = 0;
+    EXPECT_EQ(modulePathOf(&inProgram), exe);
 
-    std::string platform = module_path_of(reinterpret_cast<const void*>(&temp_dir));
+    std::string platform = modulePathOf(reinterpret_cast<const void*>(&tempDir));
     EXPECT_EQ(fs::path(platform).filename(), "libSonPlatform.so");
     EXPECT_TRUE(fs::path(platform).is_absolute());
 
-    int on_stack = 0;
-    EXPECT_EQ(module_path_of(&on_stack), "");
-    EXPECT_EQ(module_path_of(nullptr), "");
+    int onStack = 0;
+    EXPECT_EQ(modulePathOf(&onStack), "");
+    EXPECT_EQ(modulePathOf(nullptr), "");
 }
 
 TEST(Dynlib, LoadFailuresAreReported) {
@@ -91,10 +91,10 @@ TEST(Dynlib, LoadFailuresAreReported) {
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_EQ(library_load(c.path, &error), nullptr) << c.what;
+        EXPECT_EQ(libraryLoad(c.path, &error), nullptr) << c.what;
         EXPECT_NE(error, "") << c.what;
     }
-    EXPECT_EQ(library_load(dir.file("Missing.so")), nullptr);  // no error text wanted
-    EXPECT_EQ(library_symbol(nullptr, "plat_test_answer"), nullptr);
-    library_unload(nullptr);
+    EXPECT_EQ(libraryLoad(dir.file("Missing.so")), nullptr);  // no error text wanted
+    EXPECT_EQ(librarySymbol(nullptr, "plat_test_answer"), nullptr);
+    libraryUnload(nullptr);
 }

@@ -21,16 +21,16 @@ using namespace plat;
 namespace {
 
 using testsupport::EnvVar;
-using testsupport::in_child;
+using testsupport::inChild;
 
-std::string as_text(const MappedView& v) { return std::string(static_cast<const char*>(v.data), v.size); }
+std::string asText(const MappedView& v) { return std::string(static_cast<const char*>(v.data), v.size); }
 
 // A name of this test process, so that parallel test runs never meet.
-std::string area_name(const std::string& what) { return "test-" + std::to_string(getpid()) + "-" + what; }
+std::string areaName(const std::string& what) { return "test-" + std::to_string(getpid()) + "-" + what; }
 
-bool all_zero(SharedHandle h) {
-    auto p = static_cast<const unsigned char*>(shared_data(h));
-    for (size_t i = 0; i < shared_size(h); ++i)
+bool allZero(SharedHandle h) {
+    auto p = static_cast<const unsigned char*>(sharedData(h));
+    for (size_t i = 0; i < sharedSize(h); ++i)
         if (p[i] != 0) return false;
     return true;
 }
@@ -43,25 +43,25 @@ TEST(MapFile, ReadsAndWritesThroughToTheFile) {
     testsupport::TempDir dir;
     std::string path = dir.write("data.bin", "hello");
     MappedView view;
-    ASSERT_TRUE(map_file(path, false, &view));
-    EXPECT_EQ(as_text(view), "hello");
-    unmap_file(&view);
+    ASSERT_TRUE(mapFile(path, false, &view));
+    EXPECT_EQ(asText(view), "hello");
+    unmapFile(&view);
     EXPECT_EQ(view.data, nullptr);
     EXPECT_EQ(view.size, 0u);
 
-    ASSERT_TRUE(map_file(path, true, &view));
+    ASSERT_TRUE(mapFile(path, true, &view));
     static_cast<char*>(view.data)[0] = 'j';
-    unmap_file(&view);
+    unmapFile(&view);
     EXPECT_EQ(dir.read("data.bin"), "jello");
 }
 
 TEST(MapFile, EmptyFileGivesAnEmptyView) {
     testsupport::TempDir dir;
     MappedView view{reinterpret_cast<void*>(1), 9};
-    ASSERT_TRUE(map_file(dir.write("empty", ""), false, &view));
+    ASSERT_TRUE(mapFile(dir.write("empty", ""), false, &view));
     EXPECT_EQ(view.size, 0u);
     EXPECT_EQ(view.data, nullptr);
-    unmap_file(&view);
+    unmapFile(&view);
 }
 
 TEST(MapFile, FailuresNameTheFile) {
@@ -75,11 +75,11 @@ TEST(MapFile, FailuresNameTheFile) {
     for (const Case& c : cases) {
         MappedView view;
         std::string error;
-        EXPECT_FALSE(map_file(c.path, c.writable, &view, &error)) << c.path;
+        EXPECT_FALSE(mapFile(c.path, c.writable, &view, &error)) << c.path;
         EXPECT_NE(error.find(c.path), std::string::npos) << error;
         EXPECT_EQ(view.data, nullptr);
     }
-    EXPECT_FALSE(map_file(readonly, false, nullptr));
+    EXPECT_FALSE(mapFile(readonly, false, nullptr));
 }
 
 // ---- shared mapping names ---------------------------------------------------
@@ -89,113 +89,113 @@ TEST(SharedMappingName, DiffersForDifferentFilesOnly) {
     std::string a = dir.write("a", "same size");
     std::string b = dir.write("b", "same size");
     std::filesystem::create_hard_link(a, dir.file("link-to-a"));
-    std::string name_a = shared_mapping_name(a);
-    ASSERT_NE(name_a, "");
-    EXPECT_NE(shared_mapping_name(b), name_a);
-    EXPECT_EQ(shared_mapping_name(a), name_a);
-    EXPECT_EQ(shared_mapping_name(dir.file("link-to-a")), name_a);
+    std::string nameA = sharedMappingName(a);
+    ASSERT_NE(nameA, "");
+    EXPECT_NE(sharedMappingName(b), nameA);
+    EXPECT_EQ(sharedMappingName(a), nameA);
+    EXPECT_EQ(sharedMappingName(dir.file("link-to-a")), nameA);
     dir.write("a", "another size");
-    EXPECT_NE(shared_mapping_name(a), name_a);
-    EXPECT_EQ(shared_mapping_name(dir.file("missing")), "");
-    EXPECT_EQ(shared_mapping_name(dir.path()), "");
+    EXPECT_NE(sharedMappingName(a), nameA);
+    EXPECT_EQ(sharedMappingName(dir.file("missing")), "");
+    EXPECT_EQ(sharedMappingName(dir.path()), "");
 }
 
 // ---- shared areas -----------------------------------------------------------
 
 TEST(SharedArea, FirstOpenCreatesLastCloseRemoves) {
-    std::string name = area_name("life");
+    std::string name = areaName("life");
     bool created = false;
-    SharedHandle first = shared_open(name, 64, &created);
+    SharedHandle first = sharedOpen(name, 64, &created);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(created);
-    EXPECT_EQ(shared_size(first), 64u);
-    EXPECT_TRUE(all_zero(first));
-    std::strcpy(static_cast<char*>(shared_data(first)), "first");
+    EXPECT_EQ(sharedSize(first), 64u);
+    EXPECT_TRUE(allZero(first));
+    std::strcpy(static_cast<char*>(sharedData(first)), "first");
 
-    SharedHandle second = shared_open(name, 64, &created);
+    SharedHandle second = sharedOpen(name, 64, &created);
     ASSERT_NE(second, nullptr);
     EXPECT_FALSE(created);
-    EXPECT_STREQ(static_cast<const char*>(shared_data(second)), "first");
+    EXPECT_STREQ(static_cast<const char*>(sharedData(second)), "first");
 
     std::string error;
-    EXPECT_EQ(shared_open(name, 32, &created, &error), nullptr);
+    EXPECT_EQ(sharedOpen(name, 32, &created, &error), nullptr);
     EXPECT_NE(error.find("64"), std::string::npos) << error;
 
-    shared_close(first);
-    EXPECT_STREQ(static_cast<const char*>(shared_data(second)), "first");
-    shared_close(second);
-    SharedHandle again = shared_open(name, 32, &created);
+    sharedClose(first);
+    EXPECT_STREQ(static_cast<const char*>(sharedData(second)), "first");
+    sharedClose(second);
+    SharedHandle again = sharedOpen(name, 32, &created);
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(created);
-    EXPECT_TRUE(all_zero(again));
-    shared_close(again);
+    EXPECT_TRUE(allZero(again));
+    sharedClose(again);
 }
 
 TEST(SharedArea, InvalidNamesAreRefused) {
     for (const std::string& name : {std::string(), std::string("a/b"), std::string(300, 'n')}) {
         std::string error;
         bool created = true;
-        EXPECT_EQ(shared_open(name, 8, &created, &error), nullptr) << name;
+        EXPECT_EQ(sharedOpen(name, 8, &created, &error), nullptr) << name;
         EXPECT_FALSE(created);
         EXPECT_NE(error, "");
     }
-    shared_close(nullptr);
-    EXPECT_EQ(shared_data(nullptr), nullptr);
+    sharedClose(nullptr);
+    EXPECT_EQ(sharedData(nullptr), nullptr);
 }
 
 TEST(SharedArea, SecondProcessSeesWhatTheFirstWrote) {
-    std::string name = area_name("two");
-    SharedHandle h = shared_open(name, 4096, nullptr);
+    std::string name = areaName("two");
+    SharedHandle h = sharedOpen(name, 4096, nullptr);
     ASSERT_NE(h, nullptr);
-    char* mine = static_cast<char*>(shared_data(h));
+    char* mine = static_cast<char*>(sharedData(h));
     std::strcpy(mine, "from parent");
-    int rc = in_child([&] {
+    int rc = inChild([&] {
         bool created = true;
-        SharedHandle other = shared_open(name, 4096, &created);
+        SharedHandle other = sharedOpen(name, 4096, &created);
         if (!other || created) return false;
-        char* p = static_cast<char*>(shared_data(other));
+        char* p = static_cast<char*>(sharedData(other));
         bool seen = std::strcmp(p, "from parent") == 0;
         std::strcpy(p + 2048, "from child");
-        shared_close(other);
+        sharedClose(other);
         return seen;
     });
     EXPECT_EQ(rc, 0);
     EXPECT_STREQ(mine + 2048, "from child");
-    shared_close(h);
+    sharedClose(h);
 }
 
 TEST(SharedArea, NameLeftByADeadProcessStartsAfresh) {
-    std::string name = area_name("dead");
-    int rc = in_child([&] {
-        SharedHandle h = shared_open(name, 16, nullptr);
+    std::string name = areaName("dead");
+    int rc = inChild([&] {
+        SharedHandle h = sharedOpen(name, 16, nullptr);
         if (!h) return false;
-        std::memset(shared_data(h), 0x55, 16);
+        std::memset(sharedData(h), 0x55, 16);
         _exit(0);  // dies holding the area
     });
     ASSERT_EQ(rc, 0);
     bool created = false;
-    SharedHandle h = shared_open(name, 16, &created);
+    SharedHandle h = sharedOpen(name, 16, &created);
     ASSERT_NE(h, nullptr);
     EXPECT_TRUE(created);
-    EXPECT_TRUE(all_zero(h));
-    shared_close(h);
+    EXPECT_TRUE(allZero(h));
+    sharedClose(h);
 }
 
 TEST(SharedArea, ChildClosingAnInheritedHandleLeavesTheParentsPlace) {
-    std::string name = area_name("inherited");
-    SharedHandle h = shared_open(name, 8, nullptr);
+    std::string name = areaName("inherited");
+    SharedHandle h = sharedOpen(name, 8, nullptr);
     ASSERT_NE(h, nullptr);
-    ASSERT_EQ(in_child([&] {
-                  shared_close(h);
+    ASSERT_EQ(inChild([&] {
+                  sharedClose(h);
                   return true;
               }),
               0);
     bool created = true;
-    SharedHandle again = shared_open(name, 8, &created);
+    SharedHandle again = sharedOpen(name, 8, &created);
     ASSERT_NE(again, nullptr);
     EXPECT_FALSE(created);
-    shared_close(again);
-    shared_close(h);
+    sharedClose(again);
+    sharedClose(h);
 }
 
 // A data file mapped under its mapping name: another process maps the same
@@ -203,28 +203,28 @@ TEST(SharedArea, ChildClosingAnInheritedHandleLeavesTheParentsPlace) {
 TEST(SharedArea, DataFileIsSharedThroughItsMappingName) {
     testsupport::TempDir dir;
     std::string path = dir.write("voice.dat", std::string(8192, '\0'));
-    std::string name = shared_mapping_name(path);
+    std::string name = sharedMappingName(path);
     bool created = false;
-    SharedHandle mark = shared_open(name, 0, &created);
+    SharedHandle mark = sharedOpen(name, 0, &created);
     ASSERT_NE(mark, nullptr);
     EXPECT_TRUE(created);
     MappedView view;
-    ASSERT_TRUE(map_file(path, true, &view));
+    ASSERT_TRUE(mapFile(path, true, &view));
     static_cast<char*>(view.data)[5000] = 'P';
 
-    int rc = in_child([&] {
+    int rc = inChild([&] {
         bool fresh = true;
-        SharedHandle other = shared_open(shared_mapping_name(path), 0, &fresh);
+        SharedHandle other = sharedOpen(sharedMappingName(path), 0, &fresh);
         MappedView theirs;
-        bool ok = other && !fresh && map_file(path, false, &theirs) &&
+        bool ok = other && !fresh && mapFile(path, false, &theirs) &&
                   static_cast<const char*>(theirs.data)[5000] == 'P';
-        unmap_file(&theirs);
-        shared_close(other);
+        unmapFile(&theirs);
+        sharedClose(other);
         return ok;
     });
     EXPECT_EQ(rc, 0);
-    unmap_file(&view);
-    shared_close(mark);
+    unmapFile(&view);
+    sharedClose(mark);
 }
 
 // ---- temporary folder -------------------------------------------------------
@@ -243,6 +243,6 @@ TEST(TempDir, FirstSetVariableWins) {
     };
     for (const Case& c : cases) {
         EnvVar tmp("TMP", c.tmp), temp("TEMP", c.temp), tmpdir("TMPDIR", c.tmpdir);
-        EXPECT_EQ(temp_dir(), c.dir);
+        EXPECT_EQ(tempDir(), c.dir);
     }
 }

@@ -22,9 +22,9 @@ using namespace plat::reg;
 namespace {
 
 using testsupport::EnvVar;
-using testsupport::in_child;
+using testsupport::inChild;
 
-Value make_value(const std::string& name, Type type, std::vector<uint8_t> data) {
+Value makeValue(const std::string& name, Type type, std::vector<uint8_t> data) {
     Value v;
     v.name = name;
     v.type = type;
@@ -32,7 +32,7 @@ Value make_value(const std::string& name, Type type, std::vector<uint8_t> data) 
     return v;
 }
 
-std::vector<std::string> value_names(Root root, const std::string& path) {
+std::vector<std::string> valueNames(Root root, const std::string& path) {
     std::vector<Value> vals;
     std::vector<std::string> names;
     if (values(root, path, &vals) != Status::Ok) return {"<failed>"};
@@ -40,7 +40,7 @@ std::vector<std::string> value_names(Root root, const std::string& path) {
     return names;
 }
 
-std::vector<std::string> subkey_names(Root root, const std::string& path) {
+std::vector<std::string> subkeyNames(Root root, const std::string& path) {
     std::vector<std::string> names;
     if (subkeys(root, path, &names) != Status::Ok) return {"<failed>"};
     return names;
@@ -59,77 +59,77 @@ protected:
 // ---- keys -------------------------------------------------------------------
 
 TEST_F(RegistryTest, KeysIgnoreCaseOfAsciiLettersAndKeepTheirOwn) {
-    ASSERT_EQ(create_key(LM, "Software\\Sonavira\\STTS"), Status::Ok);
-    EXPECT_TRUE(key_exists(LM, "SOFTWARE\\sonavira\\stts"));
+    ASSERT_EQ(createKey(LM, "Software\\Sonavira\\STTS"), Status::Ok);
+    EXPECT_TRUE(keyExists(LM, "SOFTWARE\\sonavira\\stts"));
     // Creating through another spelling finds the existing keys.
-    ASSERT_EQ(create_key(LM, "software\\SONAVIRA\\voices"), Status::Ok);
-    ASSERT_EQ(create_key(LM, "software\\SONAVIRA\\alpha"), Status::Ok);
-    EXPECT_EQ(subkey_names(LM, ""), std::vector<std::string>{"Software"});
-    EXPECT_EQ(subkey_names(LM, "SOFTWARE"), std::vector<std::string>{"Sonavira"});
-    EXPECT_EQ(subkey_names(LM, "Software\\Sonavira"), (std::vector<std::string>{"alpha", "STTS", "voices"}));
+    ASSERT_EQ(createKey(LM, "software\\SONAVIRA\\voices"), Status::Ok);
+    ASSERT_EQ(createKey(LM, "software\\SONAVIRA\\alpha"), Status::Ok);
+    EXPECT_EQ(subkeyNames(LM, ""), std::vector<std::string>{"Software"});
+    EXPECT_EQ(subkeyNames(LM, "SOFTWARE"), std::vector<std::string>{"Sonavira"});
+    EXPECT_EQ(subkeyNames(LM, "Software\\Sonavira"), (std::vector<std::string>{"alpha", "STTS", "voices"}));
 
     // Only A to Z fold: Latin-1 capitals are other names.
-    ASSERT_EQ(create_key(LM, "Latin\\\xC9"), Status::Ok);
-    EXPECT_FALSE(key_exists(LM, "Latin\\\xE9"));
+    ASSERT_EQ(createKey(LM, "Latin\\\xC9"), Status::Ok);
+    EXPECT_FALSE(keyExists(LM, "Latin\\\xE9"));
 }
 
 TEST_F(RegistryTest, PathsTolerateExtraSeparators) {
-    ASSERT_EQ(create_key(LM, "\\\\A\\\\B\\"), Status::Ok);
+    ASSERT_EQ(createKey(LM, "\\\\A\\\\B\\"), Status::Ok);
     for (const char* path : {"A\\B", "\\A\\B", "A\\B\\", "A\\\\B", "\\\\A\\\\B\\\\"})
-        EXPECT_TRUE(key_exists(LM, path)) << path;
-    EXPECT_EQ(subkey_names(LM, ""), std::vector<std::string>{"A"});
-    EXPECT_EQ(subkey_names(LM, "A"), std::vector<std::string>{"B"});
-    EXPECT_FALSE(key_exists(LM, "A\\B\\C"));
-    EXPECT_FALSE(key_exists(LM, "AB"));
+        EXPECT_TRUE(keyExists(LM, path)) << path;
+    EXPECT_EQ(subkeyNames(LM, ""), std::vector<std::string>{"A"});
+    EXPECT_EQ(subkeyNames(LM, "A"), std::vector<std::string>{"B"});
+    EXPECT_FALSE(keyExists(LM, "A\\B\\C"));
+    EXPECT_FALSE(keyExists(LM, "AB"));
 }
 
 TEST_F(RegistryTest, RootsAreSeparateTrees) {
-    ASSERT_EQ(create_key(LM, "Shared\\Name"), Status::Ok);
-    EXPECT_FALSE(key_exists(CU, "Shared"));
-    ASSERT_EQ(create_key(CU, "Shared"), Status::Ok);
-    ASSERT_EQ(set_string(CU, "Shared", "v", "user"), Status::Ok);
+    ASSERT_EQ(createKey(LM, "Shared\\Name"), Status::Ok);
+    EXPECT_FALSE(keyExists(CU, "Shared"));
+    ASSERT_EQ(createKey(CU, "Shared"), Status::Ok);
+    ASSERT_EQ(setString(CU, "Shared", "v", "user"), Status::Ok);
     Value v;
-    EXPECT_EQ(query_value(LM, "Shared", "v", &v), Status::NotFound);
-    EXPECT_EQ(delete_key(CU, "Shared"), Status::Ok);
-    EXPECT_TRUE(key_exists(LM, "Shared\\Name"));
+    EXPECT_EQ(queryValue(LM, "Shared", "v", &v), Status::NotFound);
+    EXPECT_EQ(deleteKey(CU, "Shared"), Status::Ok);
+    EXPECT_TRUE(keyExists(LM, "Shared\\Name"));
 }
 
 TEST_F(RegistryTest, KeyWithSubkeysCannotBeDeleted) {
-    ASSERT_EQ(create_key(LM, "Top\\Sub"), Status::Ok);
-    ASSERT_EQ(set_string(LM, "Top", "kept", "x"), Status::Ok);
-    EXPECT_EQ(delete_key(LM, "Top"), Status::HasSubkeys);
-    EXPECT_TRUE(key_exists(LM, "Top\\Sub"));
-    EXPECT_EQ(value_names(LM, "Top"), std::vector<std::string>{"kept"});
+    ASSERT_EQ(createKey(LM, "Top\\Sub"), Status::Ok);
+    ASSERT_EQ(setString(LM, "Top", "kept", "x"), Status::Ok);
+    EXPECT_EQ(deleteKey(LM, "Top"), Status::HasSubkeys);
+    EXPECT_TRUE(keyExists(LM, "Top\\Sub"));
+    EXPECT_EQ(valueNames(LM, "Top"), std::vector<std::string>{"kept"});
 
-    EXPECT_EQ(delete_key(LM, "TOP\\sub"), Status::Ok);
-    EXPECT_EQ(delete_key(LM, "Top"), Status::Ok);
-    EXPECT_FALSE(key_exists(LM, "Top"));
+    EXPECT_EQ(deleteKey(LM, "TOP\\sub"), Status::Ok);
+    EXPECT_EQ(deleteKey(LM, "Top"), Status::Ok);
+    EXPECT_FALSE(keyExists(LM, "Top"));
     // Its values went with it.
-    ASSERT_EQ(create_key(LM, "Top"), Status::Ok);
-    EXPECT_TRUE(value_names(LM, "Top").empty());
+    ASSERT_EQ(createKey(LM, "Top"), Status::Ok);
+    EXPECT_TRUE(valueNames(LM, "Top").empty());
 
-    EXPECT_EQ(delete_key(LM, "Missing"), Status::NotFound);
-    EXPECT_EQ(delete_key(LM, ""), Status::Failed);
-    EXPECT_EQ(delete_key(LM, "\\"), Status::Failed);
+    EXPECT_EQ(deleteKey(LM, "Missing"), Status::NotFound);
+    EXPECT_EQ(deleteKey(LM, ""), Status::Failed);
+    EXPECT_EQ(deleteKey(LM, "\\"), Status::Failed);
 }
 
 // ---- values -----------------------------------------------------------------
 
 TEST_F(RegistryTest, TypedValuesRoundTrip) {
     const std::vector<Value> cases = {
-        make_value("", Type::String, {'d', 'e', 'f', 0}),
-        make_value("Path", Type::ExpandString, {'%', 'H', '%', '\\', 'x', 0}),
-        make_value("Number", Type::Dword, {0x78, 0x56, 0x34, 0x12}),
-        make_value("Bytes", Type::Binary, {0, 1, 0, 255, 0}),
-        make_value("Empty", Type::Binary, {}),
-        make_value("Latin", Type::String, {'d', 0xF3, 'l', 'a', 'r', 0}),
+        makeValue("", Type::String, {'d', 'e', 'f', 0}),
+        makeValue("Path", Type::ExpandString, {'%', 'H', '%', '\\', 'x', 0}),
+        makeValue("Number", Type::Dword, {0x78, 0x56, 0x34, 0x12}),
+        makeValue("Bytes", Type::Binary, {0, 1, 0, 255, 0}),
+        makeValue("Empty", Type::Binary, {}),
+        makeValue("Latin", Type::String, {'d', 0xF3, 'l', 'a', 'r', 0}),
     };
-    ASSERT_EQ(create_key(CU, "Types"), Status::Ok);
-    for (const Value& c : cases) ASSERT_EQ(set_value(CU, "Types", c), Status::Ok) << c.name;
+    ASSERT_EQ(createKey(CU, "Types"), Status::Ok);
+    for (const Value& c : cases) ASSERT_EQ(setValue(CU, "Types", c), Status::Ok) << c.name;
 
     for (const Value& c : cases) {
         Value got;
-        ASSERT_EQ(query_value(CU, "Types", c.name, &got), Status::Ok) << c.name;
+        ASSERT_EQ(queryValue(CU, "Types", c.name, &got), Status::Ok) << c.name;
         EXPECT_EQ(got.name, c.name);
         EXPECT_EQ(got.type, c.type) << c.name;
         EXPECT_EQ(got.data, c.data) << c.name;
@@ -141,55 +141,55 @@ TEST_F(RegistryTest, TypedValuesRoundTrip) {
 }
 
 TEST_F(RegistryTest, StringAndNumberHelpers) {
-    ASSERT_EQ(create_key(CU, "H"), Status::Ok);
-    ASSERT_EQ(set_string(CU, "H", "s", "text"), Status::Ok);
-    ASSERT_EQ(set_dword(CU, "H", "n", 0xE0060014u), Status::Ok);
+    ASSERT_EQ(createKey(CU, "H"), Status::Ok);
+    ASSERT_EQ(setString(CU, "H", "s", "text"), Status::Ok);
+    ASSERT_EQ(setDword(CU, "H", "n", 0xE0060014u), Status::Ok);
     Value s, n;
-    ASSERT_EQ(query_value(CU, "H", "s", &s), Status::Ok);
+    ASSERT_EQ(queryValue(CU, "H", "s", &s), Status::Ok);
     EXPECT_EQ(s.type, Type::String);
     EXPECT_EQ(s.data, (std::vector<uint8_t>{'t', 'e', 'x', 't', 0}));
     EXPECT_EQ(s.text(), "text");
-    ASSERT_EQ(query_value(CU, "H", "n", &n), Status::Ok);
+    ASSERT_EQ(queryValue(CU, "H", "n", &n), Status::Ok);
     EXPECT_EQ(n.type, Type::Dword);
     EXPECT_EQ(n.data, (std::vector<uint8_t>{0x14, 0x00, 0x06, 0xE0}));
     EXPECT_EQ(n.dword(), 0xE0060014u);
-    EXPECT_EQ(make_value("", Type::Binary, {1, 2, 3}).dword(), 0u);
-    EXPECT_EQ(make_value("", Type::Binary, {'a', 0, 'b'}).text(), "a");
+    EXPECT_EQ(makeValue("", Type::Binary, {1, 2, 3}).dword(), 0u);
+    EXPECT_EQ(makeValue("", Type::Binary, {'a', 0, 'b'}).text(), "a");
 }
 
 TEST_F(RegistryTest, ValuesKeepInsertionOrderAndTheirPlaceWhenUpdated) {
-    ASSERT_EQ(create_key(LM, "Order"), Status::Ok);
-    for (const char* name : {"c", "A", "b"}) ASSERT_EQ(set_string(LM, "Order", name, name), Status::Ok);
-    ASSERT_EQ(set_dword(LM, "Order", "a", 7), Status::Ok);  // same value, other case, other type
-    EXPECT_EQ(value_names(LM, "Order"), (std::vector<std::string>{"c", "A", "b"}));
+    ASSERT_EQ(createKey(LM, "Order"), Status::Ok);
+    for (const char* name : {"c", "A", "b"}) ASSERT_EQ(setString(LM, "Order", name, name), Status::Ok);
+    ASSERT_EQ(setDword(LM, "Order", "a", 7), Status::Ok);  // same value, other case, other type
+    EXPECT_EQ(valueNames(LM, "Order"), (std::vector<std::string>{"c", "A", "b"}));
     Value v;
-    ASSERT_EQ(query_value(LM, "Order", "A", &v), Status::Ok);
+    ASSERT_EQ(queryValue(LM, "Order", "A", &v), Status::Ok);
     EXPECT_EQ(v.type, Type::Dword);
     EXPECT_EQ(v.dword(), 7u);
 
-    ASSERT_EQ(delete_value(LM, "Order", "C"), Status::Ok);
-    ASSERT_EQ(set_string(LM, "Order", "C", "again"), Status::Ok);
-    EXPECT_EQ(value_names(LM, "Order"), (std::vector<std::string>{"A", "b", "C"}));
+    ASSERT_EQ(deleteValue(LM, "Order", "C"), Status::Ok);
+    ASSERT_EQ(setString(LM, "Order", "C", "again"), Status::Ok);
+    EXPECT_EQ(valueNames(LM, "Order"), (std::vector<std::string>{"A", "b", "C"}));
 }
 
 TEST_F(RegistryTest, MissingKeysAndValuesAreNotFound) {
-    ASSERT_EQ(create_key(LM, "Here"), Status::Ok);
-    Value v = make_value("x", Type::String, {'x', 0});
+    ASSERT_EQ(createKey(LM, "Here"), Status::Ok);
+    Value v = makeValue("x", Type::String, {'x', 0});
     Value out;
     std::vector<Value> vals;
     std::vector<std::string> names;
     struct Case { const char* what; Status got; };
     const Case cases[] = {
-        {"set on missing key", set_value(LM, "Gone", v)},
-        {"query on missing key", query_value(LM, "Gone", "x", &out)},
-        {"query missing value", query_value(LM, "Here", "x", &out)},
-        {"delete missing value", delete_value(LM, "Here", "x")},
+        {"set on missing key", setValue(LM, "Gone", v)},
+        {"query on missing key", queryValue(LM, "Gone", "x", &out)},
+        {"query missing value", queryValue(LM, "Here", "x", &out)},
+        {"delete missing value", deleteValue(LM, "Here", "x")},
         {"values of missing key", values(LM, "Gone", &vals)},
         {"subkeys of missing key", subkeys(LM, "Gone", &names)},
     };
     for (const Case& c : cases) EXPECT_EQ(c.got, Status::NotFound) << c.what;
-    EXPECT_FALSE(key_exists(LM, "Gone"));  // set_value does not create keys
-    EXPECT_EQ(query_value(LM, "Here", "x", nullptr), Status::Failed);
+    EXPECT_FALSE(keyExists(LM, "Gone"));  // setValue does not create keys
+    EXPECT_EQ(queryValue(LM, "Here", "x", nullptr), Status::Failed);
 }
 
 TEST(RegistryRoots, ParseRootNames) {
@@ -204,7 +204,7 @@ TEST(RegistryRoots, ParseRootNames) {
     };
     for (const Case& c : cases) {
         Root r = Root::Users;
-        EXPECT_EQ(parse_root(c.name, &r), c.ok) << c.name;
+        EXPECT_EQ(parseRoot(c.name, &r), c.ok) << c.name;
         if (c.ok) {
             EXPECT_EQ(r, c.root) << c.name;
         }
@@ -224,7 +224,7 @@ TEST(RegistryFile, PathComesFromTheEnvironment) {
     };
     for (const Case& c : cases) {
         EnvVar named("STTS_REGISTRY", c.named), config("XDG_CONFIG_HOME", c.config), home("HOME", c.home);
-        EXPECT_EQ(database_path(), c.path);
+        EXPECT_EQ(databasePath(), c.path);
     }
 }
 
@@ -233,27 +233,27 @@ TEST(RegistryFile, FollowsTheEnvironmentAtEachCallAndCreatesFolders) {
     EnvVar config("XDG_CONFIG_HOME", dir.file("config"));
     {
         EnvVar named("STTS_REGISTRY", std::nullopt);
-        ASSERT_EQ(create_key(LM, "InConfig"), Status::Ok);
+        ASSERT_EQ(createKey(LM, "InConfig"), Status::Ok);
         EXPECT_TRUE(std::filesystem::exists(dir.file("config/stts/registry.db")));
     }
     {
         EnvVar named("STTS_REGISTRY", dir.file("other/reg.db"));
-        EXPECT_FALSE(key_exists(LM, "InConfig"));
-        ASSERT_EQ(create_key(LM, "InOther"), Status::Ok);
+        EXPECT_FALSE(keyExists(LM, "InConfig"));
+        ASSERT_EQ(createKey(LM, "InOther"), Status::Ok);
     }
     EnvVar named("STTS_REGISTRY", std::nullopt);
-    EXPECT_TRUE(key_exists(LM, "InConfig"));
-    EXPECT_FALSE(key_exists(LM, "InOther"));
+    EXPECT_TRUE(keyExists(LM, "InConfig"));
+    EXPECT_FALSE(keyExists(LM, "InOther"));
 }
 
 TEST(RegistryFile, FileRemovedBehindTheConnectionIsStartedAgain) {
     testsupport::TempRegistry registry;
-    ASSERT_EQ(create_key(LM, "Before"), Status::Ok);
+    ASSERT_EQ(createKey(LM, "Before"), Status::Ok);
     ASSERT_TRUE(std::filesystem::remove(registry.path()));
-    ASSERT_EQ(create_key(LM, "After"), Status::Ok);
-    EXPECT_FALSE(key_exists(LM, "Before"));
+    ASSERT_EQ(createKey(LM, "After"), Status::Ok);
+    EXPECT_FALSE(keyExists(LM, "Before"));
     // Another process reads the file on disk, not this process's connection.
-    EXPECT_EQ(in_child([] { return key_exists(LM, "After"); }), 0);
+    EXPECT_EQ(inChild([] { return keyExists(LM, "After"); }), 0);
 }
 
 TEST(RegistryFile, UnusableFileFailsCleanly) {
@@ -265,8 +265,8 @@ TEST(RegistryFile, UnusableFileFailsCleanly) {
     };
     for (const std::string& path : cases) {
         EnvVar named("STTS_REGISTRY", path);
-        EXPECT_EQ(create_key(LM, "K"), Status::Failed) << path;
-        EXPECT_FALSE(key_exists(LM, "")) << path;
+        EXPECT_EQ(createKey(LM, "K"), Status::Failed) << path;
+        EXPECT_FALSE(keyExists(LM, "")) << path;
     }
     EXPECT_EQ(dir.read("garbage.db"), std::string(4096, 'x'));
 }
@@ -274,23 +274,23 @@ TEST(RegistryFile, UnusableFileFailsCleanly) {
 // ---- sharing ----------------------------------------------------------------
 
 TEST_F(RegistryTest, ValueWrittenByChildProcessIsReadByParent) {
-    ASSERT_EQ(create_key(LM, "Child"), Status::Ok);  // the parent has the file open
-    int rc = in_child([] { return set_string(LM, "Child", "From", "child") == Status::Ok; });
+    ASSERT_EQ(createKey(LM, "Child"), Status::Ok);  // the parent has the file open
+    int rc = inChild([] { return setString(LM, "Child", "From", "child") == Status::Ok; });
     ASSERT_EQ(rc, 0);
     Value v;
-    ASSERT_EQ(query_value(LM, "Child", "from", &v), Status::Ok);
+    ASSERT_EQ(queryValue(LM, "Child", "from", &v), Status::Ok);
     EXPECT_EQ(v.text(), "child");
-    EXPECT_EQ(set_string(LM, "Child", "After", "parent"), Status::Ok);
-    EXPECT_EQ(value_names(LM, "Child"), (std::vector<std::string>{"From", "After"}));
+    EXPECT_EQ(setString(LM, "Child", "After", "parent"), Status::Ok);
+    EXPECT_EQ(valueNames(LM, "Child"), (std::vector<std::string>{"From", "After"}));
 }
 
 TEST_F(RegistryTest, WritersInTwoProcessesLoseNothing) {
     constexpr int kPerWriter = 150;
-    ASSERT_EQ(create_key(LM, "Load"), Status::Ok);
+    ASSERT_EQ(createKey(LM, "Load"), Status::Ok);
     auto writer = [](char who) {
         for (int i = 0; i < kPerWriter; ++i) {
             std::string name = std::string(1, who) + std::to_string(i);
-            if (set_dword(LM, "Load", name, static_cast<uint32_t>(i)) != Status::Ok) return false;
+            if (setDword(LM, "Load", name, static_cast<uint32_t>(i)) != Status::Ok) return false;
         }
         return true;
     };
@@ -312,26 +312,26 @@ TEST_F(RegistryTest, WritersInTwoProcessesLoseNothing) {
     EXPECT_EQ(all.size(), 2u * kPerWriter);
     EXPECT_EQ(names.size(), 2u * kPerWriter);
     Value last;
-    ASSERT_EQ(query_value(LM, "Load", "q" + std::to_string(kPerWriter - 1), &last), Status::Ok);
+    ASSERT_EQ(queryValue(LM, "Load", "q" + std::to_string(kPerWriter - 1), &last), Status::Ok);
     EXPECT_EQ(last.dword(), uint32_t(kPerWriter - 1));
 }
 
 TEST_F(RegistryTest, WritersInThreadsLoseNothing) {
     constexpr int kThreads = 4, kPerThread = 50;
-    ASSERT_EQ(create_key(CU, "Threads"), Status::Ok);
+    ASSERT_EQ(createKey(CU, "Threads"), Status::Ok);
     std::vector<int> failures(kThreads, 0);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([t, &failures] {
             for (int i = 0; i < kPerThread; ++i) {
                 std::string name = "t" + std::to_string(t) + "-" + std::to_string(i);
-                if (set_string(CU, "Threads", name, name) != Status::Ok) ++failures[t];
+                if (setString(CU, "Threads", name, name) != Status::Ok) ++failures[t];
                 Value v;
-                if (query_value(CU, "Threads", name, &v) != Status::Ok || v.text() != name) ++failures[t];
+                if (queryValue(CU, "Threads", name, &v) != Status::Ok || v.text() != name) ++failures[t];
             }
         });
     }
     for (auto& th : threads) th.join();
     for (int t = 0; t < kThreads; ++t) EXPECT_EQ(failures[t], 0) << t;
-    EXPECT_EQ(value_names(CU, "Threads").size(), size_t(kThreads * kPerThread));
+    EXPECT_EQ(valueNames(CU, "Threads").size(), size_t(kThreads * kPerThread));
 }

@@ -49,25 +49,25 @@ private:
 }  // namespace
 
 TEST(MessageBox, DefaultWritesCaptionAndTextToStderr) {
-    set_message_box_sink(nullptr);
+    setMessageBoxSink(nullptr);
     CaptureStderr();
-    message_box("SonaviraTTS Multimedia (STTS v.6.5 Build 20050421)", "Can't open initialization file x.ini");
+    messageBox("SonaviraTTS Multimedia (STTS v.6.5 Build 20050421)", "Can't open initialization file x.ini");
     EXPECT_EQ(GetCapturedStderr(),
               "SonaviraTTS Multimedia (STTS v.6.5 Build 20050421): Can't open initialization file x.ini\n");
 }
 
 TEST(MessageBox, SinkCapturesAndCanBeRestored) {
     Capture cap;
-    TextSink old = set_message_box_sink(cap.sink());
+    TextSink old = setMessageBoxSink(cap.sink());
     EXPECT_FALSE(old);  // the default was in place
-    message_box("Caption", "Text\n");
+    messageBox("Caption", "Text\n");
     ASSERT_EQ(cap.got.size(), 1u);
     EXPECT_EQ(cap.got[0].first, "Caption");
     EXPECT_EQ(cap.got[0].second, "Text\n");
-    TextSink mine = set_message_box_sink(nullptr);
+    TextSink mine = setMessageBoxSink(nullptr);
     EXPECT_TRUE(mine);
     CaptureStderr();
-    message_box("A", "B");
+    messageBox("A", "B");
     EXPECT_EQ(GetCapturedStderr(), "A: B\n");
     EXPECT_EQ(cap.got.size(), 1u);
 }
@@ -76,72 +76,72 @@ TEST(MessageBox, SinkMayBeReplacedWhileOtherThreadsShowBoxes) {
     Capture a;
     Capture b;
     std::atomic<bool> stop{false};
-    set_message_box_sink(a.sink());
+    setMessageBoxSink(a.sink());
     Thread shower("shower", [&] {
-        while (!stop) message_box("c", "t");
+        while (!stop) messageBox("c", "t");
     });
     for (int i = 0; i < 50; ++i) {
-        set_message_box_sink(i % 2 ? a.sink() : b.sink());
-        sleep_ms(1);
+        setMessageBoxSink(i % 2 ? a.sink() : b.sink());
+        sleepMs(1);
     }
     stop = true;
     shower.join();
-    set_message_box_sink(nullptr);
+    setMessageBoxSink(nullptr);
     EXPECT_GT(a.got.size() + b.got.size(), 0u);
 }
 
 TEST(DebugOutput, SilentByDefault) {
     NoDebugEnv env;
-    set_debug_output_sink(nullptr);
+    setDebugOutputSink(nullptr);
     CaptureStderr();
-    debug_output("(pid:01234) #001 - ");
-    debug_output("nothing\n");
+    debugOutput("(pid:01234) #001 - ");
+    debugOutput("nothing\n");
     EXPECT_EQ(GetCapturedStderr(), "");
 }
 
 TEST(DebugOutput, EnvironmentSendsItToStderrAsIs) {
     NoDebugEnv env;
-    set_debug_output_sink(nullptr);
+    setDebugOutputSink(nullptr);
     setenv("STTS_DEBUG_OUTPUT", "1", 1);
     CaptureStderr();
-    debug_output("(pid:01234) #001 - ");
-    debug_output("body\n");
+    debugOutput("(pid:01234) #001 - ");
+    debugOutput("body\n");
     EXPECT_EQ(GetCapturedStderr(), "(pid:01234) #001 - body\n");
 }
 
 TEST(DebugOutput, SinkCapturesWithEmptyCaption) {
     NoDebugEnv env;
     Capture cap;
-    set_debug_output_sink(cap.sink());
-    debug_output("line\n");
-    TextSink back = set_debug_output_sink(nullptr);
+    setDebugOutputSink(cap.sink());
+    debugOutput("line\n");
+    TextSink back = setDebugOutputSink(nullptr);
     EXPECT_TRUE(back);
     ASSERT_EQ(cap.got.size(), 1u);
     EXPECT_EQ(cap.got[0].first, "");
     EXPECT_EQ(cap.got[0].second, "line\n");
-    debug_output("after\n");
+    debugOutput("after\n");
     EXPECT_EQ(cap.got.size(), 1u);
 }
 
 TEST(Console, AvailableWhileStderrIsOpen) {
-    force_console_available(-1);
-    EXPECT_TRUE(console_available());
+    forceConsoleAvailable(-1);
+    EXPECT_TRUE(consoleAvailable());
     fflush(stderr);
     int saved = dup(STDERR_FILENO);
     ASSERT_GE(saved, 0);
     close(STDERR_FILENO);
-    bool without = console_available();
+    bool without = consoleAvailable();
     dup2(saved, STDERR_FILENO);
     close(saved);
     EXPECT_FALSE(without);
-    EXPECT_TRUE(console_available());
+    EXPECT_TRUE(consoleAvailable());
 }
 
 TEST(Console, ForcedAnswer) {
-    force_console_available(0);
-    EXPECT_FALSE(console_available());
-    force_console_available(1);
-    EXPECT_TRUE(console_available());
-    force_console_available(-1);
-    EXPECT_TRUE(console_available());
+    forceConsoleAvailable(0);
+    EXPECT_FALSE(consoleAvailable());
+    forceConsoleAvailable(1);
+    EXPECT_TRUE(consoleAvailable());
+    forceConsoleAvailable(-1);
+    EXPECT_TRUE(consoleAvailable());
 }

@@ -15,7 +15,7 @@ using namespace plat;
 
 namespace {
 
-std::string thread_comm(uint64_t tid) {
+std::string threadComm(uint64_t tid) {
     std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/comm");
     std::string name;
     std::getline(in, name);
@@ -35,7 +35,7 @@ char letter(WaitResult r) {
 
 // ---- events -----------------------------------------------------------------
 
-// Operations: s set, r reset, w wait(0), W wait(20), i is_signalled (1 or 0).
+// Operations: s set, r reset, w wait(0), W wait(20), i isSignalled (1 or 0).
 struct EventCase {
     const char* name;
     bool manual;
@@ -58,7 +58,7 @@ TEST_P(EventTable, Behaves) {
         case 'r': e.reset(); break;
         case 'w': got += letter(e.wait(0)); break;
         case 'W': got += letter(e.wait(20)); break;
-        case 'i': got += e.is_signalled() ? '1' : '0'; break;
+        case 'i': got += e.isSignalled() ? '1' : '0'; break;
         }
     }
     EXPECT_EQ(got, c.expected) << c.name;
@@ -84,9 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Event, TimedWaitTakesItsTime) {
     Event e(false, false);
-    uint64_t t0 = clock_ms();
+    uint64_t t0 = clockMs();
     EXPECT_EQ(e.wait(60), WaitResult::TimedOut);
-    EXPECT_GE(clock_ms() - t0, 55u);
+    EXPECT_GE(clockMs() - t0, 55u);
 }
 
 TEST(Event, NegativeTimeoutOtherThanInfiniteFails) {
@@ -97,11 +97,11 @@ TEST(Event, NegativeTimeoutOtherThanInfiniteFails) {
 TEST(Event, SetFromAnotherThreadWakesInfiniteWait) {
     Event e(false, false);
     Thread t("setter", [&] {
-        sleep_ms(20);
+        sleepMs(20);
         e.set();
     });
     EXPECT_EQ(e.wait(kInfinite), WaitResult::Signalled);
-    EXPECT_FALSE(e.is_signalled());
+    EXPECT_FALSE(e.isSignalled());
 }
 
 TEST(Event, ThreeSetsThenOneWaitWakesOnce) {
@@ -138,7 +138,7 @@ TEST(Event, AutomaticResetReleasesOneOfTwoWaiters) {
     };
     Thread a("waiter-a", body);
     Thread b("waiter-b", body);
-    sleep_ms(30);
+    sleepMs(30);
     e.set();
     a.join();
     b.join();
@@ -153,7 +153,7 @@ TEST(Event, ManualResetReleasesEveryWaiter) {
     };
     std::vector<std::unique_ptr<Thread>> ts;
     for (int i = 0; i < 4; ++i) ts.push_back(std::make_unique<Thread>("waiter", body));
-    sleep_ms(20);
+    sleepMs(20);
     e.set();
     for (auto& t : ts) EXPECT_EQ(t->join(), WaitResult::Signalled);
     EXPECT_EQ(woken.load(), 4);
@@ -165,11 +165,11 @@ TEST(RecursiveLock, OwnerEntersAgainOthersWait) {
     RecursiveLock lock;
     lock.enter();
     lock.enter();
-    EXPECT_TRUE(lock.try_enter());
-    auto other_try = [&] {
+    EXPECT_TRUE(lock.tryEnter());
+    auto otherTry = [&] {
         std::atomic<bool> got{false};
         Thread t("locker", [&] {
-            if (lock.try_enter()) {
+            if (lock.tryEnter()) {
                 got = true;
                 lock.leave();
             }
@@ -177,12 +177,12 @@ TEST(RecursiveLock, OwnerEntersAgainOthersWait) {
         t.join();
         return got.load();
     };
-    EXPECT_FALSE(other_try());
+    EXPECT_FALSE(otherTry());
     lock.leave();
     lock.leave();
-    EXPECT_FALSE(other_try());  // still entered once
+    EXPECT_FALSE(otherTry());  // still entered once
     lock.leave();
-    EXPECT_TRUE(other_try());
+    EXPECT_TRUE(otherTry());
 }
 
 TEST(RecursiveLock, GuardSerialisesThreads) {
@@ -208,13 +208,13 @@ TEST(Thread, NameShowsInProc) {
     Event go(true, false);
     uint64_t inside = 0;
     Thread t("Sintesi", [&] {
-        inside = current_thread_id();
+        inside = currentThreadId();
         go.wait(kInfinite);
     });
     ASSERT_TRUE(t.started());
     EXPECT_NE(t.id(), 0u);
-    EXPECT_NE(t.id(), current_thread_id());
-    EXPECT_EQ(thread_comm(t.id()), "Sintesi");
+    EXPECT_NE(t.id(), currentThreadId());
+    EXPECT_EQ(threadComm(t.id()), "Sintesi");
     go.set();
     EXPECT_EQ(t.join(), WaitResult::Signalled);
     EXPECT_EQ(inside, t.id());
@@ -223,7 +223,7 @@ TEST(Thread, NameShowsInProc) {
 TEST(Thread, LongNameIsCutTo15Characters) {
     Event go(true, false);
     Thread t("a-very-long-thread-name", [&] { go.wait(kInfinite); });
-    EXPECT_EQ(thread_comm(t.id()), "a-very-long-thr");
+    EXPECT_EQ(threadComm(t.id()), "a-very-long-thr");
     go.set();
 }
 
@@ -233,18 +233,18 @@ TEST(Thread, JoinWithTimeout) {
     EXPECT_FALSE(t.finished());
     EXPECT_EQ(t.join(0), WaitResult::TimedOut);
     EXPECT_EQ(t.join(30), WaitResult::TimedOut);
-    EXPECT_FALSE(t.finished_event().is_signalled());
+    EXPECT_FALSE(t.finishedEvent().isSignalled());
     go.set();
     EXPECT_EQ(t.join(kInfinite), WaitResult::Signalled);
     EXPECT_TRUE(t.finished());
-    EXPECT_TRUE(t.finished_event().is_signalled());
+    EXPECT_TRUE(t.finishedEvent().isSignalled());
     EXPECT_EQ(t.join(0), WaitResult::Signalled);  // joining again is harmless
 }
 
 TEST(Thread, FinishedEventStaysSet) {
     Thread t("quick", [] {});
-    EXPECT_EQ(t.finished_event().wait(kInfinite), WaitResult::Signalled);
-    EXPECT_EQ(t.finished_event().wait(0), WaitResult::Signalled);
+    EXPECT_EQ(t.finishedEvent().wait(kInfinite), WaitResult::Signalled);
+    EXPECT_EQ(t.finishedEvent().wait(0), WaitResult::Signalled);
 }
 
 TEST(Thread, JoinFromItselfFails) {
@@ -265,7 +265,7 @@ TEST(Thread, DestructorJoins) {
     std::atomic<bool> done{false};
     {
         Thread t("late", [&] {
-            sleep_ms(30);
+            sleepMs(30);
             done = true;
         });
     }
@@ -284,31 +284,31 @@ TEST(Thread, DestroyedFromItsOwnBody) {
     });
     ready.set();
     EXPECT_EQ(gone.wait(5000), WaitResult::Signalled);
-    sleep_ms(20);  // let the detached thread finish its exit
+    sleepMs(20);  // let the detached thread finish its exit
 }
 
 // ---- process and time -------------------------------------------------------
 
 TEST(Time, ProcessAndThreadIds) {
-    EXPECT_EQ(process_id(), static_cast<uint32_t>(getpid()));
-    EXPECT_EQ(current_thread_id(), static_cast<uint64_t>(gettid()));
-    EXPECT_NE(current_thread_id(), 0u);
+    EXPECT_EQ(processId(), static_cast<uint32_t>(getpid()));
+    EXPECT_EQ(currentThreadId(), static_cast<uint64_t>(gettid()));
+    EXPECT_NE(currentThreadId(), 0u);
 }
 
 TEST(Time, SleepAndMonotonicClock) {
-    uint64_t a = clock_ms();
-    sleep_ms(40);
-    uint64_t b = clock_ms();
+    uint64_t a = clockMs();
+    sleepMs(40);
+    uint64_t b = clockMs();
     EXPECT_GE(b - a, 39u);
     EXPECT_LT(b - a, 5000u);
 }
 
 TEST(Time, WallClockAndLocalTime) {
     time_t now = time(nullptr);
-    WallTime w = wall_clock();
+    WallTime w = wallClock();
     EXPECT_LE(w.milliseconds, 999u);
     EXPECT_LE(std::llabs(w.seconds - static_cast<int64_t>(now)), 2);
-    LocalTime l = local_time();
+    LocalTime l = localTime();
     struct tm t{};
     localtime_r(&now, &t);
     EXPECT_EQ(l.year, t.tm_year + 1900);

@@ -13,15 +13,15 @@ namespace {
 constexpr char kMarker[] = SNV_BIN_SCRAMBLED_MARKER;
 static_assert(sizeof kMarker == SNV_BIN_MARKER_SIZE + 1, "the marker is 32 bytes");
 
-bool known_access(uint8_t access) { return access == 'd' || access == 'm' || access == 'r'; }
+bool knownAccess(uint8_t access) { return access == 'd' || access == 'm' || access == 'r'; }
 
-SNVBinCursor* new_cursor() {
+SNVBinCursor* newCursor() {
     auto* c = static_cast<SNVBinCursor*>(SNVMalloc(sizeof(SNVBinCursor)));
     if (c) std::memset(c, 0, sizeof *c);
     return c;
 }
 
-void close_disk(SNVBinCursor* c) {
+void closeDisk(SNVBinCursor* c) {
     if (c->stream) SNVFileClose(c->stream);
     SNVFree(c->cache);
     c->stream = nullptr;
@@ -31,16 +31,16 @@ void close_disk(SNVBinCursor* c) {
 }
 
 // Frees what a cursor holds of its own (never the shared data).
-void empty_cursor(SNVBinCursor* c) {
+void emptyCursor(SNVBinCursor* c) {
     SNVFree(c->buffer);
     c->buffer = nullptr;
     c->bufferSize = 0;
-    close_disk(c);
+    closeDisk(c);
 }
 
 // Gives a disk cursor its stream on the file and a cache filled from the
 // file's start.
-SNVResult open_disk(SNVBinCursor* c, FILE* stream, SNVLogContext* log) {
+SNVResult openDisk(SNVBinCursor* c, FILE* stream, SNVLogContext* log) {
     c->stream = stream;
     c->cache = static_cast<uint8_t*>(SNVMalloc(SNV_BIN_CACHE_SIZE));
     if (c->cache) {
@@ -54,18 +54,18 @@ SNVResult open_disk(SNVBinCursor* c, FILE* stream, SNVLogContext* log) {
     return SNV_OK;
 }
 
-SNVResult reopen_disk(SNVBinCursor* c, const char* name, SNVLogContext* log) {
+SNVResult reopenDisk(SNVBinCursor* c, const char* name, SNVLogContext* log) {
     FILE* stream = SNVFileOpen(name, "rb");
     if (!stream) {
         SNVReport(SNV_LOG_ERROR, log, "Error opening file %s .\n", name);
         return SNV_ERR_DATA_FILE;
     }
-    return open_disk(c, stream, log);
+    return openDisk(c, stream, log);
 }
 
 // Whether the file's first bytes (head, of which avail could be read) are the
 // scrambled marker. Files shorter than the marker are never tested.
-bool has_marker(const uint8_t* head, size_t avail, size_t size, SNVLogContext* log) {
+bool hasMarker(const uint8_t* head, size_t avail, size_t size, SNVLogContext* log) {
     if (size < SNV_BIN_MARKER_SIZE) return false;
     if (avail < SNV_BIN_MARKER_SIZE) {
         SNVReport(SNV_LOG_RESERVED, log, "IsCryptingHeaderPresent: Error reading header.\n");
@@ -77,7 +77,7 @@ bool has_marker(const uint8_t* head, size_t avail, size_t size, SNVLogContext* l
 // Frees the handle, its cursor and, for an owner, its data.
 void release(SNVBin* bin) {
     if (SNVBinCursor* c = bin->cursor) {
-        empty_cursor(c);
+        emptyCursor(c);
         if (!bin->notOwner) SNVMappedFileClose(c->mapped);
         SNVFree(c);
     }
@@ -91,7 +91,7 @@ SNVResult load(SNVBin* bin, FILE* stream, size_t size) {
     SNVBinCursor* c = bin->cursor;
     switch (bin->access) {
     case 'd':
-        return open_disk(c, stream, bin->log);
+        return openDisk(c, stream, bin->log);
     case 'm':
         SNVFileClose(stream);
         if (!SNVMappedFileOpenRead(bin->name, 0, &c->mapped, bin->log)) {
@@ -114,7 +114,7 @@ SNVResult load(SNVBin* bin, FILE* stream, size_t size) {
 }
 
 // Opens the file, loads it and places the cursor at its start.
-SNVResult open_owner(SNVBin* bin) {
+SNVResult openOwner(SNVBin* bin) {
     // Only a regular file has a size to trust: a folder opens for reading
     // on this system and reports any size.
     std::error_code ec;
@@ -130,7 +130,7 @@ SNVResult open_owner(SNVBin* bin) {
     SNVBinCursor* c = bin->cursor;
     size_t total = bin->access == 'm' ? SNVMappedFileSize(c->mapped) : static_cast<size_t>(size);
     bool disk = bin->access == 'd';
-    if (has_marker(disk ? c->cache : bin->data, disk ? c->cacheFill : total, total, bin->log)) {
+    if (hasMarker(disk ? c->cache : bin->data, disk ? c->cacheFill : total, total, bin->log)) {
         // The deciphering step is not available: refuse rather than hand out
         // scrambled bytes as samples.
         SNVReport(SNV_LOG_ERROR, bin->log, "SNVBinOpen: %s is stored scrambled and cannot be read.\n", bin->name);
@@ -142,11 +142,11 @@ SNVResult open_owner(SNVBin* bin) {
 }
 
 // The byte count of count elements, or false when it overflows.
-bool byte_count(size_t count, size_t element_size, size_t* bytes) {
-    return !__builtin_mul_overflow(count, element_size, bytes);
+bool byteCount(size_t count, size_t elementSize, size_t* bytes) {
+    return !__builtin_mul_overflow(count, elementSize, bytes);
 }
 
-bool grow_buffer(SNVBinCursor* c, size_t n) {
+bool growBuffer(SNVBinCursor* c, size_t n) {
     size_t want = n > SNV_BIN_MIN_BUFFER ? n : SNV_BIN_MIN_BUFFER;
     if (c->bufferSize >= want) return true;
     void* grown = SNVRealloc(c->buffer, want);
@@ -158,7 +158,7 @@ bool grow_buffer(SNVBinCursor* c, size_t n) {
 
 // Fills the cursor's buffer with n bytes at file offset start, from the cache
 // when it holds them, else from the file (which then refills the cache).
-bool read_disk(SNVBinCursor* c, size_t start, size_t n) {
+bool readDisk(SNVBinCursor* c, size_t start, size_t n) {
     if (start >= c->cacheOffset && start - c->cacheOffset <= c->cacheFill &&
         n <= c->cacheFill - (start - c->cacheOffset)) {
         std::memcpy(c->buffer, c->cache + (start - c->cacheOffset), n);
@@ -201,7 +201,7 @@ extern "C" SNV_API SNVResult SNVBinOpen(SNVBin** bin, char access, SNVLogContext
         SNVReport(SNV_LOG_RESERVED, log, "SNVBinOpen: Filename NULL.\n");
         return SNV_ERR_ARGUMENT;
     }
-    if (!known_access(static_cast<uint8_t>(access))) {
+    if (!knownAccess(static_cast<uint8_t>(access))) {
         SNVReport(SNV_LOG_ERROR, log, "SNVBinOpen: bin access type <%c> unknown.\n", access);
         return SNV_ERR_ARGUMENT;
     }
@@ -212,7 +212,7 @@ extern "C" SNV_API SNVResult SNVBinOpen(SNVBin** bin, char access, SNVLogContext
         return SNV_ERR_DATA_FILE;
     }
     auto* b = static_cast<SNVBin*>(SNVMalloc(sizeof(SNVBin)));
-    SNVBinCursor* c = new_cursor();
+    SNVBinCursor* c = newCursor();
     if (!b || !c) {
         SNVFree(b);
         SNVFree(c);
@@ -225,7 +225,7 @@ extern "C" SNV_API SNVResult SNVBinOpen(SNVBin** bin, char access, SNVLogContext
     b->log = log;
     b->user = user;
     std::strcpy(b->name, name);
-    SNVResult r = open_owner(b);
+    SNVResult r = openOwner(b);
     if (r != SNV_OK) {
         release(b);
         return r;
@@ -237,7 +237,7 @@ extern "C" SNV_API SNVResult SNVBinOpen(SNVBin** bin, char access, SNVLogContext
 extern "C" SNV_API SNVResult SNVBinClone(SNVBin* destination, const SNVBin* source) {
     if (!destination || !source) return SNV_ERR_NULL_HANDLE;
     SNVLogContext* log = destination->log ? destination->log : source->log;
-    if (!known_access(source->access) || !source->cursor) {
+    if (!knownAccess(source->access) || !source->cursor) {
         SNVReport(SNV_LOG_ERROR, log, "SNVBinClone: bin access type <%c> unknown.\n", source->access);
         return SNV_ERR_ARGUMENT;
     }
@@ -250,18 +250,18 @@ extern "C" SNV_API SNVResult SNVBinClone(SNVBin* destination, const SNVBin* sour
     size_t remaining = source->cursor->remaining;
     SNVBinCursor* c = destination->cursor;
     if (c) {
-        empty_cursor(c);
+        emptyCursor(c);
         std::memset(c, 0, sizeof *c);
-    } else if (!(c = new_cursor())) {
+    } else if (!(c = newCursor())) {
         SNVReport(SNV_LOG_ERROR, log, "SNVBinClone: Out of memory.\n");
         return SNV_ERR_NO_MEMORY;
     }
     destination->cursor = c;
     if (destination != source) std::memcpy(destination->name, source->name, sizeof destination->name);
-    SNVResult r = source->access == 'd' ? reopen_disk(c, destination->name, log) : SNV_OK;
+    SNVResult r = source->access == 'd' ? reopenDisk(c, destination->name, log) : SNV_OK;
     if (r != SNV_OK) {
         // Back to an empty handle.
-        empty_cursor(c);
+        emptyCursor(c);
         SNVFree(c);
         destination->cursor = nullptr;
         destination->access = 's';
@@ -280,7 +280,7 @@ extern "C" SNV_API SNVResult SNVBinClone(SNVBin* destination, const SNVBin* sour
 
 extern "C" SNV_API SNVResult SNVBinClose(SNVBin* bin) {
     if (!bin) return SNV_OK;
-    if (!known_access(bin->access) && bin->access != 's') {
+    if (!knownAccess(bin->access) && bin->access != 's') {
         SNVReport(SNV_LOG_ERROR, bin->log, "SNVBinClose: bin access type <%c> unknown.\n", bin->access);
         return SNV_ERR_ARGUMENT;
     }
@@ -289,12 +289,12 @@ extern "C" SNV_API SNVResult SNVBinClose(SNVBin* bin) {
 }
 
 extern "C" SNV_API size_t SNVBinSize(const SNVBin* bin, size_t elementSize) {
-    if (!bin || !elementSize || !known_access(bin->access) || !bin->cursor) return 0;
+    if (!bin || !elementSize || !knownAccess(bin->access) || !bin->cursor) return 0;
     return bin->cursor->remaining / elementSize;
 }
 
 extern "C" SNV_API void* SNVBinGetBuffer(SNVBin* bin, size_t offset, size_t count, size_t elementSize) {
-    if (!bin || !known_access(bin->access) || !bin->cursor) return nullptr;
+    if (!bin || !knownAccess(bin->access) || !bin->cursor) return nullptr;
     if (!elementSize) {
         SNVReport(SNV_LOG_RESERVED, bin->log, "SNVBinGetBuffer: cast value error.\n");
         return nullptr;
@@ -302,19 +302,19 @@ extern "C" SNV_API void* SNVBinGetBuffer(SNVBin* bin, size_t offset, size_t coun
     if (!count) return nullptr;
     SNVBinCursor* c = bin->cursor;
     size_t skip, n;
-    if (!byte_count(offset, elementSize, &skip) || !byte_count(count, elementSize, &n) || skip > c->remaining ||
+    if (!byteCount(offset, elementSize, &skip) || !byteCount(count, elementSize, &n) || skip > c->remaining ||
         n > c->remaining - skip) {
         SNVReport(SNV_LOG_ERROR, bin->log, "SNVBinGetBuffer: range outside the data of %s.\n", bin->name);
         return nullptr;
     }
-    if (!grow_buffer(c, n)) {
+    if (!growBuffer(c, n)) {
         SNVReport(SNV_LOG_ERROR, bin->log, "SNVBinGetBuffer: Out of memory.\n");
         return nullptr;
     }
     size_t start = c->position + skip;
     if (bin->access != 'd') {
         std::memcpy(c->buffer, bin->data + start, n);
-    } else if (!read_disk(c, start, n)) {
+    } else if (!readDisk(c, start, n)) {
         SNVReport(SNV_LOG_ERROR, bin->log, "SNVBinGetBuffer: Read error.\n");
         return nullptr;
     }
@@ -327,13 +327,13 @@ extern "C" SNV_API SNVResult SNVBinAssign(SNVBin* bin, size_t count, size_t elem
         SNVReport(SNV_LOG_RESERVED, bin->log, "SNVBinAssign: cast value error.\n");
         return SNV_ERR_ARGUMENT;
     }
-    if (!known_access(bin->access) || !bin->cursor) {
+    if (!knownAccess(bin->access) || !bin->cursor) {
         SNVReport(SNV_LOG_ERROR, bin->log, "SNVBinAssign: bin access type <%c> unknown.\n", bin->access);
         return SNV_ERR_ARGUMENT;
     }
     SNVBinCursor* c = bin->cursor;
     size_t n;
-    if (!byte_count(count, elementSize, &n) || n > c->remaining) {
+    if (!byteCount(count, elementSize, &n) || n > c->remaining) {
         SNVReport(SNV_LOG_ERROR, bin->log, "SNVBinAssign: position beyond the end of %s.\n", bin->name);
         return SNV_ERR_ARGUMENT;
     }

@@ -8,7 +8,7 @@ extern "C" {
 
 SNV_API int SNVTimeNow(SNVTime* now) {
     if (!now) return 0;
-    plat::WallTime t = plat::wall_clock();
+    plat::WallTime t = plat::wallClock();
     now->seconds = static_cast<uint32_t>(t.seconds);
     now->milliseconds = t.milliseconds;
     return 1;
@@ -30,12 +30,12 @@ SNV_API void SNVTimeAddMs(SNVTime a, uint32_t milliseconds, SNVTime* result) {
 
 SNV_API char* SNVTimeStamp(char* buffer) {
     if (!buffer) return nullptr;
-    plat::LocalTime t = plat::local_time();
+    plat::LocalTime t = plat::localTime();
     std::snprintf(buffer, SNV_TIME_STAMP_SIZE, "%02d/%02d/%04d - %02d:%02d:%02d", t.day, t.month, t.year, t.hour,
                   t.minute, t.second);
     return buffer;
 }
 
-SNV_API void SNVSleep(uint32_t milliseconds) { plat::sleep_ms(milliseconds); }
+SNV_API void SNVSleep(uint32_t milliseconds) { plat::sleepMs(milliseconds); }
 
 }  // extern "C"

@@ -12,7 +12,7 @@ namespace snv::config {
 namespace {
 
 // The whole file as bytes; a missing file is empty.
-SNVResult read_whole(const char* path, std::string* text) {
+SNVResult readWhole(const char* path, std::string* text) {
     text->clear();
     FILE* f = SNVFileOpen(path, "rb");
     if (!f) return errno == ENOENT ? SNV_OK : SNV_ERR_REFUSED;
@@ -24,19 +24,19 @@ SNVResult read_whole(const char* path, std::string* text) {
     return failed ? SNV_ERR_REFUSED : SNV_OK;
 }
 
-bool is_break(char c) { return c == '\r' || c == '\n'; }
+bool isBreak(char c) { return c == '\r' || c == '\n'; }
 
 // Line breaks from *i up to the next line: CR LF, a lone LF and a lone CR
 // each count once. With skipBlanks, other white space between them is
 // passed over too.
-size_t take_breaks(const std::string& text, size_t* i, bool skipBlanks) {
+size_t takeBreaks(const std::string& text, size_t* i, bool skipBlanks) {
     size_t breaks = 0;
     while (*i < text.size()) {
         char c = text[*i];
-        if (is_break(c)) {
+        if (isBreak(c)) {
             ++breaks;
             if (c == '\r' && *i + 1 < text.size() && text[*i + 1] == '\n') ++*i;
-        } else if (!skipBlanks || !is_space(static_cast<unsigned char>(c))) {
+        } else if (!skipBlanks || !isSpace(static_cast<unsigned char>(c))) {
             break;
         }
         ++*i;
@@ -46,7 +46,7 @@ size_t take_breaks(const std::string& text, size_t* i, bool skipBlanks) {
 
 bool defines(const std::string& line, const char* key) {
     bool quoted = false;
-    return value_start(line.c_str(), key, &quoted) != nullptr;
+    return valueStart(line.c_str(), key, &quoted) != nullptr;
 }
 
 // The old text with the first line that defines key replaced by keyLine (or
@@ -55,18 +55,18 @@ bool defines(const std::string& line, const char* key) {
 std::string rewrite(const std::string& old, const char* key, const std::string& keyLine) {
     std::string out;
     size_t i = 0;
-    out.append(take_breaks(old, &i, true), '\n');
+    out.append(takeBreaks(old, &i, true), '\n');
     bool found = false;
     while (i < old.size()) {
         size_t end = i;
-        while (end < old.size() && !is_break(old[end])) ++end;
+        while (end < old.size() && !isBreak(old[end])) ++end;
         std::string line = old.substr(i, end - i);
         bool definesKey = defines(line, key);
         if (!definesKey) out += line;
         else if (!found) out += keyLine;
         found = found || definesKey;
         i = end;
-        out.append(take_breaks(old, &i, false), '\n');
+        out.append(takeBreaks(old, &i, false), '\n');
     }
     if (!found && !keyLine.empty()) {
         if (!out.empty() && out.back() != '\n') out += '\n';
@@ -77,7 +77,7 @@ std::string rewrite(const std::string& old, const char* key, const std::string& 
 
 // `"key" = "value"` with the value escaped; empty when the value is empty,
 // which removes the key.
-SNVResult key_line(const char* key, const char* value, std::string* line) {
+SNVResult keyLine(const char* key, const char* value, std::string* line) {
     line->clear();
     if (!*value) return SNV_OK;
     char escaped[SNV_ESCAPE_BUFFER_SIZE];
@@ -89,7 +89,7 @@ SNVResult key_line(const char* key, const char* value, std::string* line) {
 
 }  // namespace
 
-SNVResult file_get(const char* path, const char* key, char* value) {
+SNVResult fileGet(const char* path, const char* key, char* value) {
     value[0] = 0;
     FILE* f = SNVFileOpen(path, "r");
     if (!f) return SNV_ERR_SOURCE;
@@ -104,12 +104,12 @@ SNVResult file_get(const char* path, const char* key, char* value) {
     return SNV_OK;
 }
 
-SNVResult file_set(const char* path, const char* key, const char* value) {
+SNVResult fileSet(const char* path, const char* key, const char* value) {
     std::string line;
-    SNVResult result = key_line(key, value, &line);
+    SNVResult result = keyLine(key, value, &line);
     if (result != SNV_OK) return result;
     std::string old;
-    result = read_whole(path, &old);
+    result = readWhole(path, &old);
     if (result != SNV_OK) return result;
     std::string text = rewrite(old, key, line);
     FILE* f = SNVFileOpen(path, "w");

@@ -10,8 +10,8 @@ namespace snv::config {
 
 namespace {
 
-const char* skip_space(const char* p) {
-    while (*p && is_space(static_cast<unsigned char>(*p))) ++p;
+const char* skipSpace(const char* p) {
+    while (*p && isSpace(static_cast<unsigned char>(*p))) ++p;
     return p;
 }
 
@@ -34,13 +34,13 @@ std::string decode(const char* p, bool quoted) {
     return v;
 }
 
-void cut_end(std::string* v, bool quoted) {
-    while (!v->empty() && is_space(static_cast<unsigned char>(v->back()))) v->pop_back();
+void cutEnd(std::string* v, bool quoted) {
+    while (!v->empty() && isSpace(static_cast<unsigned char>(v->back()))) v->pop_back();
     if (quoted && !v->empty() && v->back() == '"') v->pop_back();
 }
 
 // What "$(HOST)" stands for: the name of this machine.
-std::string host_name() {
+std::string hostName() {
     char name[256] = {};
     if (gethostname(name, sizeof name - 1) != 0) return {};
     return name;
@@ -59,26 +59,26 @@ std::string expand(const std::string& v) {
             break;
         }
         out.append(v, i, open - i);
-        if (v.compare(open + 2, close - open - 2, "HOST") == 0) out += host_name();
+        if (v.compare(open + 2, close - open - 2, "HOST") == 0) out += hostName();
         i = close + 1;
     }
     return out;
 }
 
-bool parse_key_line(const char* line, const char* key, char* value) {
+bool parseKeyLine(const char* line, const char* key, char* value) {
     bool quoted = false;
-    const char* p = value_start(line, key, &quoted);
+    const char* p = valueStart(line, key, &quoted);
     if (!p) return false;
     std::string v = decode(p, quoted);
-    cut_end(&v, quoted);
-    put_value(value, expand(v));
+    cutEnd(&v, quoted);
+    putValue(value, expand(v));
     return true;
 }
 
 }  // namespace
 
-const char* value_start(const char* line, const char* key, bool* quoted) {
-    const char* p = skip_space(line);
+const char* valueStart(const char* line, const char* key, bool* quoted) {
+    const char* p = skipSpace(line);
     *quoted = *p == '"';
     if (*quoted) ++p;
     size_t length = std::strlen(key);
@@ -88,12 +88,12 @@ const char* value_start(const char* line, const char* key, bool* quoted) {
     if (*quoted && *p != '"') return nullptr;
     const char* equals = std::strchr(p, '=');
     if (!equals) return nullptr;
-    p = skip_space(equals + 1);
+    p = skipSpace(equals + 1);
     if (*quoted && *p == '"') ++p;
     return p;
 }
 
-void put_value(char* value, std::string_view text) {
+void putValue(char* value, std::string_view text) {
     size_t n = text.size() < SNV_CONFIG_VALUE_SIZE - 1 ? text.size() : SNV_CONFIG_VALUE_SIZE - 1;
     std::memcpy(value, text.data(), n);
     value[n] = 0;
@@ -105,9 +105,9 @@ extern "C" SNV_API uint8_t SNVSessionParseLine(const char* line, const char* key
     using namespace snv::config;
     if (!key || !*key || !value) return 0;
     try {
-        if (line && *line && *line != '[') return parse_key_line(line, key, value) ? 1 : 0;
+        if (line && *line && *line != '[') return parseKeyLine(line, key, value) ? 1 : 0;
         Section section;
-        if (!parse_section(line, &section) || section_get(section, key, value) != SNV_OK) {
+        if (!parseSection(line, &section) || sectionGet(section, key, value) != SNV_OK) {
             value[0] = 0;
             return 0;
         }

@@ -10,7 +10,7 @@ using namespace snv::config;
 namespace {
 
 // A key that would break the line it is written on.
-bool unsafe_file_key(const char* key) { return std::strpbrk(key, "\"\r\n") != nullptr; }
+bool unsafeFileKey(const char* key) { return std::strpbrk(key, "\"\r\n") != nullptr; }
 
 }  // namespace
 
@@ -21,10 +21,10 @@ SNV_API SNVResult SNVSessionGet(char* value, const char* key, const char* sessio
     value[0] = 0;
     if (!key || !*key) return SNV_ERR_ARGUMENT;
     try {
-        if (is_file_name(session)) return file_get(session, key, value);
+        if (isFileName(session)) return fileGet(session, key, value);
         Section section;
-        if (!parse_section(session, &section)) return SNV_ERR_SOURCE;
-        return section_get(section, key, value);
+        if (!parseSection(session, &section)) return SNV_ERR_SOURCE;
+        return sectionGet(section, key, value);
     } catch (const std::bad_alloc&) {
         value[0] = 0;
         return SNV_ERR_NO_MEMORY;
@@ -34,13 +34,13 @@ SNV_API SNVResult SNVSessionGet(char* value, const char* key, const char* sessio
 SNV_API SNVResult SNVSessionSet(const char* value, const char* key, const char* session) {
     if (!value || !key || !*key) return SNV_ERR_ARGUMENT;
     try {
-        if (is_file_name(session)) {
-            if (unsafe_file_key(key)) return SNV_ERR_ARGUMENT;
-            return file_set(session, key, value);
+        if (isFileName(session)) {
+            if (unsafeFileKey(key)) return SNV_ERR_ARGUMENT;
+            return fileSet(session, key, value);
         }
         Section section;
-        if (!parse_section(session, &section)) return SNV_ERR_REG_WRITE;
-        return section_set(section, key, value);
+        if (!parseSection(session, &section)) return SNV_ERR_REGISTRY;
+        return sectionSet(section, key, value);
     } catch (const std::bad_alloc&) {
         return SNV_ERR_NO_MEMORY;
     }
@@ -48,25 +48,25 @@ SNV_API SNVResult SNVSessionSet(const char* value, const char* key, const char* 
 
 SNV_API uint8_t SNVSessionDelete(const char* session) {
     if (!session || !*session) return 0;
-    if (is_file_name(session)) return SNVRemoveFile(session) == 0 ? 1 : 0;
+    if (isFileName(session)) return SNVRemoveFile(session) == 0 ? 1 : 0;
     try {
         Section section;
-        if (!parse_section(session, &section)) return 0;
-        return plat::reg::delete_key(section.root, section.path) == plat::reg::Status::Ok ? 1 : 0;
+        if (!parseSection(session, &section)) return 0;
+        return plat::reg::deleteKey(section.root, section.path) == plat::reg::Status::Ok ? 1 : 0;
     } catch (const std::bad_alloc&) {
         return 0;
     }
 }
 
 SNV_API uint8_t SNVSessionExists(const char* session) {
-    if (is_file_name(session)) {
+    if (isFileName(session)) {
         FILE* f = SNVFileOpen(session, "r");
         SNVFileClose(f);
         return f ? 1 : 0;
     }
     try {
         Section section;
-        return parse_section(session, &section) && plat::reg::key_exists(section.root, section.path) ? 1 : 0;
+        return parseSection(session, &section) && plat::reg::keyExists(section.root, section.path) ? 1 : 0;
     } catch (const std::bad_alloc&) {
         return 0;
     }

@@ -9,7 +9,7 @@ namespace {
 
 bool ready(const SNVCache* cache) { return cache && cache->magic == SNV_CACHE_MAGIC; }
 
-char* copy_text(const char* text) {
+char* copyText(const char* text) {
     size_t size = std::strlen(text) + 1;
     auto* copy = static_cast<char*>(SNVMalloc(size));
     if (copy) std::memcpy(copy, text, size);
@@ -19,31 +19,31 @@ char* copy_text(const char* text) {
 bool same(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
 // An acquire matches the second key only when both sides have one.
-bool acquire_matches(const SNVCacheEntry* e, const char* name, const char* secondKey) {
+bool acquireMatches(const SNVCacheEntry* e, const char* name, const char* secondKey) {
     if (!same(e->name, name)) return false;
     return !secondKey || !e->secondKey || same(e->secondKey, secondKey);
 }
 
 // A release with a second key never matches an entry made without one.
-bool release_matches(const SNVCacheEntry* e, const char* name, const char* secondKey) {
+bool releaseMatches(const SNVCacheEntry* e, const char* name, const char* secondKey) {
     if (!same(e->name, name)) return false;
     return !secondKey || (e->secondKey && same(e->secondKey, secondKey));
 }
 
-void free_entry(SNVCacheEntry* e) {
+void freeEntry(SNVCacheEntry* e) {
     SNVFree(e->name);
     SNVFree(e->secondKey);
     SNVFree(e);
 }
 
-SNVCacheEntry* make_entry(void* object, const char* name, const char* secondKey, SNVCacheDestroyFn destroy) {
+SNVCacheEntry* makeEntry(void* object, const char* name, const char* secondKey, SNVCacheDestroyFn destroy) {
     auto* e = static_cast<SNVCacheEntry*>(SNVMalloc(sizeof(SNVCacheEntry)));
     if (!e) return nullptr;
     std::memset(e, 0, sizeof *e);
-    e->name = copy_text(name);
-    e->secondKey = secondKey ? copy_text(secondKey) : nullptr;
+    e->name = copyText(name);
+    e->secondKey = secondKey ? copyText(secondKey) : nullptr;
     if (!e->name || (secondKey && !e->secondKey)) {
-        free_entry(e);
+        freeEntry(e);
         return nullptr;
     }
     e->object = object;
@@ -74,7 +74,7 @@ SNV_API SNVResult SNVCacheAcquireEx(SNVCache* cache, void** object, const char* 
     if (!ready(cache) || !object || !name) return SNV_ERR_ARGUMENT;
     snv::Hold hold(cache->lock);
     for (SNVCacheEntry* e = cache->head; e; e = e->next) {
-        if (acquire_matches(e, name, secondKey)) {
+        if (acquireMatches(e, name, secondKey)) {
             *object = e->object;
             ++e->references;
             return SNV_OK;
@@ -84,7 +84,7 @@ SNV_API SNVResult SNVCacheAcquireEx(SNVCache* cache, void** object, const char* 
     SNVResult result = make ? make(object, name, user) : SNV_OK;
     ++cache->count;
     if (result != SNV_OK) return result;
-    SNVCacheEntry* e = make_entry(*object, name, secondKey, destroy);
+    SNVCacheEntry* e = makeEntry(*object, name, secondKey, destroy);
     if (!e) {
         SNVCacheDestroyFn undo = destroy ? destroy : cache->destroy;
         if (undo) undo(*object, user);
@@ -103,7 +103,7 @@ SNV_API void SNVCacheReleaseEx(SNVCache* cache, const char* name, const char* se
     if (!ready(cache) || !name) return;
     snv::Hold hold(cache->lock);
     SNVCacheEntry** link = &cache->head;
-    while (*link && !release_matches(*link, name, secondKey)) link = &(*link)->next;
+    while (*link && !releaseMatches(*link, name, secondKey)) link = &(*link)->next;
     SNVCacheEntry* e = *link;
     if (!e || --e->references > 0) return;
     // Unlinked before the destroy callback runs, which may use the cache.
@@ -111,7 +111,7 @@ SNV_API void SNVCacheReleaseEx(SNVCache* cache, const char* name, const char* se
     SNVCacheDestroyFn destroy = e->destroy ? e->destroy : cache->destroy;
     if (destroy) destroy(e->object, user);
     --cache->count;
-    free_entry(e);
+    freeEntry(e);
 }
 
 SNV_API void SNVCacheRelease(SNVCache* cache, const char* name, void* user) {
@@ -125,7 +125,7 @@ SNV_API void SNVCacheDestroy(SNVCache* cache) {
         // themselves are ours to free.
         for (SNVCacheEntry* e = cache->head; e;) {
             SNVCacheEntry* next = e->next;
-            free_entry(e);
+            freeEntry(e);
             e = next;
         }
         cache->lock = SNVDeleteCriticalSection(cache->lock);

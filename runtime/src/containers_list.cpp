@@ -7,7 +7,7 @@
 
 namespace {
 
-void free_item(SNVList* list, void* item) {
+void freeListItem(SNVList* list, void* item) {
     if (list->freeItem && item) list->freeItem(item);
 }
 
@@ -49,12 +49,12 @@ uint8_t step(SNVList* list, void** item, bool forward) {
     return 1;
 }
 
-uint8_t remove_end(SNVList* list, bool first) {
+uint8_t removeEnd(SNVList* list, bool first) {
     if (!list) return 1;
     snv::Hold hold(list->lock);
     SNVListNode* node = first ? list->head : list->tail;
     if (!node) return 0;
-    free_item(list, node->item);
+    freeListItem(list, node->item);
     unlink(list, node);
     list->current = first ? list->head : list->tail;
     return 1;
@@ -100,7 +100,7 @@ SNV_API uint8_t SNVListAppend(SNVList* list, void* item) {
     auto* node = static_cast<SNVListNode*>(SNVMalloc(sizeof(SNVListNode)));
     if (!node) {
         // The copy is ours until the node holds it.
-        if (list->copyItem) free_item(list, held);
+        if (list->copyItem) freeListItem(list, held);
         return 0;
     }
     node->item = held;
@@ -185,7 +185,7 @@ SNV_API uint8_t SNVListRemove(SNVList* list, void* key) {
         void* matched = n->item;
         if (!list->compare(&matched, n->item, key)) continue;
         SNVListNode* previous = n->previous;
-        if (list->freeItem) free_item(list, matched);
+        if (list->freeItem) freeListItem(list, matched);
         else n->item = nullptr;
         unlink(list, n);
         list->current = previous ? previous : list->head;
@@ -195,14 +195,14 @@ SNV_API uint8_t SNVListRemove(SNVList* list, void* key) {
     return 0;
 }
 
-SNV_API uint8_t SNVListRemoveFirst(SNVList* list) { return remove_end(list, true); }
+SNV_API uint8_t SNVListRemoveFirst(SNVList* list) { return removeEnd(list, true); }
 
-SNV_API uint8_t SNVListRemoveLast(SNVList* list) { return remove_end(list, false); }
+SNV_API uint8_t SNVListRemoveLast(SNVList* list) { return removeEnd(list, false); }
 
 SNV_API void SNVListClear(SNVList* list) {
     if (!list) return;
     snv::Hold hold(list->lock);
-    while (list->head) remove_end(list, true);
+    while (list->head) removeEnd(list, true);
 }
 
 }  // extern "C"

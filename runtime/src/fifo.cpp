@@ -7,7 +7,7 @@
 namespace {
 
 // count x size, saturating instead of wrapping around.
-size_t byte_count(size_t count, size_t size) {
+size_t byteCount(size_t count, size_t size) {
     return (size != 0 && count > SIZE_MAX / size) ? SIZE_MAX : count * size;
 }
 
@@ -15,7 +15,7 @@ size_t byte_count(size_t count, size_t size) {
 
 namespace snv {
 
-void fifo_empty(SNVFifo* fifo) {
+void fifoEmpty(SNVFifo* fifo) {
     if (!fifo) return;
     Hold hold(fifo->lock);
     fifo->writeIndex = fifo->readIndex = fifo->stored = 0;
@@ -26,7 +26,7 @@ void fifo_empty(SNVFifo* fifo) {
 extern "C" {
 
 SNV_API SNVFifo* SNVInitFifo(size_t elementCount, size_t elementSize) {
-    size_t capacity = byte_count(elementCount, elementSize);
+    size_t capacity = byteCount(elementCount, elementSize);
     if (capacity == 0 || capacity == SIZE_MAX) return nullptr;
     auto* fifo = static_cast<SNVFifo*>(std::calloc(1, sizeof(SNVFifo)));
     if (!fifo) return nullptr;
@@ -51,7 +51,7 @@ SNV_API void SNVFreeFifo(SNVFifo* fifo) {
 SNV_API size_t SNVPutFifo(const void* data, SNVFifo* fifo, size_t elementCount) {
     if (!data || !fifo) return 0;
     snv::Hold hold(fifo->lock);
-    size_t n = std::min(fifo->capacity - fifo->stored, byte_count(elementCount, fifo->elementSize));
+    size_t n = std::min(fifo->capacity - fifo->stored, byteCount(elementCount, fifo->elementSize));
     const auto* from = static_cast<const uint8_t*>(data);
     size_t first = std::min(n, fifo->capacity - fifo->writeIndex);
     std::memcpy(fifo->buffer + fifo->writeIndex, from, first);
@@ -64,7 +64,7 @@ SNV_API size_t SNVPutFifo(const void* data, SNVFifo* fifo, size_t elementCount) 
 SNV_API size_t SNVGetFifo(void* buffer, SNVFifo* fifo, size_t elementCount) {
     if (!buffer || !fifo) return 0;
     snv::Hold hold(fifo->lock);
-    size_t n = std::min(fifo->stored, byte_count(elementCount, fifo->elementSize));
+    size_t n = std::min(fifo->stored, byteCount(elementCount, fifo->elementSize));
     auto* to = static_cast<uint8_t*>(buffer);
     size_t first = std::min(n, fifo->capacity - fifo->readIndex);
     std::memcpy(to, fifo->buffer + fifo->readIndex, first);

@@ -9,7 +9,7 @@
 
 namespace {
 
-bool is_bound(const SNVLibrary* library) { return library && library->tag == SNV_LIBRARY_BOUND; }
+bool isBound(const SNVLibrary* library) { return library && library->tag == SNV_LIBRARY_BOUND; }
 
 void unbind(SNVLibrary* library) {
     library->tag = 0;
@@ -18,7 +18,7 @@ void unbind(SNVLibrary* library) {
 }
 
 // name + suffix, alone or inside directory; empty when the path does not fit.
-std::string library_file(const char* name, const char* directory) {
+std::string libraryFile(const char* name, const char* directory) {
     if (!directory) return std::string(name) + plat::kLibrarySuffix;
     char path[SNV_PATH_SIZE];
     if (!SNVMakePath(path, directory, name)) return "";
@@ -35,20 +35,20 @@ extern "C" SNV_API SNVResult SNVLoadLibrary(SNVLibrary* library, SNVLogContext* 
     }
     SNVUnloadLibrary(library);
     unbind(library);
-    std::string file = library_file(name, directory);
-    plat::LibraryHandle module = file.empty() ? nullptr : plat::library_load(file);
+    std::string file = libraryFile(name, directory);
+    plat::LibraryHandle module = file.empty() ? nullptr : plat::libraryLoad(file);
     if (!module) {
         SNVReport(SNV_LOG_ERROR, log, "Can't load DLL \"%s\"\n", file.empty() ? name : file.c_str());
         return SNV_ERR_LIB_LOAD;
     }
-    auto table = reinterpret_cast<SNVTableFunction>(plat::library_symbol(module, tableName));
+    auto table = reinterpret_cast<SNVTableFunction>(plat::librarySymbol(module, tableName));
     if (!table) {
-        plat::library_unload(module);
+        plat::libraryUnload(module);
         SNVReport(SNV_LOG_ERROR, log, "Unable to find function table in dll \"%s\"\n", name);
         return SNV_ERR_NO_TABLE;
     }
     std::snprintf(library->file, sizeof library->file, "%s",
-                  plat::module_path_of(reinterpret_cast<const void*>(table)).c_str());
+                  plat::modulePathOf(reinterpret_cast<const void*>(table)).c_str());
     std::snprintf(library->name, sizeof library->name, "%s", name);
     library->table = table;
     library->module = module;
@@ -59,7 +59,7 @@ extern "C" SNV_API SNVResult SNVLoadLibrary(SNVLibrary* library, SNVLogContext* 
 
 extern "C" SNV_API SNVResult SNVGetProcedure(const SNVLibrary* library, uint32_t number, SNVProcedure* procedure) {
     if (procedure) *procedure = nullptr;
-    if (!is_bound(library) || !library->table) return SNV_ERR_LIB_UNBOUND;
+    if (!isBound(library) || !library->table) return SNV_ERR_LIB_UNBOUND;
     if (!procedure) return SNV_ERR_ARGUMENT;
     if (number == 0) return SNV_ERR_NO_PROCEDURE;
     *procedure = library->table(number, library->user);
@@ -88,7 +88,7 @@ extern "C" SNV_API SNVResult SNVCheckLibraryVersion(const SNVLibrary* library, S
 }
 
 extern "C" SNV_API void SNVUnloadLibrary(SNVLibrary* library) {
-    if (!is_bound(library)) return;
-    plat::library_unload(static_cast<plat::LibraryHandle>(library->module));
+    if (!isBound(library)) return;
+    plat::libraryUnload(static_cast<plat::LibraryHandle>(library->module));
     unbind(library);
 }

@@ -8,15 +8,15 @@
 
 namespace {
 
-bool is_blank_line(const char* line) {
+bool isBlankLine(const char* line) {
     for (; *line; ++line)
-        if (!snv::is_space(static_cast<unsigned char>(*line))) return false;
+        if (!snv::isSpace(static_cast<unsigned char>(*line))) return false;
     return true;
 }
 
 // Shared by both trace procedures; they differ in the open mode and in
 // whether a text is written.
-void* trace_stream(const char* text, FILE* stream, const char* mode, bool writes) {
+void* traceStream(const char* text, FILE* stream, const char* mode, bool writes) {
     if (!stream) {
         if (!text) return nullptr;
         if (SNVStrCmpNoCase(text, "stdout") == 0) return stdout;
@@ -41,12 +41,12 @@ SNV_API char* SNVReadLine(int32_t* lineCounter, char* buffer, int size, FILE* st
         // The deciphering step for scrambled data is not available: refuse
         // rather than hand back scrambled bytes as if they were text.
         errno = ENOTSUP;
-        plat::debug_output("SNVReadLine: scrambled lines cannot be deciphered\n");
+        plat::debugOutput("SNVReadLine: scrambled lines cannot be deciphered\n");
         return nullptr;
     }
     while (std::fgets(buffer, size, stream)) {
         if (lineCounter) ++*lineCounter;
-        if (buffer[0] != ';' && !is_blank_line(buffer)) return buffer;
+        if (buffer[0] != ';' && !isBlankLine(buffer)) return buffer;
     }
     return nullptr;
 }
@@ -63,11 +63,11 @@ SNV_API int32_t SNVFileCountLines(const char* name) {
 }
 
 SNV_API void* SNVTraceTextStream(const char* text, FILE* stream) {
-    return trace_stream(text, stream, "w", true);
+    return traceStream(text, stream, "w", true);
 }
 
 SNV_API void* SNVTraceBinaryStream(const char* text, FILE* stream) {
-    return trace_stream(text, stream, "wb", false);
+    return traceStream(text, stream, "wb", false);
 }
 
 }  // extern "C"

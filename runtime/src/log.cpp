@@ -20,42 +20,42 @@ struct Report {
 };
 
 // The lock that serialises output, when the mask asks for it.
-SNVCriticalSection* output_lock(const SNVLogContext* ctx) {
+SNVCriticalSection* outputLock(const SNVLogContext* ctx) {
     return (ctx->levelMask & SNV_LOG_SERIALISE) ? ctx->lock : nullptr;
 }
 
 // A target text may fill its whole field without a terminator.
-std::string target_text(const char* field) { return std::string(field, strnlen(field, SNV_LOG_TARGET_SIZE)); }
+std::string targetText(const char* field) { return std::string(field, strnlen(field, SNV_LOG_TARGET_SIZE)); }
 
-void write_stream(FILE* stream, const Report& r) {
+void writeStream(FILE* stream, const Report& r) {
     std::fputs(r.prefix, stream);
     std::fwrite(r.body.text, 1, r.body.length, stream);
     std::fflush(stream);
 }
 
-bool append_to_file(const std::string& name, const Report& r) {
+bool appendToFile(const std::string& name, const Report& r) {
     FILE* f = std::fopen(name.c_str(), "a");
     if (!f) return false;
     char stamp[SNV_TIME_STAMP_SIZE];
     std::fprintf(f, "%s - ", SNVTimeStamp(stamp));
-    write_stream(f, r);
+    writeStream(f, r);
     std::fclose(f);
     return true;
 }
 
-int32_t send_to(const std::string& destination, const Report& r) {
+int32_t sendTo(const std::string& destination, const Report& r) {
     const auto length = static_cast<int32_t>(r.body.length);
     if (destination.empty()) return 0;
     if (SNVStrCmpNoCase(destination.c_str(), "MessageBox") == 0) {
-        plat::message_box(SNV_LOG_BOX_CAPTION, r.body.text);
+        plat::messageBox(SNV_LOG_BOX_CAPTION, r.body.text);
         return length;
     }
-    snv::Hold hold(output_lock(r.ctx));
+    snv::Hold hold(outputLock(r.ctx));
     if (destination == "stderr") {
-        write_stream(stderr, r);
+        writeStream(stderr, r);
     } else if (destination == "stdout") {
-        write_stream(stdout, r);
-    } else if (SNVStrCmpNoCase(destination.c_str(), "nul:") != 0 && !append_to_file(destination, r)) {
+        writeStream(stdout, r);
+    } else if (SNVStrCmpNoCase(destination.c_str(), "nul:") != 0 && !appendToFile(destination, r)) {
         return 0;
     }
     return length;
@@ -64,8 +64,8 @@ int32_t send_to(const std::string& destination, const Report& r) {
 int32_t deliver(const Report& r) {
     SNVLogContext* ctx = r.ctx;
     if (r.level & ctx->levelMask) {
-        snv::Hold hold(output_lock(ctx));
-        plat::debug_output(std::string(r.prefix) + r.body.text);
+        snv::Hold hold(outputLock(ctx));
+        plat::debugOutput(std::string(r.prefix) + r.body.text);
     }
     uint32_t event;
     std::string destination;
@@ -73,7 +73,7 @@ int32_t deliver(const Report& r) {
         case SNV_LOG_ERROR:
             if (ctx->levelMask & SNV_LOG_ERROR) {
                 // Under the lock, so that two threads' errors cannot mix into one text.
-                snv::Hold hold(output_lock(ctx));
+                snv::Hold hold(outputLock(ctx));
                 std::memcpy(ctx->lastError, r.body.text, r.body.length + 1);
             }
             [[fallthrough]];
@@ -81,18 +81,18 @@ int32_t deliver(const Report& r) {
         case SNV_LOG_RESERVED:
             if (!(r.level & ctx->levelMask)) return 0;
             event = SNV_LOG_EVENT_ERROR;
-            destination = target_text(ctx->target);
+            destination = targetText(ctx->target);
             break;
         case SNV_LOG_TRACE:
             if (!(ctx->levelMask & SNV_LOG_TRACE)) return 0;
             event = SNV_LOG_EVENT_TRACE;
-            destination = target_text(ctx->traceTarget);
+            destination = targetText(ctx->traceTarget);
             break;
         default:
             return 0;
     }
     if (ctx->callback) ctx->callback(event, r.body.text, ctx->user);
-    return send_to(destination, r);
+    return sendTo(destination, r);
 }
 
 }  // namespace
@@ -107,7 +107,7 @@ SNV_API int32_t SNVReport(uint32_t level, SNVLogContext* ctx, const char* format
                       static_cast<int>(ctx->instance));
     va_list args;
     va_start(args, format);
-    snv::format_body(&r.body, format, args);
+    snv::formatBody(&r.body, format, args);
     va_end(args);
     try {
         return deliver(r);
@@ -121,7 +121,7 @@ SNV_API void SNVLogCheckTarget(SNVLogContext* ctx) {
     char* target = (ctx->levelMask & SNV_LOG_TRACE) ? ctx->traceTarget : ctx->target;
     target[SNV_LOG_TARGET_SIZE - 1] = 0;
     bool console = SNVStrCmpNoCase(target, "stderr") == 0 || SNVStrCmpNoCase(target, "stdout") == 0;
-    if (console && !plat::console_available()) std::strcpy(target, "MessageBox");
+    if (console && !plat::consoleAvailable()) std::strcpy(target, "MessageBox");
 }
 
 SNV_API void SNVLogInit(SNVLogContext* ctx) {
@@ -129,7 +129,7 @@ SNV_API void SNVLogInit(SNVLogContext* ctx) {
     ctx->levelMask = SNV_LOG_SERIALISE | SNV_LOG_ERROR;
     std::strcpy(ctx->target, "stderr");
     ctx->instance = 0;
-    ctx->processId = plat::process_id();
+    ctx->processId = plat::processId();
     ctx->callback = nullptr;
     ctx->lock = nullptr;
     SNVLogCheckTarget(ctx);

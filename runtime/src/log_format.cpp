@@ -39,28 +39,28 @@ public:
 private:
     bool full() const { return full_; }
     size_t room() const { return SNV_LOG_BODY_MAX - body_->length; }
-    void put_char(char c);
-    void put_whole(const char* text, int n);
+    void putChar(char c);
+    void putWhole(const char* text, int n);
     const char* parse(const char* p, Conversion* c);
-    int read_field(const char** p);
-    void add_flag(Conversion* c, char flag);
+    int readField(const char** p);
+    void addFlag(Conversion* c, char flag);
     void convert(const Conversion& c);
-    void convert_text(const Conversion& c, const char* pattern);
-    void convert_integer(const Conversion& c, const char* pattern, bool isSigned);
+    void convertText(const Conversion& c, const char* pattern);
+    void convertInteger(const Conversion& c, const char* pattern, bool isSigned);
 
     LogBody* body_;
     va_list args_;
     bool full_ = false;
 };
 
-void Builder::put_char(char c) {
+void Builder::putChar(char c) {
     body_->text[body_->length++] = c;
     if (body_->length == SNV_LOG_BODY_MAX) full_ = true;
 }
 
 // A converted value goes in whole or not at all; one that would reach the
 // limit ends the body.
-void Builder::put_whole(const char* text, int n) {
+void Builder::putWhole(const char* text, int n) {
     if (n < 0) return;
     if (body_->length + static_cast<size_t>(n) >= SNV_LOG_BODY_MAX) {
         full_ = true;
@@ -70,7 +70,7 @@ void Builder::put_whole(const char* text, int n) {
     body_->length += static_cast<size_t>(n);
 }
 
-int Builder::read_field(const char** p) {
+int Builder::readField(const char** p) {
     if (**p == '*') {
         ++*p;
         return va_arg(args_, int);
@@ -83,7 +83,7 @@ int Builder::read_field(const char** p) {
     return static_cast<int>(n);
 }
 
-void Builder::add_flag(Conversion* c, char flag) {
+void Builder::addFlag(Conversion* c, char flag) {
     size_t n = std::strlen(c->flags);
     if (!std::strchr(c->flags, flag) && n + 1 < sizeof c->flags) c->flags[n] = flag;
 }
@@ -92,17 +92,17 @@ void Builder::add_flag(Conversion* c, char flag) {
 // or null for a conversion cut short by the end of the format.
 const char* Builder::parse(const char* p, Conversion* c) {
     ++p;  // '%'
-    while (*p && std::strchr("-+ #0'", *p)) add_flag(c, *p++);
+    while (*p && std::strchr("-+ #0'", *p)) addFlag(c, *p++);
     if (*p == '*' || (*p >= '0' && *p <= '9')) {
-        c->width = read_field(&p);
+        c->width = readField(&p);
         if (c->width < 0) {  // a negative "*" width means left-aligned
-            add_flag(c, '-');
+            addFlag(c, '-');
             c->width = c->width == INT32_MIN ? kFieldCap : -c->width;
         }
     }
     if (*p == '.') {
         ++p;
-        c->precision = read_field(&p);  // a negative "*" precision counts as none
+        c->precision = readField(&p);  // a negative "*" precision counts as none
     }
     static const struct { const char* text; Length length; } kLengths[] = {
         {"hh", Length::Char}, {"h", Length::Short}, {"ll", Length::LongLong}, {"l", Length::Long},
@@ -126,9 +126,9 @@ void Builder::run(const char* format) {
     const char* p = format;
     while (*p && !full()) {
         if (*p != '%') {
-            put_char(*p++);
+            putChar(*p++);
         } else if (p[1] == '%') {
-            put_char('%');
+            putChar('%');
             p += 2;
         } else {
             Conversion c;
@@ -150,24 +150,24 @@ void Builder::convert(const Conversion& c) {
     char out[kScratch];
     switch (c.letter) {
         case 'd': case 'i':
-            convert_integer(c, pattern, true);
+            convertInteger(c, pattern, true);
             break;
         case 'o': case 'u': case 'x': case 'X':
-            convert_integer(c, pattern, false);
+            convertInteger(c, pattern, false);
             break;
         case 'c':
-            if (c.length == Length::Long) put_whole(out, std::snprintf(out, sizeof out, pattern, va_arg(args_, wint_t)));
-            else put_whole(out, std::snprintf(out, sizeof out, pattern, va_arg(args_, int)));
+            if (c.length == Length::Long) putWhole(out, std::snprintf(out, sizeof out, pattern, va_arg(args_, wint_t)));
+            else putWhole(out, std::snprintf(out, sizeof out, pattern, va_arg(args_, int)));
             break;
         case 's':
-            convert_text(c, pattern);
+            convertText(c, pattern);
             break;
         case 'p':
-            put_whole(out, std::snprintf(out, sizeof out, pattern, va_arg(args_, void*)));
+            putWhole(out, std::snprintf(out, sizeof out, pattern, va_arg(args_, void*)));
             break;
         case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A':
-            if (c.length == Length::LongDouble) put_whole(out, std::snprintf(out, sizeof out, pattern, va_arg(args_, long double)));
-            else put_whole(out, std::snprintf(out, sizeof out, pattern, va_arg(args_, double)));
+            if (c.length == Length::LongDouble) putWhole(out, std::snprintf(out, sizeof out, pattern, va_arg(args_, long double)));
+            else putWhole(out, std::snprintf(out, sizeof out, pattern, va_arg(args_, double)));
             break;
         case 'n':
             (void)va_arg(args_, void*);
@@ -179,7 +179,7 @@ void Builder::convert(const Conversion& c) {
 
 // Cut to the room left before formatting, so that "%-4s" still pads, and
 // after, so that a wide field cannot overrun the body.
-void Builder::convert_text(const Conversion& c, const char* pattern) {
+void Builder::convertText(const Conversion& c, const char* pattern) {
     char out[kScratch];
     int n;
     if (c.length == Length::Long) {
@@ -199,7 +199,7 @@ void Builder::convert_text(const Conversion& c, const char* pattern) {
     if (body_->length == SNV_LOG_BODY_MAX) full_ = true;
 }
 
-void Builder::convert_integer(const Conversion& c, const char* pattern, bool isSigned) {
+void Builder::convertInteger(const Conversion& c, const char* pattern, bool isSigned) {
     char out[kScratch];
     int n;
     switch (c.length) {
@@ -227,12 +227,12 @@ void Builder::convert_integer(const Conversion& c, const char* pattern, bool isS
                          : std::snprintf(out, sizeof out, pattern, va_arg(args_, unsigned));
             break;
     }
-    put_whole(out, n);
+    putWhole(out, n);
 }
 
 }  // namespace
 
-void format_body(LogBody* body, const char* format, va_list args) {
+void formatBody(LogBody* body, const char* format, va_list args) {
     Builder builder(body, args);
     builder.run(format ? format : "");
 }

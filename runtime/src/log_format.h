@@ -15,6 +15,6 @@ struct LogBody {
 // Ordinary characters are copied until the body is full; a text ("%s") is cut
 // to the room left; any other converted value that would not fit is dropped
 // and ends the body. Arguments are taken exactly as printf takes them.
-void format_body(LogBody* body, const char* format, va_list args);
+void formatBody(LogBody* body, const char* format, va_list args);
 
 }  // namespace snv

@@ -12,9 +12,9 @@
 namespace {
 
 // The view of the whole file; false (errno set) when it cannot be made.
-bool map_view(SNVMappedFile* file) {
+bool mapView(SNVMappedFile* file) {
     plat::MappedView view;
-    if (!plat::map_file(file->name, file->writable != 0, &view)) return false;
+    if (!plat::mapFile(file->name, file->writable != 0, &view)) return false;
     if (!view.data) {  // the file was emptied meanwhile
         errno = ENODATA;
         return false;
@@ -27,7 +27,7 @@ bool map_view(SNVMappedFile* file) {
 
 // The file's size, opened with the access the record asks for; -1 (errno
 // set) when it cannot be opened.
-long open_file_size(const char* name, bool writable) {
+long openFileSize(const char* name, bool writable) {
     FILE* stream = SNVFileOpen(name, writable ? "r+b" : "rb");
     if (!stream) return -1;
     long size = SNVFileSize(stream);
@@ -46,7 +46,7 @@ extern "C" SNV_API SNVResult NTOpenMappedFile(const char* name, SNVMappedFile* f
         return SNV_ERR_DATA_FILE;
     }
     errno = 0;
-    long size = std::strlen(name) < sizeof file->name ? open_file_size(name, file->writable != 0) : -1;
+    long size = std::strlen(name) < sizeof file->name ? openFileSize(name, file->writable != 0) : -1;
     if (size < 0) {
         SNVReport(SNV_LOG_ERROR, file->log, "CreateFile: Unable to open file %s - reason %d\n", name,
                   errno ? errno : ENAMETOOLONG);
@@ -59,9 +59,9 @@ extern "C" SNV_API SNVResult NTOpenMappedFile(const char* name, SNVMappedFile* f
     std::strcpy(file->name, name);
     file->size = static_cast<size_t>(size);
 
-    std::string mapping_name = plat::shared_mapping_name(name);
+    std::string mappingName = plat::sharedMappingName(name);
     bool created = false;
-    plat::SharedHandle mapping = mapping_name.empty() ? nullptr : plat::shared_open(mapping_name, 0, &created);
+    plat::SharedHandle mapping = mappingName.empty() ? nullptr : plat::sharedOpen(mappingName, 0, &created);
     if (!mapping) {
         SNVReport(SNV_LOG_ERROR, file->log, "CreateFileMapping: Unable to map file %s - reason %d\n", name, errno);
         return SNV_ERR_DATA_FILE;
@@ -69,9 +69,9 @@ extern "C" SNV_API SNVResult NTOpenMappedFile(const char* name, SNVMappedFile* f
     file->mapping = mapping;
     file->shared = created ? 0 : 1;
 
-    if (file->mapAtOpen && !map_view(file)) {
+    if (file->mapAtOpen && !mapView(file)) {
         SNVReport(SNV_LOG_ERROR, file->log, "MapViewOfFile: Unable to map view of file - reason %d\n", errno);
-        plat::shared_close(mapping);
+        plat::sharedClose(mapping);
         file->mapping = nullptr;
         file->shared = 0;
         return SNV_ERR_DATA_FILE;
@@ -111,7 +111,7 @@ extern "C" SNV_API void* SNVMappedFileOpenRead(const char* name, uint8_t writabl
 extern "C" SNV_API void* SNVMappedFileMap(SNVMappedFile* file) {
     if (!file || !file->mapping) return nullptr;
     if (file->mapped) return file->view;
-    if (!map_view(file)) {
+    if (!mapView(file)) {
         SNVReport(SNV_LOG_ERROR, file->log, "MapViewOfFile: Unable to map view of file - reason %d\n", errno);
         return nullptr;
     }
@@ -123,7 +123,7 @@ extern "C" SNV_API void SNVMappedFileUnmap(SNVMappedFile* file) {
     plat::MappedView view;
     view.data = file->view;
     view.size = file->size;
-    plat::unmap_file(&view);
+    plat::unmapFile(&view);
     file->view = nullptr;
     file->mapped = 0;
 }
@@ -131,7 +131,7 @@ extern "C" SNV_API void SNVMappedFileUnmap(SNVMappedFile* file) {
 extern "C" SNV_API void SNVMappedFileClose(SNVMappedFile* file) {
     if (!file) return;
     SNVMappedFileUnmap(file);
-    plat::shared_close(static_cast<plat::SharedHandle>(file->mapping));
+    plat::sharedClose(static_cast<plat::SharedHandle>(file->mapping));
     SNVFree(file);
 }
 

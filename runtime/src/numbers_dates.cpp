@@ -46,7 +46,7 @@ bool inRange(long value, long low, long high) { return value >= low && value <= 
 
 bool orderNames(const char* order, char field) {
     for (const char* p = order ? order : ""; *p; ++p) {
-        if (snv::fold_ascii(static_cast<unsigned char>(*p)) == field) return true;
+        if (snv::foldAscii(static_cast<unsigned char>(*p)) == field) return true;
     }
     return false;
 }

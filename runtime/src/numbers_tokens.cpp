@@ -12,7 +12,7 @@ namespace snv {
 constexpr uint32_t kRomanMax = 3999999;  // what the lettering below can write
 
 uint32_t SNVRomanValue(char c) {
-    switch (fold_ascii(static_cast<unsigned char>(c))) {
+    switch (foldAscii(static_cast<unsigned char>(c))) {
         case 'i': return 1;
         case 'v': return 5;
         case 'x': return 10;
@@ -26,7 +26,7 @@ uint32_t SNVRomanValue(char c) {
 
 // V, L and D never stand before a greater letter.
 bool SNVRomanIsFive(char c) {
-    const unsigned char f = fold_ascii(static_cast<unsigned char>(c));
+    const unsigned char f = foldAscii(static_cast<unsigned char>(c));
     return f == 'v' || f == 'l' || f == 'd';
 }
 

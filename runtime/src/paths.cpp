@@ -21,20 +21,20 @@ struct PathWriter {
     }
 };
 
-int hex_value(char c) {
+int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
 }
 
-bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool is_separator(char c) { return c == '/' || c == '\\'; }
+bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
 // Strips the file-address forms: "file:", then "///" (file:///tmp/x names
 // /tmp/x), or a leading "//localhost" naming this machine. "localhost"
 // anywhere else is part of a name and stays.
-const char* strip_address(const char* text) {
+const char* stripAddress(const char* text) {
     if (std::strncmp(text, "file:", 5) == 0) text += 5;
     if (std::strncmp(text, "///", 3) == 0) return text + 2;
     if (std::strncmp(text, "//localhost", 11) == 0 && (text[11] == '/' || text[11] == 0)) {
@@ -45,12 +45,12 @@ const char* strip_address(const char* text) {
     return text;
 }
 
-bool is_absolute(const char* name) {
-    return is_separator(name[0]) || name[0] == '.' ||
-           (is_ascii_letter(name[0]) && name[1] == ':' && is_separator(name[2]));
+bool isAbsolute(const char* name) {
+    return isSeparator(name[0]) || name[0] == '.' ||
+           (isAsciiLetter(name[0]) && name[1] == ':' && isSeparator(name[2]));
 }
 
-void put_directory(PathWriter& w, const char* directory) {
+void putDirectory(PathWriter& w, const char* directory) {
     if (!*directory) directory = "./";
     char last = 0;
     for (const char* p = directory; *p; ++p) {
@@ -61,10 +61,10 @@ void put_directory(PathWriter& w, const char* directory) {
 }
 
 // "%XX" becomes the byte XX, except "%00", which would cut the path short.
-void put_name(PathWriter& w, const char* name) {
+void putName(PathWriter& w, const char* name) {
     for (const char* p = name; *p; ++p) {
-        if (*p == '%' && hex_value(p[1]) >= 0 && hex_value(p[2]) >= 0) {
-            char byte = static_cast<char>(hex_value(p[1]) * 16 + hex_value(p[2]));
+        if (*p == '%' && hexValue(p[1]) >= 0 && hexValue(p[2]) >= 0) {
+            char byte = static_cast<char>(hexValue(p[1]) * 16 + hexValue(p[2]));
             if (byte != 0) {
                 w.put(byte);
                 p += 2;
@@ -81,10 +81,10 @@ extern "C" SNV_API char* SNVMakePath(char* buffer, const char* directory, const 
     if (!buffer) return nullptr;
     buffer[0] = 0;
     if (!name) return nullptr;
-    name = strip_address(name);
+    name = stripAddress(name);
     PathWriter w{buffer};
-    if (!is_absolute(name)) put_directory(w, strip_address(directory ? directory : ""));
-    put_name(w, name);
+    if (!isAbsolute(name)) putDirectory(w, stripAddress(directory ? directory : ""));
+    putName(w, name);
     if (w.overflow) {
         buffer[0] = 0;
         return nullptr;

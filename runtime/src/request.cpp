@@ -8,7 +8,7 @@ namespace {
 
 // Producers set bits while the consumer clears them: every change of the
 // flag word is one atomic operation, so no bit is lost.
-std::atomic_ref<uint32_t> flag_word(SNVRequest* request) { return std::atomic_ref<uint32_t>(request->flags); }
+std::atomic_ref<uint32_t> flagWord(SNVRequest* request) { return std::atomic_ref<uint32_t>(request->flags); }
 
 }  // namespace
 
@@ -40,7 +40,7 @@ SNV_API SNVResult SNVRequestAdd(SNVRequest* request, uint32_t code) {
     if (request->fifoMode) {
         if (SNVPutFifo(&code, request->fifo, 1) != sizeof code) return SNV_ERR_REFUSED;
     } else {
-        flag_word(request).fetch_or(code);
+        flagWord(request).fetch_or(code);
     }
     return SNVSetEvent(request->event);
 }
@@ -52,18 +52,18 @@ SNV_API uint8_t SNVRequestGet(SNVRequest* request, uint32_t* code) {
 
 SNV_API uint8_t SNVRequestTest(SNVRequest* request, uint32_t bits) {
     if (!request || request->fifoMode) return 0;
-    return (flag_word(request).load() & bits) != 0;
+    return (flagWord(request).load() & bits) != 0;
 }
 
 SNV_API void SNVRequestClear(SNVRequest* request, uint32_t bits) {
     if (!request || request->fifoMode) return;
-    flag_word(request).fetch_and(~bits);
+    flagWord(request).fetch_and(~bits);
 }
 
 SNV_API void SNVRequestReset(SNVRequest* request) {
     if (!request) return;
-    flag_word(request).store(0);
-    if (request->fifoMode) snv::fifo_empty(request->fifo);
+    flagWord(request).store(0);
+    if (request->fifoMode) snv::fifoEmpty(request->fifo);
 }
 
 }  // extern "C"

@@ -16,6 +16,6 @@ private:
 };
 
 // Empties the FIFO under its lock.
-void fifo_empty(SNVFifo* fifo);
+void fifoEmpty(SNVFifo* fifo);
 
 }  // namespace snv

@@ -22,15 +22,15 @@ namespace {
 constexpr int kAttempts = 100;
 
 // A number of at most five digits from a generator seeded once per process.
-int random_number() {
+int randomNumber() {
     static std::mutex lock;
-    static std::minstd_rand generator(std::random_device{}() ^ static_cast<unsigned>(plat::wall_clock().seconds) ^
-                                      (plat::process_id() << 16));
+    static std::minstd_rand generator(std::random_device{}() ^ static_cast<unsigned>(plat::wallClock().seconds) ^
+                                      (plat::processId() << 16));
     std::lock_guard<std::mutex> hold(lock);
     return static_cast<int>(generator() % 100000);
 }
 
-const char* base_name(const char* source) {
+const char* baseName(const char* source) {
     if (const char* p = std::strrchr(source, '\\')) return p + 1;
     if (const char* p = std::strrchr(source, '/')) return p + 1;
     return source;
@@ -38,19 +38,19 @@ const char* base_name(const char* source) {
 
 // The file name for one attempt: the numbered prefix and the source's base
 // name, which may be cut by the caller.
-std::string file_name(const char* source, SNVLogContext* log) {
+std::string fileName(const char* source, SNVLogContext* log) {
     char prefix[64];
     if (source) {
-        const char* base = base_name(source);
+        const char* base = baseName(source);
         uint32_t crc = 0x77;
         SNVCrc16(base, std::strlen(base), &crc);
-        std::snprintf(prefix, sizeof prefix, "%05u_%05d_%05u_", plat::process_id(), random_number(), crc & 0xFFFFu);
+        std::snprintf(prefix, sizeof prefix, "%05u_%05d_%05u_", plat::processId(), randomNumber(), crc & 0xFFFFu);
         return prefix + std::string(base);
     }
     if (log)
-        std::snprintf(prefix, sizeof prefix, "%05u_%03d_%05d", log->processId, log->instance, random_number());
+        std::snprintf(prefix, sizeof prefix, "%05u_%03d_%05d", log->processId, log->instance, randomNumber());
     else
-        std::snprintf(prefix, sizeof prefix, "%05u_%05d", plat::process_id(), random_number());
+        std::snprintf(prefix, sizeof prefix, "%05u_%05d", plat::processId(), randomNumber());
     return prefix;
 }
 
@@ -59,7 +59,7 @@ std::string file_name(const char* source, SNVLogContext* log) {
 extern "C" SNV_API SNVResult SNVMakeTempName(char* buffer, const char* source, SNVLogContext* log) {
     if (!buffer) return SNV_ERR_ARGUMENT;
     buffer[0] = 0;
-    std::string dir = plat::temp_dir() + "/";
+    std::string dir = plat::tempDir() + "/";
     // Room for the folder and a numbered prefix, whatever the base name.
     if (dir.size() + 24 >= SNV_TEMP_NAME_SIZE) {
         SNVReport(SNV_LOG_ERROR, log, "SNVMakeTempName: temporary folder name too long: %s\n", dir.c_str());
@@ -67,7 +67,7 @@ extern "C" SNV_API SNVResult SNVMakeTempName(char* buffer, const char* source, S
     }
     std::string path;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        path = (dir + file_name(source, log)).substr(0, SNV_TEMP_NAME_SIZE - 1);
+        path = (dir + fileName(source, log)).substr(0, SNV_TEMP_NAME_SIZE - 1);
         int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
             close(fd);

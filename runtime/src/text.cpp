@@ -16,7 +16,7 @@ SNV_API int SNVStrCmpNoCase(const char* a, const char* b) {
     const auto* x = reinterpret_cast<const unsigned char*>(a ? a : "");
     const auto* y = reinterpret_cast<const unsigned char*>(b ? b : "");
     for (; *x && *y; ++x, ++y) {
-        int d = snv::fold_ascii(*x) - snv::fold_ascii(*y);
+        int d = snv::foldAscii(*x) - snv::foldAscii(*y);
         if (d != 0) return d;
     }
     if (*x) return 1;

@@ -7,12 +7,12 @@
 
 namespace {
 
-bool known_mode(int32_t mode) {
+bool knownMode(int32_t mode) {
     return mode == SON_URL_TEXT || mode == SON_URL_BINARY || mode == SON_URL_MAPPED || mode == 'd' || mode == 'm' ||
            mode == 'r';
 }
 
-void unbind_plugin(SNVUrlSettings* settings) {
+void unbindPlugin(SNVUrlSettings* settings) {
     SNVUnloadLibrary(&settings->library);
     settings->transfer = nullptr;
     settings->init = nullptr;
@@ -22,9 +22,9 @@ void unbind_plugin(SNVUrlSettings* settings) {
 
 // Loads the plug-in, takes its procedures and lets it make its transfer
 // handle; false (reported) when any step fails.
-bool bind_plugin(SNVUrlSettings* settings, SNVLogContext* log) {
+bool bindPlugin(SNVUrlSettings* settings, SNVLogContext* log) {
     if (settings->library.tag == SNV_LIBRARY_BOUND) return true;
-    unbind_plugin(settings);
+    unbindPlugin(settings);
     if (SNVLoadLibrary(&settings->library, log, settings->pluginName, settings->pluginDirectory,
                        settings->pluginName, nullptr) != SNV_OK)
         return false;
@@ -46,7 +46,7 @@ bool bind_plugin(SNVUrlSettings* settings, SNVLogContext* log) {
     }
     auto init = reinterpret_cast<SNVUrlInitProcedure>(wanted[0].procedure);
     if (init(&settings->transfer, settings, log) != SNV_OK) {
-        unbind_plugin(settings);
+        unbindPlugin(settings);
         return false;
     }
     settings->init = init;
@@ -61,7 +61,7 @@ bool fetch(SonUrlHandle* handle, const char* url, SNVUrlSettings* settings, SNVL
         SNVReport(SNV_LOG_ERROR, log, "SonUrlOpen: no URL settings for \"%s\"\n", url);
         return false;
     }
-    if (!bind_plugin(settings, log) || SNVMakeTempName(handle->tempName, url, log) != SNV_OK) return false;
+    if (!bindPlugin(settings, log) || SNVMakeTempName(handle->tempName, url, log) != SNV_OK) return false;
     handle->local = 0;
     if (settings->copy(settings->transfer, url, handle->tempName, settings, log) != SNV_OK) {
         // The file was made here, so it goes here, whatever the plug-in left in it.
@@ -72,7 +72,7 @@ bool fetch(SonUrlHandle* handle, const char* url, SNVUrlSettings* settings, SNVL
     return true;
 }
 
-bool open_object(SonUrlHandle* handle, const char* path) {
+bool openObject(SonUrlHandle* handle, const char* path) {
     switch (handle->mode) {
     case SON_URL_TEXT:
         handle->object = SNVFileOpen(path, "r");
@@ -92,7 +92,7 @@ bool open_object(SonUrlHandle* handle, const char* path) {
     return handle->object != nullptr;
 }
 
-void delete_copy(SonUrlHandle* handle) {
+void deleteCopy(SonUrlHandle* handle) {
     if (!handle->local && handle->tempName[0]) SNVRemoveFile(handle->tempName);
 }
 
@@ -113,7 +113,7 @@ extern "C" SNV_API SonUrlHandle* SonUrlOpen(const char* name, int32_t mode, SNVU
         return nullptr;
     }
     // Checked before any copy is made, so a bad mode costs no transfer.
-    if (!known_mode(mode)) {
+    if (!knownMode(mode)) {
         SNVReport(SNV_LOG_ERROR, log, "Invalid type in SonUrlOpen\n");
         return nullptr;
     }
@@ -133,9 +133,9 @@ extern "C" SNV_API SonUrlHandle* SonUrlOpen(const char* name, int32_t mode, SNVU
         return nullptr;
     }
     const char* path = url ? handle->tempName : name;
-    if (!open_object(handle, path)) {
+    if (!openObject(handle, path)) {
         SNVReport(SNV_LOG_ERROR, log, "Unable to open file %s\n", path);
-        delete_copy(handle);
+        deleteCopy(handle);
         SNVFree(handle);
         return nullptr;
     }
@@ -162,14 +162,14 @@ extern "C" SNV_API SNVResult SonUrlClose(SonUrlHandle* handle) {
         SNVReport(SNV_LOG_ERROR, handle->log, "Invalid type in SonUrlClose\n");
         r = SNV_ERR_OPEN_SOURCE;
     }
-    delete_copy(handle);
+    deleteCopy(handle);
     SNVFree(handle);
     return r;
 }
 
 extern "C" SNV_API void* SonUrlGetHandle(SonUrlHandle* handle) {
     if (!handle) return nullptr;
-    if (!known_mode(handle->mode)) {
+    if (!knownMode(handle->mode)) {
         SNVReport(SNV_LOG_ERROR, handle->log, "Invalid type in SonUrlGetHandle\n");
         return nullptr;
     }
@@ -181,5 +181,5 @@ extern "C" SNV_API SNVMappedFile* SonUrlGetMapped(SonUrlHandle* handle) { return
 extern "C" SNV_API void SonUrlUnload(SNVUrlSettings* settings, SNVLogContext* log) {
     if (!settings || settings->library.tag != SNV_LIBRARY_BOUND) return;
     if (settings->close) settings->close(settings->transfer, settings, log);
-    unbind_plugin(settings);
+    unbindPlugin(settings);
 }

@@ -10,18 +10,18 @@
 
 namespace {
 
-int table_calls = 0;
+int tableCalls = 0;
 
 }  // namespace
 
 #ifndef NO_TABLE
 namespace {
 
-const char* version_text = "6.5";
+const char* versionText = "6.5";
 
 SNVResult version(char* buffer) {
-    if (std::strcmp(version_text, "!fail") == 0) return SNV_ERR_REFUSED;
-    std::strcpy(buffer, version_text);
+    if (std::strcmp(versionText, "!fail") == 0) return SNV_ERR_REFUSED;
+    std::strcpy(buffer, versionText);
     return SNV_OK;
 }
 
@@ -30,11 +30,11 @@ int answer() { return 42; }
 }  // namespace
 
 TEST_EXPORT SNVProcedure RtBindTable(uint32_t number, void* user) {
-    ++table_calls;
-    version_text = user ? static_cast<const char*>(user) : "6.5";
+    ++tableCalls;
+    versionText = user ? static_cast<const char*>(user) : "6.5";
     switch (number) {
     case SNV_VERSION_PROCEDURE:
-        return std::strcmp(version_text, "!none") == 0 ? nullptr : reinterpret_cast<SNVProcedure>(version);
+        return std::strcmp(versionText, "!none") == 0 ? nullptr : reinterpret_cast<SNVProcedure>(version);
     case 5:
         return reinterpret_cast<SNVProcedure>(answer);
     default:
@@ -43,4 +43,4 @@ TEST_EXPORT SNVProcedure RtBindTable(uint32_t number, void* user) {
 }
 #endif
 
-TEST_EXPORT int rt_bind_table_calls() { return table_calls; }
+TEST_EXPORT int rt_bind_table_calls() { return tableCalls; }

@@ -13,7 +13,7 @@ namespace {
 
 using plat::reg::Root;
 
-std::string host_name() {
+std::string hostName() {
     char name[256] = {};
     gethostname(name, sizeof name - 1);
     return name;
@@ -40,7 +40,7 @@ TEST(ParseLine, KeysQuotingEscapesAndReferences) {
         {"K = x$(ANY)y", "K", true, "xy"},
         {"K = x$(y", "K", true, "x$(y"},
         {"K = $(A)$(B)z$(", "K", true, "z$("},
-        {"K = on $(HOST).", "K", true, "on " + host_name() + "."},
+        {"K = on $(HOST).", "K", true, "on " + hostName() + "."},
         {"K = d\xF3lar", "K", true, "d\xF3lar"},
     };
     for (const auto& c : cases) {
@@ -194,7 +194,7 @@ const std::string kSessions = "Software\\Sonavira\\STTS\\";
 
 std::string stored(Root root, const std::string& path, const char* name) {
     plat::reg::Value v;
-    if (plat::reg::query_value(root, path, name, &v) != plat::reg::Status::Ok) return "<absent>";
+    if (plat::reg::queryValue(root, path, name, &v) != plat::reg::Status::Ok) return "<absent>";
     return v.text();
 }
 
@@ -223,7 +223,7 @@ TEST_F(ConfigTest, SectionNamesChooseTheKey) {
 TEST_F(ConfigTest, InvalidSectionNames) {
     for (const char* session : {"[HKEY_CLASSES_ROOT\\x]", "[HKEY_OTHER\\x]", "[HKEY_CURRENT_USER\\]"}) {
         EXPECT_EQ(get(session, "K", SNV_ERR_SOURCE), "") << session;
-        EXPECT_EQ(SNVSessionSet("v", "K", session), SNV_ERR_REG_WRITE) << session;
+        EXPECT_EQ(SNVSessionSet("v", "K", session), SNV_ERR_REGISTRY) << session;
         EXPECT_EQ(SNVSessionExists(session), 0) << session;
         EXPECT_EQ(SNVSessionDelete(session), 0) << session;
     }
@@ -245,7 +245,7 @@ TEST_F(ConfigTest, SectionReadsAndLimits) {
     EXPECT_EQ(SNVSessionSet((longest + "r").c_str(), "K", "[s]"), SNV_ERR_ARGUMENT);
     EXPECT_EQ(get("[s]", "K"), longest);
     // Values of another type are read as their bytes.
-    ASSERT_EQ(plat::reg::set_dword(Root::LocalMachine, kSessions + "s", "D", 0x00434241), plat::reg::Status::Ok);
+    ASSERT_EQ(plat::reg::setDword(Root::LocalMachine, kSessions + "s", "D", 0x00434241), plat::reg::Status::Ok);
     EXPECT_EQ(get("[s]", "D"), "ABC");
 }
 
@@ -259,20 +259,20 @@ TEST_F(ConfigTest, SectionDeleteAndExists) {
     EXPECT_EQ(SNVSessionDelete("[gone]"), 0);
     // Parsed as reading and writing parse it: another root is that root.
     EXPECT_EQ(SNVSessionDelete("[HKEY_CURRENT_USER\\Software\\Gone]"), 1);
-    EXPECT_FALSE(plat::reg::key_exists(Root::CurrentUser, "Software\\Gone"));
+    EXPECT_FALSE(plat::reg::keyExists(Root::CurrentUser, "Software\\Gone"));
     // "[]" is the default section, never the key that holds all sections.
     EXPECT_EQ(SNVSessionExists(nullptr), 1);
     EXPECT_EQ(SNVSessionDelete("[]"), 1);
     EXPECT_EQ(SNVSessionExists(""), 0);
-    EXPECT_TRUE(plat::reg::key_exists(Root::LocalMachine, "Software\\Sonavira\\STTS"));
+    EXPECT_TRUE(plat::reg::keyExists(Root::LocalMachine, "Software\\Sonavira\\STTS"));
     // A section that holds subkeys stays.
-    ASSERT_EQ(plat::reg::create_key(Root::LocalMachine, kSessions + "parent\\child"), plat::reg::Status::Ok);
+    ASSERT_EQ(plat::reg::createKey(Root::LocalMachine, kSessions + "parent\\child"), plat::reg::Status::Ok);
     EXPECT_EQ(SNVSessionDelete("[parent]"), 0);
     EXPECT_EQ(SNVSessionExists("[parent]"), 1);
 }
 
 TEST_F(ConfigTest, ValueWrittenByOneProcessIsReadByAnother) {
-    ASSERT_EQ(testsupport::in_child([] { return SNVSessionSet("from child", "Shared", "[shared]") == SNV_OK; }), 0);
+    ASSERT_EQ(testsupport::inChild([] { return SNVSessionSet("from child", "Shared", "[shared]") == SNV_OK; }), 0);
     EXPECT_EQ(get("[shared]", "Shared"), "from child");
 }
 

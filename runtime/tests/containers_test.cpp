@@ -21,7 +21,7 @@ struct Factory {
     std::vector<void*> destroyedObjects;
 };
 
-SNVResult make_object(void** object, const char* name, void* user) {
+SNVResult makeObject(void** object, const char* name, void* user) {
     auto* f = static_cast<Factory*>(user);
     if (f->failWith != SNV_OK) return f->failWith;
     ++f->created;
@@ -29,7 +29,7 @@ SNVResult make_object(void** object, const char* name, void* user) {
     return SNV_OK;
 }
 
-void drop_object(void* object, void* user) {
+void dropObject(void* object, void* user) {
     auto* f = static_cast<Factory*>(user);
     ++f->destroyed;
     f->destroyedObjects.push_back(object);
@@ -38,7 +38,7 @@ void drop_object(void* object, void* user) {
 
 class CacheTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(SNVCacheInit(&cache_, make_object, drop_object), SNV_OK); }
+    void SetUp() override { ASSERT_EQ(SNVCacheInit(&cache_, makeObject, dropObject), SNV_OK); }
     void TearDown() override { SNVCacheDestroy(&cache_); }
 
     void* acquire(const char* name, const char* secondKey = nullptr) {
@@ -80,9 +80,9 @@ TEST_F(CacheTest, NamesAreCaseSensitiveAndUnknownReleasesAreIgnored) {
 }
 
 TEST_F(CacheTest, FailedCreateIsReturnedAndRetriedLater) {
-    factory_.failWith = 0xE006001Bu;
+    factory_.failWith = SNV_ERR_DATA_FILE;
     void* object = nullptr;
-    EXPECT_EQ(SNVCacheAcquire(&cache_, &object, "units", &factory_), 0xE006001Bu);
+    EXPECT_EQ(SNVCacheAcquire(&cache_, &object, "units", &factory_), SNV_ERR_DATA_FILE);
     EXPECT_EQ(cache_.head, nullptr);
     factory_.failWith = SNV_OK;
     EXPECT_EQ(SNVCacheAcquire(&cache_, &object, "units", &factory_), SNV_OK);
@@ -117,16 +117,16 @@ TEST_F(CacheTest, ReleaseWithSecondKeyDoesNotMatchAnEntryWithoutOne) {
 TEST_F(CacheTest, GivenCallbacksOverrideTheDefaults) {
     static int ownDestroyed;
     ownDestroyed = 0;
-    auto own_make = [](void** object, const char*, void*) -> SNVResult {
+    auto ownMake = [](void** object, const char*, void*) -> SNVResult {
         *object = reinterpret_cast<void*>(uintptr_t{0x1234});
         return SNV_OK;
     };
-    auto own_drop = [](void* object, void*) {
+    auto ownDrop = [](void* object, void*) {
         EXPECT_EQ(object, reinterpret_cast<void*>(uintptr_t{0x1234}));
         ++ownDestroyed;
     };
     void* object = nullptr;
-    ASSERT_EQ(SNVCacheAcquireEx(&cache_, &object, "x", nullptr, own_make, own_drop, &factory_), SNV_OK);
+    ASSERT_EQ(SNVCacheAcquireEx(&cache_, &object, "x", nullptr, ownMake, ownDrop, &factory_), SNV_OK);
     EXPECT_EQ(object, reinterpret_cast<void*>(uintptr_t{0x1234}));
     SNVCacheRelease(&cache_, "x", &factory_);
     EXPECT_EQ(ownDestroyed, 1);
@@ -140,7 +140,7 @@ struct Nested {
     Factory* factory;
 };
 
-SNVResult make_voice(void** object, const char* name, void* user) {
+SNVResult makeVoice(void** object, const char* name, void* user) {
     auto* n = static_cast<Nested*>(user);
     void* lexicon = nullptr;
     SNVResult r = SNVCacheAcquireEx(n->cache, &lexicon, "lexicon", nullptr, nullptr, nullptr, n->factory);
@@ -148,7 +148,7 @@ SNVResult make_voice(void** object, const char* name, void* user) {
     return r;
 }
 
-void drop_voice(void* object, void* user) {
+void dropVoice(void* object, void* user) {
     auto* n = static_cast<Nested*>(user);
     SNVCacheReleaseEx(n->cache, "lexicon", nullptr, n->factory);
     delete static_cast<std::string*>(object);
@@ -159,7 +159,7 @@ TEST_F(CacheTest, CallbacksMayComeBackIntoTheSameCache) {
     std::atomic<bool> done{false};
     std::thread worker([&] {
         void* voice = nullptr;
-        EXPECT_EQ(SNVCacheAcquireEx(&cache_, &voice, "voice", nullptr, make_voice, drop_voice, &nested), SNV_OK);
+        EXPECT_EQ(SNVCacheAcquireEx(&cache_, &voice, "voice", nullptr, makeVoice, dropVoice, &nested), SNV_OK);
         SNVCacheRelease(&cache_, "voice", &nested);
         done = true;
     });
@@ -171,9 +171,9 @@ TEST_F(CacheTest, CallbacksMayComeBackIntoTheSameCache) {
     EXPECT_EQ(cache_.head, nullptr);
 }
 
-SNVResult slow_make(void** object, const char* name, void* user) {
+SNVResult slowMake(void** object, const char* name, void* user) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return make_object(object, name, user);
+    return makeObject(object, name, user);
 }
 
 TEST_F(CacheTest, ConcurrentAcquiresOfOneNameCreateOnce) {
@@ -181,7 +181,7 @@ TEST_F(CacheTest, ConcurrentAcquiresOfOneNameCreateOnce) {
     std::vector<void*> got(4, nullptr);
     for (size_t i = 0; i < got.size(); ++i)
         threads.emplace_back([&, i] {
-            SNVCacheAcquireEx(&cache_, &got[i], "voice", nullptr, slow_make, nullptr, &factory_);
+            SNVCacheAcquireEx(&cache_, &got[i], "voice", nullptr, slowMake, nullptr, &factory_);
         });
     for (auto& t : threads) t.join();
     EXPECT_EQ(factory_.created, 1);
@@ -261,12 +261,12 @@ TEST(Stack, IsBoundedAndLastInFirstOut) {
 // Items are heap strings; the list holds its own copies.
 std::vector<std::string> freed;
 
-void free_text(void* item) {
+void freeText(void* item) {
     freed.push_back(static_cast<char*>(item));
     delete[] static_cast<char*>(item);
 }
 
-uint8_t copy_text(void** held, void* item, void*) {
+uint8_t copyText(void** held, void* item, void*) {
     const char* text = static_cast<const char*>(item);
     if (std::strcmp(text, "refused") == 0) return 0;
     char* copy = new char[std::strlen(text) + 1];
@@ -276,14 +276,14 @@ uint8_t copy_text(void** held, void* item, void*) {
 }
 
 // Matches equal texts and, like most callers, stores the match when asked.
-uint8_t same_text(void** match, void* item, void* key) {
+uint8_t sameText(void** match, void* item, void* key) {
     if (std::strcmp(static_cast<char*>(item), static_cast<char*>(key)) != 0) return 0;
     if (match) *match = item;
     return 1;
 }
 
 // Matches without storing anything into the slot.
-uint8_t same_text_silent(void**, void* item, void* key) {
+uint8_t sameTextSilent(void**, void* item, void* key) {
     return std::strcmp(static_cast<char*>(item), static_cast<char*>(key)) == 0;
 }
 
@@ -291,7 +291,7 @@ class ListTest : public ::testing::Test {
 protected:
     void SetUp() override {
         freed.clear();
-        ASSERT_EQ(SNVListCreateList(&list_, nullptr, free_text, copy_text, same_text), 1);
+        ASSERT_EQ(SNVListCreateList(&list_, nullptr, freeText, copyText, sameText), 1);
     }
     void TearDown() override { SNVListDestroyList(list_); }
 
@@ -388,7 +388,7 @@ TEST_F(ListTest, RemovingTheOnlyItemEmptiesTheList) {
 TEST(List, RemoveFreesTheItemWhenTheCompareCallbackStoresNothing) {
     freed.clear();
     SNVList* list = nullptr;
-    ASSERT_EQ(SNVListCreateList(&list, nullptr, free_text, copy_text, same_text_silent), 1);
+    ASSERT_EQ(SNVListCreateList(&list, nullptr, freeText, copyText, sameTextSilent), 1);
     SNVListAppend(list, const_cast<char*>("x"));
     EXPECT_EQ(SNVListRemove(list, const_cast<char*>("x")), 1);
     EXPECT_EQ(freed, Texts{"x"});

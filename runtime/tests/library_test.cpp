@@ -25,13 +25,13 @@ protected:
     SNVResult load(const char* name, const char* table = "RtBindTable", void* user = nullptr) {
         return SNVLoadLibrary(&lib, log.log(), name, dir.c_str(), table, user);
     }
-    int table_calls() {
+    int tableCalls() {
         auto calls = reinterpret_cast<int (*)()>(
-            plat::library_symbol(static_cast<plat::LibraryHandle>(lib.module), "rt_bind_table_calls"));
+            plat::librarySymbol(static_cast<plat::LibraryHandle>(lib.module), "rt_bind_table_calls"));
         return calls ? calls() : -1;
     }
 
-    std::string dir = testsupport::lib_dir();
+    std::string dir = testsupport::libDir();
     LogCapture log;
     SNVLibrary lib;
 };
@@ -82,10 +82,10 @@ TEST_F(LibraryTest, LoadFailures) {
 TEST_F(LibraryTest, ProceduresByNumber) {
     ASSERT_EQ(load("RtBindTest"), SNV_OK);
     SNVProcedure p = sentinel;
-    int before = table_calls();
+    int before = tableCalls();
     EXPECT_EQ(SNVGetProcedure(&lib, 0, &p), SNV_ERR_NO_PROCEDURE);
     EXPECT_EQ(p, nullptr);
-    EXPECT_EQ(table_calls(), before) << "number 0 never reaches the table";
+    EXPECT_EQ(tableCalls(), before) << "number 0 never reaches the table";
 
     EXPECT_EQ(SNVGetProcedure(&lib, 2, &p), SNV_ERR_NO_PROCEDURE);
     EXPECT_EQ(p, nullptr);

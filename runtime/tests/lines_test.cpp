@@ -11,7 +11,7 @@ namespace {
 
 using testsupport::TempDir;
 
-std::vector<std::string> read_all(FILE* f, int32_t* counter) {
+std::vector<std::string> readAll(FILE* f, int32_t* counter) {
     std::vector<std::string> lines;
     char buffer[128];
     while (const char* line = SNVReadLine(counter, buffer, sizeof buffer, f, 0)) lines.push_back(line);
@@ -24,7 +24,7 @@ TEST(ReadLine, SkipsCommentsAndBlankLinesButCountsThem) {
     FILE* f = SNVFileOpen(path.c_str(), "r");
     ASSERT_NE(f, nullptr);
     int32_t counter = 0;
-    EXPECT_EQ(read_all(f, &counter), (std::vector<std::string>{" ;kept\n", "line\n", "last"}));
+    EXPECT_EQ(readAll(f, &counter), (std::vector<std::string>{" ;kept\n", "line\n", "last"}));
     EXPECT_EQ(counter, 7);
     SNVFileClose(f);
 }

@@ -32,7 +32,7 @@ public:
         return false;
     }
     // Whether any message contains part.
-    bool saw_part(const std::string& part) const {
+    bool sawPart(const std::string& part) const {
         for (const auto& m : messages)
             if (m.find(part) != std::string::npos) return true;
         return false;

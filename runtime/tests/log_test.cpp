@@ -42,16 +42,16 @@ protected:
         ctx.user = &captured;
         std::strcpy(ctx.target, "nul:");
         std::strcpy(ctx.traceTarget, "nul:");
-        oldDebug = plat::set_debug_output_sink([this](const std::string&, const std::string& text) { debug.push_back(text); });
-        oldBox = plat::set_message_box_sink([this](const std::string& caption, const std::string& text) {
+        oldDebug = plat::setDebugOutputSink([this](const std::string&, const std::string& text) { debug.push_back(text); });
+        oldBox = plat::setMessageBoxSink([this](const std::string& caption, const std::string& text) {
             boxes.push_back(caption + "|" + text);
         });
     }
     void TearDown() override {
-        plat::set_debug_output_sink(oldDebug);
-        plat::set_message_box_sink(oldBox);
+        plat::setDebugOutputSink(oldDebug);
+        plat::setMessageBoxSink(oldBox);
     }
-    std::string last_body() const { return captured.events.empty() ? "<none>" : captured.events.back().second; }
+    std::string lastBody() const { return captured.events.empty() ? "<none>" : captured.events.back().second; }
 
     SNVLogContext ctx;
     Captured captured;
@@ -95,7 +95,7 @@ TEST_F(LogTest, BodyFormatting) {
     };
     for (const auto& c : cases) {
         c.report(&ctx);
-        EXPECT_EQ(last_body(), c.body) << c.what;
+        EXPECT_EQ(lastBody(), c.body) << c.what;
     }
 }
 
@@ -133,7 +133,7 @@ TEST_F(LogTest, NullContextAndEmptyTargetWriteNothing) {
     EXPECT_EQ(SNVReport(1, nullptr, "x%d\n", 1), 0);
     ctx.target[0] = 0;
     EXPECT_EQ(SNVReport(1, &ctx, "nowhere\n"), 0);
-    EXPECT_EQ(last_body(), "nowhere\n");  // the callback still hears it
+    EXPECT_EQ(lastBody(), "nowhere\n");  // the callback still hears it
 }
 
 TEST_F(LogTest, FileTargetLineHasStampAndPrefix) {
@@ -214,7 +214,7 @@ TEST_F(LogTest, SerialisedLinesFromThreadsStayWhole) {
 
 class CheckTargetTest : public ::testing::Test {
 protected:
-    void TearDown() override { plat::force_console_available(-1); }
+    void TearDown() override { plat::forceConsoleAvailable(-1); }
 };
 
 TEST_F(CheckTargetTest, ConsoleTargetsBecomeMessageBoxWithoutConsole) {
@@ -222,11 +222,11 @@ TEST_F(CheckTargetTest, ConsoleTargetsBecomeMessageBoxWithoutConsole) {
     std::strcpy(ctx.target, "STDERR");
     std::strcpy(ctx.traceTarget, "stdout");
     ctx.levelMask = SNV_LOG_ERROR;
-    plat::force_console_available(1);
+    plat::forceConsoleAvailable(1);
     SNVLogCheckTarget(&ctx);
     EXPECT_STREQ(ctx.target, "STDERR");
 
-    plat::force_console_available(0);
+    plat::forceConsoleAvailable(0);
     SNVLogCheckTarget(&ctx);
     EXPECT_STREQ(ctx.target, "MessageBox");
     EXPECT_STREQ(ctx.traceTarget, "stdout");  // looked at only with the trace bit
@@ -248,7 +248,7 @@ TEST_F(CheckTargetTest, InitSetsDefaultsAndKeepsUserAndTraceTarget) {
     int user = 0;
     ctx.user = &user;
     std::strcpy(ctx.traceTarget, "trace.log");
-    plat::force_console_available(1);
+    plat::forceConsoleAvailable(1);
     SNVLogInit(&ctx);
     EXPECT_EQ(ctx.levelMask, 0x80000001u);
     EXPECT_STREQ(ctx.target, "stderr");
@@ -259,7 +259,7 @@ TEST_F(CheckTargetTest, InitSetsDefaultsAndKeepsUserAndTraceTarget) {
     EXPECT_EQ(ctx.user, &user);
     EXPECT_STREQ(ctx.traceTarget, "trace.log");
 
-    plat::force_console_available(0);
+    plat::forceConsoleAvailable(0);
     SNVLogInit(&ctx);
     EXPECT_STREQ(ctx.target, "MessageBox");
 }

@@ -23,21 +23,21 @@ SNVResult version(char* buffer) {
     return SNV_OK;
 }
 
-SNVResult init_transfer(void** transfer, SNVUrlSettings* settings, SNVLogContext*) {
+SNVResult initTransfer(void** transfer, SNVUrlSettings* settings, SNVLogContext*) {
     if (std::strcmp(settings->proxy, "refuse") == 0) return SNV_ERR_NULL_HANDLE;
     ++inits;
     *transfer = new Transfer;
     return SNV_OK;
 }
 
-SNVResult close_transfer(void* transfer, SNVUrlSettings*, SNVLogContext*) {
+SNVResult closeTransfer(void* transfer, SNVUrlSettings*, SNVLogContext*) {
     ++closes;
     delete static_cast<Transfer*>(transfer);
     return SNV_OK;
 }
 
 #ifndef NO_COPY
-SNVResult copy_url(void* transfer, const char* url, const char* local, SNVUrlSettings*, SNVLogContext*) {
+SNVResult copyUrl(void* transfer, const char* url, const char* local, SNVUrlSettings*, SNVLogContext*) {
     if (!transfer) return SNV_ERR_NULL_HANDLE;
     ++static_cast<Transfer*>(transfer)->copies;
     FILE* out = std::fopen(local, "wb");
@@ -61,10 +61,10 @@ SNVProcedure table(uint32_t id, void* reserved) {
     if (reserved) return nullptr;
     switch (id) {
     case 1: return reinterpret_cast<SNVProcedure>(version);
-    case SNV_URL_PROC_INIT: return reinterpret_cast<SNVProcedure>(init_transfer);
-    case SNV_URL_PROC_CLOSE: return reinterpret_cast<SNVProcedure>(close_transfer);
+    case SNV_URL_PROC_INIT: return reinterpret_cast<SNVProcedure>(initTransfer);
+    case SNV_URL_PROC_CLOSE: return reinterpret_cast<SNVProcedure>(closeTransfer);
 #ifndef NO_COPY
-    case SNV_URL_PROC_COPY: return reinterpret_cast<SNVProcedure>(copy_url);
+    case SNV_URL_PROC_COPY: return reinterpret_cast<SNVProcedure>(copyUrl);
 #endif
     default: return nullptr;
     }

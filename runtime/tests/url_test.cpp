@@ -27,7 +27,7 @@ using testsupport::TempDir;
 
 using testsupport::EnvVar;
 
-std::vector<std::string> files_in(const std::string& dir) {
+std::vector<std::string> filesIn(const std::string& dir) {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
     return names;
@@ -67,16 +67,16 @@ protected:
     }
     void TearDown() override { SonUrlUnload(&settings, log.log()); }
 
-    int plugin_counter(const char* name) {
+    int pluginCounter(const char* name) {
         auto f = reinterpret_cast<int (*)()>(
-            plat::library_symbol(static_cast<plat::LibraryHandle>(settings.library.module), name));
+            plat::librarySymbol(static_cast<plat::LibraryHandle>(settings.library.module), name));
         return f ? f() : -1;
     }
     SonUrlHandle* open(const std::string& name, int32_t mode) {
         return SonUrlOpen(name.c_str(), mode, &settings, log.log(), nullptr);
     }
 
-    std::string libDir = testsupport::lib_dir();
+    std::string libDir = testsupport::libDir();
     TempDir tmp, data;
     EnvVar tmpVar{"TMP", tmp.path()};
     LogCapture log;
@@ -103,7 +103,7 @@ TEST_F(UrlTest, EachCopyHasItsOwnTemporaryFile) {
     SonUrlHandle* second = open(url, 'r');
     ASSERT_NE(first, nullptr) << log.all();
     ASSERT_NE(second, nullptr) << log.all();
-    EXPECT_EQ(plugin_counter("rt_url_inits"), 1);
+    EXPECT_EQ(pluginCounter("rt_url_inits"), 1);
 
     for (SonUrlHandle* h : {first, second}) {
         EXPECT_EQ(h->local, 0);
@@ -120,7 +120,7 @@ TEST_F(UrlTest, EachCopyHasItsOwnTemporaryFile) {
     uint32_t crc = 0x77;
     SNVCrc16("voice data.bin", 14, &crc);
     char expected[64];
-    std::snprintf(expected, sizeof expected, "^%05u_[0-9]{5}_%05u_voice data\\.bin$", plat::process_id(), crc);
+    std::snprintf(expected, sizeof expected, "^%05u_[0-9]{5}_%05u_voice data\\.bin$", plat::processId(), crc);
     EXPECT_TRUE(std::regex_match(std::filesystem::path(first->tempName).filename().string(), std::regex(expected)))
         << first->tempName;
 
@@ -129,10 +129,10 @@ TEST_F(UrlTest, EachCopyHasItsOwnTemporaryFile) {
     EXPECT_FALSE(std::filesystem::exists(firstCopy));
     EXPECT_TRUE(std::filesystem::exists(secondCopy));
     EXPECT_EQ(SonUrlClose(second), SNV_OK);
-    EXPECT_TRUE(files_in(tmp.path()).empty());
+    EXPECT_TRUE(filesIn(tmp.path()).empty());
     EXPECT_TRUE(std::filesystem::exists(source)) << "the address's own file stays";
 
-    EXPECT_EQ(plugin_counter("rt_url_closes"), 0);
+    EXPECT_EQ(pluginCounter("rt_url_closes"), 0);
     SonUrlUnload(&settings, log.log());
     EXPECT_NE(settings.library.tag, SNV_LIBRARY_BOUND);
     EXPECT_EQ(settings.transfer, nullptr);
@@ -152,7 +152,7 @@ TEST_F(UrlTest, EveryModeOnLocalFilesAndCopies) {
             EXPECT_EQ(h->local, name == source);
             EXPECT_EQ(h->tempName[0] == 0, name == source);
             EXPECT_EQ(SonUrlClose(h), SNV_OK);
-            EXPECT_TRUE(files_in(tmp.path()).empty()) << mode;
+            EXPECT_TRUE(filesIn(tmp.path()).empty()) << mode;
             EXPECT_TRUE(std::filesystem::exists(source)) << "closing a local file deletes nothing";
         }
     }
@@ -161,11 +161,11 @@ TEST_F(UrlTest, EveryModeOnLocalFilesAndCopies) {
 TEST_F(UrlTest, FailedCopyLeavesNoFileAndKeepsThePlugin) {
     log.messages.clear();
     EXPECT_EQ(open("file://" + data.file("missing.bin"), 'r'), nullptr);
-    EXPECT_TRUE(files_in(tmp.path()).empty()) << "the partial copy is removed";
+    EXPECT_TRUE(filesIn(tmp.path()).empty()) << "the partial copy is removed";
     EXPECT_EQ(settings.library.tag, SNV_LIBRARY_BOUND);
     SonUrlHandle* h = open(url, 'r');
     ASSERT_NE(h, nullptr);
-    EXPECT_EQ(plugin_counter("rt_url_inits"), 1);
+    EXPECT_EQ(pluginCounter("rt_url_inits"), 1);
     SonUrlClose(h);
 }
 
@@ -190,7 +190,7 @@ TEST_F(UrlTest, PluginBindingFailures) {
         }
         EXPECT_NE(settings.library.tag, SNV_LIBRARY_BOUND) << c.plugin;
         EXPECT_EQ(settings.copy, nullptr);
-        EXPECT_TRUE(files_in(tmp.path()).empty());
+        EXPECT_TRUE(filesIn(tmp.path()).empty());
     }
 }
 
@@ -231,7 +231,7 @@ TEST_F(UrlTest, BadInput) {
     EXPECT_TRUE(log.saw("Invalid type in SonUrlGetHandle\n"));
     EXPECT_EQ(SonUrlClose(h), SNV_ERR_OPEN_SOURCE);
     EXPECT_TRUE(log.saw("Invalid type in SonUrlClose\n"));
-    EXPECT_TRUE(files_in(tmp.path()).empty());
+    EXPECT_TRUE(filesIn(tmp.path()).empty());
     SNVBinClose(bin);
 }
 
@@ -267,7 +267,7 @@ TEST_F(TempNameTest, FolderComesFromTmpThenTempThenTheSystem) {
 TEST_F(TempNameTest, NamesWithoutASource) {
     EnvVar a("TMP", tmp.path());
     char expected[64];
-    std::snprintf(expected, sizeof expected, "^%05u_[0-9]{5}$", plat::process_id());
+    std::snprintf(expected, sizeof expected, "^%05u_[0-9]{5}$", plat::processId());
     EXPECT_TRUE(std::regex_match(std::filesystem::path(made(nullptr, nullptr)).filename().string(),
                                  std::regex(expected)));
     // The log's process id and instance number.
@@ -281,7 +281,7 @@ TEST_F(TempNameTest, ManyNamesInOneSecondAllDiffer) {
     EnvVar a("TMP", tmp.path());
     std::vector<std::string> names;
     for (int i = 0; i < 200; ++i) names.push_back(made("http://host/same.wav", nullptr));
-    EXPECT_EQ(files_in(tmp.path()).size(), names.size());
+    EXPECT_EQ(filesIn(tmp.path()).size(), names.size());
 }
 
 TEST_F(TempNameTest, LongNamesAreCutOrRefused) {
@@ -292,10 +292,10 @@ TEST_F(TempNameTest, LongNamesAreCutOrRefused) {
 
     EnvVar b("TMP", "/" + std::string(300, 'd'));
     EXPECT_EQ(made("x", log.log()), "error ");
-    EXPECT_TRUE(log.saw_part("SNVMakeTempName: temporary folder name too long")) << log.all();
+    EXPECT_TRUE(log.sawPart("SNVMakeTempName: temporary folder name too long")) << log.all();
     EnvVar c("TMP", tmp.path() + "/no/such/folder");
     EXPECT_EQ(made("x", log.log()), "error ");
-    EXPECT_TRUE(log.saw_part("SNVMakeTempName: Unable to create temporary file " + tmp.path() + "/no/such/folder/"));
+    EXPECT_TRUE(log.sawPart("SNVMakeTempName: Unable to create temporary file " + tmp.path() + "/no/such/folder/"));
 }
 
 }  // namespace

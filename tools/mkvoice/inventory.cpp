@@ -1,6 +1,6 @@
 #include "inventory.h"
 
-#include "core/labels.h"
+#include "core/text/labels.h"
 
 namespace mkvoice {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/phoneme_table.h"
+#include "core/stage/phoneme_table.h"
 
 namespace mkvoice {
 

@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <fstream>
 
-#include "core/descriptors.h"
-#include "core/language_binding.h"
+#include "core/descriptors/descriptors.h"
+#include "core/record/language_binding.h"
 #include "mkvoice.h"
 
 namespace mkvoice {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/voice_file_name.h"
+#include "core/descriptors/voice_file_name.h"
 #include "mkvoice.h"
 
 namespace mkvoice {

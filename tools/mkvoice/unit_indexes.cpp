@@ -6,7 +6,7 @@
 // with a start only where one does not follow on from the previous one).
 #include <string>
 
-#include "core/labels.h"
+#include "core/text/labels.h"
 #include "mkvoice.h"
 
 namespace mkvoice {

@@ -25,19 +25,19 @@ int main(int argc, char** argv) {
     const char* entryName = unregister ? "DllUnregisterServer" : "DllRegisterServer";
 
     std::string error;
-    plat::LibraryHandle library = plat::library_load(path, &error);
+    plat::LibraryHandle library = plat::libraryLoad(path, &error);
     if (!library) {
         std::fprintf(stderr, "stts-regsvr: cannot load %s: %s\n", path, error.c_str());
         return 1;
     }
-    auto entry = reinterpret_cast<RegistrationEntry>(plat::library_symbol(library, entryName));
+    auto entry = reinterpret_cast<RegistrationEntry>(plat::librarySymbol(library, entryName));
     if (!entry) {
         std::fprintf(stderr, "stts-regsvr: %s has no entry %s\n", path, entryName);
-        plat::library_unload(library);
+        plat::libraryUnload(library);
         return 1;
     }
     int32_t result = entry();
-    plat::library_unload(library);
+    plat::libraryUnload(library);
     if (result != 0) {
         std::fprintf(stderr, "stts-regsvr: %s in %s failed (0x%08X)\n", entryName, path, static_cast<unsigned>(result));
         return 1;

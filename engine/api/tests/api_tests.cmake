@@ -1,7 +1,7 @@
 # What the engine's interface tests need beyond their GoogleTest programs.
 
 # The registration test runs the registration tool.
-add_dependencies(engine_api_registration_test stts-regsvr)
+add_dependencies(engine_api_tests stts-regsvr)
 
 # A C program that sees nothing but the public header.
 add_executable(engine_api_c99 ${CMAKE_CURRENT_LIST_DIR}/version_c99.c)

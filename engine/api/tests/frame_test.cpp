@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/handles.h"
+#include "core/handle/handles.h"
 #include "plat/thread.h"
 #include "stts.h"
 #include "testsupport/process.h"
@@ -52,7 +52,7 @@ struct Records {
         session.record = &sessionRecord;
         instance.magic = SNV_INSTANCE_MAGIC;
         instance.engine = &engine;
-        instance.creatorThread = plat::current_thread_id();
+        instance.creatorThread = plat::currentThreadId();
         voice.magic = SNV_VOICE_MAGIC;
         voice.instance = &instance;
         lexicon.magic = SNV_LEXICON_MAGIC;
@@ -82,7 +82,7 @@ struct Case {
 
 uint64_t r(SNVResult result) { return result; }
 
-std::vector<Case> every_function() {
+std::vector<Case> everyFunction() {
     static char out[TTS_TEXT_SIZE];
     static int32_t a, b, c;
     static uint32_t u;
@@ -193,7 +193,7 @@ std::vector<Case> every_function() {
 
 // Runs a call and returns its result; *printed gets what it wrote to the
 // standard error stream, where messages about bad handles go.
-uint64_t run_capturing(const Case& c, ttsHandleType h, std::string* printed) {
+uint64_t runCapturing(const Case& c, ttsHandleType h, std::string* printed) {
     testing::internal::CaptureStderr();
     uint64_t result = c.call(h);
     *printed = testing::internal::GetCapturedStderr();
@@ -202,7 +202,7 @@ uint64_t run_capturing(const Case& c, ttsHandleType h, std::string* printed) {
 
 TEST(FrameTest, EveryFunctionRefusesHandlesOfOtherKindsWithItsKindsMessage) {
     Records records;
-    for (const Case& c : every_function()) {
+    for (const Case& c : everyFunction()) {
         std::vector<std::pair<const char*, ttsHandleType>> bad = {
             {"stale instance", SNVToHandle(&records.staleInstance)}};
         for (Kind k : {S, I, V, L}) {
@@ -210,7 +210,7 @@ TEST(FrameTest, EveryFunctionRefusesHandlesOfOtherKindsWithItsKindsMessage) {
         }
         for (auto [what, handle] : bad) {
             std::string printed;
-            EXPECT_EQ(run_capturing(c, handle, &printed), c.onBadHandle) << c.name << " with " << what;
+            EXPECT_EQ(runCapturing(c, handle, &printed), c.onBadHandle) << c.name << " with " << what;
             EXPECT_THAT(printed, HasSubstr(c.message)) << c.name << " with " << what;
         }
         EXPECT_STREQ(ttsGetError(SNVToHandle(&records.instance)), "") << c.name << " must not blame a valid handle";
@@ -218,10 +218,10 @@ TEST(FrameTest, EveryFunctionRefusesHandlesOfOtherKindsWithItsKindsMessage) {
 }
 
 TEST(FrameTest, NullHandleIsRefusedUnlessItMeansTheGlobalSession) {
-    for (const Case& c : every_function()) {
+    for (const Case& c : everyFunction()) {
         if (c.takes & S) continue;
         std::string printed;
-        EXPECT_EQ(run_capturing(c, nullptr, &printed), c.onNullHandle) << c.name;
+        EXPECT_EQ(runCapturing(c, nullptr, &printed), c.onNullHandle) << c.name;
         EXPECT_THAT(printed, HasSubstr(c.message)) << c.name;
     }
 }
@@ -247,7 +247,7 @@ struct ThreadCase {
     uint64_t refused = TTS_E_WRONG_THREAD;
 };
 
-std::vector<ThreadCase> thread_checked_functions() {
+std::vector<ThreadCase> threadCheckedFunctions() {
     static char out[TTS_TEXT_SIZE];
     static char* pointer;
     static int32_t a, b, c;
@@ -281,14 +281,14 @@ std::vector<ThreadCase> thread_checked_functions() {
 }
 
 template <typename F>
-auto on_other_thread(F f) {
+auto onOtherThread(F f) {
     decltype(f()) result{};
     std::thread([&] { result = f(); }).join();
     return result;
 }
 
 // The trace callback of a log: collects the trace lines.
-void collect_traces(uint32_t event, const char* message, void* user) {
+void collectTraces(uint32_t event, const char* message, void* user) {
     if (event == SNV_LOG_EVENT_TRACE) static_cast<std::vector<std::string>*>(user)->push_back(message);
 }
 
@@ -297,7 +297,7 @@ TEST(FrameTest, InstanceFunctionsRefuseOtherThreadsAfterTracingTheCall) {
     std::vector<std::string> traces;
     records.engine.log.levelMask |= SNV_LOG_TRACE;
     records.engine.log.traceTarget[0] = 0;
-    records.engine.log.callback = collect_traces;
+    records.engine.log.callback = collectTraces;
     records.engine.log.user = &traces;
     char expected[200];
     std::snprintf(expected, sizeof expected,
@@ -305,12 +305,12 @@ TEST(FrameTest, InstanceFunctionsRefuseOtherThreadsAfterTracingTheCall) {
                   "called ttsNewInstance (%x)\n",
                   static_cast<unsigned>(records.instance.creatorThread));
 
-    for (const ThreadCase& c : thread_checked_functions()) {
+    for (const ThreadCase& c : threadCheckedFunctions()) {
         std::vector<ttsHandleType> handles = {SNVToHandle(&records.instance)};
         if (c.voiceToo) handles.push_back(SNVToHandle(&records.voice));
         for (ttsHandleType h : handles) {
             traces.clear();
-            EXPECT_EQ(on_other_thread([&] { return c.call(h); }), c.refused) << c.name;
+            EXPECT_EQ(onOtherThread([&] { return c.call(h); }), c.refused) << c.name;
             EXPECT_STREQ(ttsGetError(h), expected) << c.name;
             EXPECT_THAT(traces, testing::ElementsAre(std::string("* API CALL: ") + c.name + "\n"));
         }
@@ -321,8 +321,8 @@ TEST(FrameTest, IgnoreThreadBoundaryCrossingLetsOtherThreadsIn) {
     Records records;
     records.engine.params.ignoreThreadBoundaryCrossing = 1;
     // An unknown skip kind fails in the function itself, past the frame.
-    EXPECT_NE(on_other_thread([&] { return ttsSkip(SNVToHandle(&records.voice), 5, 0); }), TTS_E_WRONG_THREAD);
-    EXPECT_NE(on_other_thread([&] { return ttsSkip(SNVToHandle(&records.instance), 5, 0); }), TTS_E_WRONG_THREAD);
+    EXPECT_NE(onOtherThread([&] { return ttsSkip(SNVToHandle(&records.voice), 5, 0); }), TTS_E_WRONG_THREAD);
+    EXPECT_NE(onOtherThread([&] { return ttsSkip(SNVToHandle(&records.instance), 5, 0); }), TTS_E_WRONG_THREAD);
 }
 
 // ---- ttsGetError -------------------------------------------------------------

@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/instance_handle.h"
-#include "core/tests/stub_stages.h"
+#include "core/handle/instance_handle.h"
+#include "core/testing/stub_stages.h"
 #include "plat/window.h"
 #include "stts.h"
 #include "testsupport/tempdir.h"
@@ -43,7 +43,7 @@ public:
         std::string text;
         if (event == TTSEVT_DATA) text = reinterpret_cast<const AcuBlockType*>(param)->tags;
         if (event == TTSEVT_ERROR) text = reinterpret_cast<const char*>(param);
-        const Seen seen{event, text, plat::current_thread_id(), self->instance->idle->is_signalled()};
+        const Seen seen{event, text, plat::currentThreadId(), self->instance->idle->isSignalled()};
         std::function<void(const Seen&)> hook;
         {
             std::lock_guard<std::mutex> hold(self->m_);
@@ -223,7 +223,7 @@ TEST_F(InstanceTest, SliceModeRunsEveryPassAndEveryEventOnTheCallersThread) {
     ASSERT_TRUE(ttsDone(instance));
     EXPECT_EQ(listener.data(), (std::vector<std::string>{"uno", "dos"}));
     EXPECT_EQ(listener.count(TTSEVT_ENDOFSPEECH), 1);
-    for (const Seen& s : listener.seen()) EXPECT_EQ(s.thread, plat::current_thread_id()) << s.event;
+    for (const Seen& s : listener.seen()) EXPECT_EQ(s.thread, plat::currentThreadId()) << s.event;
 }
 
 TEST_F(InstanceTest, WithCallbackOnAsynchronousErrorsOnlyTheCreatorThreadGetsNoDataOrErrors) {
@@ -321,7 +321,7 @@ TEST_F(InstanceTest, PauseIsMarkedOnlyWhenTheDestinationTakesIt) {
     struct Case {
         SNVResult answer;
         uint8_t paused;
-    } cases[] = {{0xE0050009u, 0}, {SNV_OK, 1}};
+    } cases[] = {{SNV_ERROR_CODE(SNV_MODULE_ACU, 9), 0}, {SNV_OK, 1}};
     for (const Case& c : cases) {
         pipeline.stubs().pauseResult = c.answer;
         Gate first, second;
@@ -346,7 +346,7 @@ TEST_F(InstanceTest, TheHundredAndFirstWaitingTextIsRefused) {
     ASSERT_EQ(read("first"), TTS_OK);
     ASSERT_TRUE(gate.arrived.wait());
     for (size_t i = 0; i < SNV_INPUT_TEXTS; ++i) ASSERT_EQ(read("more"), TTS_OK) << i;
-    EXPECT_EQ(read("one too many"), 0xE006000Eu);
+    EXPECT_EQ(read("one too many"), SNV_ERR_TEXT_OVERFLOW);
     EXPECT_STREQ(ttsGetError(instance), "Text buffer overflow\n");
     gate.opened.set();
     ASSERT_TRUE(waitDone());
@@ -482,9 +482,9 @@ intptr_t noteMessage(plat::WindowHandle, uint32_t msg, uintptr_t, intptr_t lpara
 
 TEST_F(InstanceTest, DeletionServesTheWindowMessagesTheThreadSendsMeanwhile) {
     std::vector<Message> messages;
-    plat::WindowHandle window = plat::window_create(noteMessage, &messages);
+    plat::WindowHandle window = plat::windowCreate(noteMessage, &messages);
     ASSERT_EQ(ttsRegisterCallback(instance, window, 77, TTS_CALLBACK_WINDOW), TTS_OK);
-    const uint64_t self = plat::current_thread_id();
+    const uint64_t self = plat::currentThreadId();
     Signal sending;
     // The function is called first; the thread then waits in the window
     // message for this thread, which does not serve it until it deletes.
@@ -501,7 +501,7 @@ TEST_F(InstanceTest, DeletionServesTheWindowMessagesTheThreadSendsMeanwhile) {
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back().msg, TTS_EVENT_MESSAGE_BASE + TTSEVT_SENTENCE);
     for (const Message& m : messages) EXPECT_EQ(m.lparam, 77);
-    plat::window_destroy(window);
+    plat::windowDestroy(window);
 }
 
 }  // namespace

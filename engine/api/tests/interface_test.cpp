@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "audio_request.h"
-#include "examples.h"
+#include "api/audio_request.h"
+#include "api/examples.h"
 #include "stts.h"
 #include "stts.hpp"
 #include "testsupport/tempdir.h"
@@ -56,7 +56,7 @@ TEST(ConfigurationTest, FailuresAreReportedWithTheirCodes) {
     char value[TTS_TEXT_SIZE] = "old";
     QuietStderr quiet;
 
-    EXPECT_EQ(ttsLoadConfigurationParam(missing.c_str(), "DataPath", value), SNVResult{0xE006000F});
+    EXPECT_EQ(ttsLoadConfigurationParam(missing.c_str(), "DataPath", value), SNV_ERR_SOURCE);
     EXPECT_STREQ(value, "") << "a failed read leaves no old text behind";
     EXPECT_EQ(ttsLoadConfigurationParam(missing.c_str(), "DataPath", nullptr), TTS_E_INVALID_ARGUMENT);
     EXPECT_EQ(ttsDeleteConfiguration(missing.c_str()), TTS_E_INVALID_HANDLE);
@@ -119,12 +119,12 @@ TEST(ExamplesTest, EveryExampleIsFollowedByACommaAndCutTo63Characters) {
 
 TEST(WrapperTest, ErrorKeepsAtMost511CharactersAndCopiesWhole) {
     std::string longText(600, 'e');
-    CttsError error(longText.c_str(), 0xE0060003u);
+    CttsError error(longText.c_str(), SNV_ERR_NULL_HANDLE);
     EXPECT_EQ(std::string(error.GetText()), longText.substr(0, 511));
     CttsError copy("other", 1);
     copy = error;
     EXPECT_STREQ(copy.GetText(), error.GetText());
-    EXPECT_EQ(copy.GetCode(), 0xE0060003u);
+    EXPECT_EQ(copy.GetCode(), SNV_ERR_NULL_HANDLE);
     EXPECT_STREQ(CttsError(nullptr, 2).GetText(), "");
 }
 

@@ -5,15 +5,16 @@
 #include <memory>
 #include <string>
 
-#include "core/handles.h"
-#include "core/keywords.h"
-#include "core/tests/stub_stages.h"
+#include "core/handle/handles.h"
+#include "core/record/instance_keywords.h"
+#include "core/session/session_keywords.h"
+#include "core/testing/stub_stages.h"
 #include "plat/thread.h"
 #include "stts.h"
 
 namespace {
 
-constexpr SNVResult kRefused = 0xE0060006u;
+constexpr SNVResult kRefused = SNV_ERR_REFUSED;
 
 // A session, an instance of it and a voice of the instance, with their
 // defaults; their logs write nowhere.
@@ -31,7 +32,7 @@ struct Handles {
         engine->session = sessionRecord.get();
         SNVApplyInstanceDefaults(engine.get());
         sessionHandle = {SNV_SESSION_MAGIC, sessionRecord.get()};
-        instanceHandle = {SNV_INSTANCE_MAGIC, engine.get(), plat::current_thread_id()};
+        instanceHandle = {SNV_INSTANCE_MAGIC, engine.get(), plat::currentThreadId()};
         voiceHandle = {SNV_VOICE_MAGIC, &instanceHandle};
     }
     ttsHandleType session() { return SNVToHandle(&sessionHandle); }
@@ -142,7 +143,7 @@ TEST(Status, SaveAndRecallThroughTheInterface) {
     stubs::Pipeline pipeline;
     SNVInstanceRecord* engine = nullptr;
     ASSERT_EQ(SNVOpen(&engine, pipeline.session, nullptr, 0), SNV_OK);
-    SNVInstanceHandle handle = {SNV_INSTANCE_MAGIC, engine, plat::current_thread_id()};
+    SNVInstanceHandle handle = {SNV_INSTANCE_MAGIC, engine, plat::currentThreadId()};
     ttsHandleType instance = SNVToHandle(&handle);
 
     ASSERT_EQ(ttsSetInstanceParam(instance, "ProcessingMode", "slice"), TTS_OK);

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "core/change_messages.h"
-#include "core/scheduler.h"
-#include "core/tests/stub_stages.h"
+#include "core/record/change_messages.h"
+#include "core/record/scheduler.h"
+#include "core/testing/stub_stages.h"
 #include "plat/thread.h"
 #include "stts.h"
 
@@ -19,7 +19,7 @@ struct PipelineApiTest : testing::Test {
     void SetUp() override {
         ASSERT_EQ(SNVOpen(&instance.engine, pipeline.session, nullptr, 0), SNV_OK);
         instance.magic = SNV_INSTANCE_MAGIC;
-        instance.creatorThread = plat::current_thread_id();
+        instance.creatorThread = plat::currentThreadId();
         handle = SNVToHandle(&instance);
     }
     void TearDown() override { SNVClose(instance.engine); }
@@ -45,9 +45,9 @@ TEST_F(PipelineApiTest, BadArgumentsAreRefusedWithTheirMessage) {
         SNVResult expected;
         const char* message;
     } cases[] = {
-        {"unknown first module", ttsSetModularStructure(handle, "ABC", "ACU", nullptr), 0xE0060012u,
+        {"unknown first module", ttsSetModularStructure(handle, "ABC", "ACU", nullptr), SNV_ERR_UNKNOWN_MODULE,
          "Unrecognized module name: ABC\n"},
-        {"unknown tapped module", ttsSetOutput(handle, "XYZ", nullptr, "out.txt"), 0xE0060012u,
+        {"unknown tapped module", ttsSetOutput(handle, "XYZ", nullptr, "out.txt"), SNV_ERR_UNKNOWN_MODULE,
          "Unrecognized module name: XYZ\n"},
         {"text too long to inject", ttsInject(handle, tooLong.c_str()), TTS_E_INVALID_ARGUMENT,
          "Text to inject must have fewer than 512 characters\n"},

@@ -19,40 +19,40 @@ namespace reg = plat::reg;
 
 const char kDefaultSession[] = "Software\\Sonavira\\STTS\\default.session";
 
-std::string engine_library() { return testsupport::lib_dir() + "/libSonTTS6.so"; }
+std::string engineLibrary() { return testsupport::libDir() + "/libSonTTS6.so"; }
 
 // Runs a registration entry of the engine as a registration tool would: the
 // library looked up by path, the entry by name.
-int32_t run_entry(const char* name) {
-    plat::LibraryHandle library = plat::library_load(engine_library());
+int32_t runEntry(const char* name) {
+    plat::LibraryHandle library = plat::libraryLoad(engineLibrary());
     if (!library) return -1;
-    auto entry = reinterpret_cast<int32_t (*)()>(plat::library_symbol(library, name));
+    auto entry = reinterpret_cast<int32_t (*)()>(plat::librarySymbol(library, name));
     int32_t result = entry ? entry() : -1;
-    plat::library_unload(library);
+    plat::libraryUnload(library);
     return result;
 }
 
-std::string registered_data_path() {
+std::string registeredDataPath() {
     reg::Value value;
-    return reg::query_value(reg::Root::LocalMachine, kDefaultSession, "DataPath", &value) == reg::Status::Ok
+    return reg::queryValue(reg::Root::LocalMachine, kDefaultSession, "DataPath", &value) == reg::Status::Ok
                ? value.text()
                : std::string();
 }
 
-int run_tool(const std::string& arguments) {
-    std::string tool = testsupport::lib_dir() + "/../bin/stts-regsvr";
+int runTool(const std::string& arguments) {
+    std::string tool = testsupport::libDir() + "/../bin/stts-regsvr";
     int status = std::system((tool + " " + arguments + " >/dev/null 2>&1").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST(RegistrationTest, RegisteringNamesTheEngineDirectoryAsDataPath) {
     testsupport::TempRegistry registry;
-    ASSERT_EQ(run_entry("DllRegisterServer"), 0);
+    ASSERT_EQ(runEntry("DllRegisterServer"), 0);
 
-    std::string dataPath = registered_data_path();
+    std::string dataPath = registeredDataPath();
     ASSERT_FALSE(dataPath.empty());
     EXPECT_EQ(dataPath.back(), '/');
-    EXPECT_TRUE(fs::equivalent(dataPath, testsupport::lib_dir())) << dataPath;
+    EXPECT_TRUE(fs::equivalent(dataPath, testsupport::libDir())) << dataPath;
 
     char value[TTS_TEXT_SIZE] = "old";
     EXPECT_EQ(ttsLoadConfigurationParam("[]", "DataPath", value), TTS_OK);
@@ -61,30 +61,30 @@ TEST(RegistrationTest, RegisteringNamesTheEngineDirectoryAsDataPath) {
 
 TEST(RegistrationTest, UnregisteringRemovesTheKeyAndMayBeRepeated) {
     testsupport::TempRegistry registry;
-    ASSERT_EQ(run_entry("DllRegisterServer"), 0);
-    EXPECT_EQ(run_entry("DllUnregisterServer"), 0);
-    EXPECT_FALSE(reg::key_exists(reg::Root::LocalMachine, kDefaultSession));
+    ASSERT_EQ(runEntry("DllRegisterServer"), 0);
+    EXPECT_EQ(runEntry("DllUnregisterServer"), 0);
+    EXPECT_FALSE(reg::keyExists(reg::Root::LocalMachine, kDefaultSession));
     testing::internal::CaptureStderr();
-    EXPECT_EQ(run_entry("DllUnregisterServer"), 0) << "nothing registered is nothing to undo";
+    EXPECT_EQ(runEntry("DllUnregisterServer"), 0) << "nothing registered is nothing to undo";
     testing::internal::GetCapturedStderr();
 }
 
 TEST(RegistrationTest, UnregisteringFailsWhenTheKeyCannotBeDeleted) {
     testsupport::TempRegistry registry;
-    ASSERT_EQ(reg::create_key(reg::Root::LocalMachine, std::string(kDefaultSession) + "\\child"), reg::Status::Ok);
+    ASSERT_EQ(reg::createKey(reg::Root::LocalMachine, std::string(kDefaultSession) + "\\child"), reg::Status::Ok);
     testing::internal::CaptureStderr();
-    EXPECT_NE(run_entry("DllUnregisterServer"), 0);
+    EXPECT_NE(runEntry("DllUnregisterServer"), 0);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("SNV: DllUnregisterServer: Error in RegDeleteValue 0x"),
               std::string::npos);
-    EXPECT_TRUE(reg::key_exists(reg::Root::LocalMachine, kDefaultSession));
+    EXPECT_TRUE(reg::keyExists(reg::Root::LocalMachine, kDefaultSession));
 }
 
 TEST(RegistrationTest, ToolRunsTheEntriesOfALibraryGivenByPath) {
     testsupport::TempRegistry registry;
-    EXPECT_EQ(run_tool(engine_library()), 0);
-    EXPECT_FALSE(registered_data_path().empty());
-    EXPECT_EQ(run_tool("-u " + engine_library()), 0);
-    EXPECT_FALSE(reg::key_exists(reg::Root::LocalMachine, kDefaultSession));
+    EXPECT_EQ(runTool(engineLibrary()), 0);
+    EXPECT_FALSE(registeredDataPath().empty());
+    EXPECT_EQ(runTool("-u " + engineLibrary()), 0);
+    EXPECT_FALSE(reg::keyExists(reg::Root::LocalMachine, kDefaultSession));
 }
 
 TEST(RegistrationTest, ToolFailsWithoutALibraryOrAnEntry) {
@@ -94,11 +94,11 @@ TEST(RegistrationTest, ToolFailsWithoutALibraryOrAnEntry) {
         int status;
     } cases[] = {
         {"", 2},
-        {"-x " + engine_library(), 2},
+        {"-x " + engineLibrary(), 2},
         {dir.file("missing.so"), 1},
-        {testsupport::lib_dir() + "/libSonPlatform.so", 1},
+        {testsupport::libDir() + "/libSonPlatform.so", 1},
     };
-    for (const auto& c : cases) EXPECT_EQ(run_tool(c.arguments), c.status) << c.arguments;
+    for (const auto& c : cases) EXPECT_EQ(runTool(c.arguments), c.status) << c.arguments;
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "core/handles.h"
-#include "core/tests/descriptor_fixture.h"
+#include "core/handle/handles.h"
+#include "core/testing/descriptor_fixture.h"
 #include "stts.h"
 #include "stts.hpp"
 #include "testsupport/process.h"
@@ -74,13 +74,13 @@ TEST(NewSessionTest, ASourceThatCannotMakeASessionIsRefusedWithItsReason) {
     testsupport::TempDir empty;
     const std::string missing = dir.file("missing.ses");
     const Refusal cases[] = {
-        {"no DataPath", "LibraryPath = /opt/stts/lib\nLogLevel = trace\n", 0xE0060014u,
+        {"no DataPath", "LibraryPath = /opt/stts/lib\nLogLevel = trace\n", SNV_ERR_NO_DATAPATH,
          "Missing DataPath keyword in registry. Please reinstall Sonavira TTS\n"},
-        {"an empty DataPath", "DataPath = \n", 0xE0060014u,
+        {"an empty DataPath", "DataPath = \n", SNV_ERR_NO_DATAPATH,
          "Missing DataPath keyword in registry. Please reinstall Sonavira TTS\n"},
-        {"no voice in DataPath", "DataPath = " + empty.path() + "\n", 0xE006000Au,
+        {"no voice in DataPath", "DataPath = " + empty.path() + "\n", SNV_ERR_NO_VOICES,
          "Unable to find voices in this session\n"},
-        {"a missing file", "", 0xE006000Fu, "Error opening initialization file: " + missing + "\n"},
+        {"a missing file", "", SNV_ERR_SOURCE, "Error opening initialization file: " + missing + "\n"},
     };
     for (const Refusal& c : cases) {
         const std::string source = c.content.empty() ? missing : dir.write("refused.ses", c.content);
@@ -91,7 +91,7 @@ TEST(NewSessionTest, ASourceThatCannotMakeASessionIsRefusedWithItsReason) {
     }
     NoDefaultSource none;
     Made made = newSession("[no.such.section]");
-    EXPECT_EQ(made.result, 0xE006000Fu);
+    EXPECT_EQ(made.result, SNV_ERR_SOURCE);
     EXPECT_THAT(made.printed, HasSubstr("Error opening registry section: [no.such.section]\n"));
     EXPECT_EQ(ttsNewSession(nullptr, nullptr), TTS_E_INVALID_ARGUMENT);
 }
@@ -106,7 +106,7 @@ struct Passes {
 TEST(NewSessionTest, TheCatalogueMustAnswerUnlessBothPassesAreSwitchedOff) {
     const Passes cases[] = {
         {"voices", "", true, TTS_OK},
-        {"a language only", "", false, 0xE006000Au},
+        {"a language only", "", false, SNV_ERR_NO_VOICES},
         {"a language read first", "LoadLdeFirst = yes\n", false, TTS_OK},
         {"languages first, voices not looked for", "LoadLdeFirst = yes\nDisableGlobalQuery = yes\n", false, TTS_OK},
         {"no pass at all", "DisableGlobalQuery = yes\n", false, TTS_OK},
@@ -130,7 +130,7 @@ TEST(DefaultSourceTest, TheEnvironmentNamesTheSourceElseTheRegistrysDefaultSecti
     NoDefaultSource none;
 
     Made made = newSession(nullptr);
-    EXPECT_EQ(made.result, 0xE006000Fu);
+    EXPECT_EQ(made.result, SNV_ERR_SOURCE);
     EXPECT_THAT(made.printed, HasSubstr("Error opening STTS registry section. Please reinstall Sonavira TTS\n"));
 
     ASSERT_EQ(ttsSaveConfigurationParam("[default.session]", "DataPath", dir.path().c_str()), TTS_OK);
@@ -192,7 +192,7 @@ TEST(WrappedSessionTest, OpensFromASourceAndThrowsWhenItCannot) {
         ADD_FAILURE() << "a session without DataPath";
     } catch (const CttsError& e) {
         EXPECT_STREQ(e.GetText(), "Unable to create session");
-        EXPECT_EQ(e.GetCode(), 0xE0060014u);
+        EXPECT_EQ(e.GetCode(), SNV_ERR_NO_DATAPATH);
     }
     testing::internal::GetCapturedStderr();
 }

@@ -13,7 +13,7 @@ int main(void) {
         fprintf(stderr, "banner: %.*s\n", (int)sizeof banner, banner);
         ++failures;
     }
-    if (ttsGetVersionInfo(NULL) != 0xE006001Cu) {
+    if (ttsGetVersionInfo(NULL) != TTS_E_INVALID_ARGUMENT) {
         fprintf(stderr, "a null buffer is not refused\n");
         ++failures;
     }

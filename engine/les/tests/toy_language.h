@@ -6,7 +6,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "core/phoneme_table.h"
+#include "core/stage/phoneme_table.h"
 #include "snv/langtables.h"
 
 namespace toy {

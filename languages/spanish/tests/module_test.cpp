@@ -3,7 +3,7 @@
 // them.
 #include <set>
 
-#include "fon/phonemes.h"
+#include "phonetics/phonemes.h"
 #include "channel.h"
 #include "snv/textconv.h"
 #include "spanish_fixture.h"

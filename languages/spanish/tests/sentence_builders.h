@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/language_module.h"
+#include "language_module.h"
 #include "spanish_fixture.h"
 
 namespace spanishtest {

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/descriptors.h"
-#include "core/language_module.h"
+#include "core/descriptors/descriptors.h"
+#include "language_module.h"
 #include "snv/library.h"
 #include "snv/log.h"
 #include "testsupport/tempdir.h"
@@ -55,7 +55,7 @@ public:
     {
         SNVLogInit(&log_);
         log_.target[0] = 0;
-        result_ = SNVLoadLibrary(&library_, &log_, "spanish", testsupport::lib_dir().c_str(), "Spanish",
+        result_ = SNVLoadLibrary(&library_, &log_, "spanish", testsupport::libDir().c_str(), "Spanish",
                                  descriptor_.get());
     }
     ~BoundModule() { SNVUnloadLibrary(&library_); }

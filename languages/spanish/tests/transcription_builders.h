@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/language_module.h"
+#include "language_module.h"
 #include "spanish_fixture.h"
 
 namespace spanishtest::transcription {

@@ -11,11 +11,11 @@ using LibraryHandle = struct LibraryRec*;
 constexpr const char* kLibrarySuffix = ".so";
 
 // Loads a library (now, locally). Null on failure; *error gets the reason.
-PLAT_API LibraryHandle library_load(const std::string& path, std::string* error = nullptr);
-PLAT_API void* library_symbol(LibraryHandle lib, const char* name);
-PLAT_API void library_unload(LibraryHandle lib);
+PLAT_API LibraryHandle libraryLoad(const std::string& path, std::string* error = nullptr);
+PLAT_API void* librarySymbol(LibraryHandle lib, const char* name);
+PLAT_API void libraryUnload(LibraryHandle lib);
 // Full path of the loaded module (program or library) that holds addr; empty
 // when none does.
-PLAT_API std::string module_path_of(const void* addr);
+PLAT_API std::string modulePathOf(const void* addr);
 
 }  // namespace plat

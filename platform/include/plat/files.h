@@ -15,13 +15,13 @@ struct MappedView {
     void* data = nullptr;
     size_t size = 0;
 };
-PLAT_API bool map_file(const std::string& path, bool writable, MappedView* view, std::string* error = nullptr);
-PLAT_API void unmap_file(MappedView* view);
+PLAT_API bool mapFile(const std::string& path, bool writable, MappedView* view, std::string* error = nullptr);
+PLAT_API void unmapFile(MappedView* view);
 
 // A name for a shared mapping of a file, derived from the file's device,
 // inode and size, so different files never get the same name. Empty when the
 // file cannot be examined or is not a regular file.
-PLAT_API std::string shared_mapping_name(const std::string& path);
+PLAT_API std::string sharedMappingName(const std::string& path);
 
 // A named memory area shared between the processes of one user, of a fixed
 // size (0 gives a name without memory), zero-filled when created. The name is
@@ -31,18 +31,18 @@ PLAT_API std::string shared_mapping_name(const std::string& path);
 // with its own size. The last close removes the name. A handle belongs to the
 // process that opened it; a child made by fork() opens its own.
 //
-// To share a file between processes, map it with map_file and hold
-// shared_open(shared_mapping_name(path), 0, &created) beside the view: the
+// To share a file between processes, map it with mapFile and hold
+// sharedOpen(sharedMappingName(path), 0, &created) beside the view: the
 // pages are the file's, and !created says that the file was already mapped
 // under that name.
 using SharedHandle = struct SharedRec*;
-PLAT_API SharedHandle shared_open(const std::string& name, size_t size, bool* created, std::string* error = nullptr);
-PLAT_API void* shared_data(SharedHandle h);
-PLAT_API size_t shared_size(SharedHandle h);
-PLAT_API void shared_close(SharedHandle h);
+PLAT_API SharedHandle sharedOpen(const std::string& name, size_t size, bool* created, std::string* error = nullptr);
+PLAT_API void* sharedData(SharedHandle h);
+PLAT_API size_t sharedSize(SharedHandle h);
+PLAT_API void sharedClose(SharedHandle h);
 
 // The temporary folder: the first of TMP, TEMP, TMPDIR that is set and not
 // empty, else /tmp; without a final '/'.
-PLAT_API std::string temp_dir();
+PLAT_API std::string tempDir();
 
 }  // namespace plat

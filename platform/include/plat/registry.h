@@ -27,28 +27,28 @@ struct PLAT_API Value {
 // Parses "HKEY_LOCAL_MACHINE", "HKEY_CURRENT_USER", "HKEY_USERS",
 // "HKEY_CLASSES_ROOT" (and the short forms HKLM, HKCU, HKU, HKCR), as
 // written (case-sensitive).
-PLAT_API bool parse_root(const std::string& name, Root* root);
+PLAT_API bool parseRoot(const std::string& name, Root* root);
 
-PLAT_API bool key_exists(Root root, const std::string& path);
+PLAT_API bool keyExists(Root root, const std::string& path);
 // Creates the key and every missing key above it.
-PLAT_API Status create_key(Root root, const std::string& path);
+PLAT_API Status createKey(Root root, const std::string& path);
 // Deletes a key with its values; refuses (HasSubkeys) while it has subkeys.
 // A root cannot be deleted (Failed).
-PLAT_API Status delete_key(Root root, const std::string& path);
+PLAT_API Status deleteKey(Root root, const std::string& path);
 // Names of the subkeys, sorted without regard to case.
 PLAT_API Status subkeys(Root root, const std::string& path, std::vector<std::string>* names);
 
-// Values of an existing key (set_value does not create the key). Value names
+// Values of an existing key (setValue does not create the key). Value names
 // compare without regard to case like key names; updating a value keeps its
 // place in the order and the case of its name.
-PLAT_API Status set_value(Root root, const std::string& path, const Value& value);
-PLAT_API Status set_string(Root root, const std::string& path, const std::string& name, const std::string& text);
-PLAT_API Status set_dword(Root root, const std::string& path, const std::string& name, uint32_t number);
-PLAT_API Status query_value(Root root, const std::string& path, const std::string& name, Value* out);
-PLAT_API Status delete_value(Root root, const std::string& path, const std::string& name);
+PLAT_API Status setValue(Root root, const std::string& path, const Value& value);
+PLAT_API Status setString(Root root, const std::string& path, const std::string& name, const std::string& text);
+PLAT_API Status setDword(Root root, const std::string& path, const std::string& name, uint32_t number);
+PLAT_API Status queryValue(Root root, const std::string& path, const std::string& name, Value* out);
+PLAT_API Status deleteValue(Root root, const std::string& path, const std::string& name);
 PLAT_API Status values(Root root, const std::string& path, std::vector<Value>* out);
 
 // The file in use, as the environment names it now.
-PLAT_API std::string database_path();
+PLAT_API std::string databasePath();
 
 }  // namespace plat::reg

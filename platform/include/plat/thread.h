@@ -8,14 +8,14 @@
 namespace plat {
 
 // ---- process and time -------------------------------------------------------
-PLAT_API uint32_t process_id();
-PLAT_API uint64_t current_thread_id();   // unique per live thread, never 0
-PLAT_API void sleep_ms(uint32_t ms);
-PLAT_API uint64_t clock_ms();            // monotonic milliseconds
+PLAT_API uint32_t processId();
+PLAT_API uint64_t currentThreadId();   // unique per live thread, never 0
+PLAT_API void sleepMs(uint32_t ms);
+PLAT_API uint64_t clockMs();            // monotonic milliseconds
 struct WallTime { int64_t seconds; uint32_t milliseconds; };
-PLAT_API WallTime wall_clock();          // system clock, since 1 January 1970
+PLAT_API WallTime wallClock();          // system clock, since 1 January 1970
 struct LocalTime { int year, month, day, hour, minute, second; };
-PLAT_API LocalTime local_time();
+PLAT_API LocalTime localTime();
 
 // ---- recursive lock ---------------------------------------------------------
 // A lock the owning thread may enter again; each enter needs one leave.
@@ -27,7 +27,7 @@ public:
     RecursiveLock& operator=(const RecursiveLock&) = delete;
     void enter();
     void leave();
-    bool try_enter();
+    bool tryEnter();
 private:
     struct Impl;
     Impl* impl_;
@@ -53,17 +53,17 @@ constexpr int32_t kInfinite = -1;
 // signalled once.
 class PLAT_API Event {
 public:
-    Event(bool manual_reset, bool initially_signalled);
+    Event(bool manualReset, bool initiallySignalled);
     ~Event();
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
     void set();
     void reset();
-    bool is_signalled() const;  // a look that does not consume the signal
-    // Waits up to timeout_ms (kInfinite for no limit; 0 only looks, taking
+    bool isSignalled() const;  // a look that does not consume the signal
+    // Waits up to timeoutMs (kInfinite for no limit; 0 only looks, taking
     // the signal of an automatic-reset event). Any other negative time-out
     // answers Failed.
-    WaitResult wait(int32_t timeout_ms);
+    WaitResult wait(int32_t timeoutMs);
 private:
     friend struct Waitable;
     struct Impl;
@@ -80,12 +80,12 @@ public:
     Thread(const Thread&) = delete;
     Thread& operator=(const Thread&) = delete;
     bool started() const;           // false when the system refused the thread
-    uint64_t id() const;            // the thread's current_thread_id(); 0 when not started
+    uint64_t id() const;            // the thread's currentThreadId(); 0 when not started
     bool finished() const;
     // Waits for the body to return and then for the thread to end. Failed
     // when the thread never started or when called from the thread itself.
-    WaitResult join(int32_t timeout_ms = kInfinite);
-    Event& finished_event();        // manual reset, set when the body returned
+    WaitResult join(int32_t timeoutMs = kInfinite);
+    Event& finishedEvent();        // manual reset, set when the body returned
 private:
     struct Impl;
     Impl* impl_;

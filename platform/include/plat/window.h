@@ -1,8 +1,8 @@
 // Windows and messages. A window belongs to the thread that created it; its
 // procedure runs only on that thread. A message sent from another thread waits
-// until the owner dispatches it (in pump_messages, dispatch_one or a pumping
+// until the owner dispatches it (in pumpMessages, dispatchOne or a pumping
 // wait); a message sent by the owner itself runs at once. A thread waiting in
-// send_message serves the messages other threads send to its own windows
+// sendMessage serves the messages other threads send to its own windows
 // meanwhile. When a thread ends, its windows are destroyed.
 #pragma once
 #include <cstdint>
@@ -18,33 +18,33 @@ constexpr uint32_t kWmUser = 0x0400;
 constexpr uint32_t kWmQuit = 0x0012;
 
 // Creates a window owned by the calling thread.
-PLAT_API WindowHandle window_create(WindowProc proc, void* user);
+PLAT_API WindowHandle windowCreate(WindowProc proc, void* user);
 // Destroys a window; only its owner may (false otherwise). Senders still
 // waiting are released with the result 0; its posted messages are dropped.
-PLAT_API bool window_destroy(WindowHandle w);
-PLAT_API bool window_is_valid(WindowHandle w);
-PLAT_API uint64_t window_owner(WindowHandle w);
+PLAT_API bool windowDestroy(WindowHandle w);
+PLAT_API bool windowIsValid(WindowHandle w);
+PLAT_API uint64_t windowOwner(WindowHandle w);
 
 // Sends a message and waits for the owner's procedure to handle it; returns
 // its result, or 0 when the window is invalid or destroyed meanwhile.
-PLAT_API intptr_t send_message(WindowHandle w, uint32_t msg, uintptr_t wparam, intptr_t lparam);
+PLAT_API intptr_t sendMessage(WindowHandle w, uint32_t msg, uintptr_t wparam, intptr_t lparam);
 // Queues a message for the owner without waiting. False for an invalid window.
-PLAT_API bool post_message(WindowHandle w, uint32_t msg, uintptr_t wparam, intptr_t lparam);
+PLAT_API bool postMessage(WindowHandle w, uint32_t msg, uintptr_t wparam, intptr_t lparam);
 
 // Dispatches every message sent or posted to the calling thread's windows
 // that is waiting now; returns how many were dispatched.
-PLAT_API int pump_messages();
-// Waits up to timeout_ms for one message for the calling thread and dispatches
+PLAT_API int pumpMessages();
+// Waits up to timeoutMs for one message for the calling thread and dispatches
 // it. Sent messages are dispatched first. Returns true when one was dispatched.
-PLAT_API bool dispatch_one(int32_t timeout_ms);
+PLAT_API bool dispatchOne(int32_t timeoutMs);
 
 // Waits for an event (or a thread's end) while dispatching messages sent to
-// the calling thread's windows, so that a thread blocked in send_message to
+// the calling thread's windows, so that a thread blocked in sendMessage to
 // this thread cannot deadlock the wait. Posted messages stay queued. The wait
 // takes the signal of an automatic-reset event like Event::wait; waiting for
 // a thread also joins it. A negative time-out other than kInfinite, a thread
 // that never started or the calling thread itself answer Failed.
-PLAT_API WaitResult wait_pumping(Event& e, int32_t timeout_ms = kInfinite);
-PLAT_API WaitResult wait_pumping(Thread& t, int32_t timeout_ms = kInfinite);
+PLAT_API WaitResult waitPumping(Event& e, int32_t timeoutMs = kInfinite);
+PLAT_API WaitResult waitPumping(Thread& t, int32_t timeoutMs = kInfinite);
 
 }  // namespace plat

@@ -48,7 +48,7 @@ SNV_API SNVResult SNVSessionGet(char* value, const char* key, const char* sessio
  * key holding a quote or line break, or a value that does not fit the line
  * (registry: 254 characters); files: SNV_ERR_REFUSED when the old file
  * cannot be read whole, SNV_ERR_NO_MEMORY, SNV_ERR_REWRITE when it cannot be
- * written again; registry: SNV_ERR_REG_WRITE. */
+ * written again; registry: SNV_ERR_REGISTRY. */
 SNV_API SNVResult SNVSessionSet(const char* value, const char* key, const char* session);
 /* Deletes the file or the registry section (a section that holds subkeys
  * stays); 1 when deleted, 0 for a null or empty name. */

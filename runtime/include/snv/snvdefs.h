@@ -51,23 +51,53 @@ typedef uint32_t SNVResult;
 #define SNV_IS_ERROR(r) ((uint32_t)(r) >= 0xC0000000u)
 #define SNV_IS_WARNING(r) ((uint32_t)(r) != 0u && (uint32_t)(r) < 0xC0000000u)
 
-/* The runtime library's own errors (module 06). */
+/* The result codes of the whole system, engine and runtime alike: each value
+ * is defined here once, with its meaning. Where one value has two meanings
+ * it has two names, side by side. Nothing else writes a code as a number;
+ * the public stts.h repeats the four codes of its calling frame for C
+ * callers, and the engine checks at build time that they agree with this
+ * table. */
+
+/* Module 02, FON. */
+#define FON_ERR_NO_MEMORY 0xE0020001u       /* a language module's transcription data cannot be allocated */
+#define FON_ERR_CORRUPTED_TABLE 0xE0020003u /* a phoneme table without rows or with a row out of order */
+#define FON_ERR_UNKNOWN_PHONEME 0xE002000Au /* a phonetic string holds a symbol the table lacks */
+
+/* Module 05, ACU. */
+#define SNV_ERR_STILL_ACTIVE 0xE005000Cu /* an instance asked to delete itself from its own event callback */
+
+/* Module 06, the runtime library and the engine's frame. */
 #define SNV_ERR_OPEN_SOURCE 0xE0060001u    /* mixer source or address cannot be opened; unknown URL handle mode */
-#define SNV_ERR_NULL_HANDLE 0xE0060003u    /* a data-file operation got a null handle */
+#define SNV_ERR_NULL_HANDLE 0xE0060003u    /* a null, freed or wrong kind of handle or record */
 #define SNV_ERR_REWRITE 0xE0060005u        /* a session file cannot be opened again for writing */
 #define SNV_ERR_REFUSED 0xE0060006u        /* event null or refused; request FIFO full; session file not read whole */
 #define SNV_ERR_NO_ANSWER 0xE0060006u      /* a language procedure got no place for its answer (SNV_ERR_REFUSED's value) */
 #define SNV_ERR_LOCK 0xE0060007u           /* a critical section cannot be created */
+#define SNV_ERR_NO_VOICES 0xE006000Au      /* a session whose DataPath holds no voice or language */
+#define SNV_ERR_PRELOAD_REFUSED 0xE006000Au /* the preloaded-voice table is full or holds the identifier */
+#define SNV_ERR_UNKNOWN_VOICE 0xE006000Bu  /* no preloaded voice has that identifier or voice key */
 #define SNV_ERR_NO_MEMORY 0xE006000Cu      /* out of memory */
+#define SNV_ERR_NO_STATE 0xE006000Du       /* no stage owns the scheduler's state letter */
+#define SNV_ERR_MESSAGES_FULL 0xE006000Eu  /* the change-message queue holds 25 messages: the request is lost */
+#define SNV_ERR_TEXT_OVERFLOW 0xE006000Eu  /* an instance's queue of texts to read is full */
 #define SNV_ERR_SOURCE 0xE006000Fu         /* a session source (file or registry key) cannot be opened */
-#define SNV_ERR_REG_WRITE 0xE0060014u      /* a registry session value cannot be written */
+#define SNV_ERR_SPEAKER_VALUE 0xE0060011u  /* the catalogue has no such value for the speaker */
+#define SNV_ERR_UNKNOWN_MODULE 0xE0060012u /* a module name other than TOP, LES, FON, CAT, SIG and ACU */
+#define SNV_ERR_NO_DESCRIPTOR 0xE0060012u  /* neither the ".vde" nor the ".lde" descriptor file can be read */
+#define SNV_ERR_REGISTRY 0xE0060014u       /* a registry section is missing or cannot be read or written */
+#define SNV_ERR_NO_DATAPATH 0xE0060014u    /* a session source without DataPath */
 #define SNV_ERR_LIB_LOAD 0xE0060019u       /* a library cannot be loaded */
 #define SNV_ERR_LIB_UNBOUND 0xE006001Au    /* a library record is not bound */
 #define SNV_ERR_DATA_FILE 0xE006001Bu      /* a data file cannot be opened or read, or is malformed */
 #define SNV_ERR_ARGUMENT 0xE006001Cu       /* null or invalid argument, unknown type or mode, bad data */
+#define SNV_ERR_NOT_FOUND 0xE006001Du      /* no descriptor for the voice or language */
 #define SNV_ERR_NO_TABLE 0xE006001Eu       /* a library has no function table of that name */
 #define SNV_ERR_NO_PROCEDURE 0xE006001Fu   /* a library does not offer that procedure number */
 #define SNV_ERR_VERSION 0xE0060020u        /* a library's version is not the engine's major version */
+#define SNV_ERR_WRONG_THREAD 0xE0060042u   /* an instance called from another thread than its creator */
+#define SNV_ERR_NOT_IMPLEMENTED 0xE00600F0u /* a function this build of the engine does not offer */
+#define SNV_WARN_LOCK 0xA0060007u          /* a stage could not take a lock while a change message was applied */
+#define SNV_WARN_NOT_IDLE 0xA0060043u      /* a language request while the pipeline is busy */
 
 /* Errors of the transcription tables (snv/lexical.h), which keep the values
  * of the phonetic module's (02) file errors. */

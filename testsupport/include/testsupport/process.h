@@ -30,7 +30,7 @@ private:
 };
 
 // Runs body in a child process; answers its exit code (0 when body was true).
-inline int in_child(const std::function<bool()>& body) {
+inline int inChild(const std::function<bool()>& body) {
     pid_t pid = fork();
     if (pid == 0) _exit(body() ? 0 : 1);
     int status = 0;

@@ -61,7 +61,7 @@ private:
 };
 
 // The folder where every library and plug-in of the build lies.
-inline std::string lib_dir() {
+inline std::string libDir() {
     const char* d = std::getenv("STTS_LIB_DIR");
     return d ? d : "";
 }

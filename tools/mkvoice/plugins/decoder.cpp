@@ -5,7 +5,7 @@
 // library (DECODER_TABLE).
 #include <cstring>
 
-#include "core/sample_decoder.h"
+#include "core/stage/sample_decoder.h"
 #include "snv/library.h"
 
 namespace {

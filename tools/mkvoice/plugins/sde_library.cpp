@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/unit_database.h"
+#include "core/stage/unit_database.h"
 #include "dialects.h"
 #include "inventory.h"
 #include "snv/library.h"

@@ -3,9 +3,9 @@
 // voice's first unit index says), and the be16 decoders.
 #include <gtest/gtest.h>
 
-#include "core/labels.h"
-#include "core/sample_decoder.h"
-#include "core/unit_database.h"
+#include "core/text/labels.h"
+#include "core/stage/sample_decoder.h"
+#include "core/stage/unit_database.h"
 #include "dialects.h"
 #include "snv/bin.h"
 #include "snv/library.h"

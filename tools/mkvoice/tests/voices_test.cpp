@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-#include "core/descriptors.h"
+#include "core/descriptors/descriptors.h"
 #include "testsupport/process.h"
 #include "testsupport/tempdir.h"
 #include "voice_files.h"
@@ -24,7 +24,7 @@ std::map<std::string, std::string> filesUnder(const std::string& folder) {
 }
 
 bool runMkvoice(const std::string& folder) {
-    return testsupport::in_child([&] {
+    return testsupport::inChild([&] {
         execl(MKVOICE_PROGRAM, MKVOICE_PROGRAM, folder.c_str(), voicetest::libraryFolder().c_str(), nullptr);
         return false;
     }) == 0;
@@ -43,7 +43,7 @@ TEST(MkvoiceTest, TwoRunsWriteTheSameFiles) {
 
 TEST(MkvoiceTest, WithoutTheSpanishModuleNothingIsWritten) {
     testsupport::TempDir folder, empty;
-    EXPECT_NE(testsupport::in_child([&] {
+    EXPECT_NE(testsupport::inChild([&] {
                   execl(MKVOICE_PROGRAM, MKVOICE_PROGRAM, folder.path().c_str(), empty.path().c_str(), nullptr);
                   return false;
               }),

@@ -1,0 +1,67 @@
+// The records behind the C interface's handles. Each begins with its magic
+// word, which names its kind and is cleared before the record is freed, so a
+// stale handle is refused as long as its memory is not reused. These are the
+// heads every interface call reads; sessions, instances, voices and lexicons
+// keep the rest of their state after them.
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include "core/record/instance.h"
+#include "core/session/session.h"
+#include "snv/log.h"
+#include "stts.h"
+
+constexpr uint32_t SNV_SESSION_MAGIC = 0xED1F1C10u;
+constexpr uint32_t SNV_INSTANCE_MAGIC = 0xF0CACC1Au;
+constexpr uint32_t SNV_VOICE_MAGIC = 0xCACAF0CAu;
+constexpr uint32_t SNV_LEXICON_MAGIC = 0xC0D1F1CAu;
+
+struct SNVVoiceType {
+    uint32_t magic;
+    SNVInstanceHandle* instance;
+};
+
+struct SNVLexiconHandle {
+    uint32_t magic;
+    SNVVoiceType* voice;
+};
+
+// The magic word of any handle; 0 for null.
+inline uint32_t SNVHandleMagic(const void* handle) {
+    uint32_t magic = 0;
+    if (handle) std::memcpy(&magic, handle, sizeof magic);
+    return magic;
+}
+
+// The record behind a handle when it is of that kind, else null. A voice
+// counts only while its instance is valid, a lexicon only while its voice is.
+inline SNVSessionHandle* SNVAsSession(const void* handle) {
+    auto* s = static_cast<SNVSessionHandle*>(const_cast<void*>(handle));
+    return SNVHandleMagic(s) == SNV_SESSION_MAGIC && s->record ? s : nullptr;
+}
+
+inline SNVInstanceHandle* SNVAsInstance(const void* handle) {
+    auto* i = static_cast<SNVInstanceHandle*>(const_cast<void*>(handle));
+    return SNVHandleMagic(i) == SNV_INSTANCE_MAGIC && i->engine ? i : nullptr;
+}
+
+inline SNVVoiceType* SNVAsVoice(const void* handle) {
+    auto* v = static_cast<SNVVoiceType*>(const_cast<void*>(handle));
+    return SNVHandleMagic(v) == SNV_VOICE_MAGIC && SNVAsInstance(v->instance) ? v : nullptr;
+}
+
+inline SNVLexiconHandle* SNVAsLexicon(const void* handle) {
+    auto* l = static_cast<SNVLexiconHandle*>(const_cast<void*>(handle));
+    return SNVHandleMagic(l) == SNV_LEXICON_MAGIC && SNVAsVoice(l->voice) ? l : nullptr;
+}
+
+inline ttsHandleType SNVToHandle(void* record) { return static_cast<ttsHandleType>(record); }
+
+// A session record with its log context and session lock and nothing read
+// or made, behind a valid handle, for code that fills in only what it needs;
+// null when memory or the lock cannot be had. Sessions of the interface come
+// from SNVNewSession.
+SNVSessionHandle* SNVCreateSessionHandle();
+// Clears the magic word, then releases whatever the record came to hold
+// (SNVCloseGlob) and frees the handle. Null does nothing.
+void SNVDestroySessionHandle(SNVSessionHandle* session);

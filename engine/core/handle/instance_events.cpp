@@ -1,0 +1,95 @@
+// The instance callback: every event of an instance's record passes here on
+// the thread that raised it (the synthesis thread, ACU's Notifier, or the
+// caller of a slice-mode read) and goes on to the application's function and
+// window.
+#include <atomic>
+#include <iterator>
+#include "core/handle/instance_handle.h"
+#include "core/record/instance_settings.h"
+#include "plat/window.h"
+
+namespace {
+
+// The trace names of the events; 2 and 13 have none.
+const char* const kEventNames[] = {
+    "TTSEVT_BOOKMARK", "TTSEVT_DATA", nullptr, "TTSEVT_ENDOFSPEECH", "TTSEVT_FREESPACE",
+    "TTSEVT_OVERFLOW", "TTSEVT_ERROR", "TTSEVT_PAUSE", "TTSEVT_RESUME", "TTSEVT_POSITION",
+    "TTSEVT_TAG", "TTSEVT_NOTSENT", "TTSEVT_PHONEMES", nullptr, "TTSEVT_WORDTRANSCRIPTION",
+    "TTSEVT_TEXT", "TTSEVT_SENTENCE", "TTSEVT_AUDIO", "TTSEVT_VOICECHANGE", "TTSEVT_LANGUAGECHANGE",
+};
+
+// The deliveries in progress on this thread, innermost first, so that an
+// instance knows when the application calls it back from inside one.
+struct Delivery {
+    const SNVInstanceHandle* instance;
+    const Delivery* outer;
+};
+thread_local const Delivery* tDeliveries = nullptr;
+
+class DeliveryScope {
+public:
+    explicit DeliveryScope(const SNVInstanceHandle* instance) : delivery_{instance, tDeliveries} {
+        tDeliveries = &delivery_;
+    }
+    ~DeliveryScope() { tDeliveries = delivery_.outer; }
+    DeliveryScope(const DeliveryScope&) = delete;
+    DeliveryScope& operator=(const DeliveryScope&) = delete;
+
+private:
+    Delivery delivery_;
+};
+
+// The bookkeeping of an end of speech: the next text starts, or the
+// instance goes idle. False when the event is not for the application: a
+// sentence skip restarts the text in hand, which has not ended for it.
+bool endOfSpeech(SNVInstanceHandle* instance) {
+    std::atomic_ref<uint32_t>(instance->endings).fetch_add(1);
+    const TopChannelShared& top = instance->engine->shared.top;
+    const bool sentenceSkip = top.skipCount != 0 || top.absoluteSkip;
+    const bool next = snv::StartNextTTS(instance);
+    if (sentenceSkip) return false;
+    if (!next) instance->idle->set();
+    return true;
+}
+
+bool enabled(SNVInstanceHandle* instance, uint32_t event) {
+    if (event >= SNV_EVENT_SWITCHES || !std::atomic_ref<uint8_t>(instance->eventSwitches[event]).load()) return false;
+    const bool synchronous = event == TTSEVT_DATA || event == TTSEVT_ERROR || event == TTSEVT_TRACE;
+    return !(synchronous && SNVCallbackOnAsynchronousErrorsOnly(instance->engine->session) &&
+             plat::currentThreadId() == instance->creatorThread);
+}
+
+void deliver(SNVInstanceHandle* instance, uint32_t event, uintptr_t param) {
+    SNVEnterCriticalSection(instance->callbackLock);
+    const ttsEventCallbackType function = instance->userFunction;
+    const intptr_t user = instance->userValue;
+    const plat::WindowHandle window = instance->window;
+    const intptr_t windowValue = instance->windowValue;
+    SNVLeaveCriticalSection(instance->callbackLock);
+    DeliveryScope scope(instance);
+    if (function) function(event, param, user);
+    if (window) plat::sendMessage(window, TTS_EVENT_MESSAGE_BASE + event, param, windowValue);
+}
+
+}  // namespace
+
+int32_t TTSAPI ttsCallback(uint32_t event, uintptr_t param, intptr_t user) {
+    auto* instance = reinterpret_cast<SNVInstanceHandle*>(user);
+    SNVLogContext* log = &instance->engine->log;
+    if (event < std::size(kEventNames) && kEventNames[event]) {
+        SNVReport(SNV_LOG_TRACE, log, "* EVENT: %s\n", kEventNames[event]);
+    }
+    if (event == TTSEVT_FREESPACE) {
+        SNVAddRequest(instance, snv::REQ_FREESPACE, "ttsCallback: SNVRequestAdd error\n", SNV_LOG_RESERVED);
+    }
+    if (event == TTSEVT_ENDOFSPEECH && !endOfSpeech(instance)) return 0;
+    if (enabled(instance, event)) deliver(instance, event, param);
+    return 0;
+}
+
+bool SNVDispatchingEvents(const SNVInstanceHandle* instance) {
+    for (const Delivery* d = tDeliveries; d; d = d->outer) {
+        if (d->instance == instance) return true;
+    }
+    return false;
+}

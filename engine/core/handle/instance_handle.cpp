@@ -1,0 +1,202 @@
+// Making and deleting instance handles.
+#include "core/handle/instance_handle.h"
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include "core/handle/handles.h"
+#include "core/session/session.h"
+#include "plat/sink.h"
+#include "plat/window.h"
+#include "snv/portable.h"
+
+namespace {
+
+void showMissingSource(const char* source) {
+    char text[SNV_PATH_SIZE + 128];
+    if (source && source[0] != '[') {
+        std::snprintf(text, sizeof text, "Can't open initialization file %s", source);
+    } else {
+        std::snprintf(text, sizeof text,
+                      "Registry section %s does not exist or is invalid. Use REGSV32.EXE to register this DLL again",
+                      source ? source : "");
+    }
+    plat::messageBox(SNV_LOG_BOX_CAPTION, text);
+}
+
+plat::Thread* startThread(SNVInstanceHandle* instance) {
+    try {
+        auto* thread = new plat::Thread("Sintesi", [instance] { snv::Sintesi(instance); });
+        if (thread->started()) return thread;
+        delete thread;
+    } catch (...) {  // out of memory: reported by the caller
+    }
+    return nullptr;
+}
+
+// The request, the events, the FIFOs and last the thread that uses them.
+SNVResult makeThreadParts(SNVInstanceHandle* instance) {
+    SNVLogContext* log = &instance->engine->log;
+    instance->request = SNVRequestCreate(1);
+    if (!instance->request) {
+        SNVReport(SNV_LOG_ERROR, log, "Error in SNVRequestCreate\n");
+        return SNV_ERR_REFUSED;
+    }
+    instance->idle = new (std::nothrow) plat::Event(true, true);
+    instance->synchro = new (std::nothrow) plat::Event(false, false);
+    if (!instance->idle || !instance->synchro) {
+        SNVReport(SNV_LOG_ERROR, log, "Error in SNVCreateEvent\n");
+        return SNV_ERR_REFUSED;
+    }
+    instance->input = SNVInitFifo(SNV_INPUT_TEXTS, sizeof(SNVReadElement*));
+    instance->skips = SNVInitFifo(SNV_REQUEST_FIFO_CODES, sizeof(SNVSkip));
+    if (!instance->input || !instance->skips) {
+        SNVReport(SNV_LOG_ERROR, log, "Error in SNVInitFifo\n");
+        return SNV_ERR_NO_MEMORY;
+    }
+    instance->thread = startThread(instance);
+    if (!instance->thread) {
+        SNVReport(SNV_LOG_ERROR, log, "Error in creating \"Sintesi\" thread\n");
+        return SNV_ERR_REFUSED;
+    }
+    return SNV_OK;
+}
+
+// Frees what makeThreadParts made once no thread uses it, texts still
+// waiting in the input FIFO included.
+void freeThreadParts(SNVInstanceHandle* instance) {
+    SNVReadElement* element = nullptr;
+    while (instance->input && SNVGetFifo(&element, instance->input, 1) == sizeof element) {
+        SNVFreeReadElement(element);
+    }
+    SNVFreeFifo(instance->input);
+    SNVFreeFifo(instance->skips);
+    delete instance->idle;
+    delete instance->synchro;
+    SNVRequestDestroy(instance->request);
+}
+
+void freeHandle(SNVInstanceHandle* instance) {
+    SNVDeleteCriticalSection(instance->lock);
+    SNVDeleteCriticalSection(instance->callbackLock);
+    instance->magic = 0;
+    delete instance;
+}
+
+// Adds a request the deletion cannot do without. While the request FIFO is
+// full the thread is given time to empty it, with the window messages it may
+// be sending to this thread served meanwhile. Fails only when the thread has
+// ended.
+SNVResult addWhileRunning(SNVInstanceHandle* instance, uint32_t code, const char* failure) {
+    for (bool reported = false; SNVRequestAdd(instance->request, code) != SNV_OK; reported = true) {
+        if (!reported) SNVReport(SNV_LOG_ERROR, &instance->engine->log, "%s", failure);
+        if (plat::waitPumping(*instance->thread, 10) != plat::WaitResult::TimedOut) return SNV_ERR_REFUSED;
+    }
+    return SNV_OK;
+}
+
+// Stops what the thread reads, so that nothing is in hand when it ends.
+void stopReading(SNVInstanceHandle* instance) {
+    if (!SNVBusy(instance).load()) return;
+    if (addWhileRunning(instance, snv::REQ_STOP, "Internal error (SNVRequestAdd) in ttsStop\n") == SNV_OK) {
+        SNVSynchronize(instance);
+    }
+}
+
+// Asks the thread to end and waits for it.
+SNVResult endThread(SNVInstanceHandle* instance) {
+    if (!instance->thread) return SNV_OK;
+    addWhileRunning(instance, snv::REQ_KILL, "Internal error (SNVRequestAdd) in closing audio\n");
+    if (plat::waitPumping(*instance->thread) != plat::WaitResult::Signalled) {
+        SNVReport(SNV_LOG_ERROR, &instance->engine->log, "Thread Kill failed\n");
+        return SNV_ERR_REFUSED;
+    }
+    delete instance->thread;
+    instance->thread = nullptr;
+    return SNV_OK;
+}
+
+// With its thread ended, an instance whose pipeline ends at ACU should hold
+// no text and no paused audio; the deletion goes on either way, so the
+// message goes to the session, which outlives the instance.
+SNVResult checkStopped(SNVInstanceHandle* instance) {
+    SNVInstanceRecord* engine = instance->engine;
+    if (engine->modules.last != SNV_ACU || (!SNVBusy(instance).load() && !SNVPaused(instance).load())) return SNV_OK;
+    SNVReport(SNV_LOG_ERROR, &engine->session->log,
+              "Error in closing audio. The synthesis process is still active\n");
+    return SNV_ERR_STILL_ACTIVE;
+}
+
+}  // namespace
+
+SNVResult SNVCreateInstanceHandle(SNVInstanceHandle** out, SNVSessionRecord* session, const char* source) {
+    *out = nullptr;
+    auto* instance = new (std::nothrow) SNVInstanceHandle{};
+    if (!instance) {
+        SNVReport(SNV_LOG_ERROR, &session->log, "Out of memory in ttsNewInstance\n");
+        return SNV_ERR_NO_MEMORY;
+    }
+    instance->creatorThread = plat::currentThreadId();
+    instance->lock = SNVCreateCriticalSection();
+    instance->callbackLock = SNVCreateCriticalSection();
+    if (!instance->lock || !instance->callbackLock) {
+        SNVReport(SNV_LOG_ERROR, &session->log, "Error while creating Critical Section\n");
+        freeHandle(instance);
+        return SNV_ERR_LOCK;
+    }
+    SNVEnterCriticalSection(instance->lock);
+    const SNVResult opened = SNVOpen(&instance->engine, session, source, 0);
+    if (!instance->engine) {
+        if (opened == SNV_ERR_REGISTRY) showMissingSource(source);
+        SNVLeaveCriticalSection(instance->lock);
+        freeHandle(instance);
+        return opened ? opened : SNV_ERR_REFUSED;
+    }
+    SNVRegisterCallback(instance->engine, ttsCallback, reinterpret_cast<intptr_t>(instance));
+    std::memset(instance->eventSwitches, 1, sizeof instance->eventSwitches);
+    instance->processId = plat::processId();
+    SNVLeaveCriticalSection(instance->lock);
+
+    if (SNVResult r = makeThreadParts(instance)) {
+        freeThreadParts(instance);
+        SNVClose(instance->engine);
+        freeHandle(instance);
+        return r;
+    }
+    instance->magic = SNV_INSTANCE_MAGIC;
+    SNVReport(SNV_LOG_TRACE, &instance->engine->log, "* API CALL: ttsNewInstance\n");
+    if (session->instances && !SNVListAppend(session->instances, instance)) {
+        SNVReport(SNV_LOG_ERROR, &session->log, "Out of memory in ttsNewInstance\n");
+        SNVDeleteInstanceHandle(instance);
+        return SNV_ERR_NO_MEMORY;
+    }
+    *out = instance;
+    return SNV_OK;
+}
+
+SNVResult SNVDeleteInstanceHandle(SNVInstanceHandle* instance) {
+    SNVInstanceRecord* engine = instance->engine;
+    if (SNVDispatchingEvents(instance)) {
+        SNVReport(SNV_LOG_ERROR, &engine->log,
+                  "ttsDeleteInstance: an instance cannot be deleted from inside its own event callback\n");
+        return TTS_E_WRONG_THREAD;
+    }
+    SNVEnterCriticalSection(instance->callbackLock);
+    instance->userFunction = nullptr;
+    instance->window = nullptr;
+    SNVLeaveCriticalSection(instance->callbackLock);
+    stopReading(instance);
+    if (SNVResult r = endThread(instance)) return r;
+    const SNVResult result = checkStopped(instance);
+
+    // Nothing may reach this handle while the record closes.
+    SNVRegisterCallback(engine, nullptr, 0);
+    SNVListClear(engine->readList);
+    if (engine->session->instances) SNVListRemove(engine->session->instances, instance);
+    SNVEnterCriticalSection(instance->lock);
+    SNVReport(SNV_LOG_TRACE, &engine->log, "* SYSTEM: Instance successfully deleted\n");
+    SNVClose(engine);
+    SNVLeaveCriticalSection(instance->lock);
+    freeThreadParts(instance);
+    freeHandle(instance);
+    return result;
+}

@@ -1,0 +1,120 @@
+// An instance as the application sees it: the engine record wrapped in an
+// instance handle with its synthesis thread "Sintesi", the requests through
+// which the interface steers that thread, the read list of texts waiting and
+// in hand, and the dispatcher that hands the record's events to the
+// application's function and window.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include "core/record/instance.h"
+#include "core/stage/read_element.h"
+
+struct SNVSessionRecord;
+
+// Request codes of the synthesis thread, served in order of arrival; the
+// names are the ones the messages of the interface give them.
+namespace snv {
+enum ThreadRequest : uint32_t {
+    REQ_START = 1,      // take the text queued with it from the input FIFO and read
+    REQ_STOP = 2,       // drop every text, then as REQ_SKIP
+    REQ_PAUSE = 4,      // pause or resume, as the application asked last
+    REQ_KILL = 8,       // end the thread
+    REQ_FREESPACE = 16, // the destination has room again
+    REQ_SYNCHRO = 32,   // set the synchro event
+    REQ_SKIP = 64,      // apply the next skip, then reset the channels
+    REQ_NEXT = 128,     // go on with the text an end of speech started in the read list
+};
+}  // namespace snv
+
+// Texts the input FIFO holds, and the answer to one more.
+constexpr size_t SNV_INPUT_TEXTS = 100;
+
+// ttsSkip's kinds.
+enum SNVSkipKind : int32_t {
+    SNV_SKIP_SENTENCES = 0,  // relative to the sentence playing
+    SNV_SKIP_TEXTS = 1,      // drop texts, the one in hand first
+    SNV_SKIP_TO_SENTENCE = 2 // absolute sentence number, from 0
+};
+
+// The arguments of one REQ_SKIP, queued beside it so that the thread applies
+// them between two passes.
+struct SNVSkip {
+    int32_t kind;
+    int32_t count;
+};
+
+// The fields both the interface and the engine's threads write.
+inline std::atomic_ref<uint8_t> SNVBusy(SNVInstanceHandle* instance) {
+    return std::atomic_ref<uint8_t>(instance->busy);
+}
+inline std::atomic_ref<uint8_t> SNVPaused(SNVInstanceHandle* instance) {
+    return std::atomic_ref<uint8_t>(instance->paused);
+}
+inline std::atomic_ref<uint8_t> SNVPauseWanted(SNVInstanceHandle* instance) {
+    return std::atomic_ref<uint8_t>(instance->pauseWanted);
+}
+
+// ---- creation and deletion (instance_handle.cpp) ------------------------------
+
+// Opens an engine record for the session from the instance source and
+// builds the handle around it with its running thread. The handle is valid
+// (magic set) when the result is 0; nothing is left over otherwise.
+SNVResult SNVCreateInstanceHandle(SNVInstanceHandle** instance, SNVSessionRecord* session, const char* source);
+// Deletes an instance whose handle the caller has checked: stops what it
+// reads, ends its thread while serving the window messages that thread sends
+// to the caller, closes the engine record and frees everything, texts still
+// queued included. Refused with SNV_ERR_WRONG_THREAD (the instance stays whole) when
+// called from inside the instance's own event dispatch, where the record is
+// in use further up the stack. Any other answer means the handle is gone.
+SNVResult SNVDeleteInstanceHandle(SNVInstanceHandle* instance);
+
+// ---- the synthesis thread and its requests (synthesis_thread.cpp) ------------
+
+// The body of the thread "Sintesi".
+namespace snv {
+void Sintesi(SNVInstanceHandle* instance);
+}
+// Adds a request code; a failure is reported at the level given, with the
+// message given, and returned.
+SNVResult SNVAddRequest(SNVInstanceHandle* instance, uint32_t code, const char* failure,
+                        uint32_t level = SNV_LOG_ERROR);
+// Puts a text into the input FIFO for the thread, sets busy and asks the
+// thread to start it. A full FIFO refuses the text with SNV_ERR_TEXT_OVERFLOW
+// and frees it; a text that is in the FIFO is freed with the FIFO at the latest.
+SNVResult SNVQueueText(SNVInstanceHandle* instance, SNVReadElement* element);
+// Appends a text to the read list and starts reading it when nothing is in
+// hand. Null: 0. A text the list refuses is freed.
+SNVResult SNVAppendReadElement(SNVInstanceHandle* instance, SNVReadElement* element);
+// After an end of speech: drops the texts read, then starts the next one
+// (through REQ_NEXT unless it was handed in slice mode, whose caller drives
+// it). False when nothing is left to read: the read list is empty and no
+// REQ_START of a queued text waits to be served; busy is cleared then.
+namespace snv {
+bool StartNextTTS(SNVInstanceHandle* instance);
+}
+// Asks the thread to drop every text and reset the pipeline.
+SNVResult SNVStopInstance(SNVInstanceHandle* instance);
+// Queues a skip (kinds above) for the thread; the caller has checked them.
+SNVResult SNVSkipRequest(SNVInstanceHandle* instance, int32_t kind, int32_t count);
+// Waits until the thread has served every request added before; window
+// messages sent to the caller are served meanwhile. Refused on the thread
+// itself, which would wait for itself.
+SNVResult SNVSynchronize(SNVInstanceHandle* instance);
+// Waits for the idle event (milliseconds, or -1 without limit), serving
+// window messages sent to the caller meanwhile.
+namespace snv {
+SNVResult WaitForIdle(SNVInstanceHandle* instance, int32_t milliseconds);
+}
+// True when the pipeline's state is idle; waits while another thread is in
+// a pass or a reset (false when that lasts more than 5 s).
+bool SNVPipelineIdle(SNVInstanceRecord* engine);
+
+// ---- events (instance_events.cpp) ---------------------------------------------
+
+// The instance callback of the engine record (user: the handle): serves end
+// of speech and free space, then hands enabled events to the application's
+// function and window, on the thread that raised them.
+int32_t TTSAPI ttsCallback(uint32_t event, uintptr_t param, intptr_t instance);
+// True while the calling thread is inside the application's function or
+// window for this instance's events.
+bool SNVDispatchingEvents(const SNVInstanceHandle* instance);

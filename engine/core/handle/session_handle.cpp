@@ -1,0 +1,83 @@
+// Making and deleting session handles, the deletion of a session's
+// instances with it.
+#include <new>
+#include <vector>
+#include "core/handle/handles.h"
+#include "core/handle/instance_handle.h"
+
+namespace {
+
+// A copy of the instance list, taken at once: every deletion takes its
+// instance out of the list. False when out of memory.
+bool instancesOf(SNVList* list, std::vector<SNVInstanceHandle*>* instances) {
+    if (!list) return true;
+    SNVEnterCriticalSection(list->lock);
+    bool copied = true;
+    try {
+        void* item = nullptr;
+        for (uint8_t more = SNVListFirst(list, &item, nullptr); more; more = SNVListNext(list, &item)) {
+            instances->push_back(static_cast<SNVInstanceHandle*>(item));
+        }
+    } catch (const std::bad_alloc&) {
+        copied = false;
+    }
+    SNVLeaveCriticalSection(list->lock);
+    return copied;
+}
+
+// Deletes every instance of the session, each from any thread; one that
+// fails does not keep the others. Only a refused deletion leaves its
+// instance whole, and in the list.
+SNVResult deleteInstances(SNVSessionRecord* record) {
+    std::vector<SNVInstanceHandle*> instances;
+    if (!instancesOf(record->instances, &instances)) {
+        SNVReport(SNV_LOG_ERROR, &record->log, "Out of memory in ttsDeleteSession\n");
+        return SNV_ERR_NO_MEMORY;
+    }
+    SNVResult first = SNV_OK;
+    for (SNVInstanceHandle* instance : instances) {
+        instance->engine->params.ignoreThreadBoundaryCrossing = 1;
+        const SNVResult r = SNVDeleteInstanceHandle(instance);
+        if (r != TTS_E_WRONG_THREAD) SNVListRemove(record->instances, instance);
+        if (!first) first = r;
+    }
+    return first;
+}
+
+}  // namespace
+
+SNVResult SNVNewSession(SNVSessionHandle** out, const char* source, bool global) {
+    *out = nullptr;
+    SNVLogContext local{};
+    SNVLogInit(&local);
+    auto* session = new (std::nothrow) SNVSessionHandle{};
+    if (!session) {
+        SNVReport(SNV_LOG_ERROR, &local, "Out of memory in ttsNewSession\n");
+        return SNV_ERR_NO_MEMORY;
+    }
+    if (SNVResult r = SNVIniGlob(&session->record, source, &local)) {
+        delete session;
+        return r;
+    }
+    session->magic = SNV_SESSION_MAGIC;
+    SNVReport(SNV_LOG_TRACE, &session->record->log,
+              global ? "* SYSTEM: Creating Global Session\n" : "* API CALL: ttsNewSession\n");
+    *out = session;
+    return SNV_OK;
+}
+
+SNVResult SNVDeleteSession(SNVSessionHandle* session, bool global, bool* kept) {
+    SNVSessionRecord* record = session->record;
+    if (global) SNVReport(SNV_LOG_TRACE, &record->log, "* SYSTEM: Destroying global session\n");
+    session->magic = 0;
+    const SNVResult deleted = deleteInstances(record);
+    const bool stays = !SNVListIsEmpty(record->instances);
+    if (kept) *kept = stays;
+    if (stays) {
+        session->magic = SNV_SESSION_MAGIC;
+        return deleted;
+    }
+    const SNVResult closed = SNVCloseGlob(record);
+    delete session;
+    return deleted ? deleted : closed;
+}

@@ -1,0 +1,134 @@
+// The engine record: one synthesis pipeline (six channels, the scheduler's
+// state letter, the change messages, the modular structure), and the
+// instance handle that wraps it.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include "core/stage/channel_records.h"
+#include "core/config/settings.h"
+#include "core/stage/stage.h"
+#include "plat/thread.h"
+#include "plat/window.h"
+#include "snv/containers.h"
+#include "snv/library.h"
+#include "snv/log.h"
+#include "snv/sync.h"
+#include "snv/url.h"
+#include "stts.h"
+
+struct SNVSessionRecord;
+
+// The scheduler's state letter. While the record opens and closes, the same
+// byte counts the channels opened (1 to 6); every letter is above that.
+enum SNVPipelineState : uint8_t {
+    SNV_STATE_IDLE = 'e',       // TOP wants input; texts and queued change messages are taken here
+    SNV_STATE_NEW_INPUT = 'y',  // new input: the pending switches are applied, then e
+};
+
+constexpr size_t SNV_OUTPUT_TAPS = 16;
+
+// A stage output written as text while the pipeline runs.
+struct SNVOutputTap {
+    SNVStageWriter writer;
+    SNVTraceProcedure trace;
+    FILE* stream;
+};
+
+// Which module starts and which ends the pipeline, where the first reads its
+// input when it is not TOP, and the output taps (indexed by module).
+struct SNVModularStructure {
+    uint32_t first;
+    uint32_t last;
+    SNVStageReader input;
+    FILE* inputFile;              // a file, the standard input, or null
+    SNVOutputTap taps[SNV_OUTPUT_TAPS];
+};
+
+struct SNVInstanceRecord {
+    void* channels[SNV_MODULE_COUNT];
+    const SNVStageOperations* stages[SNV_MODULE_COUNT];  // in force when the record opened
+    SNVStageShared shared;
+    SNVUrlSettings* url;
+    SNVSessionRecord* session;
+    ttsEventCallbackType callback;  // the instance callback
+    intptr_t callbackUser;
+    SNVCodaMessaggi* messages;
+    SNVSpace* workSpace;
+    const char* dataPath;
+    uint8_t state;                // an SNVPipelineState letter, or the channel count while opening
+    uint8_t quiet;                // the record of a preloaded voice
+    SNVModularStructure modules;
+    SNVLogContext log;
+    SNVLibrary language;          // of the active voice
+    SNVLibrary secondary;         // of a foreign language
+    SNVLibrary* languageInForce;  // what TOP, LES and FON use
+    char voiceLanguage[SNV_LANGUAGE_NAME_SIZE];  // the active voice's own language
+    void* guesser;
+    SNVList* readList;
+    SNVList* voiceDescriptors;
+    SNVList* voiceHandles;
+    SNVInstanceParams params;
+    SNVUrlSettings urlSettings;
+    // One thread drives the record at a time: steps, passes, resets and
+    // requests processed at once hold it, so that a stop asked for inside a
+    // callback of a pass cannot reset the channels under that pass.
+    plat::RecursiveLock drive;
+};
+
+constexpr uint32_t SNV_EVENT_SWITCHES = 100;  // events 0 to 99 can be switched off
+
+// The record behind an instance handle: the engine record with the thread
+// that drives it and what the interface and that thread share. The bytes
+// and words that both sides write are read and written through
+// std::atomic_ref (see core/handle/instance_handle.h).
+struct SNVInstanceHandle {
+    uint32_t magic;
+    SNVInstanceRecord* engine;
+    uint64_t creatorThread;               // plat::currentThreadId() of the thread that made the instance
+    plat::Event* idle = nullptr;          // manual reset: no text is being read
+    plat::Event* synchro = nullptr;       // automatic reset: the thread has served REQ_SYNCHRO
+    uint8_t busy = 0;                     // a text is being read or waits
+    uint8_t paused = 0;                   // the destination accepted a pause
+    uint8_t pauseWanted = 0;              // the last of ttsPause and ttsResume was a pause
+    ttsEventCallbackType userFunction = nullptr;  // these four under callbackLock
+    intptr_t userValue = 0;
+    plat::WindowHandle window = nullptr;
+    intptr_t windowValue = 0;
+    SNVCriticalSection* lock = nullptr;   // held while the engine record opens and closes
+    SNVCriticalSection* callbackLock = nullptr;
+    uint32_t processId = 0;
+    SNVRequest* request = nullptr;        // FIFO mode: the thread's request codes
+    plat::Thread* thread = nullptr;       // "Sintesi"
+    SNVFifo* input = nullptr;             // read elements handed from ttsRead to the thread
+    uint32_t startsWaiting = 0;           // REQ_STARTs queued, not yet served; under input's lock
+    SNVFifo* skips = nullptr;             // the arguments of each REQ_SKIP, in the same order
+    uint32_t textCounter = 0;             // sequence number of the last text handed in
+    uint32_t endings = 0;                 // end-of-speech events dispatched so far
+    uint8_t eventSwitches[SNV_EVENT_SWITCHES]{};
+};
+
+// Builds an engine record for the session: the six channels opened TOP to
+// ACU (a failure closes exactly those opened and puts the failing channel's
+// error text into the session's), the change-message queue, the lists. The
+// instance source, when named, is read with the instance keywords. A quiet
+// record (a preloaded voice) takes no instance number and traces nothing.
+// A warning of a channel is returned with the record made; *record is null
+// whenever the record could not be made (ACU fails with any nonzero answer,
+// a warning too, and that answer is returned).
+SNVResult SNVOpen(SNVInstanceRecord** record, SNVSessionRecord* session, const char* source, uint8_t quiet);
+// Closes what SNVOpen made and frees the record; the result of the last
+// channel close. Accepts null.
+SNVResult SNVClose(SNVInstanceRecord* record);
+// The instance callback of the record and of its log; the module event
+// callback in every channel.
+SNVResult SNVRegisterCallback(SNVInstanceRecord* record, ttsEventCallbackType callback, intptr_t user);
+// Where every channel raises its events (user: the engine record): turns
+// sentence, voice and language tags into their events, splits other tag
+// strings per tag and forwards to the instance callback.
+int32_t SNVModuleEventCallback(uint32_t event, uintptr_t param, void* record);
+// Calls the instance callback; 0 when none is registered.
+int32_t SNVForwardEvent(SNVInstanceRecord* record, uint32_t event, uintptr_t param);
+
+// A number for each non-quiet engine record of the process, from 1; safe
+// from any thread.
+int32_t SNVInstanceCounter();

@@ -1,0 +1,160 @@
+// The scheduler's step and pass.
+#include "core/record/scheduler.h"
+#include "core/record/switches.h"
+#include "core/record/change_messages.h"
+#include "snv/portable.h"
+
+namespace {
+
+struct StageLetters {
+    uint8_t wants, processes, asks, hands;
+};
+
+constexpr StageLetters kLetters[SNV_MODULE_COUNT] = {
+    {'e', 'f', 'e', 'g'}, {'o', 'g', 'y', 'h'}, {'p', 'h', 'o', 'i'},
+    {'q', 'i', 'p', 'j'}, {'r', 'j', 'q', 'k'}, {'s', 'k', 'r', 's'},
+};
+
+// The row whose wants-input or processes letter is the state, TOP first;
+// SNV_NO_MODULE when none is.
+uint32_t rowOf(uint8_t state) {
+    for (uint32_t m = 0; m < SNV_MODULE_COUNT; ++m) {
+        if (kLetters[m].wants == state || kLetters[m].processes == state) return m;
+    }
+    return SNV_NO_MODULE;
+}
+
+// What a stage's process reads: the read list for TOP, else the record the
+// stage before it hands on.
+void* inputOf(SNVInstanceRecord* record, uint32_t row) {
+    if (row == SNV_TOP) return record->readList;
+    return record->stages[row - 1]->output(record->channels[row - 1]);
+}
+
+// The first module, when it is not TOP, reads its input from the file. True
+// when the step ends here (the file gave no more, or the reader failed).
+bool readInput(SNVInstanceRecord* record, uint32_t row, SNVResult* result) {
+    SNVModularStructure& modules = record->modules;
+    SNVSpaceReset(record->workSpace);
+    uint8_t end = 1;
+    *result = SNV_OK;
+    if (modules.inputFile) {
+        void* input = inputOf(record, row);
+        if (!modules.input || !input) {
+            SNVReport(SNV_LOG_ERROR, &record->log, "Module %s cannot read its input from a file\n",
+                      SNVModuleName(row));
+            *result = SNV_ERR_ARGUMENT;
+            return true;
+        }
+        end = 0;
+        *result = modules.input(modules.inputFile, input, record->channels[row], &end);
+    }
+    if (end) {
+        record->state = SNV_STATE_IDLE;
+        if (modules.inputFile && modules.inputFile != stdin) SNVFileRewind(modules.inputFile);
+        return true;
+    }
+    return SNV_IS_ERROR(*result);
+}
+
+// The wants-input letter: true when the step ends here.
+bool askForInput(SNVInstanceRecord* record, uint32_t row, SNVResult* result) {
+    if (row == SNV_LES && !record->shared.fon.hold) SNVSpaceReset(record->workSpace);
+    if (!record->stages[row]->needsInput(record->channels[row])) return false;
+    if (row == record->modules.first && row != SNV_TOP) return readInput(record, row, result);
+    record->state = kLetters[row].asks;
+    *result = SNV_OK;
+    return true;
+}
+
+SNVResult process(SNVInstanceRecord* record, uint32_t row) {
+    const SNVStageOperations* stage = record->stages[row];
+    void* channel = record->channels[row];
+    const SNVResult result = stage->process(channel, inputOf(record, row));
+    if (SNV_IS_ERROR(result)) return result;
+    if (!stage->hasOutput(channel)) {
+        record->state = kLetters[row].wants;
+        return result;
+    }
+    record->state = row < record->modules.last ? kLetters[row].hands : kLetters[row].wants;
+    const SNVOutputTap& tap = record->modules.taps[row];
+    if (tap.writer) {
+        if (SNVResult r = tap.writer(tap.stream, channel, tap.trace)) return r;
+    }
+    return result;
+}
+
+SNVResult endOfText(SNVInstanceRecord* record) {
+    if (record->modules.last != SNV_ACU) SNVForwardEvent(record, TTSEVT_ENDOFSPEECH, 0);
+    const SNVStageOperations* acu = record->stages[SNV_ACU];
+    if (!acu->flush) return SNV_OK;
+    void* samples = record->stages[SNV_SIG]->output(record->channels[SNV_SIG]);
+    return acu->flush(record->channels[SNV_ACU], samples);
+}
+
+}  // namespace
+
+SNVResult SNVSchedulerStep(SNVInstanceRecord* record) {
+    plat::LockGuard hold(record->drive);
+    if (record->state == SNV_STATE_NEW_INPUT) {
+        record->state = SNV_STATE_IDLE;
+        SNVApplyPendingSwitches(record);
+    }
+    if (record->state == SNV_STATE_IDLE) {
+        if (SNVResult r = SNVProcessQueuedMessages(record)) return r;
+    }
+    uint32_t row = rowOf(record->state);
+    if (row == SNV_NO_MODULE) return SNV_ERR_NO_STATE;
+    if (record->modules.first != SNV_TOP && record->state == SNV_STATE_IDLE) {
+        row = record->modules.first;
+        record->state = kLetters[row].wants;
+    }
+    SNVResult result = SNV_OK;
+    if (record->state == kLetters[row].wants && askForInput(record, row, &result)) return result;
+    return process(record, row);
+}
+
+SNVResult SNVSynthesisPass(SNVInstanceRecord* record) {
+    plat::LockGuard hold(record->drive);
+    const SNVStageOperations* acu = record->stages[SNV_ACU];
+    for (;;) {
+        if (SNVResult r = SNVSchedulerStep(record)) return r;
+        if (!acu->needsInput(record->channels[SNV_ACU])) return SNV_OK;
+        if (record->state == kLetters[SNV_ACU].processes) return SNV_OK;
+        if (record->state == SNV_STATE_IDLE) return endOfText(record);
+    }
+}
+
+void SNVStartReading(SNVInstanceRecord* record) {
+    plat::LockGuard hold(record->drive);
+    record->state = SNV_STATE_NEW_INPUT;
+    record->shared.top.textInProgress = 1;
+    record->shared.fon.newText = 1;
+}
+
+void SNVResetChannels(SNVInstanceRecord* record) {
+    plat::LockGuard hold(record->drive);
+    record->state = SNV_STATE_IDLE;
+    for (uint32_t m = 0; m < SNV_MODULE_COUNT; ++m) {
+        if (record->stages[m]->resetChannel) record->stages[m]->resetChannel(record->channels[m]);
+    }
+}
+
+SNVResult SNVPauseAudio(SNVInstanceRecord* record) {
+    const SNVStageOperations* acu = record->stages[SNV_ACU];
+    return acu->pause ? acu->pause(record->channels[SNV_ACU]) : SNV_OK;
+}
+
+SNVResult SNVResumeAudio(SNVInstanceRecord* record) {
+    const SNVStageOperations* acu = record->stages[SNV_ACU];
+    return acu->resume ? acu->resume(record->channels[SNV_ACU]) : SNV_OK;
+}
+
+SNVResult SNVSetDefaultAttributes(SNVInstanceRecord* record) {
+    for (uint32_t m : {SNV_CAT, SNV_FON, SNV_LES}) {
+        const auto setDefaults = record->stages[m]->setDefaults;
+        if (!setDefaults) continue;
+        if (SNVResult r = setDefaults(record->channels[m])) return r;
+    }
+    return SNV_OK;
+}

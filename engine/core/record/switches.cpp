@@ -1,0 +1,62 @@
+// The switches that control tags ask for inside the text. TOP notes them as
+// it meets the tags; they are applied when the pipeline takes new input.
+#include "core/record/switches.h"
+#include "core/record/change_messages.h"
+#include "core/record/instance_settings.h"
+#include "core/session/preloaded_voices.h"
+#include "core/record/scheduler.h"
+#include "core/session/session.h"
+
+namespace {
+
+void applyConfiguration(SNVInstanceRecord* record, char* text) {
+    if (SNVConfigurationTagsDisabled(record->session)) return;
+    SNVApplyInstanceKeywords(record, text);
+    SNVReport(SNV_LOG_TRACE, &record->log, "* SYSTEM: Configuration change: %s\n", text);
+}
+
+// A voice that is not preloaded would be loaded through a voice handle of
+// its own; the voice handles do not exist yet, and a voice that cannot be
+// loaded ends the switch without a word.
+void applyVoice(SNVInstanceRecord* record, const char* voice) {
+    const bool implicitLoading = !SNVImplicitVoiceLoadingDisabled(record->session);
+    const SNVResult r = SNVActivateVoice(record, voice, implicitLoading);
+    if (r == SNV_ERR_UNKNOWN_VOICE && implicitLoading) {
+        SNVReport(SNV_LOG_TRACE, &record->log, "* SYSTEM: Loading voice %s\n", voice);
+        return;
+    }
+    SNVReport(SNV_LOG_TRACE, &record->log, "* SYSTEM: Switching voice to %s\n", voice);
+}
+
+void applyLanguage(SNVInstanceRecord* record, const char* language) {
+    if (SNVStrCmpNoCase(language, "RESTORE") == 0) {
+        SNVRestoreLanguage(record);
+        return;
+    }
+    SNVReport(SNV_LOG_TRACE, &record->log, "* SYSTEM: Switching language to %s\n", language);
+    if (SNVLanguageRequest(record, language)) SNVRestoreLanguage(record);
+}
+
+// Lexicons are attached to and detached from the active voice's handle;
+// until voice handles exist there is none to change, and the name is only
+// traced.
+void applyLexicon(SNVInstanceRecord* record, const char* lexicon) {
+    SNVReport(SNV_LOG_TRACE, &record->log, "* SYSTEM: No voice handle for lexicon %s\n", lexicon);
+}
+
+template <typename Apply>
+void applyPending(SNVInstanceRecord* record, char* pending, Apply apply) {
+    if (!pending[0]) return;
+    apply(record, pending);
+    pending[0] = 0;
+}
+
+}  // namespace
+
+void SNVApplyPendingSwitches(SNVInstanceRecord* record) {
+    TopChannelShared& top = record->shared.top;
+    applyPending(record, top.pendingConfiguration, applyConfiguration);
+    applyPending(record, top.pendingVoice, applyVoice);
+    applyPending(record, top.pendingLanguage, applyLanguage);
+    applyPending(record, top.pendingLexicon, applyLexicon);
+}

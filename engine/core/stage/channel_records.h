@@ -1,0 +1,152 @@
+// Records the stages hand on that the language modules never see (the
+// paragraph TOP hands LES, the unit CAT hands SIG, the audio block ACU hands
+// destinations and the application), and the parts of the channel records
+// that the instance runtime reads and writes.
+#pragma once
+#include <cstdint>
+#include "phoneme_table.h"
+#include "stage.h"
+#include "snv/log.h"
+
+// ---- TOP to LES ---------------------------------------------------------------
+
+constexpr int TOP_REPLACEMENT_SETS = 10;
+constexpr int TOP_REPLACEMENTS_PER_SET = 100;
+
+// Where a regular-expression replacement starts in the rewritten paragraph
+// (-1: none) and the difference in length accumulated before it.
+struct TopReplacement {
+    int32_t position;
+    int32_t shift;
+};
+
+// The paragraph TOP hands LES. Sets 0 to 2 of the replacement map belong to
+// the three regular-expression passes.
+struct TopCommonInstanceType {
+    void* session;                // TOP's session-wide record
+    char* paragraph;              // owned by TOP; null or empty when none is ready
+    int32_t paragraphOffset;      // of its first character in the converted input
+    TopReplacement replacements[TOP_REPLACEMENT_SETS][TOP_REPLACEMENTS_PER_SET];
+    SNVLogContext* log;
+    const SNVDescriptorType* language;
+    void* languageChannel;        // the language library's TOP channel, or null
+};
+
+// ---- CAT to SIG ---------------------------------------------------------------
+
+// One unit for SIG. Positions in hundredths of a millisecond; gains with
+// 13107 for 1.0.
+struct CatUnitType {
+    uint8_t kind;                 // 0 end of phrase, 1 preloaded sample file, 2 sample file
+    const char* tags;             // control tags of the target phoneme, or null
+    uint32_t word;                // word reference of the target phoneme
+    const char* name;
+    uint8_t algorithm;
+    uint8_t phoneme;
+    IpaCode ipa;
+    uint32_t start;
+    uint32_t end;
+    uint32_t duration;
+    uint32_t startPitch;
+    uint32_t endPitch;
+    uint32_t meanPitch;
+    uint32_t startGain;
+    uint32_t endGain;
+    uint8_t pitchMarks;
+    char voicing;                 // '0' voiced, 'u' unvoiced, 0 not set
+};
+
+// ---- ACU to the destination -------------------------------------------------------
+
+constexpr size_t ACU_TAGS_SIZE = 512;
+
+// One audio block, valid only during the call that hands it over.
+struct AcuBlockType {
+    uint8_t* samples;             // in the output coding
+    uint32_t capacity;            // bytes of a full block
+    IpaCode ipa;                  // of the phoneme starting in the block; IPA_CODE_NONE when none
+    uint32_t bytes;
+    uint16_t duration;            // milliseconds
+    uint8_t phonemeStart;
+    char tags[ACU_TAGS_SIZE];
+};
+
+// ---- what the runtime shares with the channels ------------------------------------
+
+struct SNVChannelEvents {
+    SNVEventProcedure raise;      // null until a callback is registered
+    void* user;
+};
+
+struct TopChannelShared {
+    // Switches the text asks for, applied at the next new input; empty when
+    // nothing is pending.
+    char pendingVoice[SNV_VOICE_NAME_SIZE];
+    char pendingLanguage[SNV_LANGUAGE_NAME_SIZE];
+    char pendingLexicon[SNV_LEXICON_NAME_SIZE];
+    char pendingConfiguration[SNV_CONFIGURATION_SIZE];
+    // Set when new input arrives; TOP takes the first read element while it
+    // is set and nothing has been converted, and clears it when the text is
+    // used up.
+    uint8_t textInProgress;
+    int32_t currentSentence;      // the sentence playing, from 0
+    int32_t skipCount;
+    uint8_t absoluteSkip;
+    uint32_t sequence;            // of the text in hand
+    uint32_t readingCode;         // of the text in hand
+    uint8_t foreignLanguage;
+    SNVList* voiceDescriptors;    // the instance's descriptors
+    const char* dataPath;
+};
+
+struct LesChannelShared {
+    char inject[SNV_INJECT_SIZE];         // text to read before the next sentence
+    char lexicon[2][SNV_LEXICON_NAME_SIZE];  // file of each lexicon slot, empty when none
+    uint8_t foreignLanguage;
+};
+
+struct FonChannelShared {
+    uint8_t newText;              // set when new input arrives
+    uint8_t hold;                 // the work space still holds strings of a pending phrase
+    const TabellaFonemi* phonemes;       // of the language transcribing
+    const TabellaFonemi* voicePhonemes;  // of the voice
+};
+
+struct CatChannelShared {
+    char descriptorTemplate[SNV_TEMPLATE_SIZE];
+};
+
+// The voice in force, as SIG speaks it.
+struct SigChannelShared {
+    char voice[SNV_VOICE_NAME_SIZE];
+    uint16_t sampleRate;
+    char coding;                  // 'l', 'a' or 'u'
+    char decoderCoding[SNV_CODING_SIZE];  // the decoder library's coding name, empty without one
+    char descriptorTemplate[SNV_TEMPLATE_SIZE];
+};
+
+struct AcuChannelShared {
+    uint32_t sequence;            // of the text whose audio plays
+    // The destination plays as it receives: the synthesis thread then waits
+    // for TTSEVT_FREESPACE instead of polling while ACU is not ready.
+    uint8_t realTime;
+    uint64_t notifierThread;      // plat::currentThreadId() of the Notifier; 0 without one
+    // The application's own destination (ttsRegisterCallback kind 3), used
+    // when no destination library is named.
+    SNVTableFunction applicationDestination;
+};
+
+struct SNVStageShared {
+    SNVChannelEvents events;
+    TopChannelShared top;
+    LesChannelShared les;
+    FonChannelShared fon;
+    CatChannelShared cat;
+    SigChannelShared sig;
+    AcuChannelShared acu;
+};
+
+// Raises an event through the channel events; 0 when none is registered.
+inline int32_t SNVRaiseEvent(const SNVStageShared* shared, uint32_t event, uintptr_t param) {
+    return shared->events.raise ? shared->events.raise(event, param, shared->events.user) : 0;
+}

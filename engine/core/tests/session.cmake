@@ -1,2 +1,0 @@
-# Sessions bind the test guesser when their LibraryPath is its folder.
-add_dependencies(engine_core_session_test engine_test_guesser)

@@ -1,0 +1,217 @@
+/* stts.h - the C interface of the speech engine libSonTTS6.so.
+ *
+ * An application opens a session (settings and the catalogue of voices), one
+ * or more instances (each a synthesis channel with its own thread) and voices,
+ * then hands an instance text to read. Every function that takes a handle
+ * checks its kind first; a null session handle stands for the global session,
+ * made on first use. Results are 0 for success, 0xE0MMnnnn for an error and
+ * 0xA0MMnnnn for a warning; the text of the last error of a handle is
+ * ttsGetError's answer.
+ *
+ * Texts are 8-bit (Latin-1) unless a coding says otherwise. Output buffers
+ * whose size is not given hold TTS_TEXT_SIZE bytes.
+ *
+ * Includable from C99. */
+#ifndef STTS_H
+#define STTS_H
+
+#include <stddef.h>
+#include <stdint.h>
+#include <stdio.h>
+
+/* Only what carries STTS_API leaves libSonTTS6.so (built with hidden
+ * visibility). */
+#if defined(STTS_BUILDING)
+#define STTS_API __attribute__((visibility("default")))
+#else
+#define STTS_API
+#endif
+
+/* The calling convention of the interface functions; this platform has one. */
+#define TTSAPI
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The result word, as the runtime library defines it. */
+#ifndef SNV_SNVDEFS_H
+typedef uint32_t SNVResult;
+#endif
+
+/* Results of the calling frame every function shares (the values of the
+ * system's one table of result codes, repeated here for C callers). */
+#define TTS_OK 0u
+#define TTS_E_INVALID_HANDLE 0xE0060003u   /* null, deleted or wrong kind of handle */
+#define TTS_E_INVALID_ARGUMENT 0xE006001Cu /* also a bad handle where a function says so */
+#define TTS_E_WRONG_THREAD 0xE0060042u     /* an instance called from another thread than its creator */
+/* The function is not available in this build of the engine; its name and
+ * the reason are in the handle's error text. */
+#define TTS_E_NOT_IMPLEMENTED 0xE00600F0u
+
+/* Size of the text buffers the interface fills (parameters, descriptions). */
+#define TTS_TEXT_SIZE 512
+/* Size of the buffer ttsGetVersionInfo fills. */
+#define TTS_VERSION_INFO_SIZE 75
+
+/* A session, instance, voice or lexicon; its record names its kind. */
+typedef struct ttsHandleRecord* ttsHandleType;
+
+/* Events (the event argument of callbacks and the offset of the window
+ * messages TTS_EVENT_MESSAGE_BASE + event). */
+#define TTSEVT_BOOKMARK 0
+#define TTSEVT_DATA 1
+#define TTSEVT_AUDIOSTART 2
+#define TTSEVT_ENDOFSPEECH 3
+#define TTSEVT_FREESPACE 4
+#define TTSEVT_OVERFLOW 5
+#define TTSEVT_ERROR 6
+#define TTSEVT_PAUSE 7
+#define TTSEVT_RESUME 8
+#define TTSEVT_POSITION 9
+#define TTSEVT_TAG 10
+#define TTSEVT_NOTSENT 11
+#define TTSEVT_PHONEMES 12
+#define TTSEVT_TRACE 13
+#define TTSEVT_WORDTRANSCRIPTION 14
+#define TTSEVT_TEXT 15
+#define TTSEVT_SENTENCE 16
+#define TTSEVT_AUDIO 17
+#define TTSEVT_VOICECHANGE 18
+#define TTSEVT_LANGUAGECHANGE 19
+
+/* WM_USER + 100: a window registered for events receives this plus the event,
+ * with the event's parameter as wParam and the registered value as lParam. */
+#define TTS_EVENT_MESSAGE_BASE 0x464
+
+/* What ttsRegisterCallback registers. */
+typedef enum ttsCallbackKind {
+    TTS_CALLBACK_FUNCTION = 0,          /* a ttsEventCallbackType and its user value */
+    TTS_CALLBACK_WINDOW = 1,            /* a window and the lParam of its event messages */
+    TTS_CALLBACK_NONE = 2,              /* accepted, nothing is stored */
+    TTS_CALLBACK_AUDIO_DESTINATION = 3  /* the table function of the application's own audio destination */
+} ttsCallbackKind;
+
+/* The application's event function: (event, parameter, user value). The
+ * parameter is a number or a pointer, as the event says. */
+typedef int32_t (TTSAPI *ttsEventCallbackType)(uint32_t event, uintptr_t param, intptr_t user);
+
+/* ---- sessions ------------------------------------------------------------ */
+STTS_API SNVResult TTSAPI ttsNewSession(ttsHandleType* session, const char* source);
+STTS_API SNVResult TTSAPI ttsDeleteSession(ttsHandleType session);
+
+/* ---- instances ----------------------------------------------------------- */
+STTS_API SNVResult TTSAPI ttsNewInstance(ttsHandleType* instance, ttsHandleType session, const char* source);
+STTS_API SNVResult TTSAPI ttsDeleteInstance(ttsHandleType instance);
+
+/* ---- voices and lexicons ------------------------------------------------- */
+STTS_API SNVResult TTSAPI ttsNewVoice(ttsHandleType* voice, ttsHandleType instance, const char* speaker,
+                                      uint32_t sampleRate, const char* coding);
+STTS_API SNVResult TTSAPI ttsDeleteVoice(ttsHandleType voice);
+STTS_API SNVResult TTSAPI ttsActivateVoice(ttsHandleType voice);
+STTS_API SNVResult TTSAPI ttsNewLexicon(ttsHandleType* lexicon, ttsHandleType voice, const char* fileName);
+STTS_API SNVResult TTSAPI ttsDeleteLexicon(ttsHandleType lexicon);
+STTS_API SNVResult TTSAPI ttsGetLexiconEntry(ttsHandleType lexicon, const char* word, char* transcription);
+STTS_API SNVResult TTSAPI ttsSaveLexicon(ttsHandleType lexicon, const char* fileName);
+STTS_API SNVResult TTSAPI ttsAddLexiconEntry(ttsHandleType lexicon, const char* word, const char* transcription);
+STTS_API SNVResult TTSAPI ttsRemoveLexiconEntry(ttsHandleType lexicon, const char* word);
+
+/* ---- reading (instance or voice handles where a handle is named so) ------- */
+STTS_API SNVResult TTSAPI ttsRead(ttsHandleType handle, const void* text, uint32_t inputType, uint32_t coding,
+                                  uint32_t readingMode, uint32_t processingMode);
+STTS_API SNVResult TTSAPI ttsValidateXML(ttsHandleType instance, const void* text, uint32_t inputType,
+                                         uint32_t coding);
+STTS_API SNVResult TTSAPI ttsSSMLConvert(ttsHandleType instance, const void* text, char** converted,
+                                         uint32_t inputType, uint32_t coding);
+STTS_API SNVResult TTSAPI ttsStop(ttsHandleType handle);
+STTS_API SNVResult TTSAPI ttsPause(ttsHandleType handle);
+STTS_API SNVResult TTSAPI ttsResume(ttsHandleType handle);
+STTS_API SNVResult TTSAPI ttsSkip(ttsHandleType handle, int32_t kind, int32_t count);
+/* Nonzero once the instance has finished reading (and for a bad handle). */
+STTS_API int32_t TTSAPI ttsDone(ttsHandleType handle);
+STTS_API SNVResult TTSAPI ttsGetPromptID(ttsHandleType instance, uint32_t* sequence, int32_t played);
+STTS_API SNVResult TTSAPI ttsRegisterCallback(ttsHandleType instance, void* target, intptr_t user, int32_t kind);
+STTS_API SNVResult TTSAPI ttsEnableEvent(ttsHandleType instance, int32_t event, int32_t on);
+STTS_API SNVResult TTSAPI ttsInject(ttsHandleType handle, const char* text);
+
+/* ---- audio and pipeline ---------------------------------------------------- */
+STTS_API SNVResult TTSAPI ttsSetAudio(ttsHandleType instance, const char* destination, const char* parameters,
+                                      const char* coding, intptr_t user);
+/* *ready: 1 when the audio destination takes data. */
+STTS_API SNVResult TTSAPI ttsAudioFreeSpace(ttsHandleType instance, unsigned char* ready);
+/* trace: (name, NULL) opens a stream, (text, stream) writes, (NULL, stream)
+ * closes; NULL for the module's default. */
+STTS_API SNVResult TTSAPI ttsSetOutput(ttsHandleType instance, const char* module,
+                                       void* (*trace)(const char* text, FILE* stream), const char* streamName);
+STTS_API SNVResult TTSAPI ttsSetModularStructure(ttsHandleType instance, const char* firstModule,
+                                                 const char* lastModule, const char* inputFile);
+STTS_API SNVResult TTSAPI ttsSetForeignLanguage(ttsHandleType handle, const char* language);
+STTS_API SNVResult TTSAPI ttsGetActiveVoice(ttsHandleType instance, char* voiceName, uint32_t* sampleRate,
+                                            char* coding);
+/* The Windows language identifier of the instance's language (0 unknown). */
+STTS_API int32_t TTSAPI ttsGetLanguage(ttsHandleType instance, char* language, char* subLanguage);
+
+/* ---- prosody and parameters -------------------------------------------------- */
+STTS_API SNVResult TTSAPI ttsSetDefaultAttributes(ttsHandleType handle);
+STTS_API SNVResult TTSAPI ttsSetSpeed(ttsHandleType handle, int32_t value);
+STTS_API SNVResult TTSAPI ttsSetPitch(ttsHandleType handle, int32_t value);
+STTS_API SNVResult TTSAPI ttsSetVolume(ttsHandleType handle, int32_t value);
+STTS_API SNVResult TTSAPI ttsGetSpeed(ttsHandleType handle, int32_t* value);
+STTS_API SNVResult TTSAPI ttsGetPitch(ttsHandleType handle, int32_t* value);
+STTS_API SNVResult TTSAPI ttsGetVolume(ttsHandleType handle, int32_t* value);
+STTS_API SNVResult TTSAPI ttsSetSpeedRange(ttsHandleType handle, int32_t minimum, int32_t standard, int32_t maximum);
+STTS_API SNVResult TTSAPI ttsSetPitchRange(ttsHandleType handle, int32_t minimum, int32_t standard, int32_t maximum);
+STTS_API SNVResult TTSAPI ttsSetVolumeRange(ttsHandleType handle, int32_t minimum, int32_t standard, int32_t maximum);
+STTS_API SNVResult TTSAPI ttsGetSpeedRange(ttsHandleType handle, int32_t* minimum, int32_t* standard, int32_t* maximum);
+STTS_API SNVResult TTSAPI ttsGetPitchRange(ttsHandleType handle, int32_t* minimum, int32_t* standard, int32_t* maximum);
+STTS_API SNVResult TTSAPI ttsGetVolumeRange(ttsHandleType handle, int32_t* minimum, int32_t* standard,
+                                            int32_t* maximum);
+STTS_API SNVResult TTSAPI ttsSetInstanceParam(ttsHandleType instance, const char* keyword, const char* value);
+STTS_API SNVResult TTSAPI ttsGetInstanceParam(ttsHandleType instance, const char* keyword, char* value);
+STTS_API SNVResult TTSAPI ttsGetSessionParam(ttsHandleType session, const char* keyword, char* value);
+STTS_API SNVResult TTSAPI ttsSaveStatus(ttsHandleType instance);
+STTS_API SNVResult TTSAPI ttsRecallStatus(ttsHandleType instance);
+
+/* ---- configuration sources (a file name or a bracketed registry section) --- */
+STTS_API SNVResult TTSAPI ttsSaveConfigurationParam(const char* source, const char* keyword, const char* value);
+STTS_API SNVResult TTSAPI ttsLoadConfigurationParam(const char* source, const char* keyword, char* value);
+STTS_API SNVResult TTSAPI ttsDeleteConfiguration(const char* source);
+
+/* ---- queries ---------------------------------------------------------------- */
+/* The number of answers (0 for a bad handle). */
+STTS_API int32_t TTSAPI ttsQuery(ttsHandleType handle, const char* key, const char* condition, char* out,
+                                 uint32_t outSize, int32_t rescan);
+STTS_API SNVResult TTSAPI ttsGetDescription(ttsHandleType session, const char* name, char* description);
+/* The speaker's Windows language identifier (0 unknown). */
+STTS_API int32_t TTSAPI ttsSpeakerLanguage(ttsHandleType session, const char* speaker, char* language,
+                                           char* subLanguage);
+/* Nonzero when the voice's data files are installed. */
+STTS_API int32_t TTSAPI ttsTestVoice(ttsHandleType session, const char* speaker, uint32_t sampleRate,
+                                     const char* coding);
+/* *text: the language's example words, each followed by a comma; the caller
+ * frees it with the runtime library's SNVFree. */
+STTS_API SNVResult TTSAPI ttsGetExamples(ttsHandleType instance, char** text);
+
+/* ---- phonetics -------------------------------------------------------------- */
+STTS_API SNVResult TTSAPI ttsPhoneticTranscription(ttsHandleType handle, const void* text, char* out,
+                                                   uint32_t* duration, uint32_t coding, uint32_t readingMode);
+STTS_API SNVResult TTSAPI ttsCheckPhoneticTranscription(ttsHandleType handle, const char* text);
+/* Sub-function 0 to 6, then its own arguments. */
+STTS_API intptr_t ttsPhoneticUtils(int32_t function, ...);
+STTS_API SNVResult TTSAPI ttsLanguageGuess(ttsHandleType instance, const void* text, uint32_t inputType,
+                                           uint32_t coding, uint32_t readingMode, char* languages);
+
+/* ---- errors, version, paths ------------------------------------------------ */
+/* The last error text of the handle's session or instance (at most 511
+ * characters); valid until the calling thread's next ttsGetError. */
+STTS_API const char* TTSAPI ttsGetError(ttsHandleType handle);
+/* Copies the version banner into out (TTS_VERSION_INFO_SIZE bytes). */
+STTS_API SNVResult TTSAPI ttsGetVersionInfo(char* out);
+/* Joins directory and name into path (TTS_TEXT_SIZE bytes). */
+STTS_API SNVResult TTSAPI ttsFullName(char* path, const char* directory, const char* name);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* STTS_H */
