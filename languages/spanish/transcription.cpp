@@ -8,12 +8,10 @@
 #include "channel.h"
 #include "snv/log.h"
 #include "tables.h"
+#include "word_classes.h"
 
 namespace spanish {
 namespace {
-
-// The accent class of a function word that is spoken unstressed.
-constexpr uint8_t kAccentDEA = 3;
 
 // The words of the LES sentence up to its end record.
 bool isSentenceWord(const LesWordType* words, uint64_t index)
@@ -31,7 +29,7 @@ bool isFunctionWord(const FonSentenceType* sentence, uint32_t wordIndex)
     uint32_t phrase = sentence->currentPhrase;
     if (phrase >= sentence->phraseCount || phrase >= FON_SENTENCE_PHRASES) return false;
     uint64_t index = uint64_t{sentence->phrases[phrase].firstWord} + wordIndex;
-    return isSentenceWord(sentence->lesWords, index) && sentence->lesWords[index].accent == kAccentDEA;
+    return isSentenceWord(sentence->lesWords, index) && sentence->lesWords[index].accent == kAccentDea;
 }
 
 bool isSilentH(const uint8_t* word, int i, int length)

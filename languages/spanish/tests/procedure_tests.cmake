@@ -1,4 +1,6 @@
-# The tests of the sentence and symbol procedures call them from spanish.so.
+# The tests of the sentence, symbol and transcription procedures call them
+# from spanish.so.
 add_dependencies(spanish_analysis_test spanish)
 add_dependencies(spanish_intonation_test spanish)
 add_dependencies(spanish_symbols_test spanish)
+add_dependencies(spanish_transcription_test spanish)
