@@ -46,16 +46,17 @@ bool isConsonantCode(uint8_t code)
     return (kVoiced(code) || kVoiceless(code)) && code != 24 && code != 25 && code != 26;
 }
 
-bool isOneOf(uint8_t code, std::initializer_list<uint8_t> codes)
+bool isOneOfCodes(uint8_t code, std::initializer_list<uint8_t> codes)
 {
     return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
 // The boundary classes after which a word's final tap is said as the
 // aspirated "RB" where the dialect does so.
-constexpr CodeSet kPauseBoundaries = {kBoundaryPau, kBoundarySos, kBoundaryCnt, kBoundaryNe0,
-                                      kBoundaryNeb, kBoundaryNeu, kBoundaryDic, kBoundaryDde,
-                                      kBoundaryIyn, kBoundaryIwh, kBoundaryEsc, kBoundaryAbo};
+constexpr CodeSet kTapDevoicingBoundaries = {
+    kBoundaryPau, kBoundarySos, kBoundaryCnt, kBoundaryNe0, kBoundaryNeb, kBoundaryNeu,
+    kBoundaryDic, kBoundaryDde, kBoundaryIyn, kBoundaryIwh, kBoundaryEsc, kBoundaryAbo,
+};
 
 // The word's codes and the phrase's units as the rules see them. The units
 // read are those below the count and within the sentence's unit records;
@@ -161,7 +162,7 @@ void removeDoubledConsonants(Boundary& b)
 void finalTapBeforePause(Boundary& b)
 {
     if (!b.dialectIs({SPANISH_MEXICAN, SPANISH_AMERICAN, SPANISH_SPANISH})) return;
-    if (b.length() > 0 && b.code(b.length() - 1) == 67 && b.boundaryIn(kPauseBoundaries)) b.setLast(22);
+    if (b.length() > 0 && b.code(b.length() - 1) == 67 && b.boundaryIn(kTapDevoicingBoundaries)) b.setLast(22);
 }
 
 // ---- the word after the phrase's last units ---------------------------------------
@@ -196,12 +197,12 @@ void nasalAndLateralPlace(Boundary& b)
 {
     const uint8_t w0 = b.w0();
     if (b.p() == 57) {
-        if (isOneOf(w0, {27, 30})) b.setP(56);
+        if (isOneOfCodes(w0, {27, 30})) b.setP(56);
         else if (w0 == 41) b.setP(58);
-        else if (isOneOf(w0, {38, 44, 60, 63, 36, 47})) b.setP(61);
-        else if (isOneOf(w0, {29, 45, 34})) b.setP(59);
+        else if (isOneOfCodes(w0, {38, 44, 60, 63, 36, 47})) b.setP(61);
+        else if (isOneOfCodes(w0, {29, 45, 34})) b.setP(59);
     }
-    if (b.p() == 62 && isOneOf(w0, {38, 36, 44, 60, 63, 47})) b.setP(66);
+    if (b.p() == 62 && isOneOfCodes(w0, {38, 36, 44, 60, 63, 47})) b.setP(66);
 }
 
 // b d g begin a word as approximants unless a nasal (or for d, a lateral)
@@ -226,7 +227,7 @@ bool isFinalS(const Boundary& b) { return kS(b.p()) && b.pp() != 29; }
 
 void chileanAspiration(Boundary& b)
 {
-    if (b.dialect == SPANISH_CHILEAN && b.units() >= 2 && isFinalS(b) && isOneOf(b.w0(), {28, 41})) b.setP(54);
+    if (b.dialect == SPANISH_CHILEAN && b.units() >= 2 && isFinalS(b) && isOneOfCodes(b.w0(), {28, 41})) b.setP(54);
 }
 
 void aspirationBeforeVoiceless(Boundary& b)
@@ -240,16 +241,16 @@ void aspirationBeforeVoiceless(Boundary& b)
 void sBeforeLiquidOrNasal(Boundary& b)
 {
     if (b.dialectIs({SPANISH_ARGENTINE, SPANISH_CHILEAN, SPANISH_AMERICAN, SPANISH_SPANISH})) {
-        if (isOneOf(b.w0(), {20, 68, 67, 57, 56, 62}) && isFinalS(b)) b.setP(54);
+        if (isOneOfCodes(b.w0(), {20, 68, 67, 57, 56, 62}) && isFinalS(b)) b.setP(54);
     } else if (b.dialect == SPANISH_CASTILIAN) {
-        if (b.p() == 42 && (b.idiolect == 1 || b.idiolect == 2) && isOneOf(b.w0(), {56, 57})) b.setP(43);
+        if (b.p() == 42 && (b.idiolect == 1 || b.idiolect == 2) && isOneOfCodes(b.w0(), {56, 57})) b.setP(43);
     }
 }
 
 void spanishPalatals(Boundary& b)
 {
     if (b.dialect != SPANISH_SPANISH) return;
-    if (b.w0() == 36 && isOneOf(b.p(), {32, 23, 30, 19, 42, 43, 54, 53, 67})) b.setW0(47);
+    if (b.w0() == 36 && isOneOfCodes(b.p(), {32, 23, 30, 19, 42, 43, 54, 53, 67})) b.setW0(47);
     if (!b.isVowelRow(b.p()) || !b.isVowelRow(b.w1())) return;
     if (b.w0() == 36) b.setW0(64);
     else if (b.w0() == 63) b.setW0(55);
@@ -264,7 +265,7 @@ void sBeforeVoicedConsonant(Boundary& b)
     if (b.units() < 2 || b.p() != 42 || !(b.isVowelRow(b.pp()) || b.isGlideRow(b.pp()))) return;
     uint8_t code = 0;
     if (b.w0() == 21) code = kSBeforeGH[b.dialect];
-    else if (isOneOf(b.w0(), {19, 36, 55, 63, 47})) code = kSBeforeVoicedConsonant[b.dialect];
+    else if (isOneOfCodes(b.w0(), {19, 36, 55, 63, 47})) code = kSBeforeVoicedConsonant[b.dialect];
     else if (b.w0() == 23) {
         code = kSBeforeVoicedConsonant[b.dialect];
         if (b.dialect == SPANISH_CASTILIAN && b.idiolect != 3) code = 43;
@@ -276,16 +277,16 @@ void spanishInterdental(Boundary& b)
 {
     if (b.dialect != SPANISH_SPANISH || b.p() != 48) return;
     if (!kVoiced(b.w0())) b.setP(49);
-    else if (isOneOf(b.w0(), {32, 23, 30, 19, 36, 63, 64, 47, 55})) b.setP(51);
+    else if (isOneOfCodes(b.w0(), {32, 23, 30, 19, 36, 63, 64, 47, 55})) b.setP(51);
     else b.setP(50);
 }
 
 void argentineDropAndTrill(Boundary& b)
 {
-    if (b.dialect == SPANISH_ARGENTINE && isOneOf(b.p(), {42, 53}) && b.units() >= 2 && b.w0() == 47) {
+    if (b.dialect == SPANISH_ARGENTINE && isOneOfCodes(b.p(), {42, 53}) && b.units() >= 2 && b.w0() == 47) {
         b.dropP();
     } else if (b.dialectIs({SPANISH_AMERICAN, SPANISH_SPANISH}) && b.w0() == 68 &&
-               isOneOf(b.p(), {62, 57, 42, 43, 54})) {
+               isOneOfCodes(b.p(), {62, 57, 42, 43, 54})) {
         b.setW0(20);
     }
 }
@@ -302,9 +303,9 @@ void idiolect2Glides(Boundary& b)
 
 uint8_t softenedAfterS(uint8_t code)
 {
-    if (isOneOf(code, {32, 23})) return 24;   // dd DH -> HDH
-    if (isOneOf(code, {30, 19})) return 25;   // b BH -> HBH
-    if (isOneOf(code, {34, 21})) return 26;   // g GH -> HGH
+    if (isOneOfCodes(code, {32, 23})) return 24;   // dd DH -> HDH
+    if (isOneOfCodes(code, {30, 19})) return 25;   // b BH -> HBH
+    if (isOneOfCodes(code, {34, 21})) return 26;   // g GH -> HGH
     return code;
 }
 
