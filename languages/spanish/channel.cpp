@@ -41,3 +41,13 @@ SNVResult FonSpanishCloseChan(void*, void* channel)
 }
 
 const SNVLanguageChannelTable* SpanishChannelTable() { return &kChannelTable; }
+
+FonSpanishChannelType SpanishSentenceChannel(const FonSentenceType* sentence)
+{
+    FonSpanishChannelType channel = {0, SPANISH_CASTILIAN};
+    if (sentence != nullptr && sentence->languageChannel != nullptr) {
+        channel = *static_cast<const FonSpanishChannelType*>(sentence->languageChannel);
+    }
+    channel.dialect = SpanishKnownDialect(channel.dialect);
+    return channel;
+}

@@ -13,6 +13,10 @@ struct FonSpanishChannelType {
     int32_t dialect;    // SpanishDialect, castilian by default
 };
 
+// What the sentence record's channel says: castilian without idiolect when
+// it has no channel, castilian for a dialect code outside the dialects.
+FonSpanishChannelType SpanishSentenceChannel(const FonSentenceType* sentence);
+
 // record: the instance's FonSentenceType, carrying the language's descriptor
 // and the instance's log context; *channel receives the new
 // FonSpanishChannelType (null when it cannot be made).

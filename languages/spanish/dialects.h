@@ -20,6 +20,12 @@ enum SpanishDialect : int32_t {
 };
 constexpr int SPANISH_DIALECTS = 6;
 
+// A dialect code outside the dialects reads as castilian, the default.
+constexpr int32_t SpanishKnownDialect(int32_t dialect)
+{
+    return dialect >= 0 && dialect < SPANISH_DIALECTS ? dialect : SPANISH_CASTILIAN;
+}
+
 // The value of key in the descriptor, empty when it or the key is absent.
 void SpanishDescriptorValue(const SNVDescriptorType* descriptor, const char* key,
                             char value[SNV_CONFIG_VALUE_SIZE]);

@@ -6,6 +6,7 @@
 
 #include "analysis.h"
 #include "channel.h"
+#include "cross_word.h"
 #include "dialects.h"
 #include "intonation.h"
 #include "number_reading.h"
@@ -77,6 +78,8 @@ const SpanishProcedure kProcedureSet[] = {
     {SNV_LANG_ACCENTA, AsProcedure<SNVSentenceProcedure>(Accenta)},
     {SNV_LANG_NORMALIZZA_ACCENTO, AsProcedure<SNVNormalizzaAccentoProcedure>(NormalizzaAccento)},
     {SNV_LANG_TRAS_PAROLA, AsProcedure<SNVTrasParolaProcedure>(TrasParola)},
+    {SNV_LANG_TRAS_CONFINI, AsProcedure<SNVTrasConfiniProcedure>(TrasConfini)},
+    {SNV_LANG_STRETTA2LARGA, AsProcedure<SNVFonSentenceProcedure>(Stretta2Larga)},
     {SNV_LANG_GET_SAMPLES, AsProcedure<SNVSamplesProcedure>(GetSamples<D>)},
     {SNV_LANG_PRONUNCIABILE, AsProcedure<SNVPronunciabileProcedure>(Pronunciabile)},
     {SNV_LANG_INI_NUMERI, AsProcedure<SNVIniNumeriProcedure>(IniNumeri)},

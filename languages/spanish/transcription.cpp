@@ -8,30 +8,15 @@
 #include "channel.h"
 #include "snv/log.h"
 #include "tables.h"
+#include "word_classes.h"
 
 namespace spanish {
 namespace {
 
-// The accent class of a function word that is spoken unstressed.
-constexpr uint8_t kAccentDEA = 3;
-
-// The words of the LES sentence up to its end record.
-bool isSentenceWord(const LesWordType* words, uint64_t index)
-{
-    if (index >= LES_SENTENCE_WORDS) return false;
-    for (uint64_t i = 0; i <= index; ++i) {
-        if (words[i].text == nullptr) return false;
-    }
-    return true;
-}
-
 bool isFunctionWord(const FonSentenceType* sentence, uint32_t wordIndex)
 {
-    if (sentence->lesWords == nullptr || sentence->phrases == nullptr) return false;
-    uint32_t phrase = sentence->currentPhrase;
-    if (phrase >= sentence->phraseCount || phrase >= FON_SENTENCE_PHRASES) return false;
-    uint64_t index = uint64_t{sentence->phrases[phrase].firstWord} + wordIndex;
-    return isSentenceWord(sentence->lesWords, index) && sentence->lesWords[index].accent == kAccentDEA;
+    const LesWordType* word = phraseLesWord(sentence, wordIndex);
+    return word != nullptr && word->accent == kAccentDea;
 }
 
 bool isSilentH(const uint8_t* word, int i, int length)
@@ -106,16 +91,24 @@ void softenAfterS(uint8_t* codes, int count)
 
 }  // namespace
 
+const LesWordType* phraseLesWord(const FonSentenceType* sentence, uint32_t wordIndex)
+{
+    if (sentence == nullptr || sentence->lesWords == nullptr || sentence->phrases == nullptr) return nullptr;
+    uint32_t phrase = sentence->currentPhrase;
+    if (phrase >= sentence->phraseCount || phrase >= FON_SENTENCE_PHRASES) return nullptr;
+    uint64_t index = uint64_t{sentence->phrases[phrase].firstWord} + wordIndex;
+    if (index >= LES_SENTENCE_WORDS) return nullptr;
+    // The words before the end record.
+    for (uint64_t i = 0; i <= index; ++i) {
+        if (sentence->lesWords[i].text == nullptr) return nullptr;
+    }
+    return &sentence->lesWords[index];
+}
+
 WordSettings wordSettings(const FonSentenceType* sentence, uint32_t wordIndex)
 {
-    WordSettings settings;
-    if (sentence == nullptr) return settings;
-    if (const auto* channel = static_cast<const FonSpanishChannelType*>(sentence->languageChannel)) {
-        settings.dialect = channel->dialect;
-        settings.idiolect = channel->idiolect;
-    }
-    settings.functionWord = isFunctionWord(sentence, wordIndex);
-    return settings;
+    FonSpanishChannelType channel = SpanishSentenceChannel(sentence);
+    return {channel.dialect, channel.idiolect, isFunctionWord(sentence, wordIndex)};
 }
 
 int preprocessWord(const char* word, const WordSettings& settings, uint8_t working[kWorkingWordSize],
@@ -143,8 +136,7 @@ int transcribeWord(const char* word, const WordSettings& settings, uint8_t* code
 {
     uint8_t working[kWorkingWordSize];
     RuleState s;
-    bool knownDialect = settings.dialect >= 0 && settings.dialect < SPANISH_DIALECTS;
-    s.dialect = knownDialect ? settings.dialect : SPANISH_CASTILIAN;
+    s.dialect = SpanishKnownDialect(settings.dialect);
     s.idiolect = settings.idiolect;
     s.word = working;
     s.length = preprocessWord(word, settings, working, tracer);

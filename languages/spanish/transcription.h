@@ -18,6 +18,11 @@ SNVResult TrasParola(FonSentenceType* sentence, uint8_t* codes, const char* word
 
 namespace spanish {
 
+// The LES word at the current phrase's first word plus wordIndex; null when
+// that lies beyond the sentence's words (its end record included) or there
+// is no current phrase.
+const LesWordType* phraseLesWord(const FonSentenceType* sentence, uint32_t wordIndex);
+
 struct WordSettings {
     int32_t dialect = SPANISH_CASTILIAN;   // a SpanishDialect
     int32_t idiolect = 0;

@@ -103,18 +103,18 @@ TEST(SpanishAccentDegrees, OneWord)
         {{.text = "alrededor", .class1 = kPosPrepS, .boundary = kBoundaryCl0}, kAccentAcc},
         {{.text = "la", .class1 = kPosArtPron, .boundary = kBoundarySkp}, kAccentDea},
         {{.text = "la", .class1 = kPosArtPron, .boundary = kBoundaryPab}, kAccentDea},
-        {{.text = "la", .class1 = kPosArtPron, .boundary = 8}, kAccentAcc},                  // PAU
+        {{.text = "la", .class1 = kPosArtPron, .boundary = kBoundaryPau}, kAccentAcc},
         {{.text = "la", .class1 = kPosArtPron, .boundary = 4}, kAccentAcc},                  // CMP
         {{.text = "no", .class1 = kPosNeg, .boundary = kBoundaryLia}, kAccentDea},
         {{.text = "casa", .class1 = kPosSost, .boundary = kBoundaryCl0}, kAccentAcc},
-        {{.text = "d'", .class1 = kPosSost, .boundary = 8}, kAccentDea},
+        {{.text = "d'", .class1 = kPosSost, .boundary = kBoundaryPau}, kAccentDea},
         {{.text = "alrededor'", .class1 = kPosPrepS, .boundary = kBoundaryCl0}, kAccentDea},
-        {{.text = "casa", .class2 = kClassUnstressed, .boundary = 8}, kAccentDea},
-        {{.text = "casa", .boundary = 8, .accent = 6}, 6},                                  // FOC kept
+        {{.text = "casa", .class2 = kClassUnstressed, .boundary = kBoundaryPau}, kAccentDea},
+        {{.text = "casa", .boundary = kBoundaryPau, .accent = 6}, 6},                       // FOC kept
         {{.text = "de", .class1 = kPosPrepS, .boundary = kBoundaryCl0, .accent = kAccentAcc}, kAccentAcc},
-        {{.text = ",", .class1 = kPosPausa, .boundary = 11, .accent = kAccentAcc}, kAccentSkp},
+        {{.text = ",", .class1 = kPosPausa, .boundary = kBoundaryCnt, .accent = kAccentAcc}, kAccentSkp},
         {{.text = "-", .class1 = kPosTrattino, .accent = 6}, kAccentSkp},
-        {{.text = "", .class1 = kPosSost, .boundary = 8}, kAccentAcc},
+        {{.text = "", .class1 = kPosSost, .boundary = kBoundaryPau}, kAccentAcc},
     };
     for (const char* dialect : {"castilian", "chilean"}) {
         BoundModule module(Descriptor::WithSubLanguage(dialect));
@@ -136,7 +136,7 @@ TEST(SpanishAccentDegrees, PassStopsBeforeTheEndOfTheSentence)
     // A word whose boundary is already FIN ends the sentence: it is the end
     // record, text or not, and what follows is not graded.
     LesSentence sentence({{.text = "de", .class1 = kPosPrepS, .boundary = kBoundaryCl0},
-                          {.text = "casa", .boundary = 8},
+                          {.text = "casa", .boundary = kBoundaryPau},
                           {.text = "la", .class1 = kPosArtPron, .boundary = kBoundaryFin},
                           {.text = "la", .class1 = kPosArtPron, .boundary = kBoundaryCl0}});
     EXPECT_EQ(GradiAccentuali(sentence.get()), SNV_OK);
@@ -147,7 +147,7 @@ TEST(SpanishAccentDegrees, PassStopsBeforeTheEndOfTheSentence)
     EXPECT_EQ(sentence.word(3).accent, kAccentUnset);
 
     // A record without text ends the pass too, whatever its boundary.
-    LesSentence cut({{.text = "casa", .boundary = 8}, {.text = "de", .class1 = kPosPrepS}});
+    LesSentence cut({{.text = "casa", .boundary = kBoundaryPau}, {.text = "de", .class1 = kPosPrepS}});
     cut.word(1).text = nullptr;
     EXPECT_EQ(GradiAccentuali(cut.get()), SNV_OK);
     EXPECT_EQ(cut.word(1).accent, kAccentFin);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "snv/textconv.h"
-#include "spanish_fixture.h"
+#include "sentence_builders.h"
 #include "stress.h"
 #include "tables.h"
 
@@ -14,6 +14,7 @@ namespace {
 
 using spanishtest::BoundModule;
 using spanishtest::Descriptor;
+using spanishtest::LesSentence;
 
 // Engine text from UTF-8, so that the cases read as Spanish.
 std::string Latin1(const char* utf8)
@@ -105,29 +106,6 @@ TEST(StressTree, ListCheckRefusesMalformedLists)
 
 // ---- the procedures --------------------------------------------------------------
 
-// A sentence of words as LES hands it to the language; kept local to these
-// tests.
-class Sentence {
-public:
-    explicit Sentence(std::vector<std::string> texts, int16_t stress = -1) : texts_(std::move(texts))
-    {
-        for (size_t i = 0; i < texts_.size(); ++i) {
-            words_[i].text = texts_[i].data();
-            words_[i].stress = stress;
-        }
-        record_.words = words_.data();
-        record_.count = static_cast<uint16_t>(texts_.size());
-    }
-    LesSentenceType* get() { return &record_; }
-    const std::string& text(size_t i) const { return texts_[i]; }
-    int16_t stress(size_t i) const { return words_[i].stress; }
-
-private:
-    std::vector<std::string> texts_;
-    std::vector<LesWordType> words_ = std::vector<LesWordType>(LES_SENTENCE_WORDS);
-    LesSentenceType record_{};
-};
-
 class StressProcedures : public ::testing::Test {
 protected:
     void SetUp() override
@@ -174,10 +152,11 @@ TEST_F(StressProcedures, AccentaMarksTheStressedVowel)
         {"casa", "casa", 2}, {"árbol", "árbol"}, {"càsa", "cása"}, {"CÀSA", "CÀSA"},
     };
     for (const Case& c : cases) {
-        Sentence sentence({Latin1(c.word)}, c.stress);
+        const std::string word = Latin1(c.word);
+        LesSentence sentence({{.text = word.c_str(), .stress = c.stress}});
         EXPECT_EQ(accenta(sentence.get()), SNV_OK);
         EXPECT_EQ(sentence.text(0), Latin1(c.expected)) << c.word;
-        EXPECT_EQ(sentence.stress(0), c.stress) << c.word;
+        EXPECT_EQ(sentence.word(0).stress, c.stress) << c.word;
     }
 }
 
@@ -187,19 +166,19 @@ TEST_F(StressProcedures, AccentaStopsAtAWordTooLongToStress)
     const std::string tooLong = "a" + longest;
     const std::string tooLongOneVowel = std::string(64, 'b') + "a";
 
-    Sentence stressed({longest, "casa"});
+    LesSentence stressed({{.text = longest.c_str()}, {.text = "casa"}});
     accenta(stressed.get());
     EXPECT_EQ(stressed.text(0), "\xE1" + longest.substr(1));
     EXPECT_EQ(stressed.text(1), Latin1("cása"));
 
-    Sentence stopped({"casa", tooLong, "casa"});
+    LesSentence stopped({{.text = "casa"}, {.text = tooLong.c_str()}, {.text = "casa"}});
     EXPECT_EQ(accenta(stopped.get()), SNV_OK);
     EXPECT_EQ(stopped.text(0), Latin1("cása"));
     EXPECT_EQ(stopped.text(1), tooLong);
     EXPECT_EQ(stopped.text(2), "casa");
 
     // One vowel is marked before the length matters.
-    Sentence oneVowel({tooLongOneVowel, "casa"});
+    LesSentence oneVowel({{.text = tooLongOneVowel.c_str()}, {.text = "casa"}});
     accenta(oneVowel.get());
     EXPECT_EQ(oneVowel.text(0), std::string(64, 'b') + "\xE1");
     EXPECT_EQ(oneVowel.text(1), Latin1("cása"));
@@ -207,7 +186,7 @@ TEST_F(StressProcedures, AccentaStopsAtAWordTooLongToStress)
 
 TEST_F(StressProcedures, AccentaTakesOnlyTheCountedWords)
 {
-    Sentence sentence({"casa", "casa"});
+    LesSentence sentence({{.text = "casa"}, {.text = "casa"}});
     sentence.get()->count = 1;
     accenta(sentence.get());
     EXPECT_EQ(sentence.text(0), Latin1("cása"));

@@ -12,16 +12,19 @@
 
 #include "channel.h"
 #include "dialects.h"
-#include "transcription_builders.h"
+#include "sentence_builders.h"
+#include "word_classes.h"
 
 namespace {
 
 using spanishtest::BoundModule;
 using spanishtest::Descriptor;
-using spanishtest::transcription::FonSentence;
-using spanishtest::transcription::LesSentence;
-using spanishtest::transcription::SpanishFonChannel;
-using spanishtest::transcription::WordSpec;
+using spanish::kAccentAcc;
+using spanish::kAccentDea;
+using spanishtest::FonChannel;
+using spanishtest::FonSentence;
+using spanishtest::LesSentence;
+using spanishtest::LesWord;
 using Codes = std::vector<int>;
 
 const char* const kDialects[] = {"castilian", "mexican", "argentine", "chilean", "americanspanish", "spanish"};
@@ -41,20 +44,21 @@ public:
 
     // The codes of word wordIndex of the current phrase; the output buffer is
     // checked to end at the 0 and to be untouched past it.
-    Codes codes(std::vector<WordSpec> words, uint32_t wordIndex = 0, bool channel = true)
+    Codes codes(const std::vector<LesWord>& words, uint32_t wordIndex = 0, bool channel = true)
     {
-        LesSentence les(std::move(words));
-        FonSentence fon(les, {}, module_.log());
-        std::optional<SpanishFonChannel> open;
+        LesSentence les(words);
+        FonSentence fon(les);
+        fon.get()->log = module_.log();
+        std::optional<FonChannel> open;
         if (channel) {
-            open.emplace(module_, *fon.get(), language_);
+            open.emplace(module_, fon, &language_);
             EXPECT_EQ(open->openResult(), SNV_OK);
         }
-        return call(fon.get(), les.words()[wordIndex].text, wordIndex);
+        return call(fon.get(), les.word(wordIndex).text, wordIndex);
     }
-    Codes codes(const std::string& word, uint8_t accent = spanishtest::transcription::kAccentACC)
+    Codes codes(const std::string& word, uint8_t accent = kAccentAcc)
     {
-        return codes(std::vector<WordSpec>{{word, accent}});
+        return codes(std::vector<LesWord>{{.text = word.c_str(), .accent = accent}});
     }
 
     Codes call(FonSentenceType* sentence, const char* word, uint32_t wordIndex)
@@ -267,15 +271,17 @@ TEST(SpanishTranscription, Idiolects)
 TEST(SpanishTranscription, FunctionWordsLoseTheirFirstAccent)
 {
     Transcriber transcriber("castilian");
-    EXPECT_EQ(transcriber.codes("\xE9l", spanishtest::transcription::kAccentDEA), (Codes{7, 62}));
-    EXPECT_EQ(transcriber.codes("\xE9l", spanishtest::transcription::kAccentACC), (Codes{6, 62}));
-    EXPECT_EQ(transcriber.codes("s\xF3l\xED", spanishtest::transcription::kAccentDEA), (Codes{42, 11, 62, 8}));
+    EXPECT_EQ(transcriber.codes("\xE9l", kAccentDea), (Codes{7, 62}));
+    EXPECT_EQ(transcriber.codes("\xE9l", kAccentAcc), (Codes{6, 62}));
+    EXPECT_EQ(transcriber.codes("s\xF3l\xED", kAccentDea), (Codes{42, 11, 62, 8}));
 
     Descriptor language(Descriptor::Keys{{"SubLanguage", "castilian"}});
     BoundModule module(Descriptor::WithSubLanguage("castilian"));
-    LesSentence les({{"y", spanishtest::transcription::kAccentACC}, {"\xE9l", spanishtest::transcription::kAccentDEA}, {"t\xFA"}});
-    FonSentence fon(les, {}, module.log());
-    SpanishFonChannel channel(module, *fon.get(), language);
+    LesSentence les({{.text = "y", .accent = kAccentAcc},
+                     {.text = "\xE9l", .accent = kAccentDea},
+                     {.text = "t\xFA", .accent = kAccentAcc}});
+    FonSentence fon(les);
+    FonChannel channel(module, fon, &language);
     fon.get()->phrases[0].firstWord = 1;
     EXPECT_EQ(transcriber.call(fon.get(), "\xE9l", 0), (Codes{7, 62}));
     EXPECT_EQ(transcriber.call(fon.get(), "t\xFA", 1), (Codes{28, 12}));
@@ -295,11 +301,11 @@ TEST(SpanishTranscription, FunctionWordsLoseTheirFirstAccent)
 TEST(SpanishTranscription, WithoutAChannelReadsCastilian)
 {
     Transcriber transcriber("chilean", "idiolect3");
-    EXPECT_EQ(transcriber.codes({{"cinco"}}, 0, false), (Codes{48, 9, 59, 29, 11}));
-    EXPECT_EQ(transcriber.codes({{"desde"}}, 0, false), (Codes{32, 7, 43, 23, 7}));
+    EXPECT_EQ(transcriber.codes({{.text = "cinco"}}, 0, false), (Codes{48, 9, 59, 29, 11}));
+    EXPECT_EQ(transcriber.codes({{.text = "desde"}}, 0, false), (Codes{32, 7, 43, 23, 7}));
     EXPECT_EQ(transcriber.call(nullptr, "gente", 0), (Codes{45, 7, 57, 28, 7}));
 
-    LesSentence les({{"mayo"}});
+    LesSentence les({{.text = "mayo"}});
     FonSentence fon(les);
     for (int32_t dialect : {-1, SPANISH_DIALECTS, 1 << 30}) {
         FonSpanishChannelType channel = {3, dialect};
