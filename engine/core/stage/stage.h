@@ -121,10 +121,9 @@ const SNVStageOperations* SNVStageOf(uint32_t module);
 // Puts a stage in force for records opened from now on; null puts the
 // engine's own back.
 void SNVSetStage(uint32_t module, const SNVStageOperations* stage);
-// The engine's own stage of a module: the stage once it is built, until then
-// a stand-in that lets a text through the pipeline without making speech
-// (TOP takes each text and hands nothing on; ACU ends every text and every
-// reset with TTSEVT_ENDOFSPEECH, so that the instance sees its texts end).
+// The engine's own stage of a module, from the table of the six stages
+// (engine/stages.cpp), where a stage not built yet is the skeleton stage.
+// Stages write their table with SNVMakeStageOps (core/stage/stage_ops.h).
 const SNVStageOperations* SNVDefaultStage(uint32_t module);
 
 // The trace procedure of a module's output tap when the caller names none:

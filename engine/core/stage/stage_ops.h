@@ -1,0 +1,98 @@
+// A stage is written against its own channel record: SNVMakeStageOps turns a
+// table of typed operations into the untyped table the runtime keeps, so the
+// cast from the runtime's void* to the stage's channel is written here once.
+//
+//   namespace top {
+//   SNVResult process(TopChannel& ch, SNVList* readList);
+//   const SNVStageOperations kOps = SNVMakeStageOps<TopChannel, SNVList>({.process = process, ...});
+//   }
+//
+// Each channel type has one typed table (a stage has one channel type), kept
+// in a static of the template; kOps is filled when the stage's library is
+// loaded, before any engine record can be opened.
+#pragma once
+#include "core/stage/stage.h"
+
+template <class Channel, class Input = void>
+struct SNVTypedStageOps {
+    SNVResult (*openSession)(void** moduleData) = nullptr;
+    SNVResult (*closeSession)(void** moduleData) = nullptr;
+    SNVResult (*openChannel)(Channel** channel, const SNVChannelSetup& setup) = nullptr;
+    SNVResult (*closeChannel)(Channel* channel) = nullptr;
+    SNVResult (*resetChannel)(Channel& channel) = nullptr;
+    uint8_t (*needsInput)(Channel& channel) = nullptr;
+    uint8_t (*hasOutput)(Channel& channel) = nullptr;
+    SNVResult (*process)(Channel& channel, Input* input) = nullptr;
+    void* (*output)(Channel& channel) = nullptr;
+    SNVResult (*writer)(FILE* stream, Channel& channel, SNVTraceProcedure trace) = nullptr;
+    SNVResult (*reader)(FILE* file, void* input, Channel& channel, uint8_t* end) = nullptr;
+    SNVResult (*setVoice)(Channel& channel, const SNVVoiceSwitch& voice) = nullptr;
+    SNVResult (*setLanguage)(Channel& channel, const SNVVoiceSwitch& language) = nullptr;
+    SNVResult (*setLexicon)(Channel& channel, uint32_t slot, const char* path, uint32_t flags) = nullptr;
+    SNVResult (*setDefaults)(Channel& channel) = nullptr;
+    SNVResult (*closeLanguage)(Channel& channel, uint8_t foreignOnly) = nullptr;
+    SNVResult (*flush)(Channel& channel, Input* input) = nullptr;
+    SNVResult (*pause)(Channel& channel) = nullptr;
+    SNVResult (*resume)(Channel& channel) = nullptr;
+    SNVResult (*setAudio)(Channel& channel, const char* destination, const char* parameters, uint32_t sampleRate,
+                          char coding, intptr_t user) = nullptr;
+    void (*dropMixer)(Channel& channel) = nullptr;
+};
+
+namespace snv::stageops {
+
+template <class Channel, class Input>
+struct Typed {
+    static inline SNVTypedStageOps<Channel, Input> ops;
+    static Channel& of(void* channel) { return *static_cast<Channel*>(channel); }
+    static Input* in(void* input) { return static_cast<Input*>(input); }
+};
+
+}  // namespace snv::stageops
+
+template <class Channel, class Input = void>
+SNVStageOperations SNVMakeStageOps(const SNVTypedStageOps<Channel, Input>& typed) {
+    using T = snv::stageops::Typed<Channel, Input>;
+    T::ops = typed;
+    SNVStageOperations o;
+    o.openSession = typed.openSession;
+    o.closeSession = typed.closeSession;
+    // An entry the stage leaves null stays null: the runtime reads that as
+    // "nothing to do here".
+    if (typed.openChannel)
+        o.openChannel = [](void** c, const SNVChannelSetup* s) {
+            Channel* channel = nullptr;
+            SNVResult r = T::ops.openChannel(&channel, *s);
+            *c = channel;
+            return r;
+        };
+    if (typed.closeChannel) o.closeChannel = [](void* c) { return T::ops.closeChannel(static_cast<Channel*>(c)); };
+    if (typed.resetChannel) o.resetChannel = [](void* c) { return T::ops.resetChannel(T::of(c)); };
+    if (typed.needsInput) o.needsInput = [](void* c) { return T::ops.needsInput(T::of(c)); };
+    if (typed.hasOutput) o.hasOutput = [](void* c) { return T::ops.hasOutput(T::of(c)); };
+    if (typed.process) o.process = [](void* c, void* in) { return T::ops.process(T::of(c), T::in(in)); };
+    if (typed.output) o.output = [](void* c) { return T::ops.output(T::of(c)); };
+    if (typed.writer)
+        o.writer = [](FILE* f, void* c, SNVTraceProcedure trace) { return T::ops.writer(f, T::of(c), trace); };
+    if (typed.reader)
+        o.reader = [](FILE* f, void* in, void* c, uint8_t* end) { return T::ops.reader(f, in, T::of(c), end); };
+    if (typed.setVoice) o.setVoice = [](void* c, const SNVVoiceSwitch* v) { return T::ops.setVoice(T::of(c), *v); };
+    if (typed.setLanguage)
+        o.setLanguage = [](void* c, const SNVVoiceSwitch* l) { return T::ops.setLanguage(T::of(c), *l); };
+    if (typed.setLexicon)
+        o.setLexicon = [](void* c, uint32_t slot, const char* path, uint32_t flags) {
+            return T::ops.setLexicon(T::of(c), slot, path, flags);
+        };
+    if (typed.setDefaults) o.setDefaults = [](void* c) { return T::ops.setDefaults(T::of(c)); };
+    if (typed.closeLanguage)
+        o.closeLanguage = [](void* c, uint8_t foreignOnly) { return T::ops.closeLanguage(T::of(c), foreignOnly); };
+    if (typed.flush) o.flush = [](void* c, void* in) { return T::ops.flush(T::of(c), T::in(in)); };
+    if (typed.pause) o.pause = [](void* c) { return T::ops.pause(T::of(c)); };
+    if (typed.resume) o.resume = [](void* c) { return T::ops.resume(T::of(c)); };
+    if (typed.setAudio)
+        o.setAudio = [](void* c, const char* d, const char* p, uint32_t rate, char coding, intptr_t user) {
+            return T::ops.setAudio(T::of(c), d, p, rate, coding, user);
+        };
+    if (typed.dropMixer) o.dropMixer = [](void* c) { T::ops.dropMixer(T::of(c)); };
+    return o;
+}

@@ -1,0 +1,89 @@
+#include "skeleton/skeleton.h"
+#include <new>
+#include "core/stage/channel_records.h"
+#include "core/stage/read_element.h"
+#include "core/stage/stage_ops.h"
+#include "stts.h"
+
+namespace skeleton {
+namespace {
+
+// One channel type per place, as every stage has its own.
+template <uint32_t Module>
+struct SkeletonChannel {
+    SNVStageShared* shared;
+};
+using TopChannel = SkeletonChannel<SNV_TOP>;
+using MiddleChannel = SkeletonChannel<SNV_LES>;
+using AcuChannel = SkeletonChannel<SNV_ACU>;
+
+template <class C>
+SNVResult open(C** channel, const SNVChannelSetup& setup) {
+    *channel = new (std::nothrow) C{setup.shared};
+    return *channel ? SNV_OK : SNV_ERR_NO_MEMORY;
+}
+
+template <class C>
+SNVResult close(C* channel) {
+    delete channel;
+    return SNV_OK;
+}
+
+template <class C>
+uint8_t yes(C&) { return 1; }
+template <class C>
+uint8_t no(C&) { return 0; }
+template <class C>
+void* none(C&) { return nullptr; }
+template <class C>
+SNVResult takeNothing(C&, void*) { return SNV_OK; }
+SNVResult nothing(MiddleChannel&) { return SNV_OK; }
+
+SNVResult topReset(TopChannel& channel) {
+    TopChannelShared& t = channel.shared->top;
+    t.pendingVoice[0] = t.pendingLanguage[0] = t.pendingConfiguration[0] = 0;
+    return SNV_OK;
+}
+
+uint8_t topNeedsInput(TopChannel& channel) { return !channel.shared->top.textInProgress; }
+
+SNVResult topTakeText(TopChannel& channel, SNVList* readList) {
+    TopChannelShared& t = channel.shared->top;
+    void* item = nullptr;
+    if (t.textInProgress && SNVListFirst(readList, &item, nullptr)) {
+        auto* element = static_cast<SNVReadElement*>(item);
+        element->taken = 1;
+        t.sequence = element->sequence;
+        t.readingCode = element->readingCode;
+    }
+    t.textInProgress = 0;
+    return SNV_OK;
+}
+
+SNVResult endOfSpeech(AcuChannel& channel) {
+    SNVRaiseEvent(channel.shared, TTSEVT_ENDOFSPEECH, 0);
+    return SNV_OK;
+}
+
+SNVResult endOfText(AcuChannel& channel, void*) { return endOfSpeech(channel); }
+
+}  // namespace
+
+const SNVStageOperations kTopOps = SNVMakeStageOps<TopChannel, SNVList>({
+    .openChannel = open<TopChannel>, .closeChannel = close<TopChannel>, .resetChannel = topReset,
+    .needsInput = topNeedsInput, .hasOutput = no<TopChannel>, .process = topTakeText, .output = none<TopChannel>,
+});
+
+const SNVStageOperations kMiddleOps = SNVMakeStageOps<MiddleChannel>({
+    .openChannel = open<MiddleChannel>, .closeChannel = close<MiddleChannel>, .resetChannel = nothing,
+    .needsInput = yes<MiddleChannel>, .hasOutput = no<MiddleChannel>, .process = takeNothing<MiddleChannel>,
+    .output = none<MiddleChannel>,
+});
+
+const SNVStageOperations kAcuOps = SNVMakeStageOps<AcuChannel>({
+    .openChannel = open<AcuChannel>, .closeChannel = close<AcuChannel>, .resetChannel = endOfSpeech,
+    .needsInput = yes<AcuChannel>, .hasOutput = no<AcuChannel>, .process = takeNothing<AcuChannel>,
+    .output = none<AcuChannel>, .flush = endOfText,
+});
+
+}  // namespace skeleton
