@@ -4,6 +4,7 @@
 
 #include "core/keywords.h"
 #include "core/prosody_controls.h"
+#include "core/scheduler.h"
 #include "core/status.h"
 #include "frame.h"
 
@@ -73,8 +74,9 @@ SNVResult getScale(const char* name, ttsHandleType handle, ScaleGetter get, int3
 }  // namespace
 
 SNVResult TTSAPI ttsSetDefaultAttributes(ttsHandleType handle) {
-    return SNVApiUnavailable(
-        {.name = "ttsSetDefaultAttributes", .takes = SNV_TAKES_INSTANCE_OR_VOICE, .checkThread = true}, handle);
+    SNVInstanceRecord* engine;
+    if (SNVResult r = enter("ttsSetDefaultAttributes", handle, &engine)) return r;
+    return SNVSetDefaultAttributes(engine);
 }
 
 SNVResult TTSAPI ttsSetSpeed(ttsHandleType handle, int32_t value) {

@@ -4,8 +4,10 @@
 // reset with the end of speech, so that the instance sees its texts end and
 // goes idle. A built stage takes its module's place in the table below.
 #include <new>
+#include "cat/stage.h"
 #include "core/channel_records.h"
 #include "core/read_element.h"
+#include "core/stage_records.h"
 #include "stts.h"
 
 namespace {
@@ -61,6 +63,31 @@ SNVResult endOfSpeech(void* channel) {
 
 SNVResult acuFlush(void* channel, void*) { return endOfSpeech(channel); }
 
+// FON's stand-in makes no phrases, but holds the phrase record that CAT's
+// input is read into when the pipeline starts at CAT.
+struct FonStandIn {
+    StandIn base;
+    FonPhonemeType phonemes[FON_SENTENCE_PHONEMES];
+    FonSentenceType phrase;
+};
+
+SNVResult fonOpen(void** channel, const SNVChannelSetup* setup) {
+    auto* fon = new (std::nothrow) FonStandIn{};
+    *channel = fon;
+    if (!fon) return SNV_ERR_NO_MEMORY;
+    fon->base.shared = setup->shared;
+    fon->phrase.phonemes = fon->phonemes;
+    fon->phrase.modality = 'D';
+    return SNV_OK;
+}
+
+SNVResult fonClose(void* channel) {
+    delete static_cast<FonStandIn*>(channel);
+    return SNV_OK;
+}
+
+void* fonPhrase(void* channel) { return &static_cast<FonStandIn*>(channel)->phrase; }
+
 constexpr SNVStageOperations kStandInTop = {
     .openChannel = open, .closeChannel = close, .resetChannel = topReset,
     .needsInput = topNeedsInput, .hasOutput = no, .process = topTakeText, .output = none,
@@ -71,18 +98,22 @@ constexpr SNVStageOperations kStandInMiddle = {
     .needsInput = yes, .hasOutput = no, .process = take, .output = none,
 };
 
+constexpr SNVStageOperations kStandInFon = {
+    .openChannel = fonOpen, .closeChannel = fonClose, .resetChannel = nothing,
+    .needsInput = yes, .hasOutput = no, .process = take, .output = fonPhrase,
+};
+
 constexpr SNVStageOperations kStandInAcu = {
     .openChannel = open, .closeChannel = close, .resetChannel = endOfSpeech,
     .needsInput = yes, .hasOutput = no, .process = take, .output = none,
     .flush = acuFlush,
 };
 
-constexpr const SNVStageOperations* kDefaultStages[SNV_MODULE_COUNT] = {
-    &kStandInTop, &kStandInMiddle, &kStandInMiddle, &kStandInMiddle, &kStandInMiddle, &kStandInAcu,
-};
-
 }  // namespace
 
 const SNVStageOperations* SNVDefaultStage(uint32_t module) {
+    static const SNVStageOperations* const kDefaultStages[SNV_MODULE_COUNT] = {
+        &kStandInTop, &kStandInMiddle, &kStandInFon, CatStage(), &kStandInMiddle, &kStandInAcu,
+    };
     return module < SNV_MODULE_COUNT ? kDefaultStages[module] : nullptr;
 }

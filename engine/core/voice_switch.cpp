@@ -4,6 +4,7 @@
 #include <cstring>
 #include "core/descriptors.h"
 #include "core/language_binding.h"
+#include "core/instance_settings.h"
 #include "core/session.h"
 
 namespace {
@@ -80,6 +81,7 @@ SNVResult SNVSwitchVoice(SNVInstanceRecord* record, const SNVVoicePayload& voice
     record->voiceLanguage[0] = 0;
     SNVVoiceSwitch to = {voice.voice, "", voice.sampleRate, voice.coding, record->dataPath, voice.directory,
                          keptTemplate};
+    to.libraryDirectory = SNVSessionLibraryPath(record->session);
     if (opensVoice(voice.voice)) {
         to.descriptor = descriptorOf(record, voice.voice);
         if (!to.descriptor) {
@@ -90,6 +92,7 @@ SNVResult SNVSwitchVoice(SNVInstanceRecord* record, const SNVVoicePayload& voice
         std::snprintf(record->voiceLanguage, sizeof record->voiceLanguage, "%s", language ? language : "");
         to.language = record->voiceLanguage;
         if (SNVResult r = SNVBindLanguage(record, &record->language, false, &to)) return r;
+        to.library = &record->language;
     }
     noteVoice(record, to);
     if (SNVResult r = tellStages(record, to)) return r;
