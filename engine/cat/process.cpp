@@ -19,7 +19,8 @@ void applySelectionTags(CatChannelType* ch, const char* tags) {
     char value[kTagValueSize];
     for (const char* at = tags; at && *at;) {
         int code = SNV_TAG_NONE;
-        at = SNVParseControlTag(SNV_TAG_FORMAT, at, &code, value, sizeof value, nullptr);
+        bool brace = false;
+        at = SNVParseControlTag(SNV_TAG_FORMAT, at, &code, value, sizeof value, &brace);
         switch (code) {
         case kTagCC: ch->rules.joinCost = true; break;
         case kTagCc: ch->rules.joinCost = false; break;
