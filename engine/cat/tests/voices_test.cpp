@@ -11,12 +11,15 @@
 
 #include "cat/channel.h"
 #include "core/change_messages.h"
+#include "core/handles.h"
 #include "core/descriptors.h"
 #include "core/instance.h"
 #include "core/language_binding.h"
 #include "core/modular_structure.h"
 #include "core/scheduler.h"
 #include "core/session.h"
+#include "plat/thread.h"
+#include "stts.h"
 #include "testsupport/tempdir.h"
 
 namespace {
@@ -144,6 +147,25 @@ TEST_F(VoicesTest, SdeLibrariesMustBeBuiltForTheEngineAndTheLanguage) {
     ch->slots[slot] = {};
     ch->language = nullptr;
     ch->libraryDirectory = nullptr;
+}
+
+TEST_F(VoicesTest, DefaultAttributesPutTheVoicesSpeedPitchAndGainBack) {
+    ASSERT_EQ(open("fixvox"), SNV_OK);
+    SNVInstanceHandle instance{};
+    instance.magic = SNV_INSTANCE_MAGIC;
+    instance.engine = record;
+    instance.creatorThread = plat::current_thread_id();
+    const ttsHandleType handle = SNVToHandle(&instance);
+    ASSERT_EQ(ttsSetSpeed(handle, 90), TTS_OK);
+    ASSERT_EQ(ttsSetPitch(handle, 10), TTS_OK);
+    ASSERT_EQ(ttsSetVolume(handle, 70), TTS_OK);
+    cat()->algorithm = CAT_COPIA;
+    EXPECT_EQ(ttsSetDefaultAttributes(handle), TTS_OK);
+    const SNVStageProsody& p = record->params.catProsody;
+    EXPECT_EQ(p.speed.value, 128u);
+    EXPECT_EQ(p.pitch.value, 100u);
+    EXPECT_EQ(p.volume.value, 13107u);
+    EXPECT_EQ(cat()->algorithm, CAT_RIAGGIUSTA) << "the voice's algorithm";
 }
 
 // "Hola, el sol sale." as FON writes it for the castilian voice, in two
