@@ -112,7 +112,7 @@ SNVResult CatCloseChan(CatChannelType* ch) {
     return SNV_OK;
 }
 
-uint8_t CatTraceLevel(char traceSelection) {
+uint8_t cat::traceLevelOf(char traceSelection) {
     switch (traceSelection) {
     case 's':
     case 'S': return CAT_TRACE_STANDARD;

@@ -57,7 +57,12 @@ struct CatItemType {
 };
 
 // Selection trace levels (the instance keyword TraceSelection).
-enum CatTraceLevel : uint8_t { CAT_TRACE_NONE = 0, CAT_TRACE_STANDARD = 1, CAT_TRACE_UNITS = 2, CAT_TRACE_DETAILED = 3 };
+enum CatTraceLevel : uint8_t {
+    CAT_TRACE_NONE = 0,
+    CAT_TRACE_STANDARD = 1,  // half letters and the unit's phonemes
+    CAT_TRACE_UNITS = 2,     // the unit number only
+    CAT_TRACE_DETAILED = 3,  // and the score's parts
+};
 
 // Where a phrase is: 0 needs input, 1 selecting, 2 list built, 3 a unit
 // record is ready.
@@ -137,5 +142,8 @@ SNVResult CatBindSdeLibrary(CatChannelType* channel, uint32_t slot, const char* 
 // One step of a phrase (FON's sentence record: its phonemes and modality).
 SNVResult CatProcess(CatChannelType* channel, FonSentenceType* phrase);
 
-// The trace level TraceSelection asks for.
-uint8_t CatTraceLevel(char traceSelection);
+namespace cat {
+// The trace level TraceSelection asks for: S standard, U units only, D
+// detailed (either case), anything else none.
+uint8_t traceLevelOf(char traceSelection);
+}  // namespace cat

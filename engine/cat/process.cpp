@@ -81,7 +81,7 @@ SNVResult selectStep(CatChannelType* ch, FonSentenceType* phrase) {
     cat::ScoreParts parts{};
     const bool kept = ch->similarity && cat::selectDemiphone(target, {ch->databases, ch->databaseCount}, ch->position,
                                                              ch->previous, ch->rules, &item, &parts);
-    const uint8_t level = CatTraceLevel(ch->params->traceSelection);
+    const uint8_t level = cat::traceLevelOf(ch->params->traceSelection);
     if (!kept) {
         if (level) trace(ch, cat::missingTraceLine(ch, phoneme.code));
         SNVReport(SNV_LOG_RESERVED, ch->log, "Missing phoneme <%s> (code %d) in speech database\n",
@@ -108,7 +108,9 @@ SNVResult CatProcess(CatChannelType* ch, FonSentenceType* phrase) {
         ch->state = CAT_NEEDS_INPUT;
         return SNV_OK;
     }
-    if (ch->databaseCount == 0 || ch->selected.empty() || !phrase) return noDatabase(ch);
+    // A light channel (a preloaded voice's record) has no buffers and reads no phrases.
+    if (ch->selected.empty() || !phrase) return handEnd(ch, SNV_OK);
+    if (ch->databaseCount == 0) return noDatabase(ch);
     if (ch->state == CAT_NEEDS_INPUT) {
         ch->position = 0;
         ch->previous = {};

@@ -29,8 +29,9 @@ SNVResult checkVersions(CatChannelType* ch, SNVLibrary* library) {
         return refuse(library, SNV_ERR_VERSION);
     }
     if (std::strcmp(own, CAT_SDE_VERSION_TEXT) != 0) {
-        SNVReport(SNV_LOG_ERROR, ch->log, "sde dynamic library version (%s) is not compatible with engine version (%s)\n",
-                  own, CAT_SDE_VERSION_TEXT);
+        SNVReport(SNV_LOG_ERROR, ch->log,
+                  "sde dynamic library version (%s) is not compatible with engine version (%s)\n", own,
+                  CAT_SDE_VERSION_TEXT);
         return refuse(library, SNV_ERR_VERSION);
     }
     if (!versionText(ch->language, SNV_VERSION_PROCEDURE, language)) {

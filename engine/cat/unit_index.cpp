@@ -234,7 +234,8 @@ private:
         const CatUnitRecord& unit = db_->units[unitsSeen_ - 1];
         uint32_t read = 0;
         for (const char* at = dataOf(line.text); *at; ++read) {
-            if (read < unit.phonemeCount) db_->phonemes[unit.firstPhoneme + read].label = static_cast<uint8_t>(SNVLabelCode(*at));
+            if (read < unit.phonemeCount)
+                db_->phonemes[unit.firstPhoneme + read].label = static_cast<uint8_t>(SNVLabelCode(*at));
             if (*++at == ' ') ++at;
         }
         if (read != unit.phonemeCount) {
@@ -298,7 +299,8 @@ private:
     }
 
     SNVResult finish(int32_t lastLine) {
-        if (unitsSeen_ != db_->unitCount) return fail("Wrong number of speech units in file \"%s\" at line %d\n", lastLine);
+        if (unitsSeen_ != db_->unitCount)
+            return fail("Wrong number of speech units in file \"%s\" at line %d\n", lastLine);
         if (phonemesStored_ != db_->phonemeTotal)
             return fail("Wrong number of phonemes in file \"%s\" at line %d\n", lastLine);
         const uint32_t codes = c_.phonemes ? c_.phonemes->count : 0;

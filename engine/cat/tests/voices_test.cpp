@@ -123,7 +123,8 @@ TEST_F(VoicesTest, SdeLibrariesMustBeBuiltForTheEngineAndTheLanguage) {
         const char* message;
     } cases[] = {
         {"sdegood", SNV_OK, nullptr},
-        {"sdebad777", SNV_ERR_VERSION, "sde dynamic library version (6.4) is not compatible with engine version (6.5)\n"},
+        {"sdebad777", SNV_ERR_VERSION,
+         "sde dynamic library version (6.4) is not compatible with engine version (6.5)\n"},
         {"sdebad888", SNV_ERR_VERSION, "sde dynamic library version (6.1.0) is not compatible with language version"},
         {"sdeno666", SNV_ERR_NO_PROCEDURE, "Error loading GetSdeData procedure from "},
         {"nosuchlibrary", SNV_ERR_LIB_LOAD, nullptr},
