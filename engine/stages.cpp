@@ -1,6 +1,7 @@
 // The six stages of the pipeline, in order: the only place that names them
 // all. A stage built later takes its skeleton's place in this table.
 #include "core/stage/stage.h"
+#include "cat/stage.h"
 #include "skeleton/skeleton.h"
 
 namespace {
@@ -8,8 +9,8 @@ namespace {
 const SNVStageOperations* const kStages[SNV_MODULE_COUNT] = {
     &skeleton::kTopOps,    // TOP
     &skeleton::kMiddleOps, // LES
-    &skeleton::kMiddleOps, // FON
-    &skeleton::kMiddleOps, // CAT
+    &skeleton::kFonOps,    // FON
+    &cat::kOps,            // CAT
     &skeleton::kMiddleOps, // SIG
     &skeleton::kAcuOps,    // ACU
 };

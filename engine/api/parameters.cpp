@@ -5,6 +5,7 @@
 #include "core/record/instance_keywords.h"
 #include "core/session/session_keywords.h"
 #include "core/record/prosody_controls.h"
+#include "core/record/scheduler.h"
 #include "core/record/status.h"
 #include "api/frame.h"
 
@@ -74,8 +75,9 @@ SNVResult getScale(const char* name, ttsHandleType handle, ScaleGetter get, int3
 }  // namespace
 
 SNVResult TTSAPI ttsSetDefaultAttributes(ttsHandleType handle) {
-    return SNVApiUnavailable(
-        {.name = "ttsSetDefaultAttributes", .takes = SNV_TAKES_INSTANCE_OR_VOICE, .checkThread = true}, handle);
+    SNVInstanceRecord* engine;
+    if (SNVResult r = enter("ttsSetDefaultAttributes", handle, &engine)) return r;
+    return SNVSetDefaultAttributes(engine);
 }
 
 SNVResult TTSAPI ttsSetSpeed(ttsHandleType handle, int32_t value) {

@@ -3,6 +3,7 @@
 #include "core/stage/channel_records.h"
 #include "core/stage/read_element.h"
 #include "core/stage/stage_ops.h"
+#include "core/stage/stage_records.h"
 #include "stts.h"
 
 namespace skeleton {
@@ -16,6 +17,14 @@ struct SkeletonChannel {
 using TopChannel = SkeletonChannel<SNV_TOP>;
 using MiddleChannel = SkeletonChannel<SNV_LES>;
 using AcuChannel = SkeletonChannel<SNV_ACU>;
+
+// In FON's place the skeleton makes no phrases, but holds the phrase record
+// that CAT's input is read into when the pipeline starts at CAT.
+struct FonChannel {
+    SNVStageShared* shared;
+    FonPhonemeType phonemes[FON_SENTENCE_PHONEMES] = {};
+    FonSentenceType phrase = {};
+};
 
 template <class C>
 SNVResult open(C** channel, const SNVChannelSetup& setup) {
@@ -37,7 +46,18 @@ template <class C>
 void* none(C&) { return nullptr; }
 template <class C>
 SNVResult takeNothing(C&, void*) { return SNV_OK; }
-SNVResult nothing(MiddleChannel&) { return SNV_OK; }
+template <class C>
+SNVResult nothing(C&) { return SNV_OK; }
+
+SNVResult fonOpen(FonChannel** channel, const SNVChannelSetup& setup) {
+    *channel = new (std::nothrow) FonChannel{setup.shared};
+    if (!*channel) return SNV_ERR_NO_MEMORY;
+    (*channel)->phrase.phonemes = (*channel)->phonemes;
+    (*channel)->phrase.modality = 'D';
+    return SNV_OK;
+}
+
+void* fonPhrase(FonChannel& channel) { return &channel.phrase; }
 
 SNVResult topReset(TopChannel& channel) {
     TopChannelShared& t = channel.shared->top;
@@ -75,9 +95,15 @@ const SNVStageOperations kTopOps = SNVMakeStageOps<TopChannel, SNVList>({
 });
 
 const SNVStageOperations kMiddleOps = SNVMakeStageOps<MiddleChannel>({
-    .openChannel = open<MiddleChannel>, .closeChannel = close<MiddleChannel>, .resetChannel = nothing,
+    .openChannel = open<MiddleChannel>, .closeChannel = close<MiddleChannel>, .resetChannel = nothing<MiddleChannel>,
     .needsInput = yes<MiddleChannel>, .hasOutput = no<MiddleChannel>, .process = takeNothing<MiddleChannel>,
     .output = none<MiddleChannel>,
+});
+
+const SNVStageOperations kFonOps = SNVMakeStageOps<FonChannel>({
+    .openChannel = fonOpen, .closeChannel = close<FonChannel>, .resetChannel = nothing<FonChannel>,
+    .needsInput = yes<FonChannel>, .hasOutput = no<FonChannel>, .process = takeNothing<FonChannel>,
+    .output = fonPhrase,
 });
 
 const SNVStageOperations kAcuOps = SNVMakeStageOps<AcuChannel>({

@@ -10,6 +10,8 @@ namespace skeleton {
 
 extern const SNVStageOperations kTopOps;
 extern const SNVStageOperations kMiddleOps;
+// In FON's place: also holds the phrase record a file read for CAT fills.
+extern const SNVStageOperations kFonOps;
 extern const SNVStageOperations kAcuOps;
 
 }  // namespace skeleton

@@ -58,6 +58,7 @@ SNVResult openChannels(SNVInstanceRecord* record) {
             .quiet = record->quiet,
             .log = &record->log,
             .shared = &record->shared,
+            .params = &record->params,
             .language = languageStage ? &record->languageInForce : nullptr,
             .url = languageStage ? record->url : nullptr,
             .loadingMode = languageStage ? SNVChannelLoadingMode(record->session, m) : '\0',

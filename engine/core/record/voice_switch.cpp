@@ -4,6 +4,7 @@
 #include <cstring>
 #include "core/descriptors/descriptors.h"
 #include "core/record/language_binding.h"
+#include "core/record/instance_settings.h"
 #include "core/record/lexicon_swap.h"
 #include "core/session/session.h"
 
@@ -81,6 +82,7 @@ SNVResult SNVSwitchVoice(SNVInstanceRecord* record, const SNVVoicePayload& voice
     record->voiceLanguage[0] = 0;
     SNVVoiceSwitch to = {voice.voice, "", voice.sampleRate, voice.coding, record->dataPath, voice.directory,
                          keptTemplate};
+    to.libraryDirectory = SNVSessionLibraryPath(record->session);
     if (opensVoice(voice.voice)) {
         to.descriptor = descriptorOf(record, voice.voice);
         if (!to.descriptor) {
@@ -91,6 +93,7 @@ SNVResult SNVSwitchVoice(SNVInstanceRecord* record, const SNVVoicePayload& voice
         std::snprintf(record->voiceLanguage, sizeof record->voiceLanguage, "%s", language ? language : "");
         to.language = record->voiceLanguage;
         if (SNVResult r = SNVBindLanguage(record, &record->language, false, &to)) return r;
+        to.library = &record->language;
     }
     noteVoice(record, to);
     if (SNVResult r = tellStages(record, to)) return r;

@@ -13,6 +13,7 @@
 #include "snv/url.h"
 
 struct SNVDescriptorType;
+struct SNVInstanceParams;
 struct SNVLanguageChannelTable;
 struct SNVStageShared;
 
@@ -45,6 +46,7 @@ struct SNVChannelSetup {
     uint8_t quiet;              // the record of a preloaded voice: no thread, no events
     SNVLogContext* log;
     SNVStageShared* shared;     // the parts of the channels that the runtime reads and writes
+    SNVInstanceParams* params;  // the instance keywords; each stage reads and keeps its own group
     SNVLibrary** language;      // TOP, LES, FON: the language library in force
     SNVUrlSettings* url;        // TOP, LES, FON
     char loadingMode;           // TOP, LES, FON: data-file access mode ('d', 'm' or 'r')
@@ -64,6 +66,8 @@ struct SNVVoiceSwitch {
     const TabellaFonemi* phonemes = nullptr;
     const SNVGraphemeRow* graphemes = nullptr;
     const SNVLanguageChannelTable* languageChannels = nullptr;
+    const SNVLibrary* library = nullptr;         // the voice's language library (bound)
+    const char* libraryDirectory = nullptr;      // the session's LibraryPath
 };
 
 // The text forms of a stage boundary. A writer taps a stage's output into a

@@ -115,12 +115,14 @@ struct FonWordType {
 };
 
 // The FON sentence record that every FON language procedure receives.
+// Its first three fields are also the record of the phoneme event
+// (TTSEVT_PHONEMES), which applications read: keep them first, in this order.
 struct FonSentenceType {
-    FonSessionRecord* session;
     FonPhonemeType* phonemes;             // FON_SENTENCE_PHONEMES records
     char modality;                        // 'D' declarative, 'I' interrogative, 'E' exclamative,
                                           // 'F' exclamative with "!!", 'X' question and exclamation
     const TabellaFonemi* voicePhonemes;   // the voice's phoneme table
+    FonSessionRecord* session;
     FonUnitType* units;                   // FON_SENTENCE_UNITS records
     SNVLogContext* log;
     int32_t kind;                         // sentence kind

@@ -110,4 +110,13 @@ typedef uint32_t SNVResult;
 #define LES_ERR_LEXICON_MEMORY 0xE0010002u  /* out of memory while loading a lexicon */
 #define LES_ERR_LEXICON_SYNTAX 0xE001000Au  /* a lexicon line is malformed or its left side holds no chunk */
 
+/* The unit selection stage's results (module 03). */
+#define SNV_ERR_CAT_MEMORY 0xE0030001u          /* out of memory */
+#define SNV_ERR_CAT_FORMAT 0xE0030003u          /* a unit index is malformed, or a voice names too many databases */
+#define SNV_ERR_CAT_NO_DATABASE 0xE0030007u     /* a file cannot be opened; a voice names no unit database */
+#define SNV_WARN_CAT_TAGS_FULL 0xA0030002u      /* phoneme tags read from a file do not fit in the string space */
+#define SNV_WARN_CAT_MISSING_PHONEME 0xA0030006u  /* no database holds a phoneme: it is skipped */
+#define SNV_WARN_CAT_LIST_FULL 0xA0030008u      /* a phrase's selected items reached their limit */
+#define SNV_WARN_CAT_NO_VOICE 0xA0030009u       /* a phrase arrived with no voice set */
+
 #endif /* SNV_SNVDEFS_H */

@@ -1,0 +1,57 @@
+// The operations table of CAT, written against CAT's own channel record.
+#include "cat/stage.h"
+
+#include <new>
+
+#include "cat/channel.h"
+#include "cat/fon_reader.h"
+#include "core/stage/stage_ops.h"
+
+namespace cat {
+namespace {
+
+SNVResult openChannel(CatChannelType** channel, const SNVChannelSetup& setup) {
+    *channel = new (std::nothrow) CatChannelType{};
+    if (!*channel) {
+        SNVReport(SNV_LOG_ERROR, setup.log, "Out of memory in CatIniChan\n");
+        return SNV_ERR_CAT_MEMORY;
+    }
+    return CatIniChan(*channel, &setup);
+}
+
+SNVResult closeChannel(CatChannelType* channel) {
+    if (!channel) return SNV_OK;
+    const SNVResult r = CatCloseChan(channel);
+    delete channel;
+    return r;
+}
+
+SNVResult resetChannel(CatChannelType& channel) { return CatResetChan(&channel); }
+uint8_t needsInput(CatChannelType& channel) { return channel.state == CAT_NEEDS_INPUT; }
+uint8_t hasOutput(CatChannelType& channel) { return channel.state == CAT_UNIT_READY; }
+SNVResult process(CatChannelType& channel, FonSentenceType* phrase) { return CatProcess(&channel, phrase); }
+void* output(CatChannelType& channel) { return &channel.unit; }
+SNVResult readInput(FILE* file, void* phrase, CatChannelType& channel, uint8_t* end) {
+    return SNVReadFonPhonemes(file, static_cast<FonSentenceType*>(phrase), &channel, end);
+}
+SNVResult setVoice(CatChannelType& channel, const SNVVoiceSwitch& voice) { return CatSetVoice(&channel, &voice); }
+SNVResult setDefaults(CatChannelType& channel) { return CatSetDefaults(&channel); }
+
+}  // namespace
+
+const SNVStageOperations kOps = SNVMakeStageOps<CatChannelType, FonSentenceType>({
+    .openSession = CatIniGlob,
+    .closeSession = CatCloseGlob,
+    .openChannel = openChannel,
+    .closeChannel = closeChannel,
+    .resetChannel = resetChannel,
+    .needsInput = needsInput,
+    .hasOutput = hasOutput,
+    .process = process,
+    .output = output,
+    .reader = readInput,
+    .setVoice = setVoice,
+    .setDefaults = setDefaults,
+});
+
+}  // namespace cat
