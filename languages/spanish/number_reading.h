@@ -25,8 +25,8 @@
 
 // Procedure 9: stores the Spanish routines in slots 0 to 7 and the
 // number-chunk reader ReadNumericToken in slot 9 of a record the engine
-// zeroed; slot 8 (unused) is left as it is. Calling it again is harmless. SNV_ERR_NO_ANSWER for a
-// null record, else 0.
+// zeroed; slot 8 (unused) is left as it is. Calling it again is harmless.
+// SNV_ERR_NO_ANSWER for a null record, else 0.
 SNVResult IniNumeri(LesNumberOpsType* numbers);
 
 // ---- the slots -------------------------------------------------------------------

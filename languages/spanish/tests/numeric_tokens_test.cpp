@@ -434,8 +434,9 @@ TEST_F(InternalRecord, NeighboursEndAtTheWindowsEnd)
 
 TEST(ClassifierOrder, TheReadingKindsClassifierComesFirst)
 {
-    const Classifier defaults[] = {ClassifyDate,     ClassifyTime,      ClassifyOrdinal, ClassifyCurrency, ClassifyGrouped,
-                                   ClassifyFraction, ClassifyTelephone, ClassifyDecimal, ClassifyCode};
+    const Classifier defaults[] = {ClassifyDate,     ClassifyTime,     ClassifyOrdinal,
+                                   ClassifyCurrency, ClassifyGrouped,  ClassifyFraction,
+                                   ClassifyTelephone, ClassifyDecimal, ClassifyCode};
     struct Case {
         int32_t readingKind;
         Classifier first;
@@ -764,7 +765,8 @@ TEST_F(NumericTokens, CurrencyAmountsBeforeAndAfterTheirNames)
     }
 }
 
-// Faults of the letter of the design, read soundly.
+// Amounts and extensions that are easily misread: the Spanish decimal comma,
+// decimals that are no cents, long integers, an extension after the pairs.
 TEST_F(NumericTokens, MendedReadings)
 {
     struct Case {
