@@ -23,10 +23,10 @@
 
 // ---- the record ----------------------------------------------------------------
 
-// Procedure 9: stores the Spanish routines in slots 0 to 7 of a record the
-// engine zeroed; slot 8 (unused) and slot 9 (the number-chunk reader) are
-// left as they are. Calling it again is harmless. SNV_ERR_NO_ANSWER for a
-// null record, else 0.
+// Procedure 9: stores the Spanish routines in slots 0 to 7 and the
+// number-chunk reader ReadNumericToken in slot 9 of a record the engine
+// zeroed; slot 8 (unused) is left as it is. Calling it again is harmless.
+// SNV_ERR_NO_ANSWER for a null record, else 0.
 SNVResult IniNumeri(LesNumberOpsType* numbers);
 
 // ---- the slots -------------------------------------------------------------------
@@ -106,8 +106,12 @@ namespace spanish {
 // Word codes the Spanish readers ask for by name; the kit's own (boundary,
 // blank, ...) are the SNV_NUMBER_WORD_ codes.
 enum NumberWordCode : int32_t {
+    kWordOf = 2,             // " de ", in dates and amounts of cents
+    kWordComma = 4,          // " coma", before decimals
     kWordZero = 15,
     kWordOne = 16,           // "uno", the digit; "un" is NumberStemWord(1)
+    kWordOneMasculine = 17,  // "un", before a masculine noun
+    kWordOneFeminine = 18,   // "una"
     kWordSevenHundreds = 30,  // "sete", the stem of "setecientos"
     kWordNineHundreds = 33,   // "nove"
     // What follows a tens stem: twenty alone, before a unit, before "un" and
@@ -130,6 +134,15 @@ enum NumberWordCode : int32_t {
     kWordMillions = 75,
     kWordThousandMillion = 77,
     kWordThousandMillions = 78,
+    kWordMonths = 80,        // month m (1 to 12) is kWordMonths + m
+    // Time units after a number: plural, then singular (" minuto"); the
+    // hour units are empty in Spanish.
+    kWordSeconds = 93,
+    kWordMinutes = 94,
+    kWordHours = 95,
+    kWordSecond = 96,
+    kWordMinute = 97,
+    kWordHour = 98,
 };
 
 struct NumberWordRow {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "number_reading.h"
+#include "numeric_tokens.h"
 #include "snv/textconv.h"
 
 using spanish::CurrencyRow;
@@ -22,6 +23,7 @@ SNVResult IniNumeri(LesNumberOpsType* numbers)
     numbers->currencyName = ReadCurrency;
     numbers->leadingZeros = ReadLeadingZeros;
     numbers->dateCheck = CheckDate;
+    numbers->numberChunk = ReadNumericToken;
     return SNV_OK;
 }
 

@@ -338,7 +338,7 @@ protected:
     LesNumberOpsType ops{};  // zeroed, as the engine hands it over
 };
 
-TEST_F(NumberRecord, ProcedureNineFillsSlotsZeroToSevenAndLeavesTheRest)
+TEST_F(NumberRecord, ProcedureNineFillsEverySlotButEight)
 {
     EXPECT_NE(ops.numberWord, nullptr);
     EXPECT_NE(ops.telephone, nullptr);
@@ -349,10 +349,10 @@ TEST_F(NumberRecord, ProcedureNineFillsSlotsZeroToSevenAndLeavesTheRest)
     EXPECT_NE(ops.leadingZeros, nullptr);
     EXPECT_NE(ops.dateCheck, nullptr);
     EXPECT_EQ(ops.reserved, nullptr);
-    EXPECT_EQ(ops.numberChunk, nullptr);
+    EXPECT_NE(ops.numberChunk, nullptr);
 
     // Again, over what a previous call or the engine left: the same slots,
-    // slots 8 and 9 untouched.
+    // slot 8 untouched.
     LesNumberOpsType again = ops;
     auto marker = reinterpret_cast<void (*)(void)>(&IniNumeri);
     again.reserved = marker;
@@ -361,6 +361,7 @@ TEST_F(NumberRecord, ProcedureNineFillsSlotsZeroToSevenAndLeavesTheRest)
     EXPECT_EQ(iniNumeri(&again), SNV_OK);
     EXPECT_EQ(again.cardinal, ops.cardinal);
     EXPECT_EQ(again.dateCheck, ops.dateCheck);
+    EXPECT_EQ(again.numberChunk, ops.numberChunk);
     EXPECT_EQ(again.reserved, marker);
     EXPECT_EQ(iniNumeri(nullptr), SNV_ERR_NO_ANSWER);
 

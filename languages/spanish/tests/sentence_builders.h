@@ -81,6 +81,40 @@ private:
     LesSentenceType sentence_{};
 };
 
+// One chunk of LES's chunk window as a test writes it.
+struct Chunk {
+    const char* text;  // Latin-1
+    LesChunkKind kind = LesChunkKind::NUMERO;
+};
+
+// LES's chunk window: the given chunks, then FINE records up to the window's
+// 15 records (and at least one), as LES ends every window.
+class ChunkWindow {
+public:
+    static constexpr size_t kRecords = 15;
+
+    explicit ChunkWindow(const std::vector<Chunk>& chunks)
+        : size_(std::max(kRecords, chunks.size() + 1)), records_(std::make_unique<LesChunkType[]>(size_))
+    {
+        for (size_t i = 0; i < size_; ++i) {
+            const Chunk chunk = i < chunks.size() ? chunks[i] : Chunk{"", LesChunkKind::FINE};
+            std::strncpy(records_[i].text, chunk.text, LES_CHUNK_TEXT_SIZE - 1);
+            records_[i].kind = chunk.kind;
+            records_[i].offset = static_cast<uint32_t>(i);
+        }
+    }
+    ChunkWindow(const ChunkWindow&) = delete;
+    ChunkWindow& operator=(const ChunkWindow&) = delete;
+
+    LesChunkType* get() { return records_.get(); }
+    LesChunkType& operator[](size_t i) { return records_[i]; }
+    size_t size() const { return size_; }
+
+private:
+    size_t size_;
+    std::unique_ptr<LesChunkType[]> records_;
+};
+
 // A FON sentence of one phrase of the final kind, the current one, whose
 // phonemes carry the given codes (ended by code 0 when they leave room for
 // it). Built over a LES sentence, the phrase holds all its words.

@@ -1,0 +1,148 @@
+// Number chunks read as Spanish words: slot 9 of the number-reading record,
+// the classifiers that decide what a number chunk is (a date, a time, an
+// ordinal, a currency amount, a grouped or decimal number, a fraction, a
+// telephone number, a code or a plain number), and the readers of each kind.
+//
+// A reading is a text of blank-separated words in which the word "#" marks a
+// boundary; doubled blanks are harmless (LES splits at blanks). Every word
+// comes through the sentence's number-reading record (NumberSlots), never
+// from the Spanish routines by name. Token texts are cut to
+// SNV_NUMBER_TEXT_SIZE - 1 characters, so no reading of one token comes near
+// the SNV_NUMBER_READING_SIZE buffer LES hands over.
+//
+// Stateless: the only effects outside the output are the currency
+// classifier's writes to the chunk window and the sentence's skip count.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "stage_records.h"
+#include "number_slots.h"
+
+namespace spanish {
+
+// What a classifier found a token to be (NumberTokenType's kind).
+enum NumberTokenKind : int32_t {
+    kTokenPlain = 0,
+    kTokenTelephone = 1,
+    kTokenCode = 2,
+    kTokenOrdinal = 4,
+    kTokenTime = 7,
+    kTokenDate = 8,
+    kTokenGrouped = 9,
+    kTokenDecimal = 10,
+    kTokenFraction = 11,
+    kTokenCurrency = 12,
+};
+
+// Sub-kinds beyond the reading kinds: a decimal whose integer part is
+// grouped with dots, and the currency amount.
+constexpr int32_t kSubKindDotGrouped = 3;
+constexpr int32_t kSubKindCurrency = 15;
+// The date form of a date the classifier took (day, month and year fields).
+constexpr uint32_t kDateFormFields = 8;
+
+// A number chunk where it stands: the sentence being built (its
+// number-reading record, its skip count), the LES channel's date order, the
+// chunk window and the chunk's place in it, and the chunk's text.
+struct TokenContext {
+    LesSentenceType* sentence;
+    int32_t chunkIndex;
+    const char* dateOrder;
+    LesChunkType* chunks;
+    const char* chunkText;
+
+    // The chunk offset places away (-1 the previous one), null when there
+    // is none: no window, before its start, or a FINE record at or before
+    // it, since nothing after the window's end is a chunk of the sentence.
+    LesChunkType* neighbour(int32_t offset) const;
+    // Its text, null when there is none.
+    const char* neighbourText(int32_t offset) const;
+    NumberSlots slots() const { return NumberSlots(sentence ? sentence->numbers : nullptr); }
+};
+
+// A classifier takes the token (true) having filled its kind, sub-kind and
+// payload, or resets it to the plain chunk text (rejectToken) and refuses.
+using Classifier = uint8_t (*)(const TokenContext& context, NumberTokenType* token);
+constexpr size_t kClassifiers = 9;
+
+// The sign a classifier strips from the token text.
+struct TokenSign {
+    bool minus = false;
+    bool plus = false;
+};
+TokenSign stripSign(NumberTokenType* token);
+
+// SNVNumReaderInit with the chunk text: kind 0, the text with its sign.
+uint8_t rejectToken(const TokenContext& context, NumberTokenType* token);
+
+// Copies text into a payload field, cut to the field's room.
+template <size_t N>
+void copyField(char (&field)[N], std::string_view text)
+{
+    const size_t n = text.copy(field, N - 1);
+    field[n] = '\0';
+}
+
+// True when the chunks around the number name a currency: a currency sign
+// before or after it, or a currency word after it.
+bool namesCurrency(const TokenContext& context);
+
+}  // namespace spanish
+
+// ---- classification ------------------------------------------------------------
+
+// Slot 9: the reading of a number chunk, written into out (emptied first);
+// returns out. readingKind is how the text asks for the number to be read
+// (NumberReadingKind); chunks is the LES chunk window (ended by FINE
+// records), chunkIndex the chunk's place in it, chunkText its text (read by
+// its first SNV_NUMBER_TEXT_SIZE - 1 characters). A null chunkText leaves
+// out unchanged.
+char* ReadNumericToken(LesSentenceType* sentence, int32_t readingKind, int32_t chunkIndex, const char* dateOrder,
+                       LesChunkType* chunks, char* out, const char* chunkText);
+
+// Moves the classifier that stands for the reading kind to the front of the
+// array, the ones before it moving down one place.
+void SetClassifierOrder(spanish::Classifier classifiers[spanish::kClassifiers], int32_t readingKind);
+
+// The classifiers, in their default order.
+uint8_t ClassifyDate(const spanish::TokenContext& context, NumberTokenType* token);
+uint8_t ClassifyTime(const spanish::TokenContext& context, NumberTokenType* token);
+uint8_t ClassifyOrdinal(const spanish::TokenContext& context, NumberTokenType* token);
+uint8_t ClassifyCurrency(const spanish::TokenContext& context, NumberTokenType* token);
+uint8_t ClassifyGrouped(const spanish::TokenContext& context, NumberTokenType* token);
+uint8_t ClassifyFraction(const spanish::TokenContext& context, NumberTokenType* token);
+uint8_t ClassifyTelephone(const spanish::TokenContext& context, NumberTokenType* token);
+uint8_t ClassifyDecimal(const spanish::TokenContext& context, NumberTokenType* token);
+uint8_t ClassifyCode(const spanish::TokenContext& context, NumberTokenType* token);
+
+// 1 when text is one of the common fractions ("1/2" ... "3/4").
+uint8_t IsCommonFraction(const char* text);
+
+// ---- reading ---------------------------------------------------------------------
+
+// Empties out and writes the reading of a classified token by its kind, in
+// the words of the sentence's number-reading record; returns out.
+char* ReadClassifiedNumber(LesSentenceType* sentence, int32_t chunkIndex, const char* dateOrder, char* out,
+                           NumberTokenType token);
+
+// Empties out and writes the ordinal of a digit string, masculine or
+// feminine ("priméro", "vigésimopriméra", "dosmil ésimo"); one of more than
+// 11 digits is read as its cardinal. Returns out.
+char* ReadOrdinal(const LesNumberOpsType* ops, char* out, const char* digits, uint8_t masculine);
+
+// Appends the reading of a time ("10:30", "9.15", "10:30:15", "10:30-45").
+void ReadTime(const LesNumberOpsType* ops, char* out, const char* text);
+
+// Appends the reading of a date; a field of 0 is not read. Returns out.
+char* ReadDate(const LesNumberOpsType* ops, char* out, uint32_t day, uint32_t month, uint32_t year);
+
+// Appends the reading of an amount with its currency name (the decimal
+// separator a comma); returns out.
+char* ReadAmount(const LesNumberOpsType* ops, char* out, const char* text, const char* symbol);
+
+// The words of a common fraction ("medio", "tres cuartos"), null for any
+// other text.
+const char* GetFractionWords(const char* text);
