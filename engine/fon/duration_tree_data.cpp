@@ -95,8 +95,8 @@ constexpr FonDurationNode kNodes[] = {
     below(50, kJ, kClassTrill, 2, 3),
     leaf(60),                                                   // lateral
     below(30, kSyllableKind, 2, 4, 5),                          // tap
-    leaf(28),
-    leaf(32),
+    leaf(30),
+    leaf(34),
     below(60, kJ, kClassOther, 7, 10),                          // 6
     below(62, kJ, kClassPlosive, 8, 9),
     leaf(66),                                                   // nasal
@@ -144,7 +144,7 @@ constexpr FonDurationNode kNodes[] = {
     below(45, kJ, kClassNasal, 1, 4),
     below(45, kJ, kClassTrill, 2, 3),
     leaf(58),                                                   // lateral
-    leaf(27),                                                   // tap
+    leaf(29),                                                   // tap
     below(50, kJ, kClassSemi, 5, 8),
     below(50, kJStress, kStressStressed, 6, 7),
     leaf(55),                                                   // unstressed high vowel
