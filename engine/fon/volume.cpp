@@ -45,6 +45,14 @@ void applyVolume(fon::ProsodyChannel& ch, const char* value)
 
 }  // namespace
 
+void fon::applyVolumeTags(ProsodyChannel& ch, const char* tags)
+{
+    forEachTag(tags, [&](uint32_t code, const char* value) {
+        if (code == kTagVolumeShort) applyShortVolume(ch, value);
+        if (code == kTagVolume) applyVolume(ch, value);
+    });
+}
+
 void FonApplyVolume(fon::ProsodyChannel& ch)
 {
     if (ch.sentence == nullptr || ch.sentence->phonemes == nullptr) return;
@@ -52,10 +60,7 @@ void FonApplyVolume(fon::ProsodyChannel& ch)
     const uint32_t count = fon::phonemeCount(s);
     for (uint32_t j = 0; j < count; ++j) {
         FonPhonemeType& p = s.phonemes[j];
-        fon::forEachTag(p.tags, [&](uint32_t code, const char* value) {
-            if (code == kTagVolumeShort) applyShortVolume(ch, value);
-            if (code == kTagVolume) applyVolume(ch, value);
-        });
+        fon::applyVolumeTags(ch, p.tags);
         if (p.volume == 0) {
             p.volume = fon::kNominalVolume;
             ch.volume = fon::kNominalVolume;

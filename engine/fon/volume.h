@@ -8,3 +8,10 @@
 // and the current volume returns to it; one that the language preset keeps
 // its own. The end record gets the nominal volume.
 void FonApplyVolume(fon::ProsodyChannel& channel);
+
+namespace fon {
+
+// The current volume after the "V" and "volume" tags of one tag text.
+void applyVolumeTags(ProsodyChannel& channel, const char* tags);
+
+}  // namespace fon

@@ -59,10 +59,10 @@ inline constexpr FonPhonemeInfoType kRows[] = {
 };
 inline constexpr TabellaFonemi kTable = {kRows, std::size(kRows)};
 
-inline uint8_t codeOf(const std::string& name)
+inline uint8_t codeOf(const std::string& name, const TabellaFonemi* table = &kTable)
 {
-    for (const FonPhonemeInfoType& row : kRows)
-        if (name == row.name) return row.code;
+    for (uint32_t code = 0; code < table->count; ++code)
+        if (name == table->rows[code].name) return static_cast<uint8_t>(code);
     ADD_FAILURE() << "no phoneme " << name;
     return FON_CODE_UNKNOWN;
 }
@@ -96,10 +96,11 @@ struct SentenceSpec {
 
 class Phrase {
 public:
-    explicit Phrase(std::vector<WordSpec> words, SentenceSpec spec = {}) : specs_(std::move(words))
+    explicit Phrase(std::vector<WordSpec> words, SentenceSpec spec = {}, const TabellaFonemi* table = &kTable)
+        : specs_(std::move(words))
     {
         s_.phonemes = phonemes_.data();
-        s_.voicePhonemes = &kTable;
+        s_.voicePhonemes = table;
         s_.units = units_.data();
         s_.kind = spec.kind;
         s_.phraseCount = spec.phrases;
@@ -113,7 +114,7 @@ public:
         uint32_t j = 0;
         for (size_t w = 0; w < specs_.size(); ++w) {
             std::istringstream names(specs_[w].phonemes);
-            for (std::string name; names >> name;) phonemes_[j++].code = codeOf(name);
+            for (std::string name; names >> name;) phonemes_[j++].code = codeOf(name, table);
             words_[w].lastPhoneme = j > 0 ? j - 1 : 0;
             LesWordType& les = les_[w];
             les.text = const_cast<char*>("w");
