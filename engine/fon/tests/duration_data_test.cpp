@@ -16,7 +16,7 @@ namespace {
 using namespace prosodytest;
 
 // Castilian transcriptions, word by word; each phrase ends in a pause.
-const std::vector<std::vector<WordSpec>> kPhrases = {
+const std::vector<std::vector<WordShape>> kPhrases = {
     {{"e l", kGCL, 3}, {"p `e r: o"}, {"k `o m e"}, {"e n", kGCL, 3}, {"l a", kGCL, 3}, {"k `a s a #", kSOS}},
     {{"m i", kGCL, 3}, {"e r m `a n o"}, {"t r a BH `a x a"}, {"t `o DH o s"}, {"l o s", kGCL, 3},
      {"DH `i a s #", kSOS}},
@@ -100,9 +100,9 @@ TEST_F(SpanishDurations, MeansLieWhereReadSpanishLies)
 {
     Figures f;
     for (const auto& words : kPhrases) {
-        SentenceSpec spec;
-        spec.characters = 30;
-        Phrase phrase(words, spec, table_);
+        SentenceShape shape;
+        shape.characters = 30;
+        Phrase phrase(words, shape, table_);
         FonComputeDurations(phrase.channel());
         measure(phrase, f);
     }

@@ -22,7 +22,7 @@ DurationVector vectorOf(Phrase& phrase, uint32_t j, uint32_t word)
 }
 
 // "la casa": one prosodic word l a k `a s a, then the pause.
-std::vector<WordSpec> laCasa() { return {{"l a", kGCL, 3}, {"k `a s a #", kSOS}}; }
+std::vector<WordShape> laCasa() { return {{"l a", kGCL, 3}, {"k `a s a #", kSOS}}; }
 
 TEST(FeaturePositions, PhonemeBytesByFeatureWord)
 {
@@ -57,7 +57,7 @@ TEST(FeaturePositions, MarksAndNothingAtTheProsodicWordsEdges)
     EXPECT_EQ(position(last, fon::kNext), kNothing);
     EXPECT_EQ(position(last, fon::kAfterNext), kNothing);   // the sentence's end
 
-    SentenceSpec middle;
+    SentenceShape middle;
     middle.phrase = 1;
     middle.phrases = 3;
     Phrase inner(laCasa(), middle);
@@ -106,12 +106,12 @@ TEST(FeatureSentence, KindsPhrasesAndPlainArticulation)
         {kYesNo, 1, 2, 0, 3, {0, 0, 0, 2, 2}},      {kWhQuestion, 0, 1, 1, 0, {0, 0, 0, 2, 2}},
     };
     for (const Case& c : cases) {
-        SentenceSpec spec;
-        spec.kind = c.kind;
-        spec.phrase = c.phrase;
-        spec.phrases = c.phrases;
-        spec.sentenceWords = c.sentenceWords;
-        Phrase phrase(laCasa(), spec);
+        SentenceShape shape;
+        shape.kind = c.kind;
+        shape.phrase = c.phrase;
+        shape.phrases = c.phrases;
+        shape.sentenceWords = c.sentenceWords;
+        Phrase phrase(laCasa(), shape);
         phrase.channel().articulation = c.articulation;
         DurationVector v = vectorOf(phrase, 2, 1);
         std::array<uint8_t, 5> got = {v[26], v[27], v[30], v[31], v[32]};

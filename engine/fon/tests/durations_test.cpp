@@ -12,9 +12,9 @@ using namespace prosodytest;
 constexpr const char* kTwoSyllables = "p `a t a #";
 constexpr const char* kSixSyllables = "p a t a p a t a p a t `a #";
 
-uint16_t pauseAfter(const std::vector<WordSpec>& words, SentenceSpec spec = {})
+uint16_t pauseAfter(const std::vector<WordShape>& words, SentenceShape shape = {})
 {
-    Phrase phrase(words, spec);
+    Phrase phrase(words, shape);
     FonComputeDurations(phrase.channel());
     return phrase[phrase.count() - 1].duration;
 }
@@ -60,12 +60,12 @@ TEST(NeutralPause, GrowsWithTheCharactersBeyondTheFirstPhrase)
     };
     for (Case c : {Case{1, 14, 14, 200}, Case{1, 30, 30, 260}, Case{1, 50, 50, 300}, Case{2, 50, 20, 260},
                    Case{2, 60, 10, 300}}) {
-        SentenceSpec spec;
-        spec.phrases = c.phrases;
-        spec.phrase = c.phrases - 1;
-        spec.characters = c.characters;
-        spec.firstPhraseCharacters = c.first;
-        EXPECT_EQ(pauseAfter({{kTwoSyllables, kNEU}}, spec), c.ms) << c.characters;
+        SentenceShape shape;
+        shape.phrases = c.phrases;
+        shape.phrase = c.phrases - 1;
+        shape.characters = c.characters;
+        shape.firstPhraseCharacters = c.first;
+        EXPECT_EQ(pauseAfter({{kTwoSyllables, kNEU}}, shape), c.ms) << c.characters;
     }
 }
 

@@ -111,9 +111,9 @@ TEST(ToneTemplates, PitchDeltaHalvesEveryRaise)
 
 TEST(ToneTemplates, YesNoQuestionRisesAtTheEnd)
 {
-    SentenceSpec spec;
-    spec.kind = kYesNo;
-    Phrase phrase({{"p `a t a #", kSOS}}, spec);
+    SentenceShape shape;
+    shape.kind = kYesNo;
+    Phrase phrase({{"p `a t a #", kSOS}}, shape);
     presetDurations(phrase);
     FonComputePitch(phrase.channel());
     EXPECT_EQ(phrase[0].pitch, raised(4));

@@ -70,8 +70,8 @@ inline uint8_t codeOf(const std::string& name, const TabellaFonemi* table = &kTa
 constexpr uint8_t kGCL = 3, kCMP = 4, kPAU = 8, kSOS = 10, kCNT = 11, kNE0 = 12, kNEB = 13, kNEU = 14,
                   kDIC = 15, kDDE = 16, kIYN = 17, kABO = 20, kSKP = 22, kFIN = 23;
 
-struct WordSpec {
-    WordSpec(std::string names, uint8_t boundaryClass = kGCL, uint8_t accentClass = 0, std::string wordTags = {})
+struct WordShape {
+    WordShape(std::string names, uint8_t boundaryClass = kGCL, uint8_t accentClass = 0, std::string wordTags = {})
         : phonemes(std::move(names)), boundary(boundaryClass), accent(accentClass), tags(std::move(wordTags))
     {
     }
@@ -84,7 +84,7 @@ struct WordSpec {
 // The sentence kinds of FON.
 constexpr int32_t kStatement = 0, kYesNo = 7, kWhQuestion = 10;
 
-struct SentenceSpec {
+struct SentenceShape {
     int32_t kind = kStatement;
     uint8_t phraseKind = 3;
     uint32_t phrase = 0;         // index of this phrase
@@ -96,41 +96,41 @@ struct SentenceSpec {
 
 class Phrase {
 public:
-    explicit Phrase(std::vector<WordSpec> words, SentenceSpec spec = {}, const TabellaFonemi* table = &kTable)
-        : specs_(std::move(words))
+    explicit Phrase(std::vector<WordShape> words, SentenceShape shape = {}, const TabellaFonemi* table = &kTable)
+        : shapes_(std::move(words))
     {
         s_.phonemes = phonemes_.data();
         s_.voicePhonemes = table;
         s_.units = units_.data();
-        s_.kind = spec.kind;
-        s_.phraseCount = spec.phrases;
-        s_.characterCount = spec.characters;
+        s_.kind = shape.kind;
+        s_.phraseCount = shape.phrases;
+        s_.characterCount = shape.characters;
         s_.phrases = phrases_.data();
         s_.lesWords = les_.data();
         s_.words = words_.data();
         s_.syllableEnds = ends_.data();
-        s_.currentPhrase = spec.phrase;
+        s_.currentPhrase = shape.phrase;
         s_.modality = 'D';
         uint32_t j = 0;
-        for (size_t w = 0; w < specs_.size(); ++w) {
-            std::istringstream names(specs_[w].phonemes);
+        for (size_t w = 0; w < shapes_.size(); ++w) {
+            std::istringstream names(shapes_[w].phonemes);
             for (std::string name; names >> name;) phonemes_[j++].code = codeOf(name, table);
             words_[w].lastPhoneme = j > 0 ? j - 1 : 0;
             LesWordType& les = les_[w];
             les.text = const_cast<char*>("w");
-            les.boundary = specs_[w].boundary;
-            les.accent = specs_[w].accent;
-            les.tags = specs_[w].tags.empty() ? nullptr : specs_[w].tags.data();
+            les.boundary = shapes_[w].boundary;
+            les.accent = shapes_[w].accent;
+            les.tags = shapes_[w].tags.empty() ? nullptr : shapes_[w].tags.data();
         }
-        les_[specs_.size()].boundary = kFIN;
-        for (uint32_t k = 0; k < spec.phrases && k < FON_SENTENCE_PHRASES; ++k) phrases_[k].characterCount = 0;
-        phrases_[0].characterCount = spec.firstPhraseCharacters;
-        FonPhraseType& phrase = phrases_[spec.phrase];
-        phrase.kind = spec.phraseKind;
-        phrase.wordCount = static_cast<uint32_t>(specs_.size());
+        les_[shapes_.size()].boundary = kFIN;
+        for (uint32_t k = 0; k < shape.phrases && k < FON_SENTENCE_PHRASES; ++k) phrases_[k].characterCount = 0;
+        phrases_[0].characterCount = shape.firstPhraseCharacters;
+        FonPhraseType& phrase = phrases_[shape.phrase];
+        phrase.kind = shape.phraseKind;
+        phrase.wordCount = static_cast<uint32_t>(shapes_.size());
         phrase.phonemeCount = j;
         phrase.pitchPercent = 100;
-        s_.wordCount = spec.sentenceWords != 0 ? spec.sentenceWords : static_cast<uint32_t>(specs_.size());
+        s_.wordCount = shape.sentenceWords != 0 ? shape.sentenceWords : static_cast<uint32_t>(shapes_.size());
         ch_.sentence = &s_;
         FonSyllabify(s_);
     }
@@ -158,7 +158,7 @@ public:
     }
 
 private:
-    std::vector<WordSpec> specs_;
+    std::vector<WordShape> shapes_;
     std::array<FonPhonemeType, FON_SENTENCE_PHONEMES> phonemes_{};
     std::array<FonUnitType, FON_SENTENCE_UNITS> units_{};
     std::array<FonPhraseType, FON_SENTENCE_PHRASES> phrases_{};
