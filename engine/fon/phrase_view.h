@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/phoneme_table.h"
-#include "core/stage_records.h"
+#include "core/stage/phoneme_table.h"
+#include "core/stage/stage_records.h"
 
 namespace fon {
 

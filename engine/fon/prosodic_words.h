@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/stage_records.h"
+#include "core/stage/stage_records.h"
 
 // The next or previous word of the current phrase that is not of boundary
 // class SKP, clamped to the phrase: the next of the last is the word count,

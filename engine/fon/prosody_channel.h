@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "core/language_module.h"
-#include "core/prosody.h"
-#include "core/stage_records.h"
+#include "core/stage/language_module.h"
+#include "core/config/prosody.h"
+#include "core/stage/stage_records.h"
 
 // The engine's own intonation choice when a language offers none.
 SNVResult FonDefaultConfigTonoDic(FonSentenceType* sentence, const FonToneTemplate** chosen, uint8_t phraseKind,

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/prosody.h"
+#include "core/config/prosody.h"
 
 constexpr int FON_RATE_ROWS = 18;
 constexpr int FON_RATE_LEVELS = 11;

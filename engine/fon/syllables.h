@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/stage_records.h"
+#include "core/stage/stage_records.h"
 
 // Most syllable ends a phrase records; the entry after them holds the
 // phrase's phoneme count.

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/control_tags.h"
+#include "core/text/control_tags.h"
 
 namespace fon {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/phoneme_table.h"
+#include "core/stage/phoneme_table.h"
 #include "fon/phrase_view.h"
 #include "fon/pitch.h"
 #include "snv/textconv.h"

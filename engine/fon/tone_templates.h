@@ -4,7 +4,7 @@
 
 #include <initializer_list>
 
-#include "core/stage_records.h"
+#include "core/stage/stage_records.h"
 
 constexpr int FON_DEFAULT_DIC_TEMPLATES = 43;
 constexpr int FON_DEFAULT_INT_TEMPLATES = 24;

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "core/descriptors.h"
-#include "core/language_module.h"
+#include "core/descriptors/descriptors.h"
+#include "core/stage/language_module.h"
 #include "fon/durations.h"
 #include "prosody_fixture.h"
 #include "snv/library.h"
@@ -53,7 +53,7 @@ protected:
         // The castilian sub-language, which the module's table function reads at every call.
         std::strcpy(descriptor_.name, "spanish");
         descriptor_.pairs[descriptor_.count++] = {key_, value_};
-        ASSERT_EQ(SNVLoadLibrary(&library_, &log_, "spanish", testsupport::lib_dir().c_str(), "Spanish", &descriptor_),
+        ASSERT_EQ(SNVLoadLibrary(&library_, &log_, "spanish", testsupport::libDir().c_str(), "Spanish", &descriptor_),
                   SNV_OK);
         SNVProcedure get = nullptr;
         ASSERT_EQ(SNVGetProcedure(&library_, SNV_LANG_PHONEME_TABLE, &get), SNV_OK);

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PauseCase{"Fin", kTwoSyllables, kFIN, "", 0},
                     PauseCase{"TaggedP", kTwoSyllables, kDDE, "\\p400", 400},
                     PauseCase{"TaggedPWithOthers", kTwoSyllables, kSOS, "\\v=50\\p400", 400}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& tested) { return tested.param.name; });
 
 TEST(NeutralPause, GrowsWithTheCharactersBeyondTheFirstPhrase)
 {

@@ -1,3 +1,3 @@
 # The duration data test reads the Spanish module's phoneme table from
 # spanish.so in the library folder.
-add_dependencies(engine_fon_duration_data_test spanish)
+add_dependencies(engine_fon_tests spanish)

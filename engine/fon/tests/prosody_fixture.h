@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/phoneme_table.h"
+#include "core/stage/phoneme_table.h"
 #include "fon/prosody_channel.h"
 #include "fon/syllables.h"
 
