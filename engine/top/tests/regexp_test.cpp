@@ -130,6 +130,12 @@ TEST(RegExpTest, RunawayBacktrackingGivesUp) {
     TopRegExpPtr expression = compile("(a|aa)*[bc]");
     EXPECT_EQ(RegExpExec(expression.get(), std::string(80, 'a').c_str()), -1);
     EXPECT_EQ(RegExpExec(expression.get(), "aaab"), 0) << "a later search starts afresh";
+
+    std::string pairs;
+    for (int i = 0; i < 5000; ++i) pairs += "ab";
+    TopRegExpPtr loop = compile("(ab)*c");
+    EXPECT_EQ(RegExpExec(loop.get(), (pairs + "c").c_str()), -1) << "a loop deeper than the stack allows";
+    EXPECT_EQ(RegExpExec(loop.get(), "xababc"), 1);
 }
 
 TEST(RegExpTest, HintsFromTheProgram) {
