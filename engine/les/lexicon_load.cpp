@@ -8,6 +8,7 @@
 #include <new>
 
 #include "core/text/control_tags.h"
+#include "core/text/lexicon_file.h"
 #include "core/text/lexicon_line.h"
 #include "phonetics/phonemes.h"
 #include "les/chunk_scanner.h"
@@ -16,42 +17,9 @@
 
 namespace {
 
-// Longest line read whole; a longer one is refused rather than read in pieces.
-constexpr int kLineSize = 4096;
 constexpr int32_t kMostRightChunks = 8;
 constexpr const char* kExactMark = "\\x";
 constexpr size_t kExactMarkLength = 2;
-constexpr int kScrambledBit = 0x80;
-
-struct UrlFileCloser {
-    void operator()(SonUrlHandle* file) const { SonUrlClose(file); }
-};
-using LexiconFile = std::unique_ptr<SonUrlHandle, UrlFileCloser>;
-
-FILE* streamOf(const LexiconFile& file) { return static_cast<FILE*>(SonUrlGetHandle(file.get())); }
-
-// The significant lines of a file: neither empty nor comments.
-class LineReader {
-public:
-    explicit LineReader(FILE* stream) : stream_(stream) {}
-    bool next() {
-        line_ = SNVReadLine(&number_, buffer_, sizeof buffer_, stream_, 0);
-        return line_ != nullptr;
-    }
-    const char* line() const { return line_; }
-    int32_t number() const { return number_; }
-    // Whether the line goes on beyond what one read takes.
-    bool cut() const {
-        const size_t length = std::strlen(line_);
-        return length == sizeof buffer_ - 1 && line_[length - 1] != '\n' && !std::feof(stream_);
-    }
-
-private:
-    FILE* stream_;
-    char buffer_[kLineSize];
-    const char* line_ = nullptr;
-    int32_t number_ = 0;
-};
 
 struct EntryCounts {
     int32_t entries = 0;
@@ -95,16 +63,8 @@ private:
     // The first pass; it also refuses a scrambled file, whose lines cannot
     // be deciphered here.
     SNVResult countEntries(EntryCounts& counts) {
-        LexiconFile file(SonUrlOpen(path_, SON_URL_TEXT, channel_.url, nullptr, nullptr));
-        if (!file) return LES_ERR_LEXICON_FILE;
-        FILE* stream = streamOf(file);
-        const int first = std::fgetc(stream);
-        if (first != EOF && (first & kScrambledBit)) {
-            SNVReport(SNV_LOG_ERROR, log_, "Lexicon file \"%s\" is stored scrambled and cannot be read\n", path_);
-            return LES_ERR_LEXICON_FILE;
-        }
-        std::rewind(stream);
-        LineReader lines(stream);
+        snv::LexiconFile lines(path_, channel_.url, nullptr);
+        if (!lines.isOpen() || lines.refuseScrambled(log_)) return LES_ERR_LEXICON_FILE;
         std::string left, right;
         while (lines.next()) {
             if (!SNVParseLexiconLine(lines.line(), &left, &right, nullptr, false, channel_.graphemes) || left.empty())
@@ -117,8 +77,8 @@ private:
     }
 
     SNVResult readEntries(const EntryCounts& counts) {
-        LexiconFile file(SonUrlOpen(path_, SON_URL_TEXT, channel_.url, log_, nullptr));
-        if (!file) {
+        snv::LexiconFile lines(path_, channel_.url, log_);
+        if (!lines.isOpen()) {
             SNVReport(SNV_LOG_ERROR, log_, "Error opening lexicon file \"%s\". Check INI file or registry settings\n",
                       path_);
             return LES_ERR_LEXICON_FILE;
@@ -132,7 +92,6 @@ private:
             return LES_ERR_LEXICON_MEMORY;
         }
         try {
-            LineReader lines(streamOf(file));
             while (lines.next()) {
                 if (lines.cut()) return syntaxError(lines.number(), "The line is too long.");
                 if (SNVResult r = readEntry(lines.line(), lines.number())) return r;

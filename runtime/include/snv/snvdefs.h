@@ -69,6 +69,7 @@ typedef uint32_t SNVResult;
 /* Module 06, the runtime library and the engine's frame. */
 #define SNV_ERR_OPEN_SOURCE 0xE0060001u    /* mixer source or address cannot be opened; unknown URL handle mode */
 #define SNV_ERR_NULL_HANDLE 0xE0060003u    /* a null, freed or wrong kind of handle or record */
+#define SNV_ERR_GUESSER_UNAVAILABLE 0xE0060003u /* the language guesser is switched off, missing or not open */
 #define SNV_ERR_REWRITE 0xE0060005u        /* a session file cannot be opened again for writing */
 #define SNV_ERR_REFUSED 0xE0060006u        /* event null or refused; request FIFO full; session file not read whole */
 #define SNV_ERR_NO_ANSWER 0xE0060006u      /* a language procedure got no place for its answer (SNV_ERR_REFUSED's value) */
@@ -104,6 +105,10 @@ typedef uint32_t SNVResult;
 #define SNV_ERR_TRANSCRIPTION_MEMORY 0xE0020001u  /* out of memory */
 #define SNV_ERR_TRANSCRIPTION_OPEN 0xE0020004u    /* file not opened or read, or stored scrambled */
 #define SNV_ERR_TRANSCRIPTION_LINE 0xE002000Au    /* a line without '=' */
+
+/* The TOP stage's errors (module 00). */
+#define TOP_ERR_LEXICON_FILE 0xE0000001u    /* a lexicon file cannot be opened, or is stored scrambled */
+#define TOP_ERR_LEXICON_SYNTAX 0xE000000Au  /* a regular-expression entry is malformed or does not compile */
 
 /* The LES stage's errors (module 01). */
 #define LES_ERR_LEXICON_FILE 0xE0010001u    /* a lexicon file cannot be opened, or is stored scrambled */

@@ -68,7 +68,9 @@ TEST_F(GuesserTest, RecordOpensAHandleAsksByNumberAndClosesIt) {
     const char* language = nullptr;
     ASSERT_EQ(procedure<SNVGuesserDetect>(SNV_GUESSER_DETECT)(handle, "hola amigos", &language), SNV_OK);
     EXPECT_STREQ(language, "SPANISH");
-    EXPECT_EQ(procedure<SNVGuesserDetectInSet>(SNV_GUESSER_DETECT_IN_SET), nullptr) << "left out by this guesser";
+    control(1u << SNV_GUESSER_DETECT_IN_SET, 0);
+    EXPECT_EQ(procedure<SNVGuesserDetectInSet>(SNV_GUESSER_DETECT_IN_SET), nullptr) << "left out";
+    control(0, 0);
 
     EXPECT_EQ(SNVCloseLanguageGuesser(&guesser, &handle, &log.context), SNV_OK);
     EXPECT_EQ(handle, nullptr);

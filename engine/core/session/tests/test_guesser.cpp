@@ -3,8 +3,18 @@
 // one holding "ciao" ITALIAN, any other ENGLISH. The tests leave procedures
 // out or make them fail through guesser_test_set(omit, fail) (bit n stands
 // for procedure n) and count open handles through guesser_test_open().
+//
+// Detection within a set (procedure 6) follows a script first: the first
+// answer of guesser_test_answer(word, language, confidence) whose word the
+// text holds gives the language, and the results procedure (5) then answers
+// that confidence for a language (100 without a scripted answer) and the
+// number set by guesser_test_count() for none. guesser_test_sets() tells the
+// language sets detection was asked with, each followed by '|';
+// guesser_test_set() starts the script, the count and that record afresh.
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "snv/library.h"
 
@@ -19,6 +29,17 @@ int openHandles = 0;
 struct Handle {
     const char* last;
 };
+
+struct Answer {
+    std::string word;
+    std::string language;
+    int32_t confidence;
+};
+
+std::vector<Answer> script;
+int32_t count = 0;
+int32_t lastConfidence = 100;
+std::string sets;
 
 constexpr SNVResult kFailure = SNV_ERROR_CODE(SNV_MODULE_RUNTIME, 238);
 
@@ -54,6 +75,27 @@ SNVResult detect(void* handle, const char* text, const char** language) {
     return SNV_OK;
 }
 
+SNVResult detectInSet(void* handle, const char* text, const char** language, const char* set) {
+    if (fails(6)) return kFailure;
+    sets = sets + (set ? set : "(null)") + "|";
+    lastConfidence = 100;
+    *language = detectText(text);
+    for (const Answer& a : script) {
+        if (!std::strstr(text, a.word.c_str())) continue;
+        *language = a.language.c_str();
+        lastConfidence = a.confidence;
+        break;
+    }
+    static_cast<Handle*>(handle)->last = *language;
+    return SNV_OK;
+}
+
+SNVResult results(void*, const char* language, int32_t* number) {
+    if (fails(5)) return kFailure;
+    *number = language ? lastConfidence : count;
+    return SNV_OK;
+}
+
 SNVResult languages(void*, const char** list) {
     *list = "SPANISH;ITALIAN;ENGLISH";
     return SNV_OK;
@@ -68,6 +110,8 @@ TEST_EXPORT SNVProcedure SonLanguageGuesser(uint32_t number, void*) {
         case 2: return reinterpret_cast<SNVProcedure>(open);
         case 3: return reinterpret_cast<SNVProcedure>(close);
         case 4: return reinterpret_cast<SNVProcedure>(detect);
+        case 5: return reinterpret_cast<SNVProcedure>(results);
+        case 6: return reinterpret_cast<SNVProcedure>(detectInSet);
         case 7: return reinterpret_cast<SNVProcedure>(languages);
         default: return nullptr;
     }
@@ -76,6 +120,17 @@ TEST_EXPORT SNVProcedure SonLanguageGuesser(uint32_t number, void*) {
 TEST_EXPORT void guesser_test_set(uint32_t omit, uint32_t fail) {
     omitted = omit;
     failing = fail;
+    script.clear();
+    count = 0;
+    sets.clear();
 }
+
+TEST_EXPORT void guesser_test_answer(const char* word, const char* language, int32_t confidence) {
+    script.push_back({word, language, confidence});
+}
+
+TEST_EXPORT void guesser_test_count(int32_t number) { count = number; }
+
+TEST_EXPORT const char* guesser_test_sets() { return sets.c_str(); }
 
 TEST_EXPORT int guesser_test_open() { return openHandles; }
