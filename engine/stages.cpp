@@ -2,11 +2,12 @@
 // all. A stage built later takes its skeleton's place in this table.
 #include "core/stage/stage.h"
 #include "skeleton/skeleton.h"
+#include "top/top_stage.h"
 
 namespace {
 
 const SNVStageOperations* const kStages[SNV_MODULE_COUNT] = {
-    &skeleton::kTopOps,    // TOP
+    &top::kOps,            // TOP
     &skeleton::kMiddleOps, // LES
     &skeleton::kMiddleOps, // FON
     &skeleton::kMiddleOps, // CAT
