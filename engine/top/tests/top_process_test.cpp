@@ -6,6 +6,7 @@
 
 #include "core/config/settings.h"
 #include "core/stage/read_element.h"
+#include "testsupport/tempdir.h"
 #include "top/text_decoding.h"
 #include "top/top_process.h"
 #include "top/top_writer.h"
@@ -274,6 +275,50 @@ TEST_F(TopTest, TheTapWritesEachLineOfTheParagraph) {
     SNVWriteTopText(stderr, *channel, collect);
     channel->common.paragraph = nullptr;
     EXPECT_EQ(tapped, "one\ntwo\n");
+}
+
+}  // namespace
+
+namespace {
+
+// TOP bound to the test language library: its text procedures take over the
+// conversions, and a switch to no voice hands them back to the built-in ones.
+TEST_F(TopTest, TheLanguagesTextProceduresConvertWhileItIsBound) {
+    SNVLibrary library{};
+    const std::string folder = testsupport::libDir() + "/test-language";
+    ASSERT_EQ(SNVLoadLibrary(&library, nullptr, "testlanguage", folder.c_str(), "TestLanguage", nullptr), SNV_OK);
+    SNVLibrary* inForce = &library;
+    channel->library = &inForce;
+    SNVProcedure tables[2] = {};
+    ASSERT_EQ(SNVGetProcedure(&library, SNV_LANG_GRAPHEME_TABLE, &tables[0]), SNV_OK);
+    ASSERT_EQ(SNVGetProcedure(&library, SNV_LANG_INITIALIZATION_TABLE, &tables[1]), SNV_OK);
+    const SNVGraphemeRow* rows = nullptr;
+    const SNVLanguageChannelTable* languageChannels = nullptr;
+    reinterpret_cast<SNVResult (*)(const SNVGraphemeRow**)>(tables[0])(&rows);
+    reinterpret_cast<SNVResult (*)(const SNVLanguageChannelTable**)>(tables[1])(&languageChannels);
+    SNVVoiceSwitch language;
+    language.speaker = "toy";
+    language.language = "TestLanguage";
+    language.graphemes = rows;
+    language.languageChannels = languageChannels;
+    ASSERT_EQ(TopSetLanguage(*channel, language), SNV_OK);
+    EXPECT_NE(channel->common.languageChannel, nullptr);
+
+    read("a\xE2\x98\x83" "b \xC3\x89T\xC3\x89", 7);
+    EXPECT_EQ(paragraphs(), Paragraphs{"a?b \xC9T\xC9\n"});
+    read("\xA4 5", 10);
+    EXPECT_EQ(paragraphs(), Paragraphs{"\x80 5\n"});
+
+    EXPECT_EQ(TopCloseLanguage(*channel, 0), SNV_OK);
+    SNVVoiceSwitch none;
+    ASSERT_EQ(TopSetLanguage(*channel, none), SNV_OK);
+    SNVUnloadLibrary(&library);
+    EXPECT_STREQ(channel->speaker, "*");
+    EXPECT_EQ(channel->common.languageChannel, nullptr);
+    read("a\xE2\x98\x83" "b", 7);
+    EXPECT_EQ(paragraphs(), Paragraphs{";\n"});
+    EXPECT_EQ(channel->unicode2Byte, nullptr);
+    EXPECT_EQ(channel->textRemapChars, nullptr);
 }
 
 }  // namespace
