@@ -6,7 +6,6 @@
 namespace top {
 namespace {
 
-
 char* copyText(const char* input) {
     const size_t size = std::strlen(input) + 1;
     char* out = static_cast<char*>(SNVMalloc(size));

@@ -79,7 +79,11 @@ bool appendSentence(TopSentenceTable* table, int32_t offset) {
 uint8_t TopIsUnitEnd(const char* p, int unit) {
     if (!*p || !p[1]) return 1;
     const unsigned char c = at(p);
-    if (c == '\n' || c == TOP_PAUSE_SIGN) return *skipBlankOfLine(p + 1, false) == '\n' || !*skipBlankOfLine(p + 1, false);
+    if (c == '\n' || c == TOP_PAUSE_SIGN) {
+        // An end only before a blank line.
+        const char* rest = skipBlankOfLine(p + 1, false);
+        return !*rest || *rest == '\n';
+    }
     switch (unit) {
         case TOP_UNIT_PARAGRAPH: {
             if (!isOneOf(".;?!", c)) return 0;
@@ -218,9 +222,9 @@ void lineBreak(PauseWalk& w, const TopPauseSettings& s) {
 }
 
 void wordCharacter(PauseWalk& w, const TopPauseSettings& s, char* text, char* p) {
-    const bool pause = p > text && ((s.multiCRPause && w.weight > 1) ||
-                                    (s.multiSpacePause && w.blanks > 2 &&
-                                     (!w.lineStart || wordsToLineEnd(p) < s.maxParPause)));
+    const bool pause =
+        p > text && ((s.multiCRPause && w.weight > 1) ||
+                     (s.multiSpacePause && w.blanks > 2 && (!w.lineStart || wordsToLineEnd(p) < s.maxParPause)));
     if (pause) p[-1] = static_cast<char>(TOP_PAUSE_SIGN);
     w.blanks = w.weight = 0;
     w.lineStart = false;

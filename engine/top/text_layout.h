@@ -49,7 +49,7 @@ uint8_t TopIsParagraphEnd(const char* paragraphCharSet, const char* text, int32_
 SNVResult MarkSentences(SNVLogContext* log, const char* text, char** output, TopSentenceTable* sentences);
 
 struct TopPauseSettings {
-    uint32_t kind;            // SNV_KIND_LINES or SNV_KIND_PARAGRAPHS
+    uint32_t kind;  // SNV_KIND_LINES or SNV_KIND_PARAGRAPHS
     uint8_t multiCRPause;
     uint8_t multiSpacePause;
     int32_t maxParPause;

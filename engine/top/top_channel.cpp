@@ -23,8 +23,8 @@ void freeText(char*& text) {
 TopKeywords TopKeywordsOf(const TopChannel& channel) {
     const SNVInstanceParams* p = channel.shared ? channel.shared->top.params : nullptr;
     if (!p) return {top::kDefaultParagraphCharSet, true, false, {0, 1, 1, top::kDefaultMaxParPause}};
-    return {p->paragraphCharSet, p->taggedText != 0, p->oem != 0,
-            {0, p->multiCRPause, p->multiSpacePause, p->maxParPause}};
+    return {
+        p->paragraphCharSet, p->taggedText != 0, p->oem != 0, {0, p->multiCRPause, p->multiSpacePause, p->maxParPause}};
 }
 
 SNVResult TopIniGlob(void** session) {
@@ -85,6 +85,7 @@ SNVResult TopResetChan(TopChannel& channel) {
     top::freeText(channel.block);
     channel.blockStart = channel.blockLength = 0;
     channel.paragraphPosition = channel.paragraphLength = 0;
+    channel.languageBlock = false;
     // The pending lexicon outlives a reset: it is applied with the next text.
     TopChannelShared& t = channel.shared->top;
     t.pendingVoice[0] = t.pendingLanguage[0] = t.pendingConfiguration[0] = 0;
@@ -106,8 +107,7 @@ SNVResult TopBindProcedures(TopChannel& channel) {
         const SNVResult r = SNVGetProcedure(library, w.number, w.procedure);
         if (r == SNV_ERR_NO_PROCEDURE) *w.procedure = nullptr;
         else if (r) {
-            SNVReport(SNV_LOG_ERROR, channel.log, "Error loading \"%s\" procedure from %s\n", w.name,
-                      library->name);
+            SNVReport(SNV_LOG_ERROR, channel.log, "Error loading \"%s\" procedure from %s\n", w.name, library->name);
             return r;
         }
     }

@@ -16,20 +16,20 @@ struct TopSessionRecord {
 
 struct TopChannel {
     TopCommonInstanceType common{};
-    SNVStageShared* shared = nullptr;        // pending switches, skips, text-in-progress flag
+    SNVStageShared* shared = nullptr;  // pending switches, skips, text-in-progress flag
     SNVLogContext* log = nullptr;
-    SNVLibrary** library = nullptr;           // the language library in force
+    SNVLibrary** library = nullptr;             // the language library in force
     const SNVGraphemeRow* graphemes = nullptr;  // null while no language is bound
 
-    char* converted = nullptr;                // the text in hand, with its sentence tags
+    char* converted = nullptr;  // the text in hand, with its sentence tags
     int32_t convertedLength = 0;
     TopSentenceTable sentences;
-    int32_t blockStart = 0;                   // of the block in the converted text
+    int32_t blockStart = 0;  // of the block in the converted text
     int32_t blockLength = 0;
     char* block = nullptr;
-    int32_t paragraphPosition = 0;            // in the block
+    int32_t paragraphPosition = 0;  // in the block
     int32_t paragraphLength = 0;
-    bool languageBlock = false;               // the block is the blank made for a pending language
+    bool languageBlock = false;  // the block is the blank made for a pending language
 
     // The language in force; "*" for the speaker means none.
     char speaker[SNV_VOICE_NAME_SIZE] = "*";

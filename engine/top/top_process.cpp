@@ -116,7 +116,8 @@ void storeSwitch(TopChannelShared& t, int code, const char* value) {
         case SNV_TAG_LEXICON: std::snprintf(t.pendingLexicon, sizeof t.pendingLexicon, "%s", value); break;
         case SNV_TAG_PLUGIN:
             // A plug-in by name is the lexicon of that name in the voice's descriptor.
-            if (!std::strcmp(value, "REMOVELAST")) std::snprintf(t.pendingLexicon, sizeof t.pendingLexicon, "%s", value);
+            if (!std::strcmp(value, "REMOVELAST"))
+                std::snprintf(t.pendingLexicon, sizeof t.pendingLexicon, "%s", value);
             else std::snprintf(t.pendingLexicon, sizeof t.pendingLexicon, "?%.510s", value);
             break;
         default: break;
@@ -269,8 +270,8 @@ SNVResult TopProcess(TopChannel& c, SNVList* readList) {
     const bool white = onlyWhite(c.block + start, c.block + end);
     // White space alone is no paragraph, except the blank made to carry a
     // pending language switch to LES.
-    if (end == start || (white && !c.languageBlock &&
-                         onlyWhite(c.converted + c.blockStart + end, c.converted + c.convertedLength))) {
+    if (end == start ||
+        (white && !c.languageBlock && onlyWhite(c.converted + c.blockStart + end, c.converted + c.convertedLength))) {
         c.common.paragraphOffset = c.blockStart;
         finishText(c);
         return SNV_OK;

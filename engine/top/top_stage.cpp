@@ -12,10 +12,18 @@ SNVResult setLanguage(TopChannel& channel, const SNVVoiceSwitch& language) { ret
 }  // namespace
 
 const SNVStageOperations kOps = SNVMakeStageOps<TopChannel, SNVList>({
-    .openSession = TopIniGlob, .closeSession = TopCloseGlob,
-    .openChannel = TopIniChan, .closeChannel = TopCloseChan, .resetChannel = TopResetChan,
-    .needsInput = TopNeedsInput, .hasOutput = TopHasOutput, .process = TopProcess, .output = output,
-    .writer = SNVWriteTopText, .setLanguage = setLanguage, .closeLanguage = TopCloseLanguage,
+    .openSession = TopIniGlob,
+    .closeSession = TopCloseGlob,
+    .openChannel = TopIniChan,
+    .closeChannel = TopCloseChan,
+    .resetChannel = TopResetChan,
+    .needsInput = TopNeedsInput,
+    .hasOutput = TopHasOutput,
+    .process = TopProcess,
+    .output = output,
+    .writer = SNVWriteTopText,
+    .setLanguage = setLanguage,
+    .closeLanguage = TopCloseLanguage,
 });
 
 }  // namespace top

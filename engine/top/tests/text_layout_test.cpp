@@ -1,10 +1,8 @@
+#include "top/text_layout.h"
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
-
 #include "core/stage/reading_code.h"
-#include "top/text_layout.h"
 
 namespace {
 
@@ -95,12 +93,8 @@ TEST(TopIsParagraphEnd, NeedsALineBreakAfterTheMark) {
         bool end;
         int32_t after;
     } cases[] = {
-        {"One.\nTwo", 3, true, 5},
-        {"One. \" \\{x \r\nTwo", 3, true, 12},
-        {"One\nTwo", 3, false, 3},
-        {"One. Two\n", 3, false, 3},
-        {"One.  \n  ", 3, false, 3},
-        {"One.", 3, false, 3},
+        {"One.\nTwo", 3, true, 5},    {"One. \" \\{x \r\nTwo", 3, true, 12}, {"One\nTwo", 3, false, 3},
+        {"One. Two\n", 3, false, 3},  {"One.  \n  ", 3, false, 3},           {"One.", 3, false, 3},
         {"One\xB6\nTwo", 3, true, 5},
     };
     for (const Case& c : cases) {

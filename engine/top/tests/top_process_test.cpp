@@ -1,14 +1,12 @@
-#include <gtest/gtest.h>
-
+#include "top/top_process.h"
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
 #include "core/config/settings.h"
 #include "core/stage/read_element.h"
 #include "testsupport/tempdir.h"
 #include "top/text_decoding.h"
-#include "top/top_process.h"
 #include "top/top_writer.h"
 
 namespace {
@@ -143,8 +141,13 @@ TEST_F(TopTest, DecodesEveryCodingOfKindsZeroAndOne) {
         uint32_t code;
         std::string text;
     } cases[] = {
-        {0, "caf\xE9 \xC9T\xC9"}, {1, "caf\xE9 \xC9T\xC9"},  {3, utf16}, {4, utf16},
-        {6, "caf\xC3\xA9 \xC3\x89T\xC3\x89"}, {7, "caf\xC3\xA9 \xC3\x89T\xC3\x89"}, {9, "caf\xE9 \xC9T\xC9"},
+        {0, "caf\xE9 \xC9T\xC9"},
+        {1, "caf\xE9 \xC9T\xC9"},
+        {3, utf16},
+        {4, utf16},
+        {6, "caf\xC3\xA9 \xC3\x89T\xC3\x89"},
+        {7, "caf\xC3\xA9 \xC3\x89T\xC3\x89"},
+        {9, "caf\xE9 \xC9T\xC9"},
         {10, "caf\xE9 \xC9T\xC9"},
     };
     bindLanguage();
@@ -304,7 +307,10 @@ TEST_F(TopTest, TheLanguagesTextProceduresConvertWhileItIsBound) {
     ASSERT_EQ(TopSetLanguage(*channel, language), SNV_OK);
     EXPECT_NE(channel->common.languageChannel, nullptr);
 
-    read("a\xE2\x98\x83" "b \xC3\x89T\xC3\x89", 7);
+    read(
+        "a\xE2\x98\x83"
+        "b \xC3\x89T\xC3\x89",
+        7);
     EXPECT_EQ(paragraphs(), Paragraphs{"a?b \xC9T\xC9\n"});
     read("\xA4 5", 10);
     EXPECT_EQ(paragraphs(), Paragraphs{"\x80 5\n"});
@@ -315,7 +321,10 @@ TEST_F(TopTest, TheLanguagesTextProceduresConvertWhileItIsBound) {
     SNVUnloadLibrary(&library);
     EXPECT_STREQ(channel->speaker, "*");
     EXPECT_EQ(channel->common.languageChannel, nullptr);
-    read("a\xE2\x98\x83" "b", 7);
+    read(
+        "a\xE2\x98\x83"
+        "b",
+        7);
     EXPECT_EQ(paragraphs(), Paragraphs{";\n"});
     EXPECT_EQ(channel->unicode2Byte, nullptr);
     EXPECT_EQ(channel->textRemapChars, nullptr);

@@ -74,9 +74,9 @@ struct Graphemes {
         for (int c = 0; c < SNV_GRAPHEME_ROWS; ++c) {
             const bool upper = (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7);
             if (!upper) continue;
-            rows[c] = {static_cast<uint8_t>(c + 0x20), static_cast<uint8_t>(c), {}, SNV_GRAPHEME_LETTER | SNV_GRAPHEME_UPPER};
-            rows[c + 0x20] = {static_cast<uint8_t>(c + 0x20), static_cast<uint8_t>(c), {},
-                              SNV_GRAPHEME_LETTER | SNV_GRAPHEME_LOWER};
+            const auto lower = static_cast<uint8_t>(c + 0x20), upperForm = static_cast<uint8_t>(c);
+            rows[c] = {lower, upperForm, {}, SNV_GRAPHEME_LETTER | SNV_GRAPHEME_UPPER};
+            rows[lower] = {lower, upperForm, {}, SNV_GRAPHEME_LETTER | SNV_GRAPHEME_LOWER};
         }
     }
 };
@@ -87,7 +87,8 @@ SNVResult unicode2Byte(int32_t* length, const void* input, char** output, const 
     const bool utf16 = !std::strcmp(encoding, "UTF-16");
     std::string out;
     if (utf16) {
-        for (const auto* u = static_cast<const uint16_t*>(input); *u; ++u) out += *u < 0x100 ? static_cast<char>(*u) : '?';
+        for (const auto* u = static_cast<const uint16_t*>(input); *u; ++u)
+            out += *u < 0x100 ? static_cast<char>(*u) : '?';
     } else {
         for (const auto* b = static_cast<const uint8_t*>(input); *b;) {
             int extra = *b >= 0xF0 ? 3 : *b >= 0xE0 ? 2 : *b >= 0xC0 ? 1 : 0;
