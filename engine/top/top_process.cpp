@@ -34,7 +34,7 @@ bool onlyWhite(const char* p, const char* end) {
     return true;
 }
 
-// Step 3: the first text of the read list, converted.
+// The first text of the read list, converted.
 SNVResult takeText(TopChannel& c, SNVList* readList) {
     TopChannelShared& t = c.shared->top;
     void* item = nullptr;
@@ -60,7 +60,7 @@ SNVResult takeText(TopChannel& c, SNVList* readList) {
     return SNV_OK;
 }
 
-// Step 4: a pending skip moves to the start of another sentence.
+// A pending skip moves to the start of another sentence.
 void applySkip(TopChannel& c) {
     TopChannelShared& t = c.shared->top;
     if ((!t.skipCount && !t.absoluteSkip) || c.sentences.count <= 0) return;
@@ -73,7 +73,7 @@ void applySkip(TopChannel& c) {
     t.absoluteSkip = 0;
 }
 
-// Step 5: the block from block start up to the first "@" tag or paragraph
+// The block from block start up to the first "@" tag or paragraph
 // end; the "@" tag's value becomes the pending configuration.
 SNVResult cutBlock(TopChannel& c) {
     const TopKeywords keywords = TopKeywordsOf(c);
@@ -134,8 +134,10 @@ void storeSwitchesBetween(TopChannel& c, bool taggedText, int32_t from, int32_t 
     }
 }
 
-// Step 6 and 7: where the paragraph that starts at the current position in
-// the block ends.
+// Where the paragraph that starts at the current position in the block
+// ends. Leading white space belongs to it; a paragraph that reaches the limit
+// is cut after its last white space (where there is one). The switch tags
+// that end it are left pending.
 int32_t paragraphEnd(TopChannel& c, const TopKeywords& keywords, uint32_t kind) {
     const int32_t start = c.paragraphPosition;
     int32_t p = start;
@@ -171,7 +173,7 @@ int32_t paragraphEnd(TopChannel& c, const TopKeywords& keywords, uint32_t kind) 
     return p;
 }
 
-// Step 9: the paragraph as LES receives it.
+// The paragraph as LES receives it.
 char* makeParagraph(TopChannel& c, int32_t start, int32_t end) {
     const bool language = c.graphemes != nullptr;
     const int32_t length = language ? end - start : 1;
@@ -187,7 +189,7 @@ char* makeParagraph(TopChannel& c, int32_t start, int32_t end) {
     return paragraph;
 }
 
-// Step 12: past the paragraph, the block and the text.
+// Past the paragraph, the block and the text.
 void advance(TopChannel& c, int32_t end) {
     c.paragraphPosition = end;
     if (c.paragraphPosition < c.blockLength) return;
