@@ -3,11 +3,12 @@
 #include "core/stage/stage.h"
 #include "cat/stage.h"
 #include "skeleton/skeleton.h"
+#include "top/top_stage.h"
 
 namespace {
 
 const SNVStageOperations* const kStages[SNV_MODULE_COUNT] = {
-    &skeleton::kTopOps,    // TOP
+    &top::kOps,            // TOP
     &skeleton::kMiddleOps, // LES
     &skeleton::kFonOps,    // FON
     &cat::kOps,            // CAT

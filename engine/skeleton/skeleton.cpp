@@ -1,7 +1,6 @@
 #include "skeleton/skeleton.h"
 #include <new>
 #include "core/stage/channel_records.h"
-#include "core/stage/read_element.h"
 #include "core/stage/stage_ops.h"
 #include "core/stage/stage_records.h"
 #include "stts.h"
@@ -14,7 +13,6 @@ template <uint32_t Module>
 struct SkeletonChannel {
     SNVStageShared* shared;
 };
-using TopChannel = SkeletonChannel<SNV_TOP>;
 using MiddleChannel = SkeletonChannel<SNV_LES>;
 using AcuChannel = SkeletonChannel<SNV_ACU>;
 
@@ -59,27 +57,6 @@ SNVResult fonOpen(FonChannel** channel, const SNVChannelSetup& setup) {
 
 void* fonPhrase(FonChannel& channel) { return &channel.phrase; }
 
-SNVResult topReset(TopChannel& channel) {
-    TopChannelShared& t = channel.shared->top;
-    t.pendingVoice[0] = t.pendingLanguage[0] = t.pendingConfiguration[0] = 0;
-    return SNV_OK;
-}
-
-uint8_t topNeedsInput(TopChannel& channel) { return !channel.shared->top.textInProgress; }
-
-SNVResult topTakeText(TopChannel& channel, SNVList* readList) {
-    TopChannelShared& t = channel.shared->top;
-    void* item = nullptr;
-    if (t.textInProgress && SNVListFirst(readList, &item, nullptr)) {
-        auto* element = static_cast<SNVReadElement*>(item);
-        element->taken = 1;
-        t.sequence = element->sequence;
-        t.readingCode = element->readingCode;
-    }
-    t.textInProgress = 0;
-    return SNV_OK;
-}
-
 SNVResult endOfSpeech(AcuChannel& channel) {
     SNVRaiseEvent(channel.shared, TTSEVT_ENDOFSPEECH, 0);
     return SNV_OK;
@@ -88,11 +65,6 @@ SNVResult endOfSpeech(AcuChannel& channel) {
 SNVResult endOfText(AcuChannel& channel, void*) { return endOfSpeech(channel); }
 
 }  // namespace
-
-const SNVStageOperations kTopOps = SNVMakeStageOps<TopChannel, SNVList>({
-    .openChannel = open<TopChannel>, .closeChannel = close<TopChannel>, .resetChannel = topReset,
-    .needsInput = topNeedsInput, .hasOutput = no<TopChannel>, .process = topTakeText, .output = none<TopChannel>,
-});
 
 const SNVStageOperations kMiddleOps = SNVMakeStageOps<MiddleChannel>({
     .openChannel = open<MiddleChannel>, .closeChannel = close<MiddleChannel>, .resetChannel = nothing<MiddleChannel>,

@@ -1,6 +1,5 @@
 // The skeleton stage: it holds the place of a stage not built yet, so that a
-// text passes the pipeline without making speech. In TOP's place it takes
-// each text of the read list and hands nothing on; in a middle place it takes
+// text passes the pipeline without making speech. In a middle place it takes
 // nothing; in ACU's place it ends every text and every reset with the end of
 // speech, so that the instance sees its texts end and goes idle.
 #pragma once
@@ -8,7 +7,6 @@
 
 namespace skeleton {
 
-extern const SNVStageOperations kTopOps;
 extern const SNVStageOperations kMiddleOps;
 // In FON's place: also holds the phrase record a file read for CAT fills.
 extern const SNVStageOperations kFonOps;

@@ -1,23 +1,53 @@
-// Where units of TOP's 8-bit text end: paragraphs, phrases, sentences and
-// words. White space is the blank and the characters 8 to 13; a control tag
-// is a backslash and what follows it up to the next white space.
+// The layout of the engine's 8-bit text as TOP reads it: where sentences,
+// phrases, words and paragraphs end, the sentence tags written after each
+// sentence end of a converted input, and the pause signs that the layout of
+// plain text (empty lines, short lines, runs of blanks, mail quotes) asks for.
 #pragma once
-
 #include <cstdint>
-
 #include "core/config/autoguess.h"
+#include "snv/log.h"
+#include "snv/portable.h"
+
+constexpr unsigned char TOP_PAUSE_SIGN = 0xB6;
+// The sentence tag written after a sentence end.
+constexpr const char* TOP_SENTENCE_TAG = "\\{$";
 
 namespace top {
-// The pause sign TOP writes for layout pauses; it ends a sentence.
-constexpr char kPauseSign = '\xB6';
+
+// White space: the characters 8 to 13 and the blank.
+inline bool isWhite(unsigned char c) { return c == ' ' || (c >= 8 && c <= 13); }
+
 }  // namespace top
 
-// Whether the character at position (inside a zero-terminated text) ends a
-// unit (an SNVGuessUnit; the chunk never ends by itself). The text's end and
-// its last character always do; a line feed or a pause sign does when the
-// rest of its line holds only white space and control tags. Otherwise by the
-// unit: a paragraph ends at ".;?!" with only white space and tags after it on
-// its line; a sentence at ".;?!", and a phrase also at ":,()[]{}-", followed
-// by white space (or the end) directly or after control tags glued to it; a
-// word at any character followed so.
-uint8_t TopIsUnitEnd(const char* position, uint32_t unit);
+// Where each sentence of the converted input starts.
+struct TopSentenceTable {
+    int32_t* offsets = nullptr;
+    int32_t count = 0;
+    int32_t capacity = 0;
+};
+
+// False when memory runs out (the table is left as it was).
+bool TopSentenceTableInit(TopSentenceTable* table);
+void TopSentenceTableFree(TopSentenceTable* table);
+
+// Whether the character at `at` ends a unit (an SNVGuessUnit) of the text.
+uint8_t TopIsUnitEnd(const char* at, uint32_t unit);
+
+// Whether the character at text[*position] is a paragraph mark (one of
+// paragraphCharSet) that only white space, double quotes and control tags
+// follow up to a line break; *position then moves past that line break.
+uint8_t TopIsParagraphEnd(const char* paragraphCharSet, const char* text, int32_t* position);
+
+// Copies text into a new text (SNVMalloc, the caller's) with a sentence tag
+// after each sentence end, and fills the table with the sentence starts.
+SNVResult MarkSentences(SNVLogContext* log, const char* text, char** output, TopSentenceTable* sentences);
+
+struct TopPauseSettings {
+    uint32_t kind;  // SNV_KIND_LINES or SNV_KIND_PARAGRAPHS
+    uint8_t multiCRPause;
+    uint8_t multiSpacePause;
+    int32_t maxParPause;
+};
+
+// Puts pause signs into a paragraph of plain text, in place.
+void TopMarkPauses(char* paragraph, const TopPauseSettings& settings);

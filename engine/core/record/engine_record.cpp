@@ -122,6 +122,7 @@ SNVResult build(SNVInstanceRecord* record) {
     }
     record->shared.top.voiceDescriptors = record->voiceDescriptors;
     record->shared.top.dataPath = record->dataPath;
+    record->shared.top.params = &record->params;
     // A recall without an earlier save puts back the state after opening.
     SNVSaveStatus(record);
     return opened;

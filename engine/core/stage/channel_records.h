@@ -78,6 +78,8 @@ struct SNVChannelEvents {
     void* user;
 };
 
+struct SNVInstanceParams;
+
 struct TopChannelShared {
     // Switches the text asks for, applied at the next new input; empty when
     // nothing is pending.
@@ -97,6 +99,9 @@ struct TopChannelShared {
     uint8_t foreignLanguage;
     SNVList* voiceDescriptors;    // the instance's descriptors
     const char* dataPath;
+    // The instance keywords, read by TOP at every paragraph; null outside
+    // an instance (TOP then uses the defaults).
+    const SNVInstanceParams* params;
 };
 
 struct LesChannelShared {

@@ -185,8 +185,8 @@ TEST_F(SchedulerTest, ARequestFromAnotherThreadDuringAPassIsQueued) {
     EXPECT_EQ(record->shared.sig.sampleRate, 8000) << "applied when the pipeline passed e";
 }
 
-// The engine's own stages: a text is taken from the read list and ends with
-// one end of speech, although no stage makes speech yet.
+// The engine's own stages: a text is taken from the read list, announced by
+// TOP and ends with one end of speech, although no stage makes speech yet.
 TEST(StandInStagesTest, ATextIsTakenAndEndsWithTheEndOfSpeech) {
     SNVSessionHandle* handle = SNVCreateSessionHandle();
     handle->record->log.target[0] = 0;
@@ -200,7 +200,7 @@ TEST(StandInStagesTest, ATextIsTakenAndEndsWithTheEndOfSpeech) {
     EXPECT_EQ(SNVSynthesisPass(record), SNV_OK);
     EXPECT_EQ(element->taken, 1);
     EXPECT_EQ(record->state, SNV_STATE_IDLE);
-    EXPECT_EQ(events.seen, (std::vector<Event>{{TTSEVT_ENDOFSPEECH, ""}}));
+    EXPECT_EQ(events.seen, (std::vector<Event>{{TTSEVT_TEXT, ""}, {TTSEVT_ENDOFSPEECH, ""}}));
     SNVClose(record);
     SNVDestroySessionHandle(handle);
 }

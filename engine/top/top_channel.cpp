@@ -1,0 +1,156 @@
+#include "top/top_channel.h"
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include "core/config/settings.h"
+#include "core/stage/reading_code.h"
+#include "top/top_writer.h"
+
+namespace top {
+namespace {
+
+constexpr const char* kDefaultParagraphCharSet = ".;:!?\xB6";
+constexpr int32_t kDefaultMaxParPause = 5;
+
+void freeText(char*& text) {
+    SNVFree(text);
+    text = nullptr;
+}
+
+}  // namespace
+}  // namespace top
+
+TopKeywords TopKeywordsOf(const TopChannel& channel) {
+    const SNVInstanceParams* p = channel.shared ? channel.shared->top.params : nullptr;
+    if (!p) return {top::kDefaultParagraphCharSet, true, false, {0, 1, 1, top::kDefaultMaxParPause}};
+    return {
+        p->paragraphCharSet, p->taggedText != 0, p->oem != 0, {0, p->multiCRPause, p->multiSpacePause, p->maxParPause}};
+}
+
+SNVResult TopIniGlob(void** session) {
+    auto* record = static_cast<TopSessionRecord*>(SNVMalloc(sizeof(TopSessionRecord)));
+    if (!record) return SNV_ERR_NO_MEMORY;
+    std::memset(record, 0, sizeof *record);
+    if (SNVResult r = SNVCacheInit(&record->cache, nullptr, nullptr)) {
+        SNVFree(record);
+        return r;
+    }
+    *session = record;
+    return SNV_OK;
+}
+
+SNVResult TopCloseGlob(void** session) {
+    if (!session || !*session) return SNV_OK;
+    auto* record = static_cast<TopSessionRecord*>(*session);
+    SNVCacheDestroy(&record->cache);
+    SNVFree(record);
+    *session = nullptr;
+    return SNV_OK;
+}
+
+SNVResult TopIniChan(TopChannel** channel, const SNVChannelSetup& setup) {
+    auto* c = new (std::nothrow) TopChannel;
+    if (!c) {
+        SNVReport(SNV_LOG_ERROR, setup.log, "Out of memory for TopCommonInstanceType\n");
+        return SNV_ERR_NO_MEMORY;
+    }
+    c->common.session = setup.moduleData;
+    c->common.log = c->log = setup.log;
+    c->shared = setup.shared;
+    c->library = setup.language;
+    if (!TopSentenceTableInit(&c->sentences)) {
+        SNVReport(SNV_LOG_ERROR, setup.log, "Out of memory in SNVSpaceAlloc\n");
+        delete c;
+        return SNV_ERR_NO_MEMORY;
+    }
+    SNVInitOffsetMap(&c->common);
+    TopResetChan(*c);
+    *channel = c;
+    return SNV_OK;
+}
+
+SNVResult TopCloseChan(TopChannel* channel) {
+    if (!channel) return SNV_OK;
+    top::freeText(channel->common.paragraph);
+    top::freeText(channel->converted);
+    top::freeText(channel->block);
+    TopSentenceTableFree(&channel->sentences);
+    delete channel;
+    return SNV_OK;
+}
+
+SNVResult TopResetChan(TopChannel& channel) {
+    top::freeText(channel.common.paragraph);
+    top::freeText(channel.converted);
+    top::freeText(channel.block);
+    channel.blockStart = channel.blockLength = 0;
+    channel.paragraphPosition = channel.paragraphLength = 0;
+    channel.languageBlock = false;
+    // The pending lexicon outlives a reset: it is applied with the next text.
+    TopChannelShared& t = channel.shared->top;
+    t.pendingVoice[0] = t.pendingLanguage[0] = t.pendingConfiguration[0] = 0;
+    return SNV_OK;
+}
+
+SNVResult TopBindProcedures(TopChannel& channel) {
+    const SNVLibrary* library = channel.library ? *channel.library : nullptr;
+    if (!library) return SNV_OK;
+    struct Wanted {
+        uint32_t number;
+        const char* name;
+        SNVProcedure* procedure;
+    };
+    SNVProcedure unicode2Byte = nullptr, textRemapChars = nullptr;
+    const Wanted wanted[] = {{SNV_LANG_UNICODE2BYTE, "Unicode2Byte", &unicode2Byte},
+                             {SNV_LANG_TEXT_REMAP_CHARS, "TextRemapChars", &textRemapChars}};
+    for (const Wanted& w : wanted) {
+        const SNVResult r = SNVGetProcedure(library, w.number, w.procedure);
+        if (r == SNV_ERR_NO_PROCEDURE) *w.procedure = nullptr;
+        else if (r) {
+            SNVReport(SNV_LOG_ERROR, channel.log, "Error loading \"%s\" procedure from %s\n", w.name, library->name);
+            return r;
+        }
+    }
+    channel.unicode2Byte = reinterpret_cast<SNVUnicode2ByteProcedure>(unicode2Byte);
+    channel.textRemapChars = reinterpret_cast<SNVTextRemapCharsProcedure>(textRemapChars);
+    return SNV_OK;
+}
+
+SNVResult TopSetLanguage(TopChannel& channel, const SNVVoiceSwitch& language) {
+    // The library of the language left may already be unloaded: nothing of
+    // it stays reachable.
+    channel.unicode2Byte = nullptr;
+    channel.textRemapChars = nullptr;
+    channel.common.languageChannel = nullptr;
+    channel.languageChannels = nullptr;
+    std::snprintf(channel.language, sizeof channel.language, "%s", language.language ? language.language : "");
+    std::snprintf(channel.speaker, sizeof channel.speaker, "%s",
+                  language.speaker && *language.speaker ? language.speaker : "*");
+    channel.common.language = language.descriptor;
+    channel.graphemes = language.graphemes;
+    if (!std::strcmp(channel.speaker, "*")) return SNV_OK;
+    if (TopBindProcedures(channel)) {
+        SNVReport(SNV_LOG_ERROR, channel.log, "Error setting function pointers for this language\n");
+        return SNV_OK;
+    }
+    channel.languageChannels = language.languageChannels;
+    const SNVLanguageChannelOpen open =
+        channel.languageChannels ? channel.languageChannels->modules[SNV_TOP].open : nullptr;
+    if (open && open(&channel.common, &channel.common.languageChannel)) {
+        channel.common.languageChannel = nullptr;
+        SNVReport(SNV_LOG_ERROR, channel.log, "Error opening language channel for this language\n");
+    }
+    return SNV_OK;
+}
+
+SNVResult TopCloseLanguage(TopChannel& channel, uint8_t foreignOnly) {
+    if (foreignOnly) return SNV_OK;
+    const SNVLanguageChannelClose close =
+        channel.languageChannels ? channel.languageChannels->modules[SNV_TOP].close : nullptr;
+    SNVResult r = SNV_OK;
+    if (close && channel.common.languageChannel) r = close(&channel.common, channel.common.languageChannel);
+    channel.common.languageChannel = nullptr;
+    channel.unicode2Byte = nullptr;
+    channel.textRemapChars = nullptr;
+    return r;
+}

@@ -1,0 +1,68 @@
+// TOP's channel: the text in hand, cut into blocks and paragraphs, the
+// paragraph handed to LES, and what TOP needs of the language in force.
+#pragma once
+#include <cstdint>
+#include "core/stage/channel_records.h"
+#include "core/stage/language_module.h"
+#include "snv/containers.h"
+#include "top/text_layout.h"
+
+struct SNVInstanceParams;
+
+// The session-wide record of the module.
+struct TopSessionRecord {
+    SNVCache cache;
+};
+
+struct TopChannel {
+    TopCommonInstanceType common{};
+    SNVStageShared* shared = nullptr;  // pending switches, skips, text-in-progress flag
+    SNVLogContext* log = nullptr;
+    SNVLibrary** library = nullptr;             // the language library in force
+    const SNVGraphemeRow* graphemes = nullptr;  // null while no language is bound
+
+    char* converted = nullptr;  // the text in hand, with its sentence tags
+    int32_t convertedLength = 0;
+    TopSentenceTable sentences;
+    int32_t blockStart = 0;  // of the block in the converted text
+    int32_t blockLength = 0;
+    char* block = nullptr;
+    int32_t paragraphPosition = 0;  // in the block
+    int32_t paragraphLength = 0;
+    bool languageBlock = false;  // the block is the blank made for a pending language
+
+    // The language in force; "*" for the speaker means none.
+    char speaker[SNV_VOICE_NAME_SIZE] = "*";
+    char language[SNV_LANGUAGE_NAME_SIZE] = "";
+    SNVUnicode2ByteProcedure unicode2Byte = nullptr;
+    SNVTextRemapCharsProcedure textRemapChars = nullptr;
+    const SNVLanguageChannelTable* languageChannels = nullptr;
+};
+
+// The keywords TOP reads, from where the instance keeps them (defaults when
+// the channel belongs to no instance), so that a change acts from the next
+// paragraph.
+struct TopKeywords {
+    const char* paragraphCharSet;
+    bool taggedText;
+    bool oem;
+    TopPauseSettings pauses;  // kind left 0
+};
+TopKeywords TopKeywordsOf(const TopChannel& channel);
+
+// Session-wide record, set up and torn down once per session.
+SNVResult TopIniGlob(void** session);
+SNVResult TopCloseGlob(void** session);
+
+SNVResult TopIniChan(TopChannel** channel, const SNVChannelSetup& setup);
+SNVResult TopCloseChan(TopChannel* channel);
+SNVResult TopResetChan(TopChannel& channel);
+
+// The language that becomes current: binds procedures 5 and 27 and opens the
+// language library's TOP channel. A speaker "*" (or none) unbinds them.
+SNVResult TopSetLanguage(TopChannel& channel, const SNVVoiceSwitch& language);
+// Closes the language library's TOP channel, before the library goes.
+SNVResult TopCloseLanguage(TopChannel& channel, uint8_t foreignOnly);
+// Asks the language library for procedures 5 and 27; one it does not offer
+// stays null.
+SNVResult TopBindProcedures(TopChannel& channel);

@@ -1,0 +1,294 @@
+#include "top/top_process.h"
+#include <cstdio>
+#include <cstring>
+#include "core/stage/read_element.h"
+#include "core/stage/reading_code.h"
+#include "core/text/control_tags.h"
+#include "stts.h"
+#include "top/control_tag_scan.h"
+#include "top/oem_code_page.h"
+#include "top/text_decoding.h"
+
+namespace top {
+namespace {
+
+constexpr int kTraceInputLength = 79;
+
+void freeText(char*& text) {
+    SNVFree(text);
+    text = nullptr;
+}
+
+void finishText(TopChannel& c) {
+    freeText(c.block);
+    freeText(c.converted);
+    c.blockStart = c.blockLength = c.paragraphPosition = 0;
+    c.languageBlock = false;
+    c.shared->top.textInProgress = 0;
+}
+
+bool onlyWhite(const char* p, const char* end) {
+    for (; p < end && *p; ++p) {
+        if (!isWhite(static_cast<unsigned char>(*p))) return false;
+    }
+    return true;
+}
+
+// The first text of the read list, converted.
+SNVResult takeText(TopChannel& c, SNVList* readList) {
+    TopChannelShared& t = c.shared->top;
+    void* item = nullptr;
+    if (!readList || !SNVListFirst(readList, &item, nullptr) || !static_cast<SNVReadElement*>(item)->text) {
+        t.textInProgress = 0;
+        return SNV_OK;
+    }
+    auto* element = static_cast<SNVReadElement*>(item);
+    element->taken = 1;
+    t.readingCode = element->readingCode;
+    t.sequence = element->sequence;
+    SNVResult r = XMLParser(c, element->text, &c.converted, element->readingCode, false);
+    if (r) {
+        t.textInProgress = 0;
+        return r == SNV_WARN_MARKUP_SYNTAX || r == SNV_WARN_MARKUP_CONTENT ? SNV_ERR_ARGUMENT : r;
+    }
+    if (!c.converted) return SNV_OK;
+    c.convertedLength = static_cast<int32_t>(std::strlen(c.converted));
+    if (TopKeywordsOf(c).oem) TopOemToAnsi(c.converted);
+    SNVRaiseEvent(c.shared, TTSEVT_TEXT, reinterpret_cast<uintptr_t>(c.converted));
+    const bool cut = c.convertedLength >= kTraceInputLength;
+    SNVReport(SNV_LOG_TRACE, c.log, "* INPUT: <%.*s%s>\n", kTraceInputLength, c.converted, cut ? "..." : "");
+    return SNV_OK;
+}
+
+// A pending skip moves to the start of another sentence.
+void applySkip(TopChannel& c) {
+    TopChannelShared& t = c.shared->top;
+    if ((!t.skipCount && !t.absoluteSkip) || c.sentences.count <= 0) return;
+    int32_t at = t.currentSentence + t.skipCount;
+    if (at < 0) at = 0;
+    if (at > c.sentences.count - 1) at = c.sentences.count - 1;
+    t.currentSentence = at;
+    c.blockStart = c.sentences.offsets[at];
+    t.skipCount = 0;
+    t.absoluteSkip = 0;
+}
+
+// The block from block start up to the first "@" tag or paragraph
+// end; the "@" tag's value becomes the pending configuration.
+SNVResult cutBlock(TopChannel& c) {
+    const TopKeywords keywords = TopKeywordsOf(c);
+    char* configuration = c.shared->top.pendingConfiguration;
+    configuration[0] = 0;
+    int32_t end = c.blockStart;
+    char value[TOP_TAG_TEXT_MAX + 1];
+    while (end < c.convertedLength) {
+        int32_t next = end;
+        const int code = TopScanControlTag(keywords.taggedText, value, sizeof value, c.converted, &next);
+        if (code == SNV_TAG_CONFIGURATION) {
+            std::snprintf(configuration, SNV_CONFIGURATION_SIZE, "%s", value);
+            end = next;
+            break;
+        }
+        if (code) {
+            end = next;
+            continue;
+        }
+        if (TopIsParagraphEnd(keywords.paragraphCharSet, c.converted, &end)) break;
+        ++end;
+    }
+    c.blockLength = end - c.blockStart;
+    c.block = static_cast<char*>(SNVMalloc(c.blockLength + 1));
+    if (!c.block) {
+        SNVReport(SNV_LOG_ERROR, c.log, "Out of memory while allocating a block\n");
+        return SNV_ERR_NO_MEMORY;
+    }
+    std::memcpy(c.block, c.converted + c.blockStart, c.blockLength);
+    c.block[c.blockLength] = 0;
+    c.paragraphPosition = 0;
+    return SNV_OK;
+}
+
+void storeSwitch(TopChannelShared& t, int code, const char* value) {
+    switch (code) {
+        case SNV_TAG_LANGUAGE: std::snprintf(t.pendingLanguage, sizeof t.pendingLanguage, "%s", value); break;
+        case SNV_TAG_VOICE_SHORT:
+        case SNV_TAG_VOICE: std::snprintf(t.pendingVoice, sizeof t.pendingVoice, "%s", value); break;
+        case SNV_TAG_LEXICON: std::snprintf(t.pendingLexicon, sizeof t.pendingLexicon, "%s", value); break;
+        case SNV_TAG_PLUGIN:
+            // A plug-in by name is the lexicon of that name in the voice's descriptor.
+            if (!std::strcmp(value, "REMOVELAST"))
+                std::snprintf(t.pendingLexicon, sizeof t.pendingLexicon, "%s", value);
+            else std::snprintf(t.pendingLexicon, sizeof t.pendingLexicon, "?%.510s", value);
+            break;
+        default: break;
+    }
+}
+
+// The switch tags from `from` up to `to` in the block.
+void storeSwitchesBetween(TopChannel& c, bool taggedText, int32_t from, int32_t to) {
+    char value[TOP_TAG_TEXT_MAX + 1];
+    for (int32_t p = from; p < to;) {
+        const int code = TopScanControlTag(taggedText, value, sizeof value, c.block, &p);
+        if (code) storeSwitch(c.shared->top, code, value);
+        else ++p;
+    }
+}
+
+// Where the paragraph that starts at the current position in the block
+// ends. Leading white space belongs to it; a paragraph that reaches the limit
+// is cut after its last white space (where there is one). The switch tags
+// that end it are left pending.
+int32_t paragraphEnd(TopChannel& c, const TopKeywords& keywords, uint32_t kind) {
+    const int32_t start = c.paragraphPosition;
+    int32_t p = start;
+    while (p < c.blockLength && isWhite(static_cast<unsigned char>(c.block[p]))) ++p;
+    const int32_t firstText = p;
+    char value[TOP_TAG_TEXT_MAX + 1];
+    while (p < c.blockLength) {
+        if (p - start >= TOP_PARAGRAPH_MAX) {
+            int32_t cut = p;
+            while (cut > firstText && !isWhite(static_cast<unsigned char>(c.block[cut - 1]))) --cut;
+            SNVReport(SNV_LOG_RESERVED, c.log, "No paragraphs in this text chunk\n");
+            return cut > firstText ? cut : p;
+        }
+        const char ch = c.block[p];
+        if (kind == SNV_KIND_LINES && (ch == '\n' || ch == '\r')) return p + 1;
+        int32_t next = p;
+        const int code = TopScanControlTag(keywords.taggedText, value, sizeof value, c.block, &next);
+        if (code && code != SNV_TAG_CONFIGURATION) {
+            storeSwitch(c.shared->top, code, value);
+            return next;
+        }
+        if (code) {
+            p = next;
+            continue;
+        }
+        int32_t end = p;
+        if (TopIsParagraphEnd(keywords.paragraphCharSet, c.block, &end)) {
+            storeSwitchesBetween(c, keywords.taggedText, p + 1, end);
+            return end;
+        }
+        ++p;
+    }
+    return p;
+}
+
+// The paragraph as LES receives it.
+char* makeParagraph(TopChannel& c, int32_t start, int32_t end) {
+    const bool language = c.graphemes != nullptr;
+    const int32_t length = language ? end - start : 1;
+    char* paragraph = static_cast<char*>(SNVMalloc(length + 1));
+    if (!paragraph) {
+        SNVReport(SNV_LOG_ERROR, c.log, "Out of memory while allocating a paragraph\n");
+        return nullptr;
+    }
+    // Without a language there is nothing to read the text with.
+    std::memcpy(paragraph, language ? c.block + start : ";", length);
+    paragraph[length] = 0;
+    if (language) TopRemapCase(paragraph, c.graphemes);
+    return paragraph;
+}
+
+// Past the paragraph, the block and the text.
+void advance(TopChannel& c, int32_t end) {
+    c.paragraphPosition = end;
+    if (c.paragraphPosition < c.blockLength) return;
+    c.blockStart += c.blockLength;
+    freeText(c.block);
+    if (c.blockStart < c.convertedLength) return;
+    if (c.shared->top.pendingLanguage[0] && !c.languageBlock) {
+        // One more paragraph, so that the language switch reaches LES.
+        c.languageBlock = true;
+        c.block = static_cast<char*>(SNVMalloc(2));
+        if (c.block) {
+            std::memcpy(c.block, " ", 2);
+            c.blockLength = 1;
+            c.paragraphPosition = 0;
+            return;
+        }
+    }
+    finishText(c);
+}
+
+}  // namespace
+}  // namespace top
+
+using namespace top;
+
+void TopRemapCase(char* paragraph, const SNVGraphemeRow* graphemes) {
+    for (char* line = paragraph; *line;) {
+        char* end = std::strchr(line, '\n');
+        if (!end) end = line + std::strlen(line);
+        bool lower = false;
+        for (char* p = line; p < end && !lower; ++p) {
+            if (*p == '\\') {
+                while (p + 1 < end && !isWhite(static_cast<unsigned char>(p[1]))) ++p;
+            } else {
+                lower = graphemes[static_cast<unsigned char>(*p)].flags & SNV_GRAPHEME_LOWER;
+            }
+        }
+        for (char* p = line; p < end && !lower; ++p) {
+            const SNVGraphemeRow& row = graphemes[static_cast<unsigned char>(*p)];
+            if (*p == '\\') {
+                while (p + 1 < end && !isWhite(static_cast<unsigned char>(p[1]))) ++p;
+            } else if (row.flags & SNV_GRAPHEME_UPPER) {
+                *p = static_cast<char>(row.lower);
+            }
+        }
+        line = *end ? end + 1 : end;
+    }
+}
+
+uint8_t TopNeedsInput(TopChannel& channel) { return !channel.shared->top.textInProgress; }
+
+uint8_t TopHasOutput(TopChannel& channel) { return channel.common.paragraph && channel.common.paragraph[0]; }
+
+SNVResult TopProcess(TopChannel& c, SNVList* readList) {
+    TopChannelShared& t = c.shared->top;
+    freeText(c.common.paragraph);
+    if (t.skipCount || t.absoluteSkip) {
+        freeText(c.block);
+        freeText(c.converted);
+        c.blockStart = c.paragraphPosition = 0;
+        c.languageBlock = false;
+        t.textInProgress = 1;
+    }
+    if (!t.textInProgress) return SNV_OK;
+    if (!c.converted && c.blockStart == 0 && !c.block) {
+        if (SNVResult r = takeText(c, readList)) return r;
+        if (!c.converted) {
+            finishText(c);
+            return SNV_OK;
+        }
+    }
+    applySkip(c);
+    if (!c.block) {
+        if (SNVResult r = cutBlock(c)) return r;
+    }
+    const TopKeywords keywords = TopKeywordsOf(c);
+    const uint32_t kind = t.readingCode % 3;
+    const int32_t start = c.paragraphPosition;
+    const int32_t end = paragraphEnd(c, keywords, kind);
+    const bool white = onlyWhite(c.block + start, c.block + end);
+    // White space alone is no paragraph, except the blank made to carry a
+    // pending language switch to LES.
+    if (end == start ||
+        (white && !c.languageBlock && onlyWhite(c.converted + c.blockStart + end, c.converted + c.convertedLength))) {
+        c.common.paragraphOffset = c.blockStart;
+        finishText(c);
+        return SNV_OK;
+    }
+    c.paragraphLength = end - start;
+    if (!white || c.languageBlock) {
+        c.common.paragraph = makeParagraph(c, start, end);
+        if (!c.common.paragraph) return SNV_ERR_NO_MEMORY;
+        if (kind != SNV_KIND_MARKUP) {
+            TopPauseSettings pauses = keywords.pauses;
+            pauses.kind = kind;
+            TopMarkPauses(c.common.paragraph, pauses);
+        }
+        c.common.paragraphOffset = c.blockStart + start;
+    }
+    advance(c, end);
+    return SNV_OK;
+}
