@@ -1,13 +1,14 @@
 // The six stages of the pipeline, in order: the only place that names them
 // all. A stage built later takes its skeleton's place in this table.
 #include "core/stage/stage.h"
+#include "les/les_stage.h"
 #include "skeleton/skeleton.h"
 
 namespace {
 
 const SNVStageOperations* const kStages[SNV_MODULE_COUNT] = {
     &skeleton::kTopOps,    // TOP
-    &skeleton::kMiddleOps, // LES
+    &les::kOps,            // LES
     &skeleton::kMiddleOps, // FON
     &skeleton::kMiddleOps, // CAT
     &skeleton::kMiddleOps, // SIG

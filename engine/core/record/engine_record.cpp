@@ -61,6 +61,7 @@ SNVResult openChannels(SNVInstanceRecord* record) {
             .language = languageStage ? &record->languageInForce : nullptr,
             .url = languageStage ? record->url : nullptr,
             .loadingMode = languageStage ? SNVChannelLoadingMode(record->session, m) : '\0',
+            .params = &record->params,
         };
         record->state = static_cast<uint8_t>(m + 1);
         const SNVResult r = record->stages[m]->openChannel(&record->channels[m], &setup);

@@ -15,6 +15,7 @@
 struct SNVDescriptorType;
 struct SNVLanguageChannelTable;
 struct SNVStageShared;
+struct SNVInstanceParams;
 
 // Module indexes, in pipeline order.
 enum SNVModule : uint32_t {
@@ -48,6 +49,9 @@ struct SNVChannelSetup {
     SNVLibrary** language;      // TOP, LES, FON: the language library in force
     SNVUrlSettings* url;        // TOP, LES, FON
     char loadingMode;           // TOP, LES, FON: data-file access mode ('d', 'm' or 'r')
+    // The instance keywords: the one record that the keyword functions, the
+    // saved status and the stages' own tags all read and change.
+    SNVInstanceParams* params;
 };
 
 // A voice or language becoming current, as each stage is told of it, with

@@ -49,7 +49,7 @@ LesChannelType toyChannel(MessageLog& log) {
     LesChannelType channel;
     channel.log = &log.ctx;
     channel.graphemes = toy::graphemes();
-    channel.normalizzaAccento = toy::normalizzaAccento;
+    channel.procedures.normalizzaAccento = toy::normalizzaAccento;
     channel.voicePhonemes = &toy::kPhonemes;
     return channel;
 }
