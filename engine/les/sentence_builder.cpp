@@ -13,6 +13,7 @@
 #include "les/lexicon.h"
 #include "les/sentence_words.h"
 #include "les/tags.h"
+#include "phonetics/ipa_text.h"
 
 namespace {
 
@@ -112,6 +113,23 @@ void applyLexicons(LesChannelType& channel, int32_t position) {
         takeChunkText(channel, window[position]);
         return;
     }
+}
+
+// An IPA tag becomes a phonetic tag in the voice's phoneme names. Blanks of
+// the IPA text arrive as "%20" (markup writes them so) and separate nothing.
+void rewriteIpaTag(LesChannelType& channel, LesChunkType& chunk) {
+    if (chunk.kind != LesChunkKind::TAG) return;
+    int code = SNV_TAG_NONE;
+    char value[les::kTagValueSize];
+    bool brace = false;
+    SNVParseControlTag(SNV_TAG_FORMAT, chunk.text, &code, value, sizeof value, &brace);
+    if (code != static_cast<int>(SNV_TAG_IPA)) return;
+    std::string ipa = value;
+    for (size_t at; (at = ipa.find("%20")) != std::string::npos;) ipa.erase(at, 3);
+    const std::string names = FonIpaTextToPhonemes(ipa.c_str(), channel.voicePhonemes);
+    std::snprintf(chunk.text, sizeof chunk.text, "%s%s%s%s ", "\\", "{", SNVControlTagName(SNV_TAG_PHONETIC),
+                  names.c_str());
+    takeChunkText(channel, chunk);
 }
 
 // The carried chunks after the one that ended the sentence wait in the
@@ -255,6 +273,7 @@ SNVResult LesBuildSentence(LesChannelType& channel, const TopCommonInstanceType*
         takeChunkText(channel, window[position]);
         splitClosingApostrophe(channel, position);
         applyLexicons(channel, position);
+        rewriteIpaTag(channel, window[position]);
         limit = LesClassifyChunk(channel, paragraph, window, position);
         if (channel.params->traceChunks)
             SNVReport(SNV_LOG_RESERVED, channel.log, "Chunk: \"%s\" Type: \"%s\"\n", channel.chunkText,

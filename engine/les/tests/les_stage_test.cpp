@@ -195,6 +195,36 @@ TEST_F(LesStage, TagsWaitForTheNextWord) {
     EXPECT_STREQ(rig.channel().dateOrder, "abcdefg");
 }
 
+TEST_F(LesStage, TagsReachTheInstanceKeywords) {
+    struct Case {
+        const char* paragraph;
+        char spelling;
+        uint8_t analysis;
+    };
+    const Case cases[] = {
+        {"\\{s0 word.", SNV_SPELL_PRONOUNCE, 1},
+        {"\\{s2 word.", SNV_SPELL_SPELL, 1},
+        {"\\{s1 \\g word.", SNV_SPELL_NORMAL, 0},
+    };
+    for (const Case& c : cases) {
+        LesRig rig;
+        rig.params().spellingLevel = SNV_SPELL_SPELL;
+        rig.read(c.paragraph);
+        EXPECT_EQ(rig.params().spellingLevel, c.spelling) << c.paragraph;
+        EXPECT_EQ(rig.params().grammaticalAnalysis, c.analysis) << c.paragraph;
+    }
+}
+
+TEST_F(LesStage, APhoneticTagIsAWordOfItsOwn) {
+    LesRig rig;
+    rig.read("say \\{fa-n now.");
+    EXPECT_STREQ(rig.word(1).text, "\\{fa-n");
+    EXPECT_STREQ(rig.word(1).tags, "\\{fa-n");
+    EXPECT_EQ(rig.word(1).stress, 0);
+    EXPECT_STREQ(rig.word(2).text, "now");
+    EXPECT_EQ(rig.word(2).tags, nullptr);
+}
+
 // A letters-only word for each number: "aa", "ab", ...
 std::string distinctWord(int n) {
     std::string w;
