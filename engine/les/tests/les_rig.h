@@ -68,12 +68,11 @@ public:
         return LesSetLanguage(*channel_, language);
     }
 
-    // Reads the paragraph to its end, one step per sentence.
-    std::vector<Step> read(const std::string& text) {
+    // Reads the paragraph to its end, one step per sentence; top gives its
+    // offset and replacement map.
+    std::vector<Step> read(const std::string& text, TopCommonInstanceType top = emptyTop()) {
         std::vector<char> paragraph(text.begin(), text.end());
         paragraph.push_back(0);
-        TopCommonInstanceType top{};
-        for (auto& set : top.replacements) set[0].position = -1;
         top.paragraph = paragraph.data();
         std::vector<Step> steps;
         for (int guard = 0; guard < 50; ++guard) {
@@ -94,6 +93,12 @@ public:
         std::string all;
         for (const Step& step : read(text)) all += step.written;
         return all;
+    }
+
+    static TopCommonInstanceType emptyTop() {
+        TopCommonInstanceType top{};
+        for (auto& set : top.replacements) set[0].position = -1;
+        return top;
     }
 
     LesChannelType& channel() { return *channel_; }

@@ -10,6 +10,7 @@
 
 #include "core/record/change_payloads.h"
 #include "core/text/labels.h"
+#include "les/sentence_builder.h"
 #include "les_rig.h"
 #include "testsupport/tempdir.h"
 
@@ -278,6 +279,29 @@ TEST_F(LesStage, ALongParagraphIsCutAtTheWordLimitAndGoesOnAfterIt) {
     ASSERT_EQ(read.back(), ".");  // the closing record
     read.pop_back();
     EXPECT_EQ(read, expected);
+}
+
+TEST_F(LesStage, WordOffsetsPointIntoTheTextAsRead) {
+    LesRig rig;
+    TopCommonInstanceType top = LesRig::emptyTop();
+    top.paragraphOffset = 100;
+    // A replacement at 4 that shifted what stands before it by 5.
+    top.replacements[0][0] = {4, 5};
+    top.replacements[0][1] = {-1, 0};
+    rig.read("one two three", top);
+    // Positions up to 4 lose the shift (never below 0); the closing record
+    // stands at the paragraph's end.
+    const int32_t expected[] = {100, 100, 108, 113};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(rig.word(i).offset, expected[i]) << i;
+}
+
+TEST_F(LesStage, SplitChunksEndsWithAFineRecord) {
+    LesRig rig;
+    LesChunkType chunks[3];
+    EXPECT_EQ(LesSplitChunks(rig.channel(), chunks, 3, "one, two", false), 2);
+    EXPECT_STREQ(chunks[0].text, "one");
+    EXPECT_EQ(chunks[1].kind, LesChunkKind::PUNTEGGIATURA);
+    EXPECT_EQ(chunks[2].kind, LesChunkKind::FINE);
 }
 
 TEST_F(LesStage, ResetAndDefaults) {
