@@ -132,11 +132,11 @@ void rewriteIpaTag(LesChannelType& channel, LesChunkType& chunk) {
     takeChunkText(channel, chunk);
 }
 
-// The carried chunks after the one that ended the sentence wait in the
-// pending text for the next one.
-void keepCarried(LesChannelType& channel, int32_t position) {
+// Carried chunks from the window's record first on wait in the pending text
+// for the next sentence.
+void keepCarried(LesChannelType& channel, int32_t first) {
     std::string pending;
-    for (int32_t i = position + 1; i < channel.windowRecords; ++i) {
+    for (int32_t i = first; i < channel.windowRecords; ++i) {
         const LesChunkType& chunk = channel.window[i];
         if (!chunk.carried || chunk.kind == LesChunkKind::FINE) break;
         const size_t grown = pending.size() + (pending.empty() ? 0 : 1) + std::strlen(chunk.text);
@@ -147,11 +147,13 @@ void keepCarried(LesChannelType& channel, int32_t position) {
     std::snprintf(channel.pendingText(), les::kPendingTextSize, "%s", pending.c_str());
 }
 
-// After a sentence end (or a limit) at position, the next sentence starts
-// with the chunk after it: the window's look-ahead is read again.
-void restartAfter(LesChannelType& channel, int32_t position) {
-    if (channel.window[position].carried) keepCarried(channel, position);
-    for (int32_t i = position + 1; i < channel.windowRecords; ++i) {
+// Where the next sentence starts after the one that ended at position: with
+// the chunk after it (the window's look-ahead is read again), or with the
+// chunk itself when it could not be stored at all (again is set).
+void restartAfter(LesChannelType& channel, int32_t position, bool again) {
+    const int32_t first = again ? position : position + 1;
+    if (channel.window[position].carried) keepCarried(channel, first);
+    for (int32_t i = first; i < channel.windowRecords; ++i) {
         const LesChunkType& chunk = channel.window[i];
         if (chunk.kind == LesChunkKind::FINE) return;
         if (!chunk.carried) {
@@ -265,6 +267,7 @@ SNVResult LesBuildSentence(LesChannelType& channel, const TopCommonInstanceType*
     }
     loadWindow(channel, text);
     SNVResult limit = SNV_OK;
+    bool unstored = false;
     int32_t position = 0;
     for (;;) {
         LesChunkType* window = channel.window;
@@ -274,7 +277,9 @@ SNVResult LesBuildSentence(LesChannelType& channel, const TopCommonInstanceType*
         splitClosingApostrophe(channel, position);
         applyLexicons(channel, position);
         rewriteIpaTag(channel, window[position]);
+        const uint16_t before = channel.sentence.count;
         limit = LesClassifyChunk(channel, paragraph, window, position);
+        unstored = limit == LES_WARN_TOO_MANY_CHARACTERS && channel.sentence.count == before;
         if (channel.params->traceChunks)
             SNVReport(SNV_LOG_RESERVED, channel.log, "Chunk: \"%s\" Type: \"%s\"\n", channel.chunkText,
                       LesChunkKindName(window[position].kind));
@@ -282,7 +287,7 @@ SNVResult LesBuildSentence(LesChannelType& channel, const TopCommonInstanceType*
             break;
         advanceWindow(channel, text, position);
     }
-    restartAfter(channel, position);
+    restartAfter(channel, position, unstored);
     return limit;
 }
 

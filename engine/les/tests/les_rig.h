@@ -37,7 +37,7 @@ inline void* tap(const char* text, FILE*) {
 
 class LesRig {
 public:
-    explicit LesRig(bool withLanguage = true) {
+    explicit LesRig(bool withLanguage = true, size_t spaceBytes = 2048) : space_(SNVSpaceAlloc(spaceBytes)) {
         params_.spellingLevel = SNV_SPELL_NORMAL;
         params_.grammaticalAnalysis = 1;
         params_.taggedText = 1;
@@ -110,7 +110,7 @@ public:
 private:
     SNVInstanceParams params_{};
     SNVStageShared shared_{};
-    SNVSpace* space_ = SNVSpaceAlloc(2048);
+    SNVSpace* space_;
     SNVLibrary library_ = library();
     SNVLibrary* inForce_ = &library_;
     void* session_ = nullptr;

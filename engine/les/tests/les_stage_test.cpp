@@ -304,6 +304,26 @@ TEST_F(LesStage, SplitChunksEndsWithAFineRecord) {
     EXPECT_EQ(chunks[2].kind, LesChunkKind::FINE);
 }
 
+TEST_F(LesStage, AFullStringSpaceCutsTheSentenceAndLosesNoWord) {
+    std::string paragraph;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 40; ++i) {
+        expected.push_back(distinctWord(i));
+        paragraph += expected.back() + " ";
+    }
+    LesRig rig(true, 64);
+    const std::vector<toy::Step> steps = rig.read(paragraph);
+    ASSERT_GT(steps.size(), 2u);
+    EXPECT_EQ(steps[0].result, LES_WARN_TOO_MANY_CHARACTERS);
+    EXPECT_TRUE(rig.log.saw("Too many characters in this sentence\n"));
+    std::vector<std::string> read;
+    for (const toy::Step& step : steps)
+        for (const std::string& w : firstFields(step.written)) read.push_back(w);
+    ASSERT_EQ(read.back(), ".");
+    read.pop_back();
+    EXPECT_EQ(read, expected);
+}
+
 TEST_F(LesStage, ResetAndDefaults) {
     LesRig rig;
     rig.params().pauses = SNV_PAUSES_MARK;
