@@ -2,6 +2,7 @@
 // all. A stage built later takes its skeleton's place in this table.
 #include "core/stage/stage.h"
 #include "cat/stage.h"
+#include "les/les_stage.h"
 #include "skeleton/skeleton.h"
 #include "top/top_stage.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 const SNVStageOperations* const kStages[SNV_MODULE_COUNT] = {
     &top::kOps,            // TOP
-    &skeleton::kMiddleOps, // LES
+    &les::kOps,            // LES
     &skeleton::kFonOps,    // FON
     &cat::kOps,            // CAT
     &skeleton::kMiddleOps, // SIG

@@ -51,11 +51,11 @@ std::string lookupForm(const LesChannelType& channel, std::string_view text, boo
     std::string form(text);
     if (fold && channel.graphemes)
         for (char& c : form) c = static_cast<char>(channel.graphemes[static_cast<uint8_t>(c)].lower);
-    if (channel.normalizzaAccento) {
+    if (channel.procedures.normalizzaAccento) {
         // The procedure rewrites a word in place, in a buffer the size of a chunk's.
         const size_t length = form.size();
         form.resize(std::max<size_t>(length, kMaxChunkChars) + 1, '\0');
-        channel.normalizzaAccento(form.data());
+        channel.procedures.normalizzaAccento(form.data());
         form.resize(strnlen(form.data(), form.size()));
     }
     return form;

@@ -16,6 +16,7 @@ struct SNVDescriptorType;
 struct SNVInstanceParams;
 struct SNVLanguageChannelTable;
 struct SNVStageShared;
+struct SNVInstanceParams;
 
 // Module indexes, in pipeline order.
 enum SNVModule : uint32_t {
@@ -46,7 +47,7 @@ struct SNVChannelSetup {
     uint8_t quiet;              // the record of a preloaded voice: no thread, no events
     SNVLogContext* log;
     SNVStageShared* shared;     // the parts of the channels that the runtime reads and writes
-    SNVInstanceParams* params;  // the instance keywords; each stage reads and keeps its own group
+    SNVInstanceParams* params;  // the instance keywords: the one record that the keyword functions, the saved status and the stages' own tags read and change
     SNVLibrary** language;      // TOP, LES, FON: the language library in force
     SNVUrlSettings* url;        // TOP, LES, FON
     char loadingMode;           // TOP, LES, FON: data-file access mode ('d', 'm' or 'r')

@@ -9,47 +9,24 @@
 
 #include "les/chunk_scanner.h"
 #include "les/lexicon.h"
+#include "message_log.h"
 #include "testsupport/tempdir.h"
 #include "toy_language.h"
 
 namespace {
-
-constexpr uint32_t kAllLevels = SNV_LOG_ERROR | SNV_LOG_TRACE | SNV_LOG_EXTERNAL | SNV_LOG_RESERVED;
 
 std::string fixture(const std::string& name) {
     const char* testdata = std::getenv("STTS_TESTDATA");
     return std::string(testdata ? testdata : "testdata") + "/lexicons/" + name;
 }
 
-// A log context that keeps the messages of the levels it is set to.
-struct MessageLog {
-    explicit MessageLog(uint32_t levels = kAllLevels) {
-        std::memset(&ctx, 0, sizeof ctx);
-        ctx.levelMask = levels;
-        ctx.callback = [](uint32_t, const char* message, void* user) {
-            static_cast<MessageLog*>(user)->messages.push_back(message);
-        };
-        ctx.user = this;
-    }
-    bool saw(const std::string& text) const {
-        for (const std::string& m : messages)
-            if (m == text) return true;
-        return false;
-    }
-    std::string all() const {
-        std::string s;
-        for (const std::string& m : messages) s += m;
-        return s;
-    }
-    SNVLogContext ctx;
-    std::vector<std::string> messages;
-};
+using testlog::MessageLog;
 
 LesChannelType toyChannel(MessageLog& log) {
     LesChannelType channel;
     channel.log = &log.ctx;
     channel.graphemes = toy::graphemes();
-    channel.normalizzaAccento = toy::normalizzaAccento;
+    channel.procedures.normalizzaAccento = toy::normalizzaAccento;
     channel.voicePhonemes = &toy::kPhonemes;
     return channel;
 }

@@ -116,6 +116,9 @@ typedef uint32_t SNVResult;
 #define LES_ERR_LEXICON_FILE 0xE0010001u    /* a lexicon file cannot be opened, or is stored scrambled */
 #define LES_ERR_LEXICON_MEMORY 0xE0010002u  /* out of memory while loading a lexicon */
 #define LES_ERR_LEXICON_SYNTAX 0xE001000Au  /* a lexicon line is malformed or its left side holds no chunk */
+#define LES_ERR_BLOCK_MEMORY 0xE0010002u    /* the word block cannot be allocated (LES_ERR_LEXICON_MEMORY's value) */
+#define LES_WARN_TOO_MANY_WORDS 0xA0010001u /* a sentence reached its most words and was cut there */
+#define LES_WARN_TOO_MANY_CHARACTERS 0xA0010002u /* the string space of a sentence is full: the sentence was cut */
 
 /* The unit selection stage's results (module 03). */
 #define SNV_ERR_CAT_MEMORY 0xE0030001u          /* out of memory */

@@ -1,0 +1,197 @@
+#include "les/les_stage.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "core/record/change_payloads.h"
+#include "core/stage/stage_ops.h"
+#include "core/stage/text_blocks.h"
+#include "les/language.h"
+#include "les/les_words.h"
+#include "les/lexicon.h"
+#include "les/prosody_defaults.h"
+#include "les/sentence_builder.h"
+#include "les/sentence_marks.h"
+#include "les/sentence_words.h"
+
+namespace {
+
+void reportNoMemory(SNVLogContext* log) { SNVReport(SNV_LOG_ERROR, log, "Out of memory\n"); }
+
+void releaseLexicon(LesChannelType& channel, uint32_t slot) {
+    if (!channel.lexicons[slot]) return;
+    SNVCacheRelease(&channel.session->lexicons[slot], channel.lexiconPaths[slot], &channel);
+    channel.lexicons[slot] = nullptr;
+    channel.lexiconPaths[slot][0] = 0;
+}
+
+SNVResult openChannel(LesChannelType** channel, const SNVChannelSetup& setup) {
+    return LesIniChan(channel, setup, false);
+}
+
+SNVResult setDefaults(LesChannelType& channel) { return LesResetDefaults(channel); }
+
+SNVResult setLanguage(LesChannelType& channel, const SNVVoiceSwitch& language) {
+    return LesSetLanguage(channel, language);
+}
+
+void* output(LesChannelType& channel) { return &channel.sentence; }
+
+}  // namespace
+
+SNVResult LesIniGlob(void** session) {
+    auto* record = new (std::nothrow) LesSessionRecord{};
+    if (!record) return SNV_ERR_NO_MEMORY;
+    SNVResult r = SNVCacheInit(&record->general, nullptr, nullptr);
+    for (SNVCache& cache : record->lexicons)
+        if (!r) r = SNVCacheInit(&cache, LesLoadLexicon, LesFreeLexicon);
+    if (r) {
+        void* made = record;
+        LesCloseGlob(&made);
+        return SNV_ERR_NO_MEMORY;
+    }
+    *session = record;
+    return SNV_OK;
+}
+
+SNVResult LesCloseGlob(void** session) {
+    std::unique_ptr<LesSessionRecord> record(static_cast<LesSessionRecord*>(*session));
+    *session = nullptr;
+    if (!record) return SNV_OK;
+    SNVCacheDestroy(&record->general);
+    for (SNVCache& cache : record->lexicons) SNVCacheDestroy(&cache);
+    return SNV_OK;
+}
+
+SNVResult LesIniChan(LesChannelType** out, const SNVChannelSetup& setup, bool reinitialise) {
+    LesChannelType* channel = *out;
+    if (!reinitialise) {
+        channel = new (std::nothrow) LesChannelType;
+        if (!channel) {
+            reportNoMemory(setup.log);
+            return SNV_ERR_NO_MEMORY;
+        }
+        channel->log = setup.log;
+        channel->session = static_cast<LesSessionRecord*>(setup.moduleData);
+        channel->url = setup.url;
+        channel->library = setup.language;
+        channel->space = setup.workSpace;
+        channel->params = setup.params ? setup.params : &channel->ownParams;
+        if (setup.shared) channel->inject = setup.shared->les.inject;
+        if (!setup.params) {
+            channel->ownParams.spellingLevel = SNV_SPELL_NORMAL;
+            channel->ownParams.taggedText = 1;
+        }
+        LesSentenceType& sentence = channel->sentence;
+        sentence.session = channel->session;
+        sentence.log = setup.log;
+        sentence.numbers = &channel->numbers;
+        if (SNVAllocTextBlock(&sentence.words) || LesAllocChunks(*channel)) {
+            if (!sentence.words) reportNoMemory(setup.log);
+            LesCloseChan(channel);
+            return SNV_ERR_NO_MEMORY;
+        }
+        *out = channel;
+    }
+    LesResetChan(*channel);
+    return LesResetDefaults(*channel);
+}
+
+SNVResult LesCloseChan(LesChannelType* channel) {
+    if (!channel) return SNV_OK;
+    for (uint32_t slot : {0u, 1u}) releaseLexicon(*channel, slot);
+    delete[] channel->window;
+    void* words = channel->sentence.words;
+    SNVFreeBlock(&words);
+    delete channel;
+    return SNV_OK;
+}
+
+SNVResult LesResetChan(LesChannelType& channel) {
+    channel.sentence.count = 0;
+    channel.sentence.skip = 0;
+    les::endSentence(channel.sentence);
+    channel.paragraphPosition = channel.paragraphLength = 0;
+    channel.pendingText()[0] = 0;
+    channel.waitingTags[0] = 0;
+    channel.singleQuote = channel.doubleQuote = -1;
+    if (channel.space) SNVSpaceReset(channel.space);
+    return SNV_OK;
+}
+
+SNVResult LesResetDefaults(LesChannelType& channel) {
+    channel.params->grammaticalAnalysis = 1;
+    channel.params->pauses = SNV_PAUSES_PHRASE;
+    return SNV_OK;
+}
+
+SNVResult LesSetLexicon(LesChannelType& channel, uint32_t slot, const char* path, uint32_t flags) {
+    if (slot > 1) return SNV_ERR_ARGUMENT;
+    releaseLexicon(channel, slot);
+    if (!(flags & SNV_LEXICON_LOAD) || !path || !*path || !channel.session) return SNV_OK;
+    LesLexiconType* lexicon = nullptr;
+    if (SNVResult r = les::takeLexicon(&channel.session->lexicons[slot], &channel, path, &lexicon)) return r;
+    channel.lexicons[slot] = lexicon;
+    std::strncpy(channel.lexiconPaths[slot], path, sizeof channel.lexiconPaths[slot] - 1);
+    return SNV_OK;
+}
+
+uint8_t LesNeedsInput(LesChannelType& channel) {
+    return channel.paragraphLength == 0 || channel.paragraphPosition >= channel.paragraphLength;
+}
+
+uint8_t LesHasOutput(LesChannelType& channel) { return channel.sentence.words[0].text != nullptr; }
+
+namespace {
+
+// What a language or its defaults add to the built words.
+SNVResult completeSentence(LesChannelType& channel) {
+    LesSentenceType& sentence = channel.sentence;
+    const LesProcedures& p = channel.procedures;
+    if (channel.graphemes) {
+        LesApplyPosTags(sentence);
+        LesMarkNames(sentence, channel.graphemes);
+        if (channel.params->grammaticalAnalysis && p.analizza) p.analizza(&sentence);
+        if (p.accenta) p.accenta(&sentence);
+    }
+    les::endSentence(sentence);
+    sentence.kind = LesSentenceKind(sentence);
+    (p.confiniProsodici ? p.confiniProsodici : LesDefaultConfiniProsodici)(&sentence);
+    (p.gradiAccentuali ? p.gradiAccentuali : LesDefaultGradiAccentuali)(&sentence);
+    return LesApplyPauseTags(channel);
+}
+
+}  // namespace
+
+SNVResult LesProcess(LesChannelType& channel, TopCommonInstanceType* paragraph) {
+    if (!paragraph || !paragraph->paragraph || !paragraph->paragraph[0]) return SNV_OK;
+    channel.sentence.count = 0;
+    les::endSentence(channel.sentence);
+    const SNVResult built = LesBuildSentence(channel, paragraph);
+    const SNVResult marked = completeSentence(channel);
+    channel.sentence.count = 0;
+    if (channel.paragraphPosition >= channel.paragraphLength) channel.paragraphPosition = channel.paragraphLength = 0;
+    return built ? built : marked;
+}
+
+namespace les {
+
+const SNVStageOperations kOps = SNVMakeStageOps<LesChannelType, TopCommonInstanceType>({
+    .openSession = LesIniGlob,
+    .closeSession = LesCloseGlob,
+    .openChannel = openChannel,
+    .closeChannel = LesCloseChan,
+    .resetChannel = LesResetChan,
+    .needsInput = LesNeedsInput,
+    .hasOutput = LesHasOutput,
+    .process = LesProcess,
+    .output = output,
+    .writer = SNVWriteLesWords,
+    .setLanguage = setLanguage,
+    .setLexicon = LesSetLexicon,
+    .setDefaults = setDefaults,
+    .closeLanguage = LesCloseLanguage,
+});
+
+}  // namespace les

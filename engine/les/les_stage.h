@@ -1,0 +1,32 @@
+// The LES stage: its table of operations, and the steps it is made of, for
+// those that drive it directly.
+#pragma once
+
+#include "core/stage/channel_records.h"
+#include "core/stage/stage.h"
+#include "les/les_channel.h"
+
+namespace les {
+extern const SNVStageOperations kOps;
+}  // namespace les
+
+// The session's lexicon caches: 0, or SNV_ERR_NO_MEMORY.
+SNVResult LesIniGlob(void** session);
+SNVResult LesCloseGlob(void** session);
+
+// Opens a channel (or, with reinitialise, only resets an open one and its
+// switches): 0, or SNV_ERR_NO_MEMORY (reported).
+SNVResult LesIniChan(LesChannelType** channel, const SNVChannelSetup& setup, bool reinitialise);
+SNVResult LesCloseChan(LesChannelType* channel);
+// Word count 0, no paragraph, no pending text; the string space emptied.
+SNVResult LesResetChan(LesChannelType& channel);
+// GrammaticalAnalysis yes, Pauses phrase.
+SNVResult LesResetDefaults(LesChannelType& channel);
+
+// Loads (SNV_LEXICON_LOAD in flags) or releases the lexicon of a slot.
+SNVResult LesSetLexicon(LesChannelType& channel, uint32_t slot, const char* path, uint32_t flags);
+
+uint8_t LesNeedsInput(LesChannelType& channel);
+uint8_t LesHasOutput(LesChannelType& channel);
+// One sentence of the paragraph, with its kind, classes and pauses.
+SNVResult LesProcess(LesChannelType& channel, TopCommonInstanceType* paragraph);

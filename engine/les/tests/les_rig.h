@@ -1,0 +1,120 @@
+// An LES channel of its own, with the toy module as its language library
+// and the scheduler's part played by the test: one step per sentence, the
+// string space emptied before each, the words tapped through the writer.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/stage/channel_records.h"
+#include "les/language.h"
+#include "les/les_stage.h"
+#include "les/les_words.h"
+#include "message_log.h"
+#include "toy_module.h"
+
+namespace toy {
+
+// One step of the channel: its result, its sentence kind and what the
+// writer wrote.
+struct Step {
+    SNVResult result;
+    int32_t kind;
+    std::string written;
+};
+
+inline std::string& tapped() {
+    static std::string text;
+    return text;
+}
+
+inline void* tap(const char* text, FILE*) {
+    tapped() += text;
+    return nullptr;
+}
+
+class LesRig {
+public:
+    explicit LesRig(bool withLanguage = true, size_t spaceBytes = 2048) : space_(SNVSpaceAlloc(spaceBytes)) {
+        params_.spellingLevel = SNV_SPELL_NORMAL;
+        params_.grammaticalAnalysis = 1;
+        params_.taggedText = 1;
+        params_.pauses = SNV_PAUSES_PHRASE;
+        EXPECT_EQ(LesIniGlob(&session_), SNV_OK);
+        const SNVChannelSetup setup = {
+            .moduleData = session_, .workSpace = space_, .quiet = 0, .log = &log.ctx, .shared = &shared_,
+            .params = &params_, .language = &inForce_, .url = nullptr, .loadingMode = 'd',
+        };
+        EXPECT_EQ(LesIniChan(&channel_, setup, false), SNV_OK);
+        if (withLanguage) setLanguage();
+    }
+    ~LesRig() {
+        LesCloseLanguage(*channel_, 0);
+        LesCloseChan(channel_);
+        LesCloseGlob(&session_);
+        SNVSpaceFree(space_);
+    }
+    LesRig(const LesRig&) = delete;
+    LesRig& operator=(const LesRig&) = delete;
+
+    SNVResult setLanguage() {
+        SNVVoiceSwitch language;
+        language.language = "toy";
+        language.descriptor = descriptor();
+        language.graphemes = graphemes();
+        language.languageChannels = channelTable();
+        return LesSetLanguage(*channel_, language);
+    }
+
+    // Reads the paragraph to its end, one step per sentence; top gives its
+    // offset and replacement map.
+    std::vector<Step> read(const std::string& text, TopCommonInstanceType top = emptyTop()) {
+        std::vector<char> paragraph(text.begin(), text.end());
+        paragraph.push_back(0);
+        top.paragraph = paragraph.data();
+        std::vector<Step> steps;
+        for (int guard = 0; guard < 50; ++guard) {
+            SNVSpaceReset(space_);
+            const SNVResult r = LesProcess(*channel_, &top);
+            tapped().clear();
+            FILE* stream = stderr;
+            SNVWriteLesWords(stream, *channel_, tap);
+            steps.push_back({r, channel_->sentence.kind, tapped()});
+            if (LesNeedsInput(*channel_)) break;
+        }
+        return steps;
+    }
+
+    // The written text of every step, joined.
+    std::string plainText(const std::string& text) {
+        params_.plainLesOut = 1;
+        std::string all;
+        for (const Step& step : read(text)) all += step.written;
+        return all;
+    }
+
+    static TopCommonInstanceType emptyTop() {
+        TopCommonInstanceType top{};
+        for (auto& set : top.replacements) set[0].position = -1;
+        return top;
+    }
+
+    LesChannelType& channel() { return *channel_; }
+    SNVInstanceParams& params() { return params_; }
+    const LesWordType& word(int i) const { return channel_->sentence.words[i]; }
+
+    testlog::MessageLog log;
+
+private:
+    SNVInstanceParams params_{};
+    SNVStageShared shared_{};
+    SNVSpace* space_;
+    SNVLibrary library_ = library();
+    SNVLibrary* inForce_ = &library_;
+    void* session_ = nullptr;
+    LesChannelType* channel_ = nullptr;
+};
+
+}  // namespace toy
