@@ -1,0 +1,211 @@
+// The audio-file destination: the engine's samples go into a WAV file when the
+// name ends with ".wav", into a file of raw samples otherwise. A batch
+// destination: it writes what it gets at once and never plays anything.
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <string>
+#include "audio_file.h"
+#include "core/stage/audio_destination.h"
+#include "file_name.h"
+#include "snv/library.h"
+#include "sound_file.h"
+
+namespace audiofile {
+
+namespace {
+
+constexpr size_t kMaxCodingChars = 11;
+
+struct Destination {
+    bool raw = true;
+    FileNamePattern pattern;
+    uint32_t lastNumber = 0;  // of the last numbered file opened
+    uint32_t rate = 0;
+    std::string coding;
+    SoundFile file;
+};
+
+// The handles handed out and not closed yet: a handle the engine gives back
+// is looked up here, never used blindly.
+class LiveHandles {
+public:
+    void* add(std::unique_ptr<Destination> d) {
+        std::lock_guard<std::mutex> guard(lock_);
+        void* handle = d.get();
+        live_[handle] = std::move(d);
+        return handle;
+    }
+    Destination* find(void* handle) {
+        std::lock_guard<std::mutex> guard(lock_);
+        auto it = live_.find(handle);
+        return it == live_.end() ? nullptr : it->second.get();
+    }
+    std::unique_ptr<Destination> take(void* handle) {
+        std::lock_guard<std::mutex> guard(lock_);
+        auto it = live_.find(handle);
+        if (it == live_.end()) return nullptr;
+        std::unique_ptr<Destination> d = std::move(it->second);
+        live_.erase(it);
+        return d;
+    }
+
+private:
+    std::mutex lock_;
+    std::map<void*, std::unique_ptr<Destination>> live_;
+};
+
+LiveHandles& liveHandles() {
+    static LiveHandles handles;
+    return handles;
+}
+
+// Whether a file of that name can be written, leaving the file system as it
+// was: a new file is created and removed, an existing one is opened for
+// appending, which keeps its bytes.
+bool canWrite(const std::string& path) {
+    bool existed = fileExists(path);
+    FILE* probe = std::fopen(path.c_str(), existed ? "ab" : "w");
+    if (!probe) return false;
+    std::fclose(probe);
+    if (!existed) std::remove(path.c_str());
+    return true;
+}
+
+// At the open, a numbered destination only proves that its next file can be
+// made; the number itself is taken by the first utterance.
+uint32_t proveNumberedFile(const Destination& d) {
+    if (d.pattern.width == 0) return canWrite(d.pattern.name(0)) ? 0 : kCannotOpenFile;
+    std::optional<uint32_t> number = nextFreeNumber(d.pattern, d.lastNumber);
+    return number && canWrite(d.pattern.name(*number)) ? 0 : kCannotOpenFile;
+}
+
+uint32_t openUtteranceFile(Destination& d) {
+    uint32_t number = 0;
+    if (d.pattern.width > 0) {
+        std::optional<uint32_t> next = nextFreeNumber(d.pattern, d.lastNumber);
+        if (!next) return kCannotOpenFile;
+        number = *next;
+    }
+    if (d.file.open(d.pattern.name(number), d.raw, d.coding, d.rate) != 0) return kCannotWrite;
+    d.lastNumber = number;
+    return 0;
+}
+
+uint32_t closeFile(Destination& d) { return d.file.close() ? 0 : kCannotWrite; }
+
+uint32_t audioVersion(char* version) {
+    if (!version) return kInvalidParameter;
+    std::memcpy(version, "6", 2);
+    return 0;
+}
+
+uint32_t openDestination(void** handle, const char* name, uint32_t rate, const char* coding) {
+    auto d = std::make_unique<Destination>();
+    d->raw = !isWavName(name);
+    d->pattern = makeFileNamePattern(name);
+    d->rate = rate;
+    d->coding = coding && *coding ? std::string(coding).substr(0, kMaxCodingChars) : "l";
+    // A WAV file cannot hold samples of a coding it has no tag for; say so
+    // now rather than at the first utterance.
+    if (!d->raw && !waveFormatOf(d->coding, rate)) return kUnknownCoding;
+    uint32_t r = d->pattern.numbered ? proveNumberedFile(*d) : d->file.open(name, d->raw, d->coding, rate);
+    if (r != 0) return r;
+    *handle = liveHandles().add(std::move(d));
+    return 0;
+}
+
+uint32_t audioOpen(void** handle, const char* name, uint32_t rate, const char* coding, uint8_t* realTime) {
+    if (realTime) *realTime = 0;
+    if (!handle) return kInvalidParameter;
+    *handle = nullptr;
+    if (!name || !*name) return kMissingFileName;
+    try {
+        return openDestination(handle, name, rate, coding);
+    } catch (const std::bad_alloc&) {
+        return kMemoryError;
+    }
+}
+
+uint32_t audioClose(void* handle) {
+    std::unique_ptr<Destination> d = liveHandles().take(handle);
+    return d ? closeFile(*d) : kInvalidParameter;
+}
+
+uint32_t audioPutData(void* handle, const void* samples, uint32_t bytes, uint32_t* accepted) {
+    if (accepted) *accepted = 0;
+    Destination* d = liveHandles().find(handle);
+    if (!d) return kInvalidParameter;
+    if (bytes == 0) return d->pattern.numbered ? closeFile(*d) : 0;
+    if (!samples) return kInvalidParameter;
+    try {
+        if (!d->file.isOpen())
+            if (uint32_t r = openUtteranceFile(*d)) return r;
+    } catch (const std::bad_alloc&) {
+        return kMemoryError;
+    }
+    if (!d->file.write(samples, bytes)) return kCannotWrite;
+    if (accepted) *accepted = bytes;
+    return 0;
+}
+
+uint32_t audioStop(void* handle) {
+    Destination* d = liveHandles().find(handle);
+    if (!d) return kInvalidParameter;
+    return d->pattern.numbered ? closeFile(*d) : 0;
+}
+
+const char* errorText(uint32_t code) {
+    switch (code) {
+        case kMemoryError: return "Memory error";
+        case kInvalidParameter: return "Invalid parameter";
+        case kMissingFileName: return "Missing file name";
+        case kUnknownFileFormat: return "Unknown file format";
+        case kCannotOpenFile: return "Unable to open file";
+        case kUnknownCoding: return "Unknown PCM coding";
+        case kCannotWrite: return "Unable to write to signal file";
+        default: return "Unknown error";
+    }
+}
+
+uint32_t audioGetErrorMessage(uint32_t code, char* buffer, uint32_t length) {
+    // A buffer without room even for the terminating zero is no buffer.
+    if (!buffer || length == 0) return kInvalidParameter;
+    std::snprintf(buffer, length, "%s", errorText(code));
+    return 0;
+}
+
+template <typename Type>
+SNVProcedure asProcedure(Type operation) {
+    return reinterpret_cast<SNVProcedure>(operation);
+}
+
+struct Operation {
+    uint32_t id;
+    SNVProcedure procedure;
+};
+
+const Operation kOperations[] = {
+    {AUDIO_DESTINATION_VERSION, asProcedure<AudioVersionProcedure>(audioVersion)},
+    {AUDIO_DESTINATION_OPEN, asProcedure<AudioOpenProcedure>(audioOpen)},
+    {AUDIO_DESTINATION_CLOSE, asProcedure<AudioCloseProcedure>(audioClose)},
+    {AUDIO_DESTINATION_PUT_DATA, asProcedure<AudioPutDataProcedure>(audioPutData)},
+    {AUDIO_DESTINATION_STOP, asProcedure<AudioControlProcedure>(audioStop)},
+    {AUDIO_DESTINATION_ERROR_MESSAGE, asProcedure<AudioGetErrorMessageProcedure>(audioGetErrorMessage)},
+};
+
+}  // namespace
+
+}  // namespace audiofile
+
+extern "C" __attribute__((visibility("default"))) SNVProcedure SonAudioFile(uint32_t id, void* reserved) {
+    if (reserved) return nullptr;
+    for (const audiofile::Operation& op : audiofile::kOperations)
+        if (op.id == id) return op.procedure;
+    return nullptr;
+}
+
+extern "C" __attribute__((visibility("default"))) const SNVTableFunction SonAudioFileVirtualTable = SonAudioFile;

@@ -1,0 +1,87 @@
+// Raw and WAV files of samples.
+#include "sound_file.h"
+#include "audio_file.h"
+
+namespace audiofile {
+
+namespace {
+
+constexpr uint16_t kTagPcm = 1;
+constexpr uint16_t kTagALaw = 6;
+constexpr uint16_t kTagMuLaw = 7;
+constexpr size_t kFormatBytes = 18;  // the format record with its (empty) extra size
+
+// The format record as a WAV file stores it: little-endian, one channel, no
+// extra bytes.
+void storeFormat(const WaveFormat& f, unsigned char* out) {
+    auto put = [&out](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) *out++ = static_cast<unsigned char>(value >> (8 * i));
+    };
+    put(f.tag, 2);
+    put(1, 2);
+    put(f.rate, 4);
+    put(f.bytesPerSecond, 4);
+    put(f.blockAlign, 2);
+    put(f.bitsPerSample, 2);
+    put(0, 2);
+}
+
+}  // namespace
+
+std::optional<WaveFormat> waveFormatOf(const std::string& coding, uint32_t rate) {
+    char first = coding.empty() ? 'l' : coding[0];
+    switch (first) {
+        case 'l':
+        case 'L': return WaveFormat{kTagPcm, rate, 2 * rate, 2, 16};
+        case 'a':
+        case 'A': return WaveFormat{kTagALaw, rate, rate, 1, 8};
+        case 'u':
+        case 'U': return WaveFormat{kTagMuLaw, rate, rate, 1, 8};
+        default: return std::nullopt;
+    }
+}
+
+uint32_t SoundFile::open(const std::string& path, bool raw, const std::string& coding, uint32_t rate) {
+    close();
+    if (raw) {
+        raw_ = std::fopen(path.c_str(), "wb");
+        return raw_ ? 0 : kCannotOpenFile;
+    }
+    std::optional<WaveFormat> format = waveFormatOf(coding, rate);
+    return format ? openWav(path, *format) : kUnknownCoding;
+}
+
+uint32_t SoundFile::openWav(const std::string& path, const WaveFormat& format) {
+    wav_ = plat::riffCreate(path);
+    if (!wav_) return kCannotOpenFile;
+    unsigned char record[kFormatBytes];
+    storeFormat(format, record);
+    plat::RiffChunk fmt;
+    bool ok = plat::riffBeginForm(wav_, plat::fourCC('W', 'A', 'V', 'E'), &riff_) &&
+              plat::riffBeginChunk(wav_, plat::fourCC('f', 'm', 't', ' '), &fmt) &&
+              plat::riffWrite(wav_, record, sizeof record) == sizeof record && plat::riffAscend(wav_, &fmt) &&
+              plat::riffBeginChunk(wav_, plat::fourCC('d', 'a', 't', 'a'), &data_);
+    if (ok) return 0;
+    plat::riffClose(wav_);
+    wav_ = nullptr;
+    return kCannotOpenFile;
+}
+
+bool SoundFile::write(const void* samples, uint32_t bytes) {
+    if (raw_) return std::fwrite(samples, 1, bytes, raw_) == bytes;
+    return wav_ && plat::riffWrite(wav_, samples, bytes) == bytes;
+}
+
+bool SoundFile::close() {
+    bool ok = true;
+    if (raw_) ok = std::fclose(raw_) == 0;
+    if (wav_) {
+        ok = plat::riffAscend(wav_, &data_) && plat::riffAscend(wav_, &riff_);
+        ok = plat::riffClose(wav_) && ok;
+    }
+    raw_ = nullptr;
+    wav_ = nullptr;
+    return ok;
+}
+
+}  // namespace audiofile
