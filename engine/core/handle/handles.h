@@ -70,6 +70,10 @@ inline SNVInstanceHandle* SNVAsInstance(const void* handle) {
 // deleted on one thread may be named on another, so its memory is not read
 // before this answers.
 bool SNVLiveVoice(const void* handle);
+// Adds a voice handle to the live ones, or takes it out. SNVNewVoice and the
+// deletions do it for the voices they make and delete; a voice record made
+// in another way must be added before a caller may name it.
+void SNVSetVoiceLive(const void* voice, bool live);
 
 inline SNVVoiceType* SNVAsVoice(const void* handle) {
     if (!SNVLiveVoice(handle)) return nullptr;

@@ -23,13 +23,6 @@ LiveVoices& liveVoices() {
     return live;
 }
 
-void setLive(const void* voice, bool live) {
-    LiveVoices& all = liveVoices();
-    std::lock_guard<std::mutex> hold(all.lock);
-    if (live) all.handles.insert(voice);
-    else all.handles.erase(voice);
-}
-
 // The speaker's descriptor, read into the catalogue from DataPath (or from
 // the directory below it that the speaker names) when it is not there yet.
 const SNVDescriptorType* speakerDescriptor(SNVInstanceRecord* engine, const std::string& directory,
@@ -61,7 +54,7 @@ void releaseSharedVoice(SNVInstanceRecord* engine, const char* key) {
 // voice, the handle, and its speaker's descriptor in the instance's list
 // when no other voice of that speaker is left.
 void forget(SNVInstanceRecord* engine, SNVVoiceType* voice) {
-    setLive(voice, false);
+    SNVSetVoiceLive(voice, false);
     voice->magic = 0;
     const std::string speaker = SNVVoiceSpeaker(voice);
     SNVListDestroyList(voice->lexicons);
@@ -98,6 +91,13 @@ constexpr Control kControls[] = {
 
 }  // namespace
 
+void SNVSetVoiceLive(const void* voice, bool live) {
+    LiveVoices& all = liveVoices();
+    std::lock_guard<std::mutex> hold(all.lock);
+    if (live) all.handles.insert(voice);
+    else all.handles.erase(voice);
+}
+
 bool SNVLiveVoice(const void* handle) {
     if (!handle) return false;
     LiveVoices& all = liveVoices();
@@ -125,6 +125,9 @@ SNVResult SNVNewVoice(SNVInstanceRecord* engine, SNVVoiceType** out, const char*
     // Read before the voice opens, so that a voice in a subdirectory is found
     // in the catalogue by its name.
     const SNVDescriptorType* descriptor = speakerDescriptor(engine, directory, name, sampleRate, coding);
+    // Speakers compare ignoring case, the voice cache's keys do not: the
+    // catalogue's spelling makes one key of every spelling.
+    if (descriptor) name = descriptor->name;
     const std::string path = directory.empty() ? name : directory + "/" + name;
     SNVFormatVoiceFileName(voice->key, sizeof voice->key, "%v\033%f%c", path.c_str(), sampleRate, coding);
     SNVResult r = acquireSharedVoice(engine, voice->key);
@@ -148,7 +151,7 @@ SNVResult SNVNewVoice(SNVInstanceRecord* engine, SNVVoiceType** out, const char*
     }
     SNVStoreVoiceProsody(voice, SNV_VOICE_PROSODY);
     voice->magic = SNV_VOICE_MAGIC;
-    setLive(voice, true);
+    SNVSetVoiceLive(voice, true);
     *out = voice;
     return SNV_OK;
 }
