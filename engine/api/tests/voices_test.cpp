@@ -13,6 +13,7 @@
 #include "core/session/voice_cache.h"
 #include "core/testing/stub_stages.h"
 #include "stts.h"
+#include "stts.hpp"
 #include "testsupport/tempdir.h"
 
 namespace {
@@ -230,6 +231,27 @@ TEST_F(VoiceHandlesTest, AVoiceDeletedFromAnotherThreadWhileTheInstanceReads) {
     EXPECT_EQ(voiceCount(), 0);
     ASSERT_EQ(read("cinco"), TTS_OK);
     EXPECT_EQ(activeVoice(), "*") << "no voice is left";
+}
+
+// The wrapper with a session and instance of its own, on the engine's own
+// stages: a test voice opens and activates; a voice that does not exist
+// throws with the reason.
+TEST(VoiceWrapperTest, AVoiceOpensInAnInstanceOfItsOwnAndAMissingOneThrows) {
+    testsupport::TempDir dir;
+    const std::string source = dir.write(
+        "voices.ses", std::string("DataPath = ") + API_TEST_VOICES + "\nLibraryPath = " + testsupport::libDir() + "\n");
+    CttsVoice voice(source.c_str(), "fixvox", 16000, "l");
+    EXPECT_NO_THROW(voice.Activate());
+    char name[SNV_VOICE_NAME_SIZE] = "";
+    voice.GetInstance()->GetActiveVoice(name, nullptr, nullptr);
+    EXPECT_STREQ(name, "fixvox");
+    try {
+        CttsVoice missing(voice.GetInstance(), "Nadie", 16000, "l");
+        ADD_FAILURE() << "no voice Nadie";
+    } catch (const CttsError& e) {
+        EXPECT_EQ(e.GetCode(), SNV_ERR_NOT_FOUND);
+        EXPECT_STREQ(e.GetText(), "Error opening \"Nadie\" voice\n");
+    }
 }
 
 TEST(SpeakerPathTest, ADirectoryIsSplitAtTheLastSlashAfterBackslashesBecomeSlashes) {
