@@ -40,8 +40,8 @@ void applyLanguage(SNVInstanceRecord* record, const char* language) {
 }
 
 // Lexicons are attached to and detached from the active voice's handle;
-// until voice handles exist there is none to change, and the name is only
-// traced.
+// until voices can hold lexicons there is nothing to change, and the name is
+// only traced.
 void applyLexicon(SNVInstanceRecord* record, const char* lexicon) {
     SNVReport(SNV_LOG_TRACE, &record->log, "* SYSTEM: No voice handle for lexicon %s\n", lexicon);
 }
