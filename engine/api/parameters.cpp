@@ -8,6 +8,7 @@
 #include "core/record/scheduler.h"
 #include "core/record/status.h"
 #include "api/frame.h"
+#include "core/handle/voice_handles.h"
 
 namespace {
 
@@ -16,13 +17,21 @@ namespace {
 constexpr size_t kLongestPair = 505;
 
 // The frame of a function on an instance or voice; *engine is the instance's
-// record once it succeeds. All but the range getters must come from the
-// instance's creator thread.
-SNVResult enter(const char* name, ttsHandleType handle, SNVInstanceRecord** engine, bool checkThread = true) {
+// record once it succeeds, and *voice the voice (null for an instance). All
+// but the range getters must come from the instance's creator thread.
+SNVResult enter(const char* name, ttsHandleType handle, SNVInstanceRecord** engine, bool checkThread = true,
+                SNVVoiceType** voice = nullptr) {
     SNVApiFrame frame;
     SNVResult r = SNVApiEnter({.name = name, .takes = SNV_TAKES_INSTANCE_OR_VOICE, .checkThread = checkThread},
                               handle, &frame);
     if (r == SNV_OK) *engine = frame.instance->engine;
+    if (voice) *voice = frame.voice;
+    return r;
+}
+
+// A change made through a voice handle is kept in the voice too.
+SNVResult keepInVoice(SNVResult r, SNVVoiceType* voice, uint32_t controls) {
+    if (r == SNV_OK && voice) SNVStoreVoiceProsody(voice, controls);
     return r;
 }
 
@@ -44,10 +53,11 @@ using Getter = SNVResult (*)(SNVInstanceRecord*, int32_t*);
 using ScaleSetter = SNVResult (*)(SNVInstanceRecord*, int32_t, int32_t, int32_t);
 using ScaleGetter = void (*)(SNVInstanceRecord*, int32_t*, int32_t*, int32_t*);
 
-SNVResult setValue(const char* name, ttsHandleType handle, Setter set, int32_t value) {
+SNVResult setValue(const char* name, ttsHandleType handle, Setter set, uint32_t control, int32_t value) {
     SNVInstanceRecord* engine;
-    if (SNVResult r = enter(name, handle, &engine)) return r;
-    return set(engine, value);
+    SNVVoiceType* voice;
+    if (SNVResult r = enter(name, handle, &engine, true, &voice)) return r;
+    return keepInVoice(set(engine, value), voice, control);
 }
 
 SNVResult getValue(const char* name, ttsHandleType handle, Getter get, int32_t* value) {
@@ -57,11 +67,12 @@ SNVResult getValue(const char* name, ttsHandleType handle, Getter get, int32_t* 
     return get(engine, value);
 }
 
-SNVResult setScale(const char* name, ttsHandleType handle, ScaleSetter set, int32_t minimum, int32_t standard,
-                   int32_t maximum) {
+SNVResult setScale(const char* name, ttsHandleType handle, ScaleSetter set, uint32_t control, int32_t minimum,
+                   int32_t standard, int32_t maximum) {
     SNVInstanceRecord* engine;
-    if (SNVResult r = enter(name, handle, &engine)) return r;
-    return set(engine, minimum, standard, maximum);
+    SNVVoiceType* voice;
+    if (SNVResult r = enter(name, handle, &engine, true, &voice)) return r;
+    return keepInVoice(set(engine, minimum, standard, maximum), voice, control);
 }
 
 SNVResult getScale(const char* name, ttsHandleType handle, ScaleGetter get, int32_t* minimum, int32_t* standard,
@@ -76,18 +87,19 @@ SNVResult getScale(const char* name, ttsHandleType handle, ScaleGetter get, int3
 
 SNVResult TTSAPI ttsSetDefaultAttributes(ttsHandleType handle) {
     SNVInstanceRecord* engine;
-    if (SNVResult r = enter("ttsSetDefaultAttributes", handle, &engine)) return r;
-    return SNVSetDefaultAttributes(engine);
+    SNVVoiceType* voice;
+    if (SNVResult r = enter("ttsSetDefaultAttributes", handle, &engine, true, &voice)) return r;
+    return keepInVoice(SNVSetDefaultAttributes(engine), voice, SNV_VOICE_PROSODY);
 }
 
 SNVResult TTSAPI ttsSetSpeed(ttsHandleType handle, int32_t value) {
-    return setValue("ttsSetSpeed", handle, SNVSetSpeed, value);
+    return setValue("ttsSetSpeed", handle, SNVSetSpeed, SNV_VOICE_SPEED, value);
 }
 SNVResult TTSAPI ttsSetPitch(ttsHandleType handle, int32_t value) {
-    return setValue("ttsSetPitch", handle, SNVSetPitch, value);
+    return setValue("ttsSetPitch", handle, SNVSetPitch, SNV_VOICE_PITCH, value);
 }
 SNVResult TTSAPI ttsSetVolume(ttsHandleType handle, int32_t value) {
-    return setValue("ttsSetVolume", handle, SNVSetVolume, value);
+    return setValue("ttsSetVolume", handle, SNVSetVolume, SNV_VOICE_VOLUME, value);
 }
 
 SNVResult TTSAPI ttsGetSpeed(ttsHandleType handle, int32_t* value) {
@@ -101,13 +113,13 @@ SNVResult TTSAPI ttsGetVolume(ttsHandleType handle, int32_t* value) {
 }
 
 SNVResult TTSAPI ttsSetSpeedRange(ttsHandleType handle, int32_t minimum, int32_t standard, int32_t maximum) {
-    return setScale("ttsSetSpeedRange", handle, SNVSetSpeedScale, minimum, standard, maximum);
+    return setScale("ttsSetSpeedRange", handle, SNVSetSpeedScale, SNV_VOICE_SPEED, minimum, standard, maximum);
 }
 SNVResult TTSAPI ttsSetPitchRange(ttsHandleType handle, int32_t minimum, int32_t standard, int32_t maximum) {
-    return setScale("ttsSetPitchRange", handle, SNVSetPitchScale, minimum, standard, maximum);
+    return setScale("ttsSetPitchRange", handle, SNVSetPitchScale, SNV_VOICE_PITCH, minimum, standard, maximum);
 }
 SNVResult TTSAPI ttsSetVolumeRange(ttsHandleType handle, int32_t minimum, int32_t standard, int32_t maximum) {
-    return setScale("ttsSetVolumeRange", handle, SNVSetVolumeScale, minimum, standard, maximum);
+    return setScale("ttsSetVolumeRange", handle, SNVSetVolumeScale, SNV_VOICE_VOLUME, minimum, standard, maximum);
 }
 
 SNVResult TTSAPI ttsGetSpeedRange(ttsHandleType handle, int32_t* minimum, int32_t* standard, int32_t* maximum) {

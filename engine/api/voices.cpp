@@ -1,16 +1,43 @@
 // Voices and the lexicons attached to them.
 #include "api/frame.h"
+#include "core/handle/voice_handles.h"
 
-SNVResult TTSAPI ttsNewVoice(ttsHandleType*, ttsHandleType instance, const char*, uint32_t, const char*) {
-    return SNVApiUnavailable({.name = "ttsNewVoice", .takes = SNV_TAKES_INSTANCE}, instance);
+namespace {
+
+SNVResult missing(SNVLogContext* log, const char* message) {
+    SNVReport(SNV_LOG_ERROR, log, "%s", message);
+    return TTS_E_INVALID_ARGUMENT;
+}
+
+}  // namespace
+
+SNVResult TTSAPI ttsNewVoice(ttsHandleType* out, ttsHandleType instance, const char* speaker, uint32_t sampleRate,
+                             const char* coding) {
+    SNVApiFrame frame;
+    if (SNVResult r = SNVApiEnter({.name = "ttsNewVoice", .takes = SNV_TAKES_INSTANCE}, instance, &frame)) return r;
+    if (!out) return missing(frame.log, "Requires a valid pointer to ttsHandleType\n");
+    *out = nullptr;
+    if (!speaker || !*speaker) return missing(frame.log, "Must specify a speaker name\n");
+    if (!coding) return missing(frame.log, "Must specify a sample coding\n");
+    SNVInstanceRecord* engine = frame.instance->engine;
+    plat::LockGuard hold(engine->drive);
+    SNVVoiceType* voice = nullptr;
+    if (SNVResult r = SNVNewVoice(engine, &voice, speaker, sampleRate, coding)) return r;
+    voice->instance = frame.instance;
+    *out = SNVToHandle(voice);
+    return TTS_OK;
 }
 
 SNVResult TTSAPI ttsDeleteVoice(ttsHandleType voice) {
-    return SNVApiUnavailable({.name = "ttsDeleteVoice", .takes = SNV_TAKES_VOICE}, voice);
+    SNVApiFrame frame;
+    if (SNVResult r = SNVApiEnter({.name = "ttsDeleteVoice", .takes = SNV_TAKES_VOICE}, voice, &frame)) return r;
+    return SNVDeleteVoice(frame.instance->engine, frame.voice);
 }
 
 SNVResult TTSAPI ttsActivateVoice(ttsHandleType voice) {
-    return SNVApiUnavailable({.name = "ttsActivateVoice", .takes = SNV_TAKES_VOICE}, voice);
+    SNVApiFrame frame;
+    if (SNVResult r = SNVApiEnter({.name = "ttsActivateVoice", .takes = SNV_TAKES_VOICE}, voice, &frame)) return r;
+    return SNVActivateVoiceHandle(frame.voice);
 }
 
 SNVResult TTSAPI ttsNewLexicon(ttsHandleType*, ttsHandleType voice, const char*) {

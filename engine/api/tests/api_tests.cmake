@@ -12,3 +12,8 @@ set_target_properties(engine_api_c99 PROPERTIES
   BUILD_RPATH "$ORIGIN/../lib"
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 add_test(NAME engine_api_c99 COMMAND engine_api_c99 WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+
+# The voice tests open the test voices that tools/ writes, with the Spanish
+# module.
+add_dependencies(engine_api_tests spanish test_voices)
+target_compile_definitions(engine_api_tests PRIVATE API_TEST_VOICES="${CMAKE_BINARY_DIR}/voices")

@@ -55,11 +55,16 @@ struct Records {
         instance.creatorThread = plat::currentThreadId();
         voice.magic = SNV_VOICE_MAGIC;
         voice.instance = &instance;
+        voice.engine = &engine;
+        SNVSetVoiceLive(&voice, true);
         lexicon.magic = SNV_LEXICON_MAGIC;
         lexicon.voice = &voice;
         staleInstance = instance;
         staleInstance.magic = 0;
     }
+    ~Records() { SNVSetVoiceLive(&voice, false); }
+    Records(const Records&) = delete;
+    Records& operator=(const Records&) = delete;
     ttsHandleType of(Kind k) {
         switch (k) {
             case S: return SNVToHandle(&session);

@@ -33,8 +33,14 @@ struct Handles {
         SNVApplyInstanceDefaults(engine.get());
         sessionHandle = {SNV_SESSION_MAGIC, sessionRecord.get()};
         instanceHandle = {SNV_INSTANCE_MAGIC, engine.get(), plat::currentThreadId()};
-        voiceHandle = {SNV_VOICE_MAGIC, &instanceHandle};
+        voiceHandle.magic = SNV_VOICE_MAGIC;
+        voiceHandle.instance = &instanceHandle;
+        voiceHandle.engine = engine.get();
+        SNVSetVoiceLive(&voiceHandle, true);
     }
+    ~Handles() { SNVSetVoiceLive(&voiceHandle, false); }
+    Handles(const Handles&) = delete;
+    Handles& operator=(const Handles&) = delete;
     ttsHandleType session() { return SNVToHandle(&sessionHandle); }
     ttsHandleType instance() { return SNVToHandle(&instanceHandle); }
     ttsHandleType voice() { return SNVToHandle(&voiceHandle); }

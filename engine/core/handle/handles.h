@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include "core/config/prosody.h"
+#include "snv/portable.h"
 #include "core/record/instance.h"
 #include "core/session/session.h"
 #include "snv/log.h"
@@ -16,9 +18,28 @@ constexpr uint32_t SNV_INSTANCE_MAGIC = 0xF0CACC1Au;
 constexpr uint32_t SNV_VOICE_MAGIC = 0xCACAF0CAu;
 constexpr uint32_t SNV_LEXICON_MAGIC = 0xC0D1F1CAu;
 
+// A voice key: "<speaker>\033<rate in kHz as two digits><coding>", the
+// speaker with the directory of its descriptor when it has one.
+constexpr size_t SNV_VOICE_KEY_SIZE = SNV_PATH_SIZE;
+
+// A prosody control of a voice as the API speaks it: the scale and the value
+// on it.
+struct SNVVoiceProsody {
+    SNVProsodyRange scale;
+    int32_t value;
+};
+
+// A voice opened by the application (or by a voice tag) in an instance,
+// owned by the engine record's VoiceHandleList, allocated with SNVMalloc.
 struct SNVVoiceType {
     uint32_t magic;
-    SNVInstanceHandle* instance;
+    SNVInstanceHandle* instance;    // null for a voice a voice tag loaded
+    SNVInstanceRecord* engine;      // whose VoiceHandleList holds it
+    char key[SNV_VOICE_KEY_SIZE];   // of its shared voice in the session's voice cache
+    SNVList* lexicons;              // the lexicons attached to the voice
+    SNVVoiceProsody speed;          // the instance's at creation, then what was set through the voice
+    SNVVoiceProsody pitch;
+    SNVVoiceProsody volume;
 };
 
 struct SNVLexiconHandle {
@@ -45,7 +66,17 @@ inline SNVInstanceHandle* SNVAsInstance(const void* handle) {
     return SNVHandleMagic(i) == SNV_INSTANCE_MAGIC && i->engine ? i : nullptr;
 }
 
+// True while a voice handle made by SNVNewVoice is not yet deleted: a voice
+// deleted on one thread may be named on another, so its memory is not read
+// before this answers.
+bool SNVLiveVoice(const void* handle);
+// Adds a voice handle to the live ones, or takes it out. SNVNewVoice and the
+// deletions do it for the voices they make and delete; a voice record made
+// in another way must be added before a caller may name it.
+void SNVSetVoiceLive(const void* voice, bool live);
+
 inline SNVVoiceType* SNVAsVoice(const void* handle) {
+    if (!SNVLiveVoice(handle)) return nullptr;
     auto* v = static_cast<SNVVoiceType*>(const_cast<void*>(handle));
     return SNVHandleMagic(v) == SNV_VOICE_MAGIC && SNVAsInstance(v->instance) ? v : nullptr;
 }

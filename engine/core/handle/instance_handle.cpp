@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 #include "core/handle/handles.h"
+#include "core/handle/voice_handles.h"
+#include "core/session/preloaded_voices.h"
 #include "core/session/session.h"
 #include "plat/sink.h"
 #include "plat/window.h"
@@ -152,6 +154,7 @@ SNVResult SNVCreateInstanceHandle(SNVInstanceHandle** out, SNVSessionRecord* ses
         return opened ? opened : SNV_ERR_REFUSED;
     }
     SNVRegisterCallback(instance->engine, ttsCallback, reinterpret_cast<intptr_t>(instance));
+    SNVEnableImplicitVoiceLoading(instance->engine);
     std::memset(instance->eventSwitches, 1, sizeof instance->eventSwitches);
     instance->processId = plat::processId();
     SNVLeaveCriticalSection(instance->lock);
@@ -191,6 +194,8 @@ SNVResult SNVDeleteInstanceHandle(SNVInstanceHandle* instance) {
     // Nothing may reach this handle while the record closes.
     SNVRegisterCallback(engine, nullptr, 0);
     SNVListClear(engine->readList);
+    SNVDeleteVoices(engine);
+    SNVForgetPreloadedCallbacks(engine->session, reinterpret_cast<intptr_t>(instance));
     if (engine->session->instances) SNVListRemove(engine->session->instances, instance);
     SNVEnterCriticalSection(instance->lock);
     SNVReport(SNV_LOG_TRACE, &engine->log, "* SYSTEM: Instance successfully deleted\n");

@@ -67,6 +67,10 @@ struct SNVInstanceRecord {
     SNVList* readList;
     SNVList* voiceDescriptors;
     SNVList* voiceHandles;
+    // Makes a voice handle for a voice that a voice tag names and no
+    // preloaded voice is (implicit loading): the record's owner knows how.
+    // Null in records that cannot load voices, a preloaded voice's.
+    SNVResult (*loadVoice)(SNVInstanceRecord* record, const char* speaker, uint32_t sampleRate, const char* coding);
     SNVInstanceParams params;
     SNVUrlSettings urlSettings;
     // One thread drives the record at a time: steps, passes, resets and

@@ -15,14 +15,16 @@ void applyConfiguration(SNVInstanceRecord* record, char* text) {
     SNVReport(SNV_LOG_TRACE, &record->log, "* SYSTEM: Configuration change: %s\n", text);
 }
 
-// A voice that is not preloaded would be loaded through a voice handle of
-// its own; the voice handles do not exist yet, and a voice that cannot be
-// loaded ends the switch without a word.
+// A voice that is not preloaded is loaded through a voice handle of its
+// own, at the rate and coding SIG speaks; a voice that cannot be loaded ends
+// the switch without a word.
 void applyVoice(SNVInstanceRecord* record, const char* voice) {
-    const bool implicitLoading = !SNVImplicitVoiceLoadingDisabled(record->session);
+    const bool implicitLoading = !SNVImplicitVoiceLoadingDisabled(record->session) && record->loadVoice;
     const SNVResult r = SNVActivateVoice(record, voice, implicitLoading);
     if (r == SNV_ERR_UNKNOWN_VOICE && implicitLoading) {
         SNVReport(SNV_LOG_TRACE, &record->log, "* SYSTEM: Loading voice %s\n", voice);
+        const char coding[2] = {record->shared.sig.coding ? record->shared.sig.coding : 'l', 0};
+        record->loadVoice(record, voice, record->shared.sig.sampleRate, coding);
         return;
     }
     SNVReport(SNV_LOG_TRACE, &record->log, "* SYSTEM: Switching voice to %s\n", voice);
@@ -38,8 +40,8 @@ void applyLanguage(SNVInstanceRecord* record, const char* language) {
 }
 
 // Lexicons are attached to and detached from the active voice's handle;
-// until voice handles exist there is none to change, and the name is only
-// traced.
+// until voices can hold lexicons there is nothing to change, and the name is
+// only traced.
 void applyLexicon(SNVInstanceRecord* record, const char* lexicon) {
     SNVReport(SNV_LOG_TRACE, &record->log, "* SYSTEM: No voice handle for lexicon %s\n", lexicon);
 }

@@ -1,7 +1,10 @@
 // Voice and language switches of an engine record.
 #include "core/record/voice_switch.h"
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include "core/descriptors/descriptor_query.h"
 #include "core/descriptors/descriptors.h"
 #include "core/record/language_binding.h"
 #include "core/record/instance_settings.h"
@@ -25,9 +28,46 @@ const SNVDescriptorType* descriptorOf(SNVInstanceRecord* record, const char* nam
     return SNVLoadVoiceDescriptor(catalogue, &record->log, record->dataPath, name, nullptr, false, nullptr);
 }
 
-// The first descriptor of the language (its own ".lde", else the first
-// voice that speaks it).
+// The catalogue's answer to a query of one key; empty when nothing meets
+// the condition.
+std::string queryCatalogue(SNVInstanceRecord* record, const char* key, const std::string& condition) {
+    char answer[4096] = "";
+    const int32_t found = SNVGlobalQuery(&record->session->catalogue, &record->log, record->dataPath, key,
+                                         condition.c_str(), answer, sizeof answer, false, false, nullptr);
+    return found > 0 ? answer : "";
+}
+
+// The speaker that speaks a foreign language: among the language's voices
+// marked DefaultVariant (else all its voices) the one whose Library is the
+// latest version; the first of equal ones. Empty when no voice's Library
+// holds a version.
+std::string languageSpeaker(SNVInstanceRecord* record, const char* language) {
+    const std::string ofLanguage = std::string("Language=") + language;
+    std::string speakers = queryCatalogue(record, "Speaker", ofLanguage + ",DefaultVariant=yes");
+    if (speakers.empty()) speakers = queryCatalogue(record, "Speaker", ofLanguage);
+    std::string best, bestLibrary;
+    for (size_t at = 0; at < speakers.size();) {
+        const size_t end = std::min(speakers.find_first_of(",;", at), speakers.size());
+        const std::string speaker = speakers.substr(at, end - at);
+        at = end + 1;
+        if (speaker.empty()) continue;
+        const std::string library = queryCatalogue(record, "Library", "Speaker=" + speaker);
+        if (library.find_first_of("0123456789") == std::string::npos) continue;
+        if (best.empty() || SNVCompareVersions(library.c_str(), bestLibrary.c_str()) == 1) {
+            best = speaker;
+            bestLibrary = library;
+        }
+    }
+    return best;
+}
+
+// The descriptor a foreign language is bound from: its chosen speaker's,
+// else the language's own (its ".lde", else the first voice that speaks it).
 const SNVDescriptorType* languageDescriptorOf(SNVInstanceRecord* record, const char* language) {
+    const std::string speaker = languageSpeaker(record, language);
+    if (!speaker.empty()) {
+        if (const SNVDescriptorType* found = descriptorOf(record, speaker.c_str())) return found;
+    }
     void* match = nullptr;
     if (SNVListFind(record->session->catalogue.descriptors, &match, const_cast<char*>(language))) {
         return static_cast<const SNVDescriptorType*>(match);

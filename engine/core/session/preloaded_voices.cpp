@@ -175,3 +175,11 @@ SNVResult SNVRemovePreloadedVoice(const char* identifier, SNVSessionRecord* sess
     freeTexts(&removed);
     return SNVClose(removed.record);
 }
+
+void SNVForgetPreloadedCallbacks(SNVSessionRecord* session, intptr_t user) {
+    SessionLock hold(session);
+    for (int i = 0; i < session->preloadedCount; ++i) {
+        SNVInstanceRecord* record = session->preloaded[i].record;
+        if (record && record->callbackUser == user) SNVRegisterCallback(record, nullptr, 0);
+    }
+}

@@ -20,3 +20,7 @@ SNVResult SNVPreloadVoices(const char* identifier, SNVSessionRecord* session, co
 SNVResult SNVActivateVoice(SNVInstanceRecord* record, const char* name, uint8_t quiet);
 // Closes the voice's record and forgets it; later entries keep their order.
 SNVResult SNVRemovePreloadedVoice(const char* identifier, SNVSessionRecord* session);
+// Preloaded voices report to the instance that first opened them; an
+// instance that goes away while others still share them calls this, so that
+// they report to nobody rather than to freed memory.
+void SNVForgetPreloadedCallbacks(SNVSessionRecord* session, intptr_t user);

@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/record/change_messages.h"
 #include "core/record/language_binding.h"
@@ -170,6 +172,58 @@ TEST_F(LanguageBinding, AVoiceOfTheSpanishModuleOpens) {
     std::snprintf(pipeline.session->settings.dataPath, SNV_KEYWORD_TEXT_SIZE, "%s", STTS_TEST_VOICES);
     open(0);
     EXPECT_EQ(SNVOpenVoiceRequest(record, "Lucia", 16000, "l", nullptr, nullptr), SNV_OK) << record->log.lastError;
+}
+
+// Voices of the test language whose Library names a copy of the test
+// library with a version in its name.
+struct LanguageVoice {
+    const char* name;
+    const char* library;
+    bool defaultVariant;
+    const char* orders;
+};
+
+struct ForeignSpeakerCase {
+    const char* what;
+    std::vector<LanguageVoice> voices;
+    const char* chosenLibrary;
+};
+
+TEST_F(LanguageBinding, AForeignLanguageIsSpokenByTheDefaultVariantWithTheLatestLibrary) {
+    // A voice whose old version the binding would refuse shows that it was not chosen.
+    const char* const old = "\"TestVersion\" = \"5.0\"\n";
+    const ForeignSpeakerCase cases[] = {
+        {"default variants first",
+         {{"VozA", "testlanguage2", true, ""},
+          {"VozB", "testlanguage3", true, ""},
+          {"VozC", "testlanguage9", false, old},
+          {"VozD", "testlanguage3", true, old}},
+         "testlanguage3"},
+        {"every voice without default variants",
+         {{"VozE", "testlanguage2", false, ""}, {"VozF", "testlanguage9", false, ""}},
+         "testlanguage9"},
+    };
+    testsupport::TempDir libraries;
+    for (const char* version : {"2", "3", "9"}) {
+        std::filesystem::copy_file(testLanguageFolder() + "/testlanguage.so",
+                                   libraries.path() + "/testlanguage" + version + ".so");
+    }
+    std::snprintf(pipeline.session->settings.libraryPath, SNV_KEYWORD_TEXT_SIZE, "%s", libraries.path().c_str());
+    for (const ForeignSpeakerCase& c : cases) {
+        SNVCatalogueDestroy(&pipeline.session->catalogue);
+        ASSERT_TRUE(SNVCatalogueCreate(&pipeline.session->catalogue));
+        for (const LanguageVoice& v : c.voices) {
+            std::string lines = std::string("\"Language\" = \"TestLanguage\"\n\"Library\" = \"") + v.library +
+                                "\"\n\"SignalDescriptor[0]\" = \"*none\"\n" + v.orders;
+            if (v.defaultVariant) lines += "\"DefaultVariant\" = \"yes\"\n";
+            ASSERT_NE(describe(v.name, lines), nullptr) << c.what;
+        }
+        open(0);
+        EXPECT_EQ(SNVLanguageRequest(record, "TestLanguage"), SNV_OK) << c.what << ": " << record->log.lastError;
+        EXPECT_STREQ(record->secondary.name, c.chosenLibrary) << c.what;
+        SNVClose(record);
+        record = nullptr;
+    }
 }
 
 TEST_F(LanguageBinding, LanguageChannelsOpenAndCloseThroughTheTableByModuleName) {

@@ -1,0 +1,229 @@
+// Making, activating and deleting voice handles.
+#include "core/handle/voice_handles.h"
+#include <cctype>
+#include <cstring>
+#include <mutex>
+#include <unordered_set>
+#include "core/descriptors/descriptors.h"
+#include "core/descriptors/voice_file_name.h"
+#include "core/record/prosody_controls.h"
+#include "core/session/preloaded_voices.h"
+#include "core/session/session.h"
+
+namespace {
+
+// The voice handles made and not yet deleted, in the whole process.
+struct LiveVoices {
+    std::mutex lock;
+    std::unordered_set<const void*> handles;
+};
+
+LiveVoices& liveVoices() {
+    static LiveVoices live;
+    return live;
+}
+
+// The speaker's descriptor, read into the catalogue from DataPath (or from
+// the directory below it that the speaker names) when it is not there yet.
+const SNVDescriptorType* speakerDescriptor(SNVInstanceRecord* engine, const std::string& directory,
+                                           const std::string& name, uint32_t sampleRate, const char* coding) {
+    SNVList* catalogue = engine->session->catalogue.descriptors;
+    if (const SNVDescriptorType* found = SNVFindDescriptorByName(catalogue, name.c_str())) return found;
+    SNVLoadDescriptors(catalogue, &engine->log, engine->dataPath, name.c_str(), sampleRate, coding, nullptr, 0, false,
+                       directory.empty() ? nullptr : directory.c_str(), false);
+    return SNVFindDescriptorByName(catalogue, name.c_str());
+}
+
+// Takes a user of the shared voice of the key; the preloading reports its
+// failure to the session, whose text becomes the instance's.
+SNVResult acquireSharedVoice(SNVInstanceRecord* engine, const char* key) {
+    SNVSessionRecord* session = engine->session;
+    void* item = nullptr;
+    const SNVResult r = SNVCacheAcquire(&session->voices, &item, key, engine);
+    if (r && session->log.lastError[0]) {
+        std::memcpy(engine->log.lastError, session->log.lastError, sizeof engine->log.lastError);
+    }
+    return r;
+}
+
+void releaseSharedVoice(SNVInstanceRecord* engine, const char* key) {
+    SNVCacheRelease(&engine->session->voices, key, engine);
+}
+
+// Everything of the voice but what is in force: its lexicons, its shared
+// voice, the handle, and its speaker's descriptor in the instance's list
+// when no other voice of that speaker is left.
+void forget(SNVInstanceRecord* engine, SNVVoiceType* voice) {
+    SNVSetVoiceLive(voice, false);
+    voice->magic = 0;
+    const std::string speaker = SNVVoiceSpeaker(voice);
+    SNVListDestroyList(voice->lexicons);
+    releaseSharedVoice(engine, voice->key);
+    SNVListRemove(engine->voiceHandles, voice);  // frees the handle
+    if (SNVFindVoiceHandle(nullptr, engine->voiceHandles, speaker.c_str())) return;
+    if (SNVDescriptorType* descriptor = SNVFindDescriptorByName(engine->voiceDescriptors, speaker.c_str())) {
+        SNVRemoveDescriptor(engine->voiceDescriptors, descriptor);
+    }
+}
+
+SNVVoiceType* firstVoice(SNVList* voiceHandles) {
+    void* item = nullptr;
+    return SNVListFirst(voiceHandles, &item, nullptr) ? static_cast<SNVVoiceType*>(item) : nullptr;
+}
+
+SNVResult loadImplicitly(SNVInstanceRecord* engine, const char* speaker, uint32_t sampleRate, const char* coding) {
+    SNVVoiceType* voice = nullptr;
+    return SNVNewVoice(engine, &voice, speaker, sampleRate, coding);
+}
+
+struct Control {
+    uint32_t bit;
+    SNVVoiceProsody SNVVoiceType::*field;
+    SNVResult (*get)(SNVInstanceRecord*, int32_t*);
+    void (*getScale)(SNVInstanceRecord*, int32_t*, int32_t*, int32_t*);
+};
+
+constexpr Control kControls[] = {
+    {SNV_VOICE_SPEED, &SNVVoiceType::speed, SNVGetSpeed, SNVGetSpeedScale},
+    {SNV_VOICE_PITCH, &SNVVoiceType::pitch, SNVGetPitch, SNVGetPitchScale},
+    {SNV_VOICE_VOLUME, &SNVVoiceType::volume, SNVGetVolume, SNVGetVolumeScale},
+};
+
+}  // namespace
+
+void SNVSetVoiceLive(const void* voice, bool live) {
+    LiveVoices& all = liveVoices();
+    std::lock_guard<std::mutex> hold(all.lock);
+    if (live) all.handles.insert(voice);
+    else all.handles.erase(voice);
+}
+
+bool SNVLiveVoice(const void* handle) {
+    if (!handle) return false;
+    LiveVoices& all = liveVoices();
+    std::lock_guard<std::mutex> hold(all.lock);
+    return all.handles.count(handle) != 0;
+}
+
+SNVResult SNVNewVoice(SNVInstanceRecord* engine, SNVVoiceType** out, const char* speaker, uint32_t sampleRate,
+                      const char* coding) {
+    if (!out) {
+        SNVReport(SNV_LOG_ERROR, &engine->log, "Requires a valid SNVVoiceType pointer\n");
+        return SNV_ERR_NO_MEMORY;
+    }
+    *out = nullptr;
+    plat::LockGuard hold(engine->drive);
+    auto* voice = static_cast<SNVVoiceType*>(SNVMalloc(sizeof(SNVVoiceType)));
+    if (!voice) {
+        SNVReport(SNV_LOG_ERROR, &engine->log, "Out of memory in ttsNewVoice\n");
+        return SNV_ERR_NO_MEMORY;
+    }
+    std::memset(voice, 0, sizeof *voice);
+    voice->engine = engine;
+    std::string directory, name;
+    SNVSplitSpeakerPath(speaker, &directory, &name);
+    // Read before the voice opens, so that a voice in a subdirectory is found
+    // in the catalogue by its name.
+    const SNVDescriptorType* descriptor = speakerDescriptor(engine, directory, name, sampleRate, coding);
+    // Speakers compare ignoring case, the voice cache's keys do not: the
+    // catalogue's spelling makes one key of every spelling.
+    if (descriptor) name = descriptor->name;
+    const std::string path = directory.empty() ? name : directory + "/" + name;
+    SNVFormatVoiceFileName(voice->key, sizeof voice->key, "%v\033%f%c", path.c_str(), sampleRate, coding);
+    SNVResult r = acquireSharedVoice(engine, voice->key);
+    if (!r) {
+        r = SNVActivateVoice(engine, voice->key, 0);
+        if (r) releaseSharedVoice(engine, voice->key);
+    }
+    if (r) {
+        SNVFree(voice);
+        return r;
+    }
+    if (!descriptor) descriptor = SNVFindDescriptorByName(engine->session->catalogue.descriptors, name.c_str());
+    if (!SNVListCreateList(&voice->lexicons, voice, nullptr, nullptr, SNVSameItem) ||
+        !SNVListAppend(engine->voiceHandles, voice) ||
+        (descriptor && !SNVAppendDescriptor(engine->voiceDescriptors, const_cast<SNVDescriptorType*>(descriptor)))) {
+        if (!engine->log.lastError[0]) SNVReport(SNV_LOG_ERROR, &engine->log, "Out of memory\n");
+        SNVListDestroyList(voice->lexicons);
+        releaseSharedVoice(engine, voice->key);
+        if (!SNVListRemove(engine->voiceHandles, voice)) SNVFree(voice);
+        return SNV_ERR_NO_MEMORY;
+    }
+    SNVStoreVoiceProsody(voice, SNV_VOICE_PROSODY);
+    voice->magic = SNV_VOICE_MAGIC;
+    SNVSetVoiceLive(voice, true);
+    *out = voice;
+    return SNV_OK;
+}
+
+SNVResult SNVDeleteVoice(SNVInstanceRecord* engine, SNVVoiceType* voice) {
+    plat::LockGuard hold(engine->drive);
+    if (!SNVLiveVoice(voice)) return SNV_OK;  // another thread deleted it meanwhile
+    const bool inForce = SNVStrCmpNoCase(engine->shared.sig.voice, SNVVoiceSpeaker(voice).c_str()) == 0;
+    forget(engine, voice);
+    if (inForce) {
+        const SNVVoiceType* next = firstVoice(engine->voiceHandles);
+        SNVActivateVoice(engine, next ? next->key : "*", 0);
+    }
+    return SNV_OK;
+}
+
+void SNVDeleteVoices(SNVInstanceRecord* engine) {
+    plat::LockGuard hold(engine->drive);
+    while (SNVVoiceType* voice = firstVoice(engine->voiceHandles)) forget(engine, voice);
+}
+
+SNVResult SNVActivateVoiceHandle(SNVVoiceType* voice) {
+    plat::LockGuard hold(voice->engine->drive);
+    return SNVActivateVoice(voice->engine, voice->key, 0);
+}
+
+bool SNVFindVoiceHandle(SNVVoiceType** out, SNVList* voiceHandles, const char* speaker) {
+    if (!voiceHandles || !speaker) return false;
+    void* item = nullptr;
+    for (bool more = SNVListFirst(voiceHandles, &item, nullptr); more; more = SNVListNext(voiceHandles, &item)) {
+        auto* voice = static_cast<SNVVoiceType*>(item);
+        if (SNVStrCmpNoCase(SNVVoiceSpeaker(voice).c_str(), speaker) != 0) continue;
+        if (out) *out = voice;
+        return true;
+    }
+    return false;
+}
+
+std::string SNVVoiceSpeaker(const SNVVoiceType* voice) {
+    const std::string key = voice->key;
+    const std::string speaker = key.substr(0, key.find('\033'));
+    const size_t cut = speaker.rfind('/');
+    return cut == std::string::npos ? speaker : speaker.substr(cut + 1);
+}
+
+void SNVStoreVoiceProsody(SNVVoiceType* voice, uint32_t controls) {
+    plat::LockGuard hold(voice->engine->drive);
+    for (const Control& c : kControls) {
+        if (!(controls & c.bit)) continue;
+        SNVVoiceProsody& kept = voice->*c.field;
+        int32_t minimum = 0, standard = 0, maximum = 0;
+        c.getScale(voice->engine, &minimum, &standard, &maximum);
+        kept.scale = {static_cast<uint32_t>(minimum), static_cast<uint32_t>(maximum), static_cast<uint32_t>(standard)};
+        c.get(voice->engine, &kept.value);
+    }
+}
+
+void SNVSplitSpeakerPath(const char* speaker, std::string* directory, std::string* name) {
+    std::string path = speaker ? speaker : "";
+    for (char& c : path) {
+        if (c == '\\') c = '/';
+    }
+    const size_t cut = path.rfind('/');
+    *directory = cut == std::string::npos ? "" : path.substr(0, cut);
+    *name = cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+bool SNVIsRelativePath(const char* path) {
+    if (!path) return true;
+    if (path[0] == '.' || path[0] == '/' || path[0] == '\\') return false;
+    const bool drive = std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
+    return !(drive && (path[2] == '\\' || path[2] == '/'));
+}
+
+void SNVEnableImplicitVoiceLoading(SNVInstanceRecord* engine) { engine->loadVoice = loadImplicitly; }
