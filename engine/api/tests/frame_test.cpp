@@ -57,8 +57,9 @@ struct Records {
         voice.instance = &instance;
         lexicon.magic = SNV_LEXICON_MAGIC;
         lexicon.voice = &voice;
-        staleInstance = instance;
         staleInstance.magic = 0;
+        staleInstance.engine = &engine;
+        staleInstance.creatorThread = instance.creatorThread;
     }
     ttsHandleType of(Kind k) {
         switch (k) {

@@ -32,7 +32,9 @@ struct Handles {
         engine->session = sessionRecord.get();
         SNVApplyInstanceDefaults(engine.get());
         sessionHandle = {SNV_SESSION_MAGIC, sessionRecord.get()};
-        instanceHandle = {SNV_INSTANCE_MAGIC, engine.get(), plat::currentThreadId()};
+        instanceHandle.magic = SNV_INSTANCE_MAGIC;
+        instanceHandle.engine = engine.get();
+        instanceHandle.creatorThread = plat::currentThreadId();
         voiceHandle = {SNV_VOICE_MAGIC, &instanceHandle};
     }
     ttsHandleType session() { return SNVToHandle(&sessionHandle); }
@@ -143,7 +145,10 @@ TEST(Status, SaveAndRecallThroughTheInterface) {
     stubs::Pipeline pipeline;
     SNVInstanceRecord* engine = nullptr;
     ASSERT_EQ(SNVOpen(&engine, pipeline.session, nullptr, 0), SNV_OK);
-    SNVInstanceHandle handle = {SNV_INSTANCE_MAGIC, engine, plat::currentThreadId()};
+    SNVInstanceHandle handle{};
+    handle.magic = SNV_INSTANCE_MAGIC;
+    handle.engine = engine;
+    handle.creatorThread = plat::currentThreadId();
     ttsHandleType instance = SNVToHandle(&handle);
 
     ASSERT_EQ(ttsSetInstanceParam(instance, "ProcessingMode", "slice"), TTS_OK);

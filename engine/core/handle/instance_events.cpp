@@ -43,7 +43,7 @@ private:
 // instance goes idle. False when the event is not for the application: a
 // sentence skip restarts the text in hand, which has not ended for it.
 bool endOfSpeech(SNVInstanceHandle* instance) {
-    std::atomic_ref<uint32_t>(instance->endings).fetch_add(1);
+    instance->endings.fetch_add(1);
     const TopChannelShared& top = instance->engine->shared.top;
     const bool sentenceSkip = top.skipCount != 0 || top.absoluteSkip;
     const bool next = snv::StartNextTTS(instance);

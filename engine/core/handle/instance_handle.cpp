@@ -47,9 +47,9 @@ SNVResult makeThreadParts(SNVInstanceHandle* instance) {
         SNVReport(SNV_LOG_ERROR, log, "Error in SNVCreateEvent\n");
         return SNV_ERR_REFUSED;
     }
-    instance->input = SNVInitFifo(SNV_INPUT_TEXTS, sizeof(SNVReadElement*));
+    const bool textsMade = instance->texts.open(instance->engine, SNV_INPUT_TEXTS);
     instance->skips = SNVInitFifo(SNV_REQUEST_FIFO_CODES, sizeof(SNVSkip));
-    if (!instance->input || !instance->skips) {
+    if (!textsMade || !instance->skips) {
         SNVReport(SNV_LOG_ERROR, log, "Error in SNVInitFifo\n");
         return SNV_ERR_NO_MEMORY;
     }
@@ -64,11 +64,7 @@ SNVResult makeThreadParts(SNVInstanceHandle* instance) {
 // Frees what makeThreadParts made once no thread uses it, texts still
 // waiting in the input FIFO included.
 void freeThreadParts(SNVInstanceHandle* instance) {
-    SNVReadElement* element = nullptr;
-    while (instance->input && SNVGetFifo(&element, instance->input, 1) == sizeof element) {
-        SNVFreeReadElement(element);
-    }
-    SNVFreeFifo(instance->input);
+    instance->texts.close();
     SNVFreeFifo(instance->skips);
     delete instance->idle;
     delete instance->synchro;
@@ -190,7 +186,7 @@ SNVResult SNVDeleteInstanceHandle(SNVInstanceHandle* instance) {
 
     // Nothing may reach this handle while the record closes.
     SNVRegisterCallback(engine, nullptr, 0);
-    SNVListClear(engine->readList);
+    instance->texts.dropAll();
     if (engine->session->instances) SNVListRemove(engine->session->instances, instance);
     SNVEnterCriticalSection(instance->lock);
     SNVReport(SNV_LOG_TRACE, &engine->log, "* SYSTEM: Instance successfully deleted\n");

@@ -47,4 +47,29 @@ PLAT_API bool dispatchOne(int32_t timeoutMs);
 PLAT_API WaitResult waitPumping(Event& e, int32_t timeoutMs = kInfinite);
 PLAT_API WaitResult waitPumping(Thread& t, int32_t timeoutMs = kInfinite);
 
+// Holds a lock like LockGuard. While another thread holds it, the messages
+// sent to the calling thread's windows are served, since that thread may be
+// sending one and waiting for the answer. After timeoutMs without the lock it
+// gives up: held() is false then.
+class PumpingLockGuard {
+public:
+    explicit PumpingLockGuard(RecursiveLock& l, int32_t timeoutMs = kInfinite) : l_(l) {
+        Event never(true, false);
+        for (int32_t waited = 0; !(held_ = l_.tryEnter()); ++waited) {
+            if (timeoutMs != kInfinite && waited >= timeoutMs) return;
+            waitPumping(never, 1);
+        }
+    }
+    ~PumpingLockGuard() {
+        if (held_) l_.leave();
+    }
+    PumpingLockGuard(const PumpingLockGuard&) = delete;
+    PumpingLockGuard& operator=(const PumpingLockGuard&) = delete;
+    bool held() const { return held_; }
+
+private:
+    RecursiveLock& l_;
+    bool held_ = false;
+};
+
 }  // namespace plat
