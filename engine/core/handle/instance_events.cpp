@@ -60,12 +60,17 @@ bool enabled(SNVInstanceHandle* instance, uint32_t event) {
 }
 
 void deliver(SNVInstanceHandle* instance, uint32_t event, uintptr_t param) {
-    SNVEnterCriticalSection(instance->callbackLock);
-    const ttsEventCallbackType function = instance->userFunction;
-    const intptr_t user = instance->userValue;
-    const plat::WindowHandle window = instance->window;
-    const intptr_t windowValue = instance->windowValue;
-    SNVLeaveCriticalSection(instance->callbackLock);
+    ttsEventCallbackType function;
+    intptr_t user;
+    plat::WindowHandle window;
+    intptr_t windowValue;
+    {
+        snv::Hold hold(instance->callbackLock);
+        function = instance->userFunction;
+        user = instance->userValue;
+        window = instance->window;
+        windowValue = instance->windowValue;
+    }
     DeliveryScope scope(instance);
     if (function) function(event, param, user);
     if (window) plat::sendMessage(window, TTS_EVENT_MESSAGE_BASE + event, param, windowValue);

@@ -122,6 +122,22 @@ SNVResult checkStopped(SNVInstanceHandle* instance) {
     return SNV_ERR_STILL_ACTIVE;
 }
 
+// Opens the engine record under the handle's lock and hands its events to
+// the handle. The record is null when it could not be made, and the result
+// then an error.
+SNVResult openEngine(SNVInstanceHandle* instance, SNVSessionRecord* session, const char* source) {
+    snv::Hold hold(instance->lock);
+    const SNVResult opened = SNVOpen(&instance->engine, session, source, 0);
+    if (!instance->engine) {
+        if (opened == SNV_ERR_REGISTRY) showMissingSource(source);
+        return opened ? opened : SNV_ERR_REFUSED;
+    }
+    SNVRegisterCallback(instance->engine, ttsCallback, reinterpret_cast<intptr_t>(instance));
+    std::memset(instance->eventSwitches, 1, sizeof instance->eventSwitches);
+    instance->processId = plat::processId();
+    return opened;
+}
+
 }  // namespace
 
 SNVResult SNVCreateInstanceHandle(SNVInstanceHandle** out, SNVSessionRecord* session, const char* source) {
@@ -139,18 +155,11 @@ SNVResult SNVCreateInstanceHandle(SNVInstanceHandle** out, SNVSessionRecord* ses
         freeHandle(instance);
         return SNV_ERR_LOCK;
     }
-    SNVEnterCriticalSection(instance->lock);
-    const SNVResult opened = SNVOpen(&instance->engine, session, source, 0);
+    const SNVResult opened = openEngine(instance, session, source);
     if (!instance->engine) {
-        if (opened == SNV_ERR_REGISTRY) showMissingSource(source);
-        SNVLeaveCriticalSection(instance->lock);
         freeHandle(instance);
-        return opened ? opened : SNV_ERR_REFUSED;
+        return opened;
     }
-    SNVRegisterCallback(instance->engine, ttsCallback, reinterpret_cast<intptr_t>(instance));
-    std::memset(instance->eventSwitches, 1, sizeof instance->eventSwitches);
-    instance->processId = plat::processId();
-    SNVLeaveCriticalSection(instance->lock);
 
     if (SNVResult r = makeThreadParts(instance)) {
         freeThreadParts(instance);
@@ -176,10 +185,11 @@ SNVResult SNVDeleteInstanceHandle(SNVInstanceHandle* instance) {
                   "ttsDeleteInstance: an instance cannot be deleted from inside its own event callback\n");
         return TTS_E_WRONG_THREAD;
     }
-    SNVEnterCriticalSection(instance->callbackLock);
-    instance->userFunction = nullptr;
-    instance->window = nullptr;
-    SNVLeaveCriticalSection(instance->callbackLock);
+    {
+        snv::Hold hold(instance->callbackLock);
+        instance->userFunction = nullptr;
+        instance->window = nullptr;
+    }
     stopReading(instance);
     if (SNVResult r = endThread(instance)) return r;
     const SNVResult result = checkStopped(instance);
@@ -188,10 +198,11 @@ SNVResult SNVDeleteInstanceHandle(SNVInstanceHandle* instance) {
     SNVRegisterCallback(engine, nullptr, 0);
     instance->texts.dropAll();
     if (engine->session->instances) SNVListRemove(engine->session->instances, instance);
-    SNVEnterCriticalSection(instance->lock);
-    SNVReport(SNV_LOG_TRACE, &engine->log, "* SYSTEM: Instance successfully deleted\n");
-    SNVClose(engine);
-    SNVLeaveCriticalSection(instance->lock);
+    {
+        snv::Hold hold(instance->lock);
+        SNVReport(SNV_LOG_TRACE, &engine->log, "* SYSTEM: Instance successfully deleted\n");
+        SNVClose(engine);
+    }
     freeThreadParts(instance);
     freeHandle(instance);
     return result;

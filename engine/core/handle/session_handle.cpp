@@ -11,7 +11,7 @@ namespace {
 // instance out of the list. False when out of memory.
 bool instancesOf(SNVList* list, std::vector<SNVInstanceHandle*>* instances) {
     if (!list) return true;
-    SNVEnterCriticalSection(list->lock);
+    snv::Hold hold(list->lock);
     bool copied = true;
     try {
         void* item = nullptr;
@@ -21,7 +21,6 @@ bool instancesOf(SNVList* list, std::vector<SNVInstanceHandle*>* instances) {
     } catch (const std::bad_alloc&) {
         copied = false;
     }
-    SNVLeaveCriticalSection(list->lock);
     return copied;
 }
 

@@ -138,9 +138,10 @@ void runPass(SNVInstanceHandle* instance, ThreadState& state) {
     if (r) {
         if (SNV_IS_ERROR(r)) SNVAddRequest(instance, snv::REQ_STOP, "Internal error (SNVRequestAdd) in ttsStop\n");
         char text[SNV_LOG_LAST_ERROR_SIZE];
-        SNVEnterCriticalSection(engine->log.lock);  // the interface clears it from other threads
-        std::memcpy(text, engine->log.lastError, sizeof text);
-        SNVLeaveCriticalSection(engine->log.lock);
+        {
+            snv::Hold hold(engine->log.lock);  // the interface clears it from other threads
+            std::memcpy(text, engine->log.lastError, sizeof text);
+        }
         SNVReport(SNV_LOG_RESERVED, &engine->log, "%s\n", text);
     }
     bool ready;

@@ -26,7 +26,7 @@ SNVReadElement* ReadQueue::first() const {
 }
 
 SNVResult ReadQueue::put(SNVReadElement* element, SNVRequest* request, std::atomic<uint8_t>& busy) {
-    SectionGuard hold(input_->lock);
+    Hold hold(input_->lock);
     if (SNVPutFifo(&element, input_, 1) != sizeof element) {
         SNVReport(SNV_LOG_ERROR, &engine_->log, "Text buffer overflow\n");
         SNVFreeReadElement(element);
@@ -42,7 +42,7 @@ bool ReadQueue::startQueued() {
     plat::PumpingLockGuard hold(engine_->drive);
     SNVReadElement* element = nullptr;
     {
-        SectionGuard fifo(input_->lock);
+        Hold fifo(input_->lock);
         if (SNVGetFifo(&element, input_, 1) != sizeof element) return false;
         --startsWaiting_;
     }
@@ -103,7 +103,7 @@ AfterEndOfSpeech ReadQueue::endOfSpeech(std::atomic<uint8_t>& busy) {
     SNVReadElement* next = nullptr;
     while ((next = first()) && next->taken) SNVListRemoveFirst(engine_->readList);
     if (!next) {
-        SectionGuard fifo(input_->lock);
+        Hold fifo(input_->lock);
         if (startsWaiting_ != 0) return AfterEndOfSpeech::Coming;
         busy.store(0);
         return AfterEndOfSpeech::Nothing;

@@ -128,12 +128,12 @@ SNV_END_DECLS
 namespace snv {
 /* Holds a critical section for a scope: the only way C++ code enters one, so
  * that no path can leave it held. A null section holds nothing. */
-class SectionGuard {
+class Hold {
 public:
-    explicit SectionGuard(SNVCriticalSection* lock) : lock_(lock) { SNVEnterCriticalSection(lock_); }
-    ~SectionGuard() { SNVLeaveCriticalSection(lock_); }
-    SectionGuard(const SectionGuard&) = delete;
-    SectionGuard& operator=(const SectionGuard&) = delete;
+    explicit Hold(SNVCriticalSection* lock) : lock_(lock) { SNVEnterCriticalSection(lock_); }
+    ~Hold() { SNVLeaveCriticalSection(lock_); }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
 
 private:
     SNVCriticalSection* lock_;
