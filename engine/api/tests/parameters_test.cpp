@@ -24,6 +24,8 @@ struct Handles {
     SNVSessionHandle sessionHandle{};
     SNVInstanceHandle instanceHandle{};
     SNVVoiceType voiceHandle{};
+    SNVLiveHandle live[3] = {SNVLiveHandle(&sessionHandle), SNVLiveHandle(&instanceHandle),
+                             SNVLiveHandle(&voiceHandle)};
 
     Handles() {
         SNVLogInit(&sessionRecord->log);
@@ -149,6 +151,7 @@ TEST(Status, SaveAndRecallThroughTheInterface) {
     handle.magic = SNV_INSTANCE_MAGIC;
     handle.engine = engine;
     handle.creatorThread = plat::currentThreadId();
+    SNVLiveHandle live(&handle);
     ttsHandleType instance = SNVToHandle(&handle);
 
     ASSERT_EQ(ttsSetInstanceParam(instance, "ProcessingMode", "slice"), TTS_OK);

@@ -1,8 +1,9 @@
 // The records behind the C interface's handles. Each begins with its magic
-// word, which names its kind and is cleared before the record is freed, so a
-// stale handle is refused as long as its memory is not reused. These are the
-// heads every interface call reads; sessions, instances, voices and lexicons
-// keep the rest of their state after them.
+// word, which names its kind. A record is read only while it is in the set of
+// live handles, which it joins when handed out and leaves before it is freed,
+// so a stale handle is refused without its memory being touched. These are
+// the heads every interface call reads; sessions, instances, voices and
+// lexicons keep the rest of their state after them.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -26,10 +27,28 @@ struct SNVLexiconHandle {
     SNVVoiceType* voice;
 };
 
-// The magic word of any handle; 0 for null.
+// The set of live handles; safe from any thread.
+void SNVHandleBorn(const void* handle);
+void SNVHandleGone(const void* handle);
+bool SNVHandleLive(const void* handle);
+
+// Keeps a record in the set of live handles for its own lifetime (records
+// that are not allocated by the interface: tests, fixtures).
+class SNVLiveHandle {
+public:
+    explicit SNVLiveHandle(const void* handle) : handle_(handle) { SNVHandleBorn(handle_); }
+    ~SNVLiveHandle() { SNVHandleGone(handle_); }
+    SNVLiveHandle(const SNVLiveHandle&) = delete;
+    SNVLiveHandle& operator=(const SNVLiveHandle&) = delete;
+
+private:
+    const void* handle_;
+};
+
+// The magic word of any handle; 0 for null and for a handle not live.
 inline uint32_t SNVHandleMagic(const void* handle) {
     uint32_t magic = 0;
-    if (handle) std::memcpy(&magic, handle, sizeof magic);
+    if (handle && SNVHandleLive(handle)) std::memcpy(&magic, handle, sizeof magic);
     return magic;
 }
 

@@ -75,6 +75,7 @@ void freeHandle(SNVInstanceHandle* instance) {
     SNVDeleteCriticalSection(instance->lock);
     SNVDeleteCriticalSection(instance->callbackLock);
     instance->magic = 0;
+    SNVHandleGone(instance);
     delete instance;
 }
 
@@ -168,6 +169,7 @@ SNVResult SNVCreateInstanceHandle(SNVInstanceHandle** out, SNVSessionRecord* ses
         return r;
     }
     instance->magic = SNV_INSTANCE_MAGIC;
+    SNVHandleBorn(instance);
     SNVReport(SNV_LOG_TRACE, &instance->engine->log, "* API CALL: ttsNewInstance\n");
     if (session->instances && !SNVListAppend(session->instances, instance)) {
         SNVReport(SNV_LOG_ERROR, &session->log, "Out of memory in ttsNewInstance\n");

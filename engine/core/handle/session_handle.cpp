@@ -59,6 +59,7 @@ SNVResult SNVNewSession(SNVSessionHandle** out, const char* source, bool global)
         return r;
     }
     session->magic = SNV_SESSION_MAGIC;
+    SNVHandleBorn(session);
     SNVReport(SNV_LOG_TRACE, &session->record->log,
               global ? "* SYSTEM: Creating Global Session\n" : "* API CALL: ttsNewSession\n");
     *out = session;
@@ -77,6 +78,7 @@ SNVResult SNVDeleteSession(SNVSessionHandle* session, bool global, bool* kept) {
         return deleted;
     }
     const SNVResult closed = SNVCloseGlob(record);
+    SNVHandleGone(session);
     delete session;
     return deleted ? deleted : closed;
 }
