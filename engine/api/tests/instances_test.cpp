@@ -43,7 +43,7 @@ public:
         std::string text;
         if (event == TTSEVT_DATA) text = reinterpret_cast<const AcuBlockType*>(param)->tags;
         if (event == TTSEVT_ERROR) text = reinterpret_cast<const char*>(param);
-        const Seen seen{event, text, plat::currentThreadId(), self->instance->idle->isSignalled()};
+        const Seen seen{event, text, plat::currentThreadId(), self->instance->idle.isSignalled()};
         std::function<void(const Seen&)> hook;
         {
             std::lock_guard<std::mutex> hold(self->m_);

@@ -48,7 +48,7 @@ bool endOfSpeech(SNVInstanceHandle* instance) {
     const bool sentenceSkip = top.skipCount != 0 || top.absoluteSkip;
     const bool next = snv::StartNextTTS(instance);
     if (sentenceSkip) return false;
-    if (!next) instance->idle->set();
+    if (!next) instance->idle.set();
     return true;
 }
 

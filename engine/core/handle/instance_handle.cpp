@@ -41,12 +41,6 @@ SNVResult makeThreadParts(SNVInstanceHandle* instance) {
         SNVReport(SNV_LOG_ERROR, log, "Error in SNVRequestCreate\n");
         return SNV_ERR_REFUSED;
     }
-    instance->idle = new (std::nothrow) plat::Event(true, true);
-    instance->synchro = new (std::nothrow) plat::Event(false, false);
-    if (!instance->idle || !instance->synchro) {
-        SNVReport(SNV_LOG_ERROR, log, "Error in SNVCreateEvent\n");
-        return SNV_ERR_REFUSED;
-    }
     const bool textsMade = instance->texts.open(instance->engine, SNV_INPUT_TEXTS);
     instance->skips = SNVInitFifo(SNV_REQUEST_FIFO_CODES, sizeof(SNVSkip));
     if (!textsMade || !instance->skips) {
@@ -66,8 +60,6 @@ SNVResult makeThreadParts(SNVInstanceHandle* instance) {
 void freeThreadParts(SNVInstanceHandle* instance) {
     instance->texts.close();
     SNVFreeFifo(instance->skips);
-    delete instance->idle;
-    delete instance->synchro;
     SNVRequestDestroy(instance->request);
 }
 

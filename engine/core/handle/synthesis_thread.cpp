@@ -43,7 +43,7 @@ void start(SNVInstanceHandle* instance, ThreadState& state) {
     if (!instance->texts.startQueued()) return;
     state.running = true;
     state.passAllowed = true;
-    instance->idle->reset();
+    instance->idle.reset();
 }
 
 // The text was started by an end of speech, which may have come from another
@@ -121,7 +121,7 @@ bool serve(SNVInstanceHandle* instance, uint32_t code, ThreadState& state) {
         case snv::REQ_PAUSE: pauseOrResume(instance, state); break;
         case snv::REQ_KILL: trace(instance, "ENDING"); return false;
         case snv::REQ_FREESPACE: state.passAllowed = true; break;
-        case snv::REQ_SYNCHRO: instance->synchro->set(); break;
+        case snv::REQ_SYNCHRO: instance->synchro.set(); break;
         case snv::REQ_SKIP: skip(instance, state); break;
         case snv::REQ_NEXT: next(instance, state); break;
         default: break;
@@ -229,13 +229,13 @@ SNVResult SNVSynchronize(SNVInstanceHandle* instance) {
         return SNV_ERR_REFUSED;
     }
     if (SNVResult r = SNVAddRequest(instance, snv::REQ_SYNCHRO, "SNVSynchronize: SNVRequestAdd error\n")) return r;
-    if (plat::waitPumping(*instance->synchro) == plat::WaitResult::Signalled) return SNV_OK;
+    if (plat::waitPumping(instance->synchro) == plat::WaitResult::Signalled) return SNV_OK;
     SNVReport(SNV_LOG_ERROR, log, "SNVSynchronize: unexpected exit from the wait\n");
     return SNV_ERR_REFUSED;
 }
 
 SNVResult snv::WaitForIdle(SNVInstanceHandle* instance, int32_t milliseconds) {
-    switch (plat::waitPumping(*instance->idle, milliseconds < 0 ? plat::kInfinite : milliseconds)) {
+    switch (plat::waitPumping(instance->idle, milliseconds < 0 ? plat::kInfinite : milliseconds)) {
         case plat::WaitResult::Signalled:
             return SNV_OK;
         case plat::WaitResult::TimedOut:

@@ -108,8 +108,8 @@ struct SNVInstanceHandle {
     uint32_t magic;
     SNVInstanceRecord* engine;
     uint64_t creatorThread;               // plat::currentThreadId() of the thread that made the instance
-    plat::Event* idle = nullptr;          // manual reset: no text is being read
-    plat::Event* synchro = nullptr;       // automatic reset: the thread has served REQ_SYNCHRO
+    plat::Event idle{true, true};         // manual reset: no text is being read
+    plat::Event synchro{false, false};    // automatic reset: the thread has served REQ_SYNCHRO
     std::atomic<uint8_t> busy{0};         // a text is being read or waits
     std::atomic<uint8_t> paused{0};       // the destination accepted a pause
     std::atomic<uint8_t> pauseWanted{0};  // the last of ttsPause and ttsResume was a pause
