@@ -184,6 +184,10 @@ SNVResult SNVDeleteInstanceHandle(SNVInstanceHandle* instance) {
         instance->userFunction = nullptr;
         instance->window = nullptr;
     }
+    // Deleted from a window procedure that serves a message the synthesis
+    // thread sent: that thread waits for the answer and would never serve
+    // the stop and the end asked of it below. It gets its answer now.
+    if (instance->thread) plat::replyMessage(instance->thread->id(), 0);
     stopReading(instance);
     if (SNVResult r = endThread(instance)) return r;
     const SNVResult result = checkStopped(instance);

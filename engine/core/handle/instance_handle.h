@@ -27,7 +27,8 @@ inline std::atomic<uint8_t>& SNVPauseWanted(SNVInstanceHandle* instance) { retur
 SNVResult SNVCreateInstanceHandle(SNVInstanceHandle** instance, SNVSessionRecord* session, const char* source);
 // Deletes an instance whose handle the caller has checked: stops what it
 // reads, ends its thread while serving the window messages that thread sends
-// to the caller, closes the engine record and frees everything, texts still
+// to the caller (a message of that thread the caller is serving right now is
+// answered first), closes the engine record and frees everything, texts still
 // queued included. Refused with SNV_ERR_WRONG_THREAD (the instance stays whole) when
 // called from inside the instance's own event dispatch, where the record is
 // in use further up the stack. Any other answer means the handle is gone.
