@@ -99,11 +99,13 @@ constexpr uint32_t SNV_EVENT_SWITCHES = 100;  // events 0 to 99 can be switched 
 // both sides write are atomic.
 //
 // Lock order (a lock on the left may be held while taking one on its right,
-// never the other way): lock -> engine->drive -> callbackLock, the request
-// FIFO's lock, the skips FIFO's lock, the log's lock. The drive lock is taken
-// by steps, passes, resets, the read queue and requests processed at once; a
-// thread that takes it outside a pass serves its window messages while it
-// waits (plat::PumpingLockGuard), because the pass may be sending to it.
+// never the other way): lock -> engine->drive -> the read queue's input FIFO
+// lock -> the request FIFO's lock; callbackLock, the skips FIFO's lock and the
+// log's lock come last and are held only around copies. The drive lock is
+// taken by steps, passes, resets, the read list and requests processed at
+// once; a thread that takes it outside a pass serves its window messages
+// while it waits (plat::PumpingLockGuard), because the pass may be sending to
+// it. A text is queued under the FIFO's lock alone (see read_queue.h).
 struct SNVInstanceHandle {
     uint32_t magic;
     SNVInstanceRecord* engine;
