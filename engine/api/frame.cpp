@@ -59,9 +59,10 @@ SNVResult SNVApiEnter(const SNVApiCall& call, ttsHandleType handle, SNVApiFrame*
     }
     // Under the lock the log writes it with: an instance's engine threads
     // report into the same text.
-    SNVEnterCriticalSection(frame->log->lock);
-    frame->log->lastError[0] = 0;
-    SNVLeaveCriticalSection(frame->log->lock);
+    {
+        snv::Hold hold(frame->log->lock);
+        frame->log->lastError[0] = 0;
+    }
     SNVReport(SNV_LOG_TRACE, frame->log, "* API CALL: %s\n", call.name);
     if (call.checkThread && frame->instance && !SNVCheckThread(frame->instance)) return TTS_E_WRONG_THREAD;
     return SNV_OK;

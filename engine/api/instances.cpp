@@ -124,18 +124,18 @@ SNVResult TTSAPI ttsRegisterCallback(ttsHandleType handle, void* target, intptr_
     SNVInstanceHandle* instance = frame.instance;
     SNVInstanceRecord* engine = instance->engine;
     switch (kind) {
-        case TTS_CALLBACK_FUNCTION:
-            SNVEnterCriticalSection(instance->callbackLock);
+        case TTS_CALLBACK_FUNCTION: {
+            snv::Hold hold(instance->callbackLock);
             instance->userFunction = reinterpret_cast<ttsEventCallbackType>(target);
             instance->userValue = user;
-            SNVLeaveCriticalSection(instance->callbackLock);
             return SNV_OK;
-        case TTS_CALLBACK_WINDOW:
-            SNVEnterCriticalSection(instance->callbackLock);
+        }
+        case TTS_CALLBACK_WINDOW: {
+            snv::Hold hold(instance->callbackLock);
             instance->window = static_cast<plat::WindowHandle>(target);
             instance->windowValue = user;
-            SNVLeaveCriticalSection(instance->callbackLock);
             return SNV_OK;
+        }
         case TTS_CALLBACK_NONE:
             return SNV_OK;
         case TTS_CALLBACK_AUDIO_DESTINATION:

@@ -78,15 +78,8 @@ size_t bufferLength(const uint8_t* text, bool utf16) {
 bool convertsAsMarkup(SNVInstanceRecord*, const uint8_t*, size_t, uint32_t) { return false; }
 
 SNVResult slicePass(SNVInstanceHandle* instance) {
-    SNVInstanceRecord* engine = instance->engine;
-    {
-        plat::LockGuard hold(engine->drive);
-        void* item = nullptr;
-        if (SNVListFirst(engine->readList, &item, nullptr) && static_cast<SNVReadElement*>(item)->taken) {
-            SNVListRemoveFirst(engine->readList);
-        }
-    }
-    return SNVSynthesisPass(engine);
+    instance->texts.dropTaken();
+    return SNVSynthesisPass(instance->engine);
 }
 
 // Stops the text in hand and waits until the thread has done so.

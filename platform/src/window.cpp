@@ -92,9 +92,12 @@ std::shared_ptr<WindowRec> lookup(WindowHandle w) {
     return it == t.windows.end() ? nullptr : it->second;
 }
 
+// Answers a sent message and releases its sender; a message already answered
+// (replyMessage) keeps its first answer.
 void complete(const std::shared_ptr<SentMessage>& sm, intptr_t result) {
     ThreadQueue& s = *sm->sender;
     std::lock_guard<std::mutex> lk(s.m);
+    if (sm->done) return;
     sm->result = result;
     sm->done = true;
     s.cv.notify_all();
@@ -146,6 +149,25 @@ const std::shared_ptr<ThreadQueue>& myQueue() {
     return tlsQueue.q;
 }
 
+// The sent messages whose procedures run on this thread now, innermost last.
+thread_local std::vector<std::shared_ptr<SentMessage>> tServing;
+
+class ServingScope {
+public:
+    explicit ServingScope(const std::shared_ptr<SentMessage>& sm) { tServing.push_back(sm); }
+    ~ServingScope() { tServing.pop_back(); }
+    ServingScope(const ServingScope&) = delete;
+    ServingScope& operator=(const ServingScope&) = delete;
+};
+
+// True when the message is from that thread (any thread for 0) and not
+// answered yet.
+bool awaitsAnswer(const SentMessage& sm, uint64_t fromThread) {
+    if (fromThread && sm.sender->tid != fromThread) return false;
+    std::lock_guard<std::mutex> lk(sm.sender->m);
+    return !sm.done;
+}
+
 // Dispatches the oldest message sent to the calling thread's windows; false
 // when none is waiting.
 bool dispatchSent(ThreadQueue& q) {
@@ -160,6 +182,7 @@ bool dispatchSent(ThreadQueue& q) {
     }
     intptr_t r = 0;
     if (alive) {
+        ServingScope serving(sm);
         WindowRec& w = *sm->win;
         r = w.proc(&w, sm->msg, sm->wparam, sm->lparam, w.user);
     }
@@ -288,6 +311,23 @@ intptr_t sendMessage(WindowHandle w, uint32_t msg, uintptr_t wparam, intptr_t lp
         }
         dispatchSent(*me);
     }
+}
+
+bool servingSentMessage(uint64_t fromThread) {
+    for (const auto& sm : tServing) {
+        if (awaitsAnswer(*sm, fromThread)) return true;
+    }
+    return false;
+}
+
+bool replyMessage(uint64_t fromThread, intptr_t result) {
+    bool replied = false;
+    for (const auto& sm : tServing) {
+        if (!awaitsAnswer(*sm, fromThread)) continue;
+        complete(sm, result);
+        replied = true;
+    }
+    return replied;
 }
 
 bool postMessage(WindowHandle w, uint32_t msg, uintptr_t wparam, intptr_t lparam) {

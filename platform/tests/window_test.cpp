@@ -342,3 +342,42 @@ TEST(Window, ManySendersOneOwner) {
     EXPECT_EQ(log.size(), 400u);
     windowDestroy(w);
 }
+
+// A procedure that waits for its own sender must answer it first: the sender
+// gets the early answer, goes on, and the procedure's later return is dropped.
+TEST(Window, AnEarlyReplyReleasesTheSenderWhileTheProcedureRuns) {
+    struct Serving {
+        uint64_t sender = 0;
+        bool beforeReply = false, replied = false, afterReply = true;
+        Thread* thread = nullptr;
+    } s;
+    EXPECT_FALSE(servingSentMessage());
+    WindowHandle w = windowCreate(
+        [](WindowHandle, uint32_t, uintptr_t, intptr_t, void* user) -> intptr_t {
+            auto* seen = static_cast<Serving*>(user);
+            seen->beforeReply = servingSentMessage(seen->sender);
+            seen->replied = replyMessage(seen->sender, 42);
+            seen->afterReply = servingSentMessage();
+            // The sender has its answer and can end while this procedure waits for it.
+            waitPumping(*seen->thread, 10000);
+            return 7;
+        },
+        &s);
+    intptr_t answer = 0;
+    Event go(true, false);
+    Thread sender("sender", [&] {
+        go.wait(kInfinite);
+        answer = sendMessage(w, kWmUser, 0, 0);
+    });
+    s.sender = sender.id();
+    s.thread = &sender;
+    go.set();
+    ASSERT_TRUE(dispatchOne(10000));
+    EXPECT_TRUE(s.beforeReply);
+    EXPECT_TRUE(s.replied);
+    EXPECT_FALSE(s.afterReply);
+    EXPECT_EQ(answer, 42);
+    EXPECT_FALSE(servingSentMessage());
+    EXPECT_FALSE(replyMessage(0, 0)) << "nothing is served outside a procedure";
+    windowDestroy(w);
+}

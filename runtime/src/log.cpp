@@ -19,9 +19,15 @@ struct Report {
     snv::LogBody body;
 };
 
+// The mask is read under the log's lock, under which it is changed.
+uint32_t levelMaskOf(const SNVLogContext* ctx) {
+    snv::Hold hold(ctx->lock);
+    return ctx->levelMask;
+}
+
 // The lock that serialises output, when the mask asks for it.
-SNVCriticalSection* outputLock(const SNVLogContext* ctx) {
-    return (ctx->levelMask & SNV_LOG_SERIALISE) ? ctx->lock : nullptr;
+SNVCriticalSection* outputLock(const SNVLogContext* ctx, uint32_t mask) {
+    return (mask & SNV_LOG_SERIALISE) ? ctx->lock : nullptr;
 }
 
 // A target text may fill its whole field without a terminator.
@@ -43,14 +49,14 @@ bool appendToFile(const std::string& name, const Report& r) {
     return true;
 }
 
-int32_t sendTo(const std::string& destination, const Report& r) {
+int32_t sendTo(const std::string& destination, const Report& r, uint32_t mask) {
     const auto length = static_cast<int32_t>(r.body.length);
     if (destination.empty()) return 0;
     if (SNVStrCmpNoCase(destination.c_str(), "MessageBox") == 0) {
         plat::messageBox(SNV_LOG_BOX_CAPTION, r.body.text);
         return length;
     }
-    snv::Hold hold(outputLock(r.ctx));
+    snv::Hold hold(outputLock(r.ctx, mask));
     if (destination == "stderr") {
         writeStream(stderr, r);
     } else if (destination == "stdout") {
@@ -63,28 +69,29 @@ int32_t sendTo(const std::string& destination, const Report& r) {
 
 int32_t deliver(const Report& r) {
     SNVLogContext* ctx = r.ctx;
-    if (r.level & ctx->levelMask) {
-        snv::Hold hold(outputLock(ctx));
+    const uint32_t mask = levelMaskOf(ctx);
+    if (r.level & mask) {
+        snv::Hold hold(outputLock(ctx, mask));
         plat::debugOutput(std::string(r.prefix) + r.body.text);
     }
     uint32_t event;
     std::string destination;
     switch (r.level) {
         case SNV_LOG_ERROR:
-            if (ctx->levelMask & SNV_LOG_ERROR) {
+            if (mask & SNV_LOG_ERROR) {
                 // Under the lock, so that two threads' errors cannot mix into one text.
-                snv::Hold hold(outputLock(ctx));
+                snv::Hold hold(outputLock(ctx, mask));
                 std::memcpy(ctx->lastError, r.body.text, r.body.length + 1);
             }
             [[fallthrough]];
         case SNV_LOG_EXTERNAL:
         case SNV_LOG_RESERVED:
-            if (!(r.level & ctx->levelMask)) return 0;
+            if (!(r.level & mask)) return 0;
             event = SNV_LOG_EVENT_ERROR;
             destination = targetText(ctx->target);
             break;
         case SNV_LOG_TRACE:
-            if (!(ctx->levelMask & SNV_LOG_TRACE)) return 0;
+            if (!(mask & SNV_LOG_TRACE)) return 0;
             event = SNV_LOG_EVENT_TRACE;
             destination = targetText(ctx->traceTarget);
             break;
@@ -92,7 +99,7 @@ int32_t deliver(const Report& r) {
             return 0;
     }
     if (ctx->callback) ctx->callback(event, r.body.text, ctx->user);
-    return sendTo(destination, r);
+    return sendTo(destination, r, mask);
 }
 
 }  // namespace

@@ -4,17 +4,6 @@
 
 namespace snv {
 
-// Holds a critical section for one scope; a null section holds nothing.
-class Hold {
-public:
-    explicit Hold(SNVCriticalSection* lock) : lock_(lock) { SNVEnterCriticalSection(lock_); }
-    ~Hold() { SNVLeaveCriticalSection(lock_); }
-    Hold(const Hold&) = delete;
-    Hold& operator=(const Hold&) = delete;
-private:
-    SNVCriticalSection* lock_;
-};
-
 // Empties the FIFO under its lock.
 void fifoEmpty(SNVFifo* fifo);
 

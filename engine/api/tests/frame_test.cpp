@@ -42,6 +42,8 @@ struct Records {
     SNVVoiceType voice{};
     SNVLexiconHandle lexicon{};
     SNVInstanceHandle staleInstance{};  // deleted: its magic word cleared
+    SNVLiveHandle live[5] = {SNVLiveHandle(&session), SNVLiveHandle(&instance), SNVLiveHandle(&voice),
+                             SNVLiveHandle(&lexicon), SNVLiveHandle(&staleInstance)};
 
     Records() {
         for (SNVLogContext* log : {&sessionRecord.log, &engine.log}) {
@@ -56,13 +58,12 @@ struct Records {
         voice.magic = SNV_VOICE_MAGIC;
         voice.instance = &instance;
         voice.engine = &engine;
-        SNVSetVoiceLive(&voice, true);
         lexicon.magic = SNV_LEXICON_MAGIC;
         lexicon.voice = &voice;
-        staleInstance = instance;
         staleInstance.magic = 0;
+        staleInstance.engine = &engine;
+        staleInstance.creatorThread = instance.creatorThread;
     }
-    ~Records() { SNVSetVoiceLive(&voice, false); }
     Records(const Records&) = delete;
     Records& operator=(const Records&) = delete;
     ttsHandleType of(Kind k) {
@@ -346,9 +347,12 @@ TEST(GetErrorTest, HandlesOfNoKindAreNamedAsSuch) {
     SNVVoiceType staleVoice = records.voice;
     staleVoice.magic = 0;
     orphan.voice = &staleVoice;
+    SNVLiveHandle liveOrphan(&orphan), liveStaleVoice(&staleVoice);
+    // Freed: its memory still holds the magic word, but it left the live set.
+    SNVVoiceType freedVoice = records.voice;
     uint32_t notAHandle = 0x12345678;
     for (void* h : {static_cast<void*>(&records.staleInstance), static_cast<void*>(&orphan),
-                    static_cast<void*>(&notAHandle)}) {
+                    static_cast<void*>(&freedVoice), static_cast<void*>(&notAHandle)}) {
         EXPECT_STREQ(ttsGetError(SNVToHandle(h)), "Invalid handle as ttsGetError argument\n");
     }
 }

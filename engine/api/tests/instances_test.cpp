@@ -43,7 +43,7 @@ public:
         std::string text;
         if (event == TTSEVT_DATA) text = reinterpret_cast<const AcuBlockType*>(param)->tags;
         if (event == TTSEVT_ERROR) text = reinterpret_cast<const char*>(param);
-        const Seen seen{event, text, plat::currentThreadId(), self->instance->idle->isSignalled()};
+        const Seen seen{event, text, plat::currentThreadId(), self->instance->idle.isSignalled()};
         std::function<void(const Seen&)> hook;
         {
             std::lock_guard<std::mutex> hold(self->m_);
@@ -502,6 +502,49 @@ TEST_F(InstanceTest, DeletionServesTheWindowMessagesTheThreadSendsMeanwhile) {
     EXPECT_EQ(messages.back().msg, TTS_EVENT_MESSAGE_BASE + TTSEVT_SENTENCE);
     for (const Message& m : messages) EXPECT_EQ(m.lparam, 77);
     plat::windowDestroy(window);
+}
+
+// The window belongs to a second thread, whose procedure deletes the instance
+// on the first event the synthesis thread sends it: that thread waits in the
+// send, so the deletion must answer it before waiting for the thread.
+struct DeletingWindow {
+    ttsHandleType instance;
+    uint64_t synthesisThread;
+    SNVResult deleted = SNV_ERR_REFUSED;
+    bool done = false;
+    static intptr_t proc(plat::WindowHandle, uint32_t msg, uintptr_t, intptr_t, void* user) {
+        auto* self = static_cast<DeletingWindow*>(user);
+        if (self->done || msg < TTS_EVENT_MESSAGE_BASE) return 0;
+        // Errors of the reading call come from the test's own thread.
+        if (!plat::servingSentMessage(self->synthesisThread)) return 0;
+        self->done = true;
+        self->deleted = ttsDeleteInstance(self->instance);
+        EXPECT_FALSE(plat::servingSentMessage(self->synthesisThread)) << "the sender has its answer";
+        return 0;
+    }
+};
+
+TEST_F(InstanceTest, AWindowOnAnotherThreadDeletesTheInstanceWhileTheThreadSendsToIt) {
+    ASSERT_EQ(ttsSetInstanceParam(instance, "IgnoreThreadBoundaryCrossing", "yes"), TTS_OK);
+    DeletingWindow deleting{instance, handle()->thread->id()};
+    Signal registered, finished;
+    std::thread owner([&] {
+        plat::WindowHandle window = plat::windowCreate(DeletingWindow::proc, &deleting);
+        ttsRegisterCallback(instance, window, 0, TTS_CALLBACK_WINDOW);
+        registered.set();
+        for (int i = 0; i < 1000 && !deleting.done; ++i) plat::dispatchOne(10);
+        plat::windowDestroy(window);
+        finished.set();
+    });
+    ASSERT_TRUE(registered.wait());
+    ASSERT_EQ(read("uno"), TTS_OK);
+    const bool ended = finished.wait();
+    if (!ended) owner.detach();  // deadlocked: nothing more can be checked
+    ASSERT_TRUE(ended) << "the deletion waits for a thread that waits for it";
+    owner.join();
+    EXPECT_TRUE(deleting.done);
+    EXPECT_EQ(deleting.deleted, TTS_OK);
+    instance = nullptr;
 }
 
 }  // namespace

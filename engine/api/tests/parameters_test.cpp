@@ -24,6 +24,8 @@ struct Handles {
     SNVSessionHandle sessionHandle{};
     SNVInstanceHandle instanceHandle{};
     SNVVoiceType voiceHandle{};
+    SNVLiveHandle live[3] = {SNVLiveHandle(&sessionHandle), SNVLiveHandle(&instanceHandle),
+                             SNVLiveHandle(&voiceHandle)};
 
     Handles() {
         SNVLogInit(&sessionRecord->log);
@@ -32,13 +34,13 @@ struct Handles {
         engine->session = sessionRecord.get();
         SNVApplyInstanceDefaults(engine.get());
         sessionHandle = {SNV_SESSION_MAGIC, sessionRecord.get()};
-        instanceHandle = {SNV_INSTANCE_MAGIC, engine.get(), plat::currentThreadId()};
+        instanceHandle.magic = SNV_INSTANCE_MAGIC;
+        instanceHandle.engine = engine.get();
+        instanceHandle.creatorThread = plat::currentThreadId();
         voiceHandle.magic = SNV_VOICE_MAGIC;
         voiceHandle.instance = &instanceHandle;
         voiceHandle.engine = engine.get();
-        SNVSetVoiceLive(&voiceHandle, true);
     }
-    ~Handles() { SNVSetVoiceLive(&voiceHandle, false); }
     Handles(const Handles&) = delete;
     Handles& operator=(const Handles&) = delete;
     ttsHandleType session() { return SNVToHandle(&sessionHandle); }
@@ -149,7 +151,11 @@ TEST(Status, SaveAndRecallThroughTheInterface) {
     stubs::Pipeline pipeline;
     SNVInstanceRecord* engine = nullptr;
     ASSERT_EQ(SNVOpen(&engine, pipeline.session, nullptr, 0), SNV_OK);
-    SNVInstanceHandle handle = {SNV_INSTANCE_MAGIC, engine, plat::currentThreadId()};
+    SNVInstanceHandle handle{};
+    handle.magic = SNV_INSTANCE_MAGIC;
+    handle.engine = engine;
+    handle.creatorThread = plat::currentThreadId();
+    SNVLiveHandle live(&handle);
     ttsHandleType instance = SNVToHandle(&handle);
 
     ASSERT_EQ(ttsSetInstanceParam(instance, "ProcessingMode", "slice"), TTS_OK);

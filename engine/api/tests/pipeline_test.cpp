@@ -14,6 +14,7 @@ namespace {
 struct PipelineApiTest : testing::Test {
     stubs::Pipeline pipeline;
     SNVInstanceHandle instance{};
+    SNVLiveHandle live{&instance};
     ttsHandleType handle = nullptr;
 
     void SetUp() override {

@@ -156,6 +156,7 @@ TEST_F(VoicesTest, DefaultAttributesPutTheVoicesSpeedPitchAndGainBack) {
     instance.magic = SNV_INSTANCE_MAGIC;
     instance.engine = record;
     instance.creatorThread = plat::currentThreadId();
+    SNVLiveHandle live(&instance);
     const ttsHandleType handle = SNVToHandle(&instance);
     ASSERT_EQ(ttsSetSpeed(handle, 90), TTS_OK);
     ASSERT_EQ(ttsSetPitch(handle, 10), TTS_OK);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "snv/portable.h"
+#include "snv/sync.h"
 
 namespace snv::keywords {
 
@@ -28,7 +29,11 @@ constexpr Word kLevelWords[] = {
 };
 
 // The level bits a LogLevel word sets; the engine always serialises output.
-void setLevel(SNVLogContext& log, uint32_t level) { log.levelMask = SNV_LOG_SERIALISE | level; }
+// The mask changes under the log's lock: other threads report through it.
+void setLevel(SNVLogContext& log, uint32_t level) {
+    snv::Hold hold(log.lock);
+    log.levelMask = SNV_LOG_SERIALISE | level;
+}
 
 constexpr Keyword<SNVLogContext> kLogKeywords[] = {
     {"LogFile",
@@ -42,6 +47,7 @@ constexpr Keyword<SNVLogContext> kLogKeywords[] = {
     {"TraceFile",
      [](SNVLogContext& log, const char* v) {
          text(log.traceTarget, sizeof log.traceTarget, v);
+         snv::Hold hold(log.lock);
          log.levelMask |= SNV_LOG_TRACE;
          return true;
      },

@@ -53,12 +53,11 @@ SNVResult mergeTokens(SNVParamPair* pair, const char* value) {
 template <typename Operation>
 uint8_t withCompare(SNVList* list, SNVListCompareFn compare, Operation operation) {
     if (!list) return 0;
-    SNVEnterCriticalSection(list->lock);
+    snv::Hold hold(list->lock);
     SNVListCompareFn own = list->compare;
     list->compare = compare;
     uint8_t done = operation();
     list->compare = own;
-    SNVLeaveCriticalSection(list->lock);
     return done;
 }
 

@@ -1,8 +1,9 @@
 // The records behind the C interface's handles. Each begins with its magic
-// word, which names its kind and is cleared before the record is freed, so a
-// stale handle is refused as long as its memory is not reused. These are the
-// heads every interface call reads; sessions, instances, voices and lexicons
-// keep the rest of their state after them.
+// word, which names its kind. A record is read only while it is in the set of
+// live handles, which it joins when handed out and leaves before it is freed,
+// so a stale handle is refused without its memory being touched. These are
+// the heads every interface call reads; sessions, instances, voices and
+// lexicons keep the rest of their state after them.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -47,10 +48,28 @@ struct SNVLexiconHandle {
     SNVVoiceType* voice;
 };
 
-// The magic word of any handle; 0 for null.
+// The set of live handles; safe from any thread.
+void SNVHandleBorn(const void* handle);
+void SNVHandleGone(const void* handle);
+bool SNVHandleLive(const void* handle);
+
+// Keeps a record in the set of live handles for its own lifetime (records
+// that are not allocated by the interface: tests, fixtures).
+class SNVLiveHandle {
+public:
+    explicit SNVLiveHandle(const void* handle) : handle_(handle) { SNVHandleBorn(handle_); }
+    ~SNVLiveHandle() { SNVHandleGone(handle_); }
+    SNVLiveHandle(const SNVLiveHandle&) = delete;
+    SNVLiveHandle& operator=(const SNVLiveHandle&) = delete;
+
+private:
+    const void* handle_;
+};
+
+// The magic word of any handle; 0 for null and for a handle not live.
 inline uint32_t SNVHandleMagic(const void* handle) {
     uint32_t magic = 0;
-    if (handle) std::memcpy(&magic, handle, sizeof magic);
+    if (handle && SNVHandleLive(handle)) std::memcpy(&magic, handle, sizeof magic);
     return magic;
 }
 
@@ -66,17 +85,7 @@ inline SNVInstanceHandle* SNVAsInstance(const void* handle) {
     return SNVHandleMagic(i) == SNV_INSTANCE_MAGIC && i->engine ? i : nullptr;
 }
 
-// True while a voice handle made by SNVNewVoice is not yet deleted: a voice
-// deleted on one thread may be named on another, so its memory is not read
-// before this answers.
-bool SNVLiveVoice(const void* handle);
-// Adds a voice handle to the live ones, or takes it out. SNVNewVoice and the
-// deletions do it for the voices they make and delete; a voice record made
-// in another way must be added before a caller may name it.
-void SNVSetVoiceLive(const void* voice, bool live);
-
 inline SNVVoiceType* SNVAsVoice(const void* handle) {
-    if (!SNVLiveVoice(handle)) return nullptr;
     auto* v = static_cast<SNVVoiceType*>(const_cast<void*>(handle));
     return SNVHandleMagic(v) == SNV_VOICE_MAGIC && SNVAsInstance(v->instance) ? v : nullptr;
 }

@@ -43,12 +43,12 @@ private:
 // instance goes idle. False when the event is not for the application: a
 // sentence skip restarts the text in hand, which has not ended for it.
 bool endOfSpeech(SNVInstanceHandle* instance) {
-    std::atomic_ref<uint32_t>(instance->endings).fetch_add(1);
+    instance->endings.fetch_add(1);
     const TopChannelShared& top = instance->engine->shared.top;
     const bool sentenceSkip = top.skipCount != 0 || top.absoluteSkip;
     const bool next = snv::StartNextTTS(instance);
     if (sentenceSkip) return false;
-    if (!next) instance->idle->set();
+    if (!next) instance->idle.set();
     return true;
 }
 
@@ -60,12 +60,17 @@ bool enabled(SNVInstanceHandle* instance, uint32_t event) {
 }
 
 void deliver(SNVInstanceHandle* instance, uint32_t event, uintptr_t param) {
-    SNVEnterCriticalSection(instance->callbackLock);
-    const ttsEventCallbackType function = instance->userFunction;
-    const intptr_t user = instance->userValue;
-    const plat::WindowHandle window = instance->window;
-    const intptr_t windowValue = instance->windowValue;
-    SNVLeaveCriticalSection(instance->callbackLock);
+    ttsEventCallbackType function;
+    intptr_t user;
+    plat::WindowHandle window;
+    intptr_t windowValue;
+    {
+        snv::Hold hold(instance->callbackLock);
+        function = instance->userFunction;
+        user = instance->userValue;
+        window = instance->window;
+        windowValue = instance->windowValue;
+    }
     DeliveryScope scope(instance);
     if (function) function(event, param, user);
     if (window) plat::sendMessage(window, TTS_EVENT_MESSAGE_BASE + event, param, windowValue);

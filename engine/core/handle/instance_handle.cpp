@@ -43,15 +43,9 @@ SNVResult makeThreadParts(SNVInstanceHandle* instance) {
         SNVReport(SNV_LOG_ERROR, log, "Error in SNVRequestCreate\n");
         return SNV_ERR_REFUSED;
     }
-    instance->idle = new (std::nothrow) plat::Event(true, true);
-    instance->synchro = new (std::nothrow) plat::Event(false, false);
-    if (!instance->idle || !instance->synchro) {
-        SNVReport(SNV_LOG_ERROR, log, "Error in SNVCreateEvent\n");
-        return SNV_ERR_REFUSED;
-    }
-    instance->input = SNVInitFifo(SNV_INPUT_TEXTS, sizeof(SNVReadElement*));
+    const bool textsMade = instance->texts.open(instance->engine, SNV_INPUT_TEXTS);
     instance->skips = SNVInitFifo(SNV_REQUEST_FIFO_CODES, sizeof(SNVSkip));
-    if (!instance->input || !instance->skips) {
+    if (!textsMade || !instance->skips) {
         SNVReport(SNV_LOG_ERROR, log, "Error in SNVInitFifo\n");
         return SNV_ERR_NO_MEMORY;
     }
@@ -66,14 +60,8 @@ SNVResult makeThreadParts(SNVInstanceHandle* instance) {
 // Frees what makeThreadParts made once no thread uses it, texts still
 // waiting in the input FIFO included.
 void freeThreadParts(SNVInstanceHandle* instance) {
-    SNVReadElement* element = nullptr;
-    while (instance->input && SNVGetFifo(&element, instance->input, 1) == sizeof element) {
-        SNVFreeReadElement(element);
-    }
-    SNVFreeFifo(instance->input);
+    instance->texts.close();
     SNVFreeFifo(instance->skips);
-    delete instance->idle;
-    delete instance->synchro;
     SNVRequestDestroy(instance->request);
 }
 
@@ -81,6 +69,7 @@ void freeHandle(SNVInstanceHandle* instance) {
     SNVDeleteCriticalSection(instance->lock);
     SNVDeleteCriticalSection(instance->callbackLock);
     instance->magic = 0;
+    SNVHandleGone(instance);
     delete instance;
 }
 
@@ -128,6 +117,23 @@ SNVResult checkStopped(SNVInstanceHandle* instance) {
     return SNV_ERR_STILL_ACTIVE;
 }
 
+// Opens the engine record under the handle's lock and hands its events to
+// the handle. The record is null when it could not be made, and the result
+// then an error.
+SNVResult openEngine(SNVInstanceHandle* instance, SNVSessionRecord* session, const char* source) {
+    snv::Hold hold(instance->lock);
+    const SNVResult opened = SNVOpen(&instance->engine, session, source, 0);
+    if (!instance->engine) {
+        if (opened == SNV_ERR_REGISTRY) showMissingSource(source);
+        return opened ? opened : SNV_ERR_REFUSED;
+    }
+    SNVRegisterCallback(instance->engine, ttsCallback, reinterpret_cast<intptr_t>(instance));
+    SNVEnableImplicitVoiceLoading(instance->engine);
+    std::memset(instance->eventSwitches, 1, sizeof instance->eventSwitches);
+    instance->processId = plat::processId();
+    return opened;
+}
+
 }  // namespace
 
 SNVResult SNVCreateInstanceHandle(SNVInstanceHandle** out, SNVSessionRecord* session, const char* source) {
@@ -145,19 +151,11 @@ SNVResult SNVCreateInstanceHandle(SNVInstanceHandle** out, SNVSessionRecord* ses
         freeHandle(instance);
         return SNV_ERR_LOCK;
     }
-    SNVEnterCriticalSection(instance->lock);
-    const SNVResult opened = SNVOpen(&instance->engine, session, source, 0);
+    const SNVResult opened = openEngine(instance, session, source);
     if (!instance->engine) {
-        if (opened == SNV_ERR_REGISTRY) showMissingSource(source);
-        SNVLeaveCriticalSection(instance->lock);
         freeHandle(instance);
-        return opened ? opened : SNV_ERR_REFUSED;
+        return opened;
     }
-    SNVRegisterCallback(instance->engine, ttsCallback, reinterpret_cast<intptr_t>(instance));
-    SNVEnableImplicitVoiceLoading(instance->engine);
-    std::memset(instance->eventSwitches, 1, sizeof instance->eventSwitches);
-    instance->processId = plat::processId();
-    SNVLeaveCriticalSection(instance->lock);
 
     if (SNVResult r = makeThreadParts(instance)) {
         freeThreadParts(instance);
@@ -166,6 +164,7 @@ SNVResult SNVCreateInstanceHandle(SNVInstanceHandle** out, SNVSessionRecord* ses
         return r;
     }
     instance->magic = SNV_INSTANCE_MAGIC;
+    SNVHandleBorn(instance);
     SNVReport(SNV_LOG_TRACE, &instance->engine->log, "* API CALL: ttsNewInstance\n");
     if (session->instances && !SNVListAppend(session->instances, instance)) {
         SNVReport(SNV_LOG_ERROR, &session->log, "Out of memory in ttsNewInstance\n");
@@ -183,24 +182,30 @@ SNVResult SNVDeleteInstanceHandle(SNVInstanceHandle* instance) {
                   "ttsDeleteInstance: an instance cannot be deleted from inside its own event callback\n");
         return TTS_E_WRONG_THREAD;
     }
-    SNVEnterCriticalSection(instance->callbackLock);
-    instance->userFunction = nullptr;
-    instance->window = nullptr;
-    SNVLeaveCriticalSection(instance->callbackLock);
+    {
+        snv::Hold hold(instance->callbackLock);
+        instance->userFunction = nullptr;
+        instance->window = nullptr;
+    }
+    // Deleted from a window procedure that serves a message the synthesis
+    // thread sent: that thread waits for the answer and would never serve
+    // the stop and the end asked of it below. It gets its answer now.
+    if (instance->thread) plat::replyMessage(instance->thread->id(), 0);
     stopReading(instance);
     if (SNVResult r = endThread(instance)) return r;
     const SNVResult result = checkStopped(instance);
 
     // Nothing may reach this handle while the record closes.
     SNVRegisterCallback(engine, nullptr, 0);
-    SNVListClear(engine->readList);
+    instance->texts.dropAll();
     SNVDeleteVoices(engine);
     SNVForgetPreloadedCallbacks(engine->session, reinterpret_cast<intptr_t>(instance));
     if (engine->session->instances) SNVListRemove(engine->session->instances, instance);
-    SNVEnterCriticalSection(instance->lock);
-    SNVReport(SNV_LOG_TRACE, &engine->log, "* SYSTEM: Instance successfully deleted\n");
-    SNVClose(engine);
-    SNVLeaveCriticalSection(instance->lock);
+    {
+        snv::Hold hold(instance->lock);
+        SNVReport(SNV_LOG_TRACE, &engine->log, "* SYSTEM: Instance successfully deleted\n");
+        SNVClose(engine);
+    }
     freeThreadParts(instance);
     freeHandle(instance);
     return result;

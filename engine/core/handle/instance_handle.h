@@ -11,48 +11,13 @@
 
 struct SNVSessionRecord;
 
-// Request codes of the synthesis thread, served in order of arrival; the
-// names are the ones the messages of the interface give them.
-namespace snv {
-enum ThreadRequest : uint32_t {
-    REQ_START = 1,      // take the text queued with it from the input FIFO and read
-    REQ_STOP = 2,       // drop every text, then as REQ_SKIP
-    REQ_PAUSE = 4,      // pause or resume, as the application asked last
-    REQ_KILL = 8,       // end the thread
-    REQ_FREESPACE = 16, // the destination has room again
-    REQ_SYNCHRO = 32,   // set the synchro event
-    REQ_SKIP = 64,      // apply the next skip, then reset the channels
-    REQ_NEXT = 128,     // go on with the text an end of speech started in the read list
-};
-}  // namespace snv
-
 // Texts the input FIFO holds, and the answer to one more.
 constexpr size_t SNV_INPUT_TEXTS = 100;
 
-// ttsSkip's kinds.
-enum SNVSkipKind : int32_t {
-    SNV_SKIP_SENTENCES = 0,  // relative to the sentence playing
-    SNV_SKIP_TEXTS = 1,      // drop texts, the one in hand first
-    SNV_SKIP_TO_SENTENCE = 2 // absolute sentence number, from 0
-};
-
-// The arguments of one REQ_SKIP, queued beside it so that the thread applies
-// them between two passes.
-struct SNVSkip {
-    int32_t kind;
-    int32_t count;
-};
-
 // The fields both the interface and the engine's threads write.
-inline std::atomic_ref<uint8_t> SNVBusy(SNVInstanceHandle* instance) {
-    return std::atomic_ref<uint8_t>(instance->busy);
-}
-inline std::atomic_ref<uint8_t> SNVPaused(SNVInstanceHandle* instance) {
-    return std::atomic_ref<uint8_t>(instance->paused);
-}
-inline std::atomic_ref<uint8_t> SNVPauseWanted(SNVInstanceHandle* instance) {
-    return std::atomic_ref<uint8_t>(instance->pauseWanted);
-}
+inline std::atomic<uint8_t>& SNVBusy(SNVInstanceHandle* instance) { return instance->busy; }
+inline std::atomic<uint8_t>& SNVPaused(SNVInstanceHandle* instance) { return instance->paused; }
+inline std::atomic<uint8_t>& SNVPauseWanted(SNVInstanceHandle* instance) { return instance->pauseWanted; }
 
 // ---- creation and deletion (instance_handle.cpp) ------------------------------
 
@@ -62,7 +27,8 @@ inline std::atomic_ref<uint8_t> SNVPauseWanted(SNVInstanceHandle* instance) {
 SNVResult SNVCreateInstanceHandle(SNVInstanceHandle** instance, SNVSessionRecord* session, const char* source);
 // Deletes an instance whose handle the caller has checked: stops what it
 // reads, ends its thread while serving the window messages that thread sends
-// to the caller, closes the engine record and frees everything, texts still
+// to the caller (a message of that thread the caller is serving right now is
+// answered first), closes the engine record and frees everything, texts still
 // queued included. Refused with SNV_ERR_WRONG_THREAD (the instance stays whole) when
 // called from inside the instance's own event dispatch, where the record is
 // in use further up the stack. Any other answer means the handle is gone.
@@ -94,7 +60,7 @@ bool StartNextTTS(SNVInstanceHandle* instance);
 }
 // Asks the thread to drop every text and reset the pipeline.
 SNVResult SNVStopInstance(SNVInstanceHandle* instance);
-// Queues a skip (kinds above) for the thread; the caller has checked them.
+// Queues a skip (SNVSkipKind) for the thread; the caller has checked them.
 SNVResult SNVSkipRequest(SNVInstanceHandle* instance, int32_t kind, int32_t count);
 // Waits until the thread has served every request added before; window
 // messages sent to the caller are served meanwhile. Refused on the thread

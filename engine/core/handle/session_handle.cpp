@@ -11,7 +11,7 @@ namespace {
 // instance out of the list. False when out of memory.
 bool instancesOf(SNVList* list, std::vector<SNVInstanceHandle*>* instances) {
     if (!list) return true;
-    SNVEnterCriticalSection(list->lock);
+    snv::Hold hold(list->lock);
     bool copied = true;
     try {
         void* item = nullptr;
@@ -21,7 +21,6 @@ bool instancesOf(SNVList* list, std::vector<SNVInstanceHandle*>* instances) {
     } catch (const std::bad_alloc&) {
         copied = false;
     }
-    SNVLeaveCriticalSection(list->lock);
     return copied;
 }
 
@@ -60,6 +59,7 @@ SNVResult SNVNewSession(SNVSessionHandle** out, const char* source, bool global)
         return r;
     }
     session->magic = SNV_SESSION_MAGIC;
+    SNVHandleBorn(session);
     SNVReport(SNV_LOG_TRACE, &session->record->log,
               global ? "* SYSTEM: Creating Global Session\n" : "* API CALL: ttsNewSession\n");
     *out = session;
@@ -78,6 +78,7 @@ SNVResult SNVDeleteSession(SNVSessionHandle* session, bool global, bool* kept) {
         return deleted;
     }
     const SNVResult closed = SNVCloseGlob(record);
+    SNVHandleGone(session);
     delete session;
     return deleted ? deleted : closed;
 }

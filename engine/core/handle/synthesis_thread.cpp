@@ -37,28 +37,13 @@ void trace(SNVInstanceHandle* instance, const char* what) {
     SNVReport(SNV_LOG_TRACE, &instance->engine->log, "* SYNTHESIS THREAD: %s\n", what);
 }
 
-std::atomic_ref<uint32_t> endings(SNVInstanceHandle* instance) {
-    return std::atomic_ref<uint32_t>(instance->endings);
-}
-
-SNVReadElement* firstElement(SNVList* readList) {
-    void* item = nullptr;
-    return SNVListFirst(readList, &item, nullptr) ? static_cast<SNVReadElement*>(item) : nullptr;
-}
-
 void start(SNVInstanceHandle* instance, ThreadState& state) {
-    SNVReadElement* element = nullptr;
-    SNVEnterCriticalSection(instance->input->lock);
-    SNVGetFifo(&element, instance->input, 1);
-    --instance->startsWaiting;
-    SNVLeaveCriticalSection(instance->input->lock);
-    if (SNVAppendReadElement(instance, element)) return;
     // With nothing to read the instance stays as it is: resetting idle here
     // would leave no end of speech to set it again.
-    if (!firstElement(instance->engine->readList)) return;
+    if (!instance->texts.startQueued()) return;
     state.running = true;
     state.passAllowed = true;
-    instance->idle->reset();
+    instance->idle.reset();
 }
 
 // The text was started by an end of speech, which may have come from another
@@ -68,30 +53,9 @@ void start(SNVInstanceHandle* instance, ThreadState& state) {
 // request was queued has dropped the text, and then there is nothing to run.
 // Idle is left alone either way: the end of speech did not set it.
 void next(SNVInstanceHandle* instance, ThreadState& state) {
-    if (!firstElement(instance->engine->readList)) return;
+    if (!instance->texts.hasText()) return;
     state.running = true;
     state.passAllowed = true;
-}
-
-// Kind 1 marks texts done, the one in hand first; kinds 0 and 2 restart the
-// text in hand at another sentence, which TOP applies when it takes the text
-// again. A sentence skip with no text in hand is dropped, so that it cannot
-// move the start of the next text.
-void applySkip(SNVInstanceRecord* engine, const SNVSkip& skip) {
-    SNVList* readList = engine->readList;
-    SNVReadElement* inHand = firstElement(readList);
-    if (skip.kind == SNV_SKIP_TEXTS) {
-        void* item = inHand;
-        for (int32_t n = 0; item && n < skip.count; ++n) {
-            static_cast<SNVReadElement*>(item)->taken = 1;
-            if (!SNVListNext(readList, &item)) break;
-        }
-        return;
-    }
-    if (!inHand) return;
-    engine->shared.top.skipCount = skip.count;
-    engine->shared.top.absoluteSkip = skip.kind == SNV_SKIP_TO_SENTENCE;
-    inHand->taken = 0;
 }
 
 // Back to the idle pipeline. A stop or skip always ends with an end of
@@ -100,9 +64,9 @@ void applySkip(SNVInstanceRecord* engine, const SNVSkip& skip) {
 // Notifier.
 void reset(SNVInstanceHandle* instance, ThreadState& state) {
     SNVInstanceRecord* engine = instance->engine;
-    const uint32_t before = endings(instance).load();
+    const uint32_t before = instance->endings.load();
     SNVResetChannels(engine);
-    if (endings(instance).load() == before && !engine->shared.acu.realTime) {
+    if (instance->endings.load() == before && !engine->shared.acu.realTime) {
         SNVRaiseEvent(&engine->shared, TTSEVT_ENDOFSPEECH, 0);
     }
     state.running = false;
@@ -114,9 +78,7 @@ void reset(SNVInstanceHandle* instance, ThreadState& state) {
 void stop(SNVInstanceHandle* instance, ThreadState& state) {
     SNVInstanceRecord* engine = instance->engine;
     plat::LockGuard hold(engine->drive);
-    SNVListClear(engine->readList);
-    engine->shared.top.skipCount = 0;
-    engine->shared.top.absoluteSkip = 0;
+    instance->texts.dropAll();
     const SNVStageOperations* acu = engine->stages[SNV_ACU];
     if (!SNVTagScopeIsMultiPrompt(engine->session) && acu->dropMixer) acu->dropMixer(engine->channels[SNV_ACU]);
     reset(instance, state);
@@ -126,7 +88,7 @@ void skip(SNVInstanceHandle* instance, ThreadState& state) {
     SNVInstanceRecord* engine = instance->engine;
     plat::LockGuard hold(engine->drive);
     SNVSkip next{};
-    if (SNVGetFifo(&next, instance->skips, 1) == sizeof next) applySkip(engine, next);
+    if (SNVGetFifo(&next, instance->skips, 1) == sizeof next) instance->texts.applySkip(next);
     reset(instance, state);
 }
 
@@ -159,7 +121,7 @@ bool serve(SNVInstanceHandle* instance, uint32_t code, ThreadState& state) {
         case snv::REQ_PAUSE: pauseOrResume(instance, state); break;
         case snv::REQ_KILL: trace(instance, "ENDING"); return false;
         case snv::REQ_FREESPACE: state.passAllowed = true; break;
-        case snv::REQ_SYNCHRO: instance->synchro->set(); break;
+        case snv::REQ_SYNCHRO: instance->synchro.set(); break;
         case snv::REQ_SKIP: skip(instance, state); break;
         case snv::REQ_NEXT: next(instance, state); break;
         default: break;
@@ -176,9 +138,10 @@ void runPass(SNVInstanceHandle* instance, ThreadState& state) {
     if (r) {
         if (SNV_IS_ERROR(r)) SNVAddRequest(instance, snv::REQ_STOP, "Internal error (SNVRequestAdd) in ttsStop\n");
         char text[SNV_LOG_LAST_ERROR_SIZE];
-        SNVEnterCriticalSection(engine->log.lock);  // the interface clears it from other threads
-        std::memcpy(text, engine->log.lastError, sizeof text);
-        SNVLeaveCriticalSection(engine->log.lock);
+        {
+            snv::Hold hold(engine->log.lock);  // the interface clears it from other threads
+            std::memcpy(text, engine->log.lastError, sizeof text);
+        }
         SNVReport(SNV_LOG_RESERVED, &engine->log, "%s\n", text);
     }
     bool ready;
@@ -220,60 +183,30 @@ SNVResult SNVAddRequest(SNVInstanceHandle* instance, uint32_t code, const char* 
 }
 
 SNVResult SNVQueueText(SNVInstanceHandle* instance, SNVReadElement* element) {
-    // The text, its REQ_START, their count and busy go in together under the
-    // FIFO's lock, so that an end of speech looking for texts still to come
-    // (StartNextTTS) cannot clear busy or set idle in between. A text whose
-    // REQ_START is refused is not counted: no request will read it.
-    SNVFifo* input = instance->input;
-    SNVEnterCriticalSection(input->lock);
-    if (SNVPutFifo(&element, input, 1) != sizeof element) {
-        SNVLeaveCriticalSection(input->lock);
-        SNVReport(SNV_LOG_ERROR, &instance->engine->log, "Text buffer overflow\n");
-        SNVFreeReadElement(element);
-        return SNV_ERR_TEXT_OVERFLOW;
+    const SNVResult r = instance->texts.put(element, instance->request, instance->busy);
+    if (r && r != SNV_ERR_TEXT_OVERFLOW) {
+        SNVReport(SNV_LOG_ERROR, &instance->engine->log, "Internal error (SNVRequestAdd REQ_START) in ttsRead\n");
     }
-    SNVBusy(instance).store(1);
-    const SNVResult r = SNVRequestAdd(instance->request, snv::REQ_START);
-    if (!r) ++instance->startsWaiting;
-    SNVLeaveCriticalSection(input->lock);
-    if (r) SNVReport(SNV_LOG_ERROR, &instance->engine->log, "Internal error (SNVRequestAdd REQ_START) in ttsRead\n");
     return r;
 }
 
 SNVResult SNVAppendReadElement(SNVInstanceHandle* instance, SNVReadElement* element) {
-    if (!element) return SNV_OK;
-    SNVInstanceRecord* engine = instance->engine;
-    if (!SNVListAppend(engine->readList, element)) {
-        SNVReport(SNV_LOG_ERROR, &engine->log, "Out of memory (ReadList)\n");
-        SNVFreeReadElement(element);
-        return SNV_ERR_NO_MEMORY;
-    }
-    SNVReadElement* first = firstElement(engine->readList);
-    if (first && !first->taken) SNVStartReading(engine);
-    return SNV_OK;
+    return instance->texts.append(element);
 }
 
 bool snv::StartNextTTS(SNVInstanceHandle* instance) {
-    SNVInstanceRecord* engine = instance->engine;
-    SNVPaused(instance).store(0);
-    SNVPauseWanted(instance).store(0);
-    SNVReadElement* next = nullptr;
-    while ((next = firstElement(engine->readList)) && next->taken) SNVListRemoveFirst(engine->readList);
-    if (!next) {
-        // A text queued whose REQ_START the thread has not served yet is
-        // still to be read: the instance stays busy, and not idle, for it.
-        SNVEnterCriticalSection(instance->input->lock);
-        const bool coming = instance->startsWaiting != 0;
-        if (!coming) SNVBusy(instance).store(0);
-        SNVLeaveCriticalSection(instance->input->lock);
-        return coming;
+    instance->paused.store(0);
+    instance->pauseWanted.store(0);
+    switch (instance->texts.endOfSpeech(instance->busy)) {
+        case AfterEndOfSpeech::Next:
+            SNVAddRequest(instance, snv::REQ_NEXT, "StartNextTTS: SNVRequestAdd error\n", SNV_LOG_RESERVED);
+            return true;
+        case AfterEndOfSpeech::NextInSlice:
+        case AfterEndOfSpeech::Coming:
+            return true;
+        default:
+            return false;
     }
-    SNVStartReading(engine);
-    SNVBusy(instance).store(1);
-    if (next->processingMode != SNV_PROCESSING_SLICE) {
-        SNVAddRequest(instance, snv::REQ_NEXT, "StartNextTTS: SNVRequestAdd error\n", SNV_LOG_RESERVED);
-    }
-    return true;
 }
 
 SNVResult SNVStopInstance(SNVInstanceHandle* instance) {
@@ -296,13 +229,13 @@ SNVResult SNVSynchronize(SNVInstanceHandle* instance) {
         return SNV_ERR_REFUSED;
     }
     if (SNVResult r = SNVAddRequest(instance, snv::REQ_SYNCHRO, "SNVSynchronize: SNVRequestAdd error\n")) return r;
-    if (plat::waitPumping(*instance->synchro) == plat::WaitResult::Signalled) return SNV_OK;
+    if (plat::waitPumping(instance->synchro) == plat::WaitResult::Signalled) return SNV_OK;
     SNVReport(SNV_LOG_ERROR, log, "SNVSynchronize: unexpected exit from the wait\n");
     return SNV_ERR_REFUSED;
 }
 
 SNVResult snv::WaitForIdle(SNVInstanceHandle* instance, int32_t milliseconds) {
-    switch (plat::waitPumping(*instance->idle, milliseconds < 0 ? plat::kInfinite : milliseconds)) {
+    switch (plat::waitPumping(instance->idle, milliseconds < 0 ? plat::kInfinite : milliseconds)) {
         case plat::WaitResult::Signalled:
             return SNV_OK;
         case plat::WaitResult::TimedOut:
@@ -319,12 +252,6 @@ bool SNVPipelineIdle(SNVInstanceRecord* engine) {
     // for it, serving the window messages it may be sending to this thread.
     // A reset may itself wait for the thread calling here (a Notifier in the
     // application's callback), hence the limit.
-    plat::Event nothing(true, false);
-    for (int32_t waited = 0; !engine->drive.tryEnter(); ++waited) {
-        if (waited == kDriverWait) return false;
-        plat::waitPumping(nothing, 1);
-    }
-    const bool idle = engine->state == SNV_STATE_IDLE;
-    engine->drive.leave();
-    return idle;
+    plat::PumpingLockGuard hold(engine->drive, kDriverWait);
+    return hold.held() && engine->state == SNV_STATE_IDLE;
 }

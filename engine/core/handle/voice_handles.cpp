@@ -2,8 +2,6 @@
 #include "core/handle/voice_handles.h"
 #include <cctype>
 #include <cstring>
-#include <mutex>
-#include <unordered_set>
 #include "core/descriptors/descriptors.h"
 #include "core/descriptors/voice_file_name.h"
 #include "core/record/prosody_controls.h"
@@ -11,17 +9,6 @@
 #include "core/session/session.h"
 
 namespace {
-
-// The voice handles made and not yet deleted, in the whole process.
-struct LiveVoices {
-    std::mutex lock;
-    std::unordered_set<const void*> handles;
-};
-
-LiveVoices& liveVoices() {
-    static LiveVoices live;
-    return live;
-}
 
 // The speaker's descriptor, read into the catalogue from DataPath (or from
 // the directory below it that the speaker names) when it is not there yet.
@@ -54,7 +41,7 @@ void releaseSharedVoice(SNVInstanceRecord* engine, const char* key) {
 // voice, the handle, and its speaker's descriptor in the instance's list
 // when no other voice of that speaker is left.
 void forget(SNVInstanceRecord* engine, SNVVoiceType* voice) {
-    SNVSetVoiceLive(voice, false);
+    SNVHandleGone(voice);
     voice->magic = 0;
     const std::string speaker = SNVVoiceSpeaker(voice);
     SNVListDestroyList(voice->lexicons);
@@ -90,20 +77,6 @@ constexpr Control kControls[] = {
 };
 
 }  // namespace
-
-void SNVSetVoiceLive(const void* voice, bool live) {
-    LiveVoices& all = liveVoices();
-    std::lock_guard<std::mutex> hold(all.lock);
-    if (live) all.handles.insert(voice);
-    else all.handles.erase(voice);
-}
-
-bool SNVLiveVoice(const void* handle) {
-    if (!handle) return false;
-    LiveVoices& all = liveVoices();
-    std::lock_guard<std::mutex> hold(all.lock);
-    return all.handles.count(handle) != 0;
-}
 
 SNVResult SNVNewVoice(SNVInstanceRecord* engine, SNVVoiceType** out, const char* speaker, uint32_t sampleRate,
                       const char* coding) {
@@ -151,14 +124,14 @@ SNVResult SNVNewVoice(SNVInstanceRecord* engine, SNVVoiceType** out, const char*
     }
     SNVStoreVoiceProsody(voice, SNV_VOICE_PROSODY);
     voice->magic = SNV_VOICE_MAGIC;
-    SNVSetVoiceLive(voice, true);
+    SNVHandleBorn(voice);
     *out = voice;
     return SNV_OK;
 }
 
 SNVResult SNVDeleteVoice(SNVInstanceRecord* engine, SNVVoiceType* voice) {
     plat::LockGuard hold(engine->drive);
-    if (!SNVLiveVoice(voice)) return SNV_OK;  // another thread deleted it meanwhile
+    if (!SNVHandleLive(voice)) return SNV_OK;  // another thread deleted it meanwhile
     const bool inForce = SNVStrCmpNoCase(engine->shared.sig.voice, SNVVoiceSpeaker(voice).c_str()) == 0;
     forget(engine, voice);
     if (inForce) {

@@ -1,6 +1,7 @@
 // The change-message queue, the processing of the messages that need no
 // voice or language, and the requests that make messages.
 #include "core/record/change_messages.h"
+#include "plat/window.h"
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -35,14 +36,11 @@ SNVResult now(SNVInstanceRecord* record, const SNVChangeMessage& message) {
 // it: first the messages still queued, so that requests keep their order.
 // False when the pipeline is busy.
 bool processIfIdle(SNVInstanceRecord* record, const SNVChangeMessage& message, SNVResult* result) {
-    if (!record->drive.tryEnter()) return false;
-    const bool idle = record->state == SNV_STATE_IDLE;
-    if (idle) {
-        *result = SNVProcessQueuedMessages(record);
-        if (!*result) *result = now(record, message);
-    }
-    record->drive.leave();
-    return idle;
+    plat::PumpingLockGuard hold(record->drive, 0);
+    if (!hold.held() || record->state != SNV_STATE_IDLE) return false;
+    *result = SNVProcessQueuedMessages(record);
+    if (!*result) *result = now(record, message);
+    return true;
 }
 
 SNVResult request(SNVInstanceRecord* record, const SNVChangeMessage& message) {

@@ -2,11 +2,13 @@
 // state letter, the change messages, the modular structure), and the
 // instance handle that wraps it.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include "core/stage/channel_records.h"
 #include "core/config/settings.h"
 #include "core/stage/stage.h"
+#include "core/record/read_queue.h"
 #include "plat/thread.h"
 #include "plat/window.h"
 #include "snv/containers.h"
@@ -79,21 +81,44 @@ struct SNVInstanceRecord {
     plat::RecursiveLock drive;
 };
 
+// Request codes of the synthesis thread, served in order of arrival; the
+// names are the ones the messages of the interface give them.
+namespace snv {
+enum ThreadRequest : uint32_t {
+    REQ_START = 1,      // take the text queued with it from the input FIFO and read
+    REQ_STOP = 2,       // drop every text, then as REQ_SKIP
+    REQ_PAUSE = 4,      // pause or resume, as the application asked last
+    REQ_KILL = 8,       // end the thread
+    REQ_FREESPACE = 16, // the destination has room again
+    REQ_SYNCHRO = 32,   // set the synchro event
+    REQ_SKIP = 64,      // apply the next skip, then reset the channels
+    REQ_NEXT = 128,     // go on with the text an end of speech started in the read list
+};
+}  // namespace snv
+
 constexpr uint32_t SNV_EVENT_SWITCHES = 100;  // events 0 to 99 can be switched off
 
 // The record behind an instance handle: the engine record with the thread
-// that drives it and what the interface and that thread share. The bytes
-// and words that both sides write are read and written through
-// std::atomic_ref (see core/handle/instance_handle.h).
+// that drives it and what the interface and that thread share. The flags
+// both sides write are atomic.
+//
+// Lock order (a lock on the left may be held while taking one on its right,
+// never the other way): lock -> engine->drive -> the read queue's input FIFO
+// lock -> the request FIFO's lock; callbackLock, the skips FIFO's lock and the
+// log's lock come last and are held only around copies. The drive lock is
+// taken by steps, passes, resets, the read list and requests processed at
+// once; a thread that takes it outside a pass serves its window messages
+// while it waits (plat::PumpingLockGuard), because the pass may be sending to
+// it. A text is queued under the FIFO's lock alone (see read_queue.h).
 struct SNVInstanceHandle {
     uint32_t magic;
     SNVInstanceRecord* engine;
     uint64_t creatorThread;               // plat::currentThreadId() of the thread that made the instance
-    plat::Event* idle = nullptr;          // manual reset: no text is being read
-    plat::Event* synchro = nullptr;       // automatic reset: the thread has served REQ_SYNCHRO
-    uint8_t busy = 0;                     // a text is being read or waits
-    uint8_t paused = 0;                   // the destination accepted a pause
-    uint8_t pauseWanted = 0;              // the last of ttsPause and ttsResume was a pause
+    plat::Event idle{true, true};         // manual reset: no text is being read
+    plat::Event synchro{false, false};    // automatic reset: the thread has served REQ_SYNCHRO
+    std::atomic<uint8_t> busy{0};         // a text is being read or waits
+    std::atomic<uint8_t> paused{0};       // the destination accepted a pause
+    std::atomic<uint8_t> pauseWanted{0};  // the last of ttsPause and ttsResume was a pause
     ttsEventCallbackType userFunction = nullptr;  // these four under callbackLock
     intptr_t userValue = 0;
     plat::WindowHandle window = nullptr;
@@ -103,11 +128,10 @@ struct SNVInstanceHandle {
     uint32_t processId = 0;
     SNVRequest* request = nullptr;        // FIFO mode: the thread's request codes
     plat::Thread* thread = nullptr;       // "Sintesi"
-    SNVFifo* input = nullptr;             // read elements handed from ttsRead to the thread
-    uint32_t startsWaiting = 0;           // REQ_STARTs queued, not yet served; under input's lock
+    snv::ReadQueue texts;                 // the input FIFO and the read list
     SNVFifo* skips = nullptr;             // the arguments of each REQ_SKIP, in the same order
     uint32_t textCounter = 0;             // sequence number of the last text handed in
-    uint32_t endings = 0;                 // end-of-speech events dispatched so far
+    std::atomic<uint32_t> endings{0};     // end-of-speech events dispatched so far
     uint8_t eventSwitches[SNV_EVENT_SWITCHES]{};
 };
 

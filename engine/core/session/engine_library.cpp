@@ -15,12 +15,9 @@ std::string g_fileName;
 SNVCriticalSection* g_libraryLock = nullptr;
 SNVSessionHandle* g_globalSession = nullptr;
 
-class LibraryLock {
+class LibraryLock : snv::Hold {
 public:
-    LibraryLock() { SNVEnterCriticalSection(g_libraryLock); }
-    ~LibraryLock() { SNVLeaveCriticalSection(g_libraryLock); }
-    LibraryLock(const LibraryLock&) = delete;
-    LibraryLock& operator=(const LibraryLock&) = delete;
+    LibraryLock() : snv::Hold(g_libraryLock) {}
 };
 
 // Declared after the state above, so that it is built after it and torn

@@ -12,15 +12,10 @@
 
 namespace {
 
-class SessionLock {
+// The session's lock, held while its preloaded voices change.
+class SessionLock : snv::Hold {
 public:
-    explicit SessionLock(SNVSessionRecord* session) : lock_(session->log.lock) { SNVEnterCriticalSection(lock_); }
-    ~SessionLock() { SNVLeaveCriticalSection(lock_); }
-    SessionLock(const SessionLock&) = delete;
-    SessionLock& operator=(const SessionLock&) = delete;
-
-private:
-    SNVCriticalSection* lock_;
+    explicit SessionLock(SNVSessionRecord* session) : snv::Hold(session->log.lock) {}
 };
 
 // A copy on the runtime's heap; null stays null. *failed is set when a text

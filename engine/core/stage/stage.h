@@ -78,7 +78,76 @@ typedef SNVResult (*SNVStageWriter)(FILE* stream, void* channel, SNVTraceProcedu
 typedef SNVResult (*SNVStageReader)(FILE* file, void* input, void* channel, uint8_t* end);
 
 // The operations of one stage. Those a stage leaves null have nothing to do
-// there (a switch is then accepted as done).
+// there (a switch is then accepted as done); openChannel, closeChannel,
+// needsInput, hasOutput, process and output are always given.
+//
+// The contract every stage keeps, per operation:
+//
+// openSession, closeSession: called once per session on the thread that opens
+// or closes it, before any channel of the session opens and after the last
+// one closed; no engine record exists, so no event can be raised. closeSession
+// gets what openSession left in *moduleData, also after a failed open.
+//
+// openChannel: called on the thread that creates the engine record, TOP to
+// ACU, before the record is shared, so no lock is held. The setup and what it
+// points to outlive the channel. A stage validates its own data files here and
+// reports what is wrong through setup.log; a warning leaves the record made
+// (an error, and for ACU any nonzero answer, closes the channels opened before
+// it). It may not raise events yet: the callback is registered later.
+//
+// closeChannel: called once for every channel that opened, ACU to TOP, on the
+// thread that deletes the record, after its synthesis thread has ended; frees
+// all the channel holds. Never called on a channel whose open failed.
+//
+// resetChannel: called under the record's drive lock by a stop or a skip (a
+// failing pass stops the text), TOP to ACU, with the state letter already idle.
+// It drops the text in flight and leaves the channel as just opened, except
+// for what switches set (voice, language, lexicons, defaults), which stays.
+// It may raise events (ACU ends with the end of speech); the event goes to the
+// application on this thread, which may ask the record to stop again: the
+// drive lock is recursive, so a reset may be re-entered and must tolerate it.
+//
+// needsInput, hasOutput: the scheduler's questions, under the drive lock, on
+// whichever thread drives the record (the synthesis thread, or the
+// application's thread in slice mode). They answer from the channel's state
+// only: no side effects, no events, no blocking. needsInput of ACU is also
+// asked between passes to know whether the destination takes data.
+//
+// process: under the drive lock on the driving thread; input is the read list
+// for TOP (a list of SNVReadElement, owned by the record), for the first
+// module when it is not TOP the record its reader filled, else what the
+// previous stage's output() returned. The scheduler guarantees the order
+// (process is called only after needsInput said yes, or with the input the
+// previous stage has just handed on); the stage validates the content of its
+// input and reports bad data through the log with an error result, which
+// stops the text. May raise events through SNVRaiseEvent on its shared part;
+// may never call the scheduler or another stage's operations, name another
+// stage, block (sleep, wait for another thread) or allocate per sample.
+//
+// output: what the next stage reads; stays valid, unchanged, until the next
+// process(), resetChannel() or closeChannel() of this channel. Null when the
+// stage hands nothing on. The next stage borrows it and never frees it.
+//
+// writer, reader: the stage's output as text and its input read back from a
+// file, called by the scheduler under the drive lock: the writer right after
+// a process() that handed on, the reader when the stage is the first module.
+// The reader validates every line of the file and refuses bad ones with a
+// reported error; *end is set when the file gave nothing more.
+//
+// setVoice, setLanguage, setLexicon, setDefaults, closeLanguage: called under
+// the drive lock with the pipeline idle (between texts), TOP to ACU in the
+// order the switch gives; the runtime has already checked names and loaded
+// the descriptor and library; the stage checks its own files. A failure must
+// leave the channel on its previous voice or language.
+//
+// flush, pause, resume, setAudio, dropMixer (ACU): all under the drive lock;
+// flush at the end of a text within a pass, pause and resume on the synthesis
+// thread, setAudio as a change message with the pipeline idle, dropMixer with
+// a stop. ACU may raise the end of speech and free space from its
+// destination's playback thread; that thread must hold no lock of its own
+// when it does, since the runtime's answer to the end of speech takes the
+// drive lock (to move the read queue on), and a pass holding the drive lock
+// may be waiting on ACU.
 struct SNVStageOperations {
     // Session-wide data of the module, made once per session.
     SNVResult (*openSession)(void** moduleData) = nullptr;

@@ -28,6 +28,15 @@ PLAT_API uint64_t windowOwner(WindowHandle w);
 // Sends a message and waits for the owner's procedure to handle it; returns
 // its result, or 0 when the window is invalid or destroyed meanwhile.
 PLAT_API intptr_t sendMessage(WindowHandle w, uint32_t msg, uintptr_t wparam, intptr_t lparam);
+// True while the calling thread runs a window procedure for a message that
+// another thread sent (that thread, when fromThread is not 0) and that is not
+// answered yet: that sender is blocked until the procedure returns.
+PLAT_API bool servingSentMessage(uint64_t fromThread = 0);
+// Answers at once the messages being served on the calling thread that come
+// from fromThread (from any thread for 0), so that their senders go on while
+// the procedures still run; what the procedures return later is dropped.
+// False when there was none to answer.
+PLAT_API bool replyMessage(uint64_t fromThread, intptr_t result);
 // Queues a message for the owner without waiting. False for an invalid window.
 PLAT_API bool postMessage(WindowHandle w, uint32_t msg, uintptr_t wparam, intptr_t lparam);
 
@@ -46,5 +55,30 @@ PLAT_API bool dispatchOne(int32_t timeoutMs);
 // that never started or the calling thread itself answer Failed.
 PLAT_API WaitResult waitPumping(Event& e, int32_t timeoutMs = kInfinite);
 PLAT_API WaitResult waitPumping(Thread& t, int32_t timeoutMs = kInfinite);
+
+// Holds a lock like LockGuard. While another thread holds it, the messages
+// sent to the calling thread's windows are served, since that thread may be
+// sending one and waiting for the answer. After timeoutMs without the lock it
+// gives up: held() is false then.
+class PumpingLockGuard {
+public:
+    explicit PumpingLockGuard(RecursiveLock& l, int32_t timeoutMs = kInfinite) : l_(l) {
+        Event never(true, false);
+        for (int32_t waited = 0; !(held_ = l_.tryEnter()); ++waited) {
+            if (timeoutMs != kInfinite && waited >= timeoutMs) return;
+            waitPumping(never, 1);
+        }
+    }
+    ~PumpingLockGuard() {
+        if (held_) l_.leave();
+    }
+    PumpingLockGuard(const PumpingLockGuard&) = delete;
+    PumpingLockGuard& operator=(const PumpingLockGuard&) = delete;
+    bool held() const { return held_; }
+
+private:
+    RecursiveLock& l_;
+    bool held_ = false;
+};
 
 }  // namespace plat

@@ -124,4 +124,21 @@ SNV_API void SNVTimeAddMs(SNVTime a, uint32_t milliseconds, SNVTime* result);
 
 SNV_END_DECLS
 
+#ifdef __cplusplus
+namespace snv {
+/* Holds a critical section for a scope: the only way C++ code enters one, so
+ * that no path can leave it held. A null section holds nothing. */
+class Hold {
+public:
+    explicit Hold(SNVCriticalSection* lock) : lock_(lock) { SNVEnterCriticalSection(lock_); }
+    ~Hold() { SNVLeaveCriticalSection(lock_); }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+private:
+    SNVCriticalSection* lock_;
+};
+}  // namespace snv
+#endif
+
 #endif /* SNV_SYNC_H */

@@ -1,0 +1,116 @@
+// The read queue of an instance.
+#include "core/record/read_queue.h"
+#include "core/record/scheduler.h"
+#include "core/stage/read_element.h"
+#include "plat/window.h"
+
+namespace snv {
+
+bool ReadQueue::open(SNVInstanceRecord* engine, size_t texts) {
+    engine_ = engine;
+    input_ = SNVInitFifo(texts, sizeof(SNVReadElement*));
+    return input_ != nullptr;
+}
+
+void ReadQueue::close() {
+    SNVReadElement* element = nullptr;
+    while (input_ && SNVGetFifo(&element, input_, 1) == sizeof element) SNVFreeReadElement(element);
+    SNVFreeFifo(input_);
+    input_ = nullptr;
+    startsWaiting_ = 0;
+}
+
+SNVReadElement* ReadQueue::first() const {
+    void* item = nullptr;
+    return SNVListFirst(engine_->readList, &item, nullptr) ? static_cast<SNVReadElement*>(item) : nullptr;
+}
+
+SNVResult ReadQueue::put(SNVReadElement* element, SNVRequest* request, std::atomic<uint8_t>& busy) {
+    Hold hold(input_->lock);
+    if (SNVPutFifo(&element, input_, 1) != sizeof element) {
+        SNVReport(SNV_LOG_ERROR, &engine_->log, "Text buffer overflow\n");
+        SNVFreeReadElement(element);
+        return SNV_ERR_TEXT_OVERFLOW;
+    }
+    busy.store(1);
+    const SNVResult r = SNVRequestAdd(request, REQ_START);
+    if (!r) ++startsWaiting_;
+    return r;
+}
+
+bool ReadQueue::startQueued() {
+    plat::PumpingLockGuard hold(engine_->drive);
+    SNVReadElement* element = nullptr;
+    {
+        Hold fifo(input_->lock);
+        if (SNVGetFifo(&element, input_, 1) != sizeof element) return false;
+        --startsWaiting_;
+    }
+    if (append(element)) return false;
+    return first() != nullptr;
+}
+
+SNVResult ReadQueue::append(SNVReadElement* element) {
+    if (!element) return SNV_OK;
+    plat::PumpingLockGuard hold(engine_->drive);
+    if (!SNVListAppend(engine_->readList, element)) {
+        SNVReport(SNV_LOG_ERROR, &engine_->log, "Out of memory (ReadList)\n");
+        SNVFreeReadElement(element);
+        return SNV_ERR_NO_MEMORY;
+    }
+    SNVReadElement* inHand = first();
+    if (inHand && !inHand->taken) SNVStartReading(engine_);
+    return SNV_OK;
+}
+
+bool ReadQueue::hasText() {
+    plat::PumpingLockGuard hold(engine_->drive);
+    return first() != nullptr;
+}
+
+void ReadQueue::dropAll() {
+    plat::PumpingLockGuard hold(engine_->drive);
+    SNVListClear(engine_->readList);
+    engine_->shared.top.skipCount = 0;
+    engine_->shared.top.absoluteSkip = 0;
+}
+
+void ReadQueue::dropTaken() {
+    plat::PumpingLockGuard hold(engine_->drive);
+    SNVReadElement* inHand = first();
+    if (inHand && inHand->taken) SNVListRemoveFirst(engine_->readList);
+}
+
+void ReadQueue::applySkip(const SNVSkip& skip) {
+    plat::PumpingLockGuard hold(engine_->drive);
+    SNVReadElement* inHand = first();
+    if (skip.kind == SNV_SKIP_TEXTS) {
+        void* item = inHand;
+        for (int32_t n = 0; item && n < skip.count; ++n) {
+            static_cast<SNVReadElement*>(item)->taken = 1;
+            if (!SNVListNext(engine_->readList, &item)) break;
+        }
+        return;
+    }
+    if (!inHand) return;
+    engine_->shared.top.skipCount = skip.count;
+    engine_->shared.top.absoluteSkip = skip.kind == SNV_SKIP_TO_SENTENCE;
+    inHand->taken = 0;
+}
+
+AfterEndOfSpeech ReadQueue::endOfSpeech(std::atomic<uint8_t>& busy) {
+    plat::PumpingLockGuard hold(engine_->drive);
+    SNVReadElement* next = nullptr;
+    while ((next = first()) && next->taken) SNVListRemoveFirst(engine_->readList);
+    if (!next) {
+        Hold fifo(input_->lock);
+        if (startsWaiting_ != 0) return AfterEndOfSpeech::Coming;
+        busy.store(0);
+        return AfterEndOfSpeech::Nothing;
+    }
+    SNVStartReading(engine_);
+    busy.store(1);
+    return next->processingMode == SNV_PROCESSING_SLICE ? AfterEndOfSpeech::NextInSlice : AfterEndOfSpeech::Next;
+}
+
+}  // namespace snv
