@@ -155,8 +155,13 @@ SNVResult TopSetLanguage(TopChannel& channel, const SNVVoiceSwitch& language) {
     return SNV_OK;
 }
 
-SNVResult TopCloseLanguage(TopChannel& channel, uint8_t foreignOnly) {
-    if (foreignOnly) return SNV_OK;
+SNVResult TopCloseLanguage(TopChannel& channel, uint8_t) {
+    // The expressions test letters by the grapheme table of the library that
+    // goes; the lexicons of the next language are loaded after its switch.
+    for (TopRegexLexiconType*& lexicon : channel.regexLexicons) {
+        TopFreeRegexLexicon(lexicon);
+        lexicon = nullptr;
+    }
     const SNVLanguageChannelClose close =
         channel.languageChannels ? channel.languageChannels->modules[SNV_TOP].close : nullptr;
     SNVResult r = SNV_OK;

@@ -76,7 +76,9 @@ SNVResult TopSetLexiconSlot(TopChannel& channel, uint32_t slot, const char* path
 // The language that becomes current: binds procedures 5 and 27 and opens the
 // language library's TOP channel. A speaker "*" (or none) unbinds them.
 SNVResult TopSetLanguage(TopChannel& channel, const SNVVoiceSwitch& language);
-// Closes the language library's TOP channel, before the library goes.
+// Closes the language library's TOP channel and lets the lexicon slots go,
+// before the library goes: for a foreign language as for the voice's own,
+// since TOP always reads with the language in force.
 SNVResult TopCloseLanguage(TopChannel& channel, uint8_t foreignOnly);
 // Asks the language library for procedures 5 and 27; one it does not offer
 // stays null.

@@ -365,6 +365,17 @@ TEST_F(TopRegexTest, APassWithoutALexiconLeavesItsSetEmpty) {
     EXPECT_FALSE(setUsed(0)) << "no record of the paragraph before";
 }
 
+// Their expressions read the grapheme table of the library that goes.
+TEST_F(TopRegexTest, ClosingTheLanguageLetsTheSlotsGo) {
+    for (uint8_t foreignOnly : {0, 1}) {
+        ASSERT_EQ(loadSlot(0, "regex_slot0.lex"), SNV_OK);
+        ASSERT_EQ(loadSlot(1, "regex_slot1.lex"), SNV_OK);
+        EXPECT_EQ(TopCloseLanguage(*channel, foreignOnly), SNV_OK);
+        EXPECT_EQ(channel->regexLexicons[0], nullptr);
+        EXPECT_EQ(channel->regexLexicons[1], nullptr);
+    }
+}
+
 TEST_F(TopRegexTest, ASlotTakesTheRegularExpressionsOfItsFile) {
     struct Case {
         const char* file;
