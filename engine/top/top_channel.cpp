@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 #include "core/config/settings.h"
+#include "core/record/change_payloads.h"
 #include "core/stage/reading_code.h"
 #include "top/top_writer.h"
 
@@ -58,6 +59,7 @@ SNVResult TopIniChan(TopChannel** channel, const SNVChannelSetup& setup) {
     c->common.log = c->log = setup.log;
     c->shared = setup.shared;
     c->library = setup.language;
+    c->url = setup.url;
     if (!TopSentenceTableInit(&c->sentences)) {
         SNVReport(SNV_LOG_ERROR, setup.log, "Out of memory in SNVSpaceAlloc\n");
         delete c;
@@ -74,6 +76,7 @@ SNVResult TopCloseChan(TopChannel* channel) {
     top::freeText(channel->common.paragraph);
     top::freeText(channel->converted);
     top::freeText(channel->block);
+    for (TopRegexLexiconType*& lexicon : channel->regexLexicons) TopFreeRegexLexicon(lexicon);
     TopSentenceTableFree(&channel->sentences);
     delete channel;
     return SNV_OK;
@@ -83,13 +86,22 @@ SNVResult TopResetChan(TopChannel& channel) {
     top::freeText(channel.common.paragraph);
     top::freeText(channel.converted);
     top::freeText(channel.block);
-    channel.blockStart = channel.blockLength = 0;
+    channel.blockStart = channel.blockLength = channel.blockTextLength = 0;
     channel.paragraphPosition = channel.paragraphLength = 0;
     channel.languageBlock = false;
     // The pending lexicon outlives a reset: it is applied with the next text.
     TopChannelShared& t = channel.shared->top;
     t.pendingVoice[0] = t.pendingLanguage[0] = t.pendingConfiguration[0] = 0;
     return SNV_OK;
+}
+
+SNVResult TopSetLexiconSlot(TopChannel& channel, uint32_t slot, const char* path, uint32_t flags) {
+    if (slot > 1) return SNV_ERR_ARGUMENT;
+    TopRegexLexiconType*& lexicon = channel.regexLexicons[slot];
+    TopFreeRegexLexicon(lexicon);
+    lexicon = nullptr;
+    if (!(flags & SNV_LEXICON_LOAD) || !path || !*path) return SNV_OK;
+    return TopOpenRegexLexicon(&lexicon, path, {channel.graphemes, channel.log, channel.url});
 }
 
 SNVResult TopBindProcedures(TopChannel& channel) {
@@ -143,8 +155,13 @@ SNVResult TopSetLanguage(TopChannel& channel, const SNVVoiceSwitch& language) {
     return SNV_OK;
 }
 
-SNVResult TopCloseLanguage(TopChannel& channel, uint8_t foreignOnly) {
-    if (foreignOnly) return SNV_OK;
+SNVResult TopCloseLanguage(TopChannel& channel, uint8_t) {
+    // The expressions test letters by the grapheme table of the library that
+    // goes; the lexicons of the next language are loaded after its switch.
+    for (TopRegexLexiconType*& lexicon : channel.regexLexicons) {
+        TopFreeRegexLexicon(lexicon);
+        lexicon = nullptr;
+    }
     const SNVLanguageChannelClose close =
         channel.languageChannels ? channel.languageChannels->modules[SNV_TOP].close : nullptr;
     SNVResult r = SNV_OK;

@@ -5,13 +5,17 @@
 #include "core/stage/channel_records.h"
 #include "core/stage/language_module.h"
 #include "snv/containers.h"
+#include "top/regex_lexicon.h"
 #include "top/text_layout.h"
 
 struct SNVInstanceParams;
 
-// The session-wide record of the module.
+// The session-wide record of the module, with what automatic language
+// choice reads of the session (null until the session hands it over).
 struct TopSessionRecord {
     SNVCache cache;
+    const SNVLanguageGuesser* guesser;
+    SNVSessionCatalogue* catalogue;
 };
 
 struct TopChannel {
@@ -19,14 +23,16 @@ struct TopChannel {
     SNVStageShared* shared = nullptr;  // pending switches, skips, text-in-progress flag
     SNVLogContext* log = nullptr;
     SNVLibrary** library = nullptr;             // the language library in force
+    SNVUrlSettings* url = nullptr;              // the instance's, to open lexicon files
     const SNVGraphemeRow* graphemes = nullptr;  // null while no language is bound
 
     char* converted = nullptr;  // the text in hand, with its sentence tags
     int32_t convertedLength = 0;
     TopSentenceTable sentences;
-    int32_t blockStart = 0;  // of the block in the converted text
-    int32_t blockLength = 0;
-    char* block = nullptr;
+    int32_t blockStart = 0;   // of the block in the converted text
+    int32_t blockLength = 0;  // in the converted text
+    char* block = nullptr;    // as automatic language choice rewrote it
+    int32_t blockTextLength = 0;
     int32_t paragraphPosition = 0;  // in the block
     int32_t paragraphLength = 0;
     bool languageBlock = false;  // the block is the blank made for a pending language
@@ -37,6 +43,10 @@ struct TopChannel {
     SNVUnicode2ByteProcedure unicode2Byte = nullptr;
     SNVTextRemapCharsProcedure textRemapChars = nullptr;
     const SNVLanguageChannelTable* languageChannels = nullptr;
+
+    // The regular-expression entries of lexicon slots 0 and 1, null when
+    // absent.
+    TopRegexLexiconType* regexLexicons[2] = {};
 };
 
 // The keywords TOP reads, from where the instance keeps them (defaults when
@@ -58,10 +68,17 @@ SNVResult TopIniChan(TopChannel** channel, const SNVChannelSetup& setup);
 SNVResult TopCloseChan(TopChannel* channel);
 SNVResult TopResetChan(TopChannel& channel);
 
+// A lexicon slot (0 or 1) changes: its regular-expression entries are
+// freed and, with SNV_LEXICON_LOAD in flags and a path, read from the file
+// at path. A file that fails to load leaves the slot empty.
+SNVResult TopSetLexiconSlot(TopChannel& channel, uint32_t slot, const char* path, uint32_t flags);
+
 // The language that becomes current: binds procedures 5 and 27 and opens the
 // language library's TOP channel. A speaker "*" (or none) unbinds them.
 SNVResult TopSetLanguage(TopChannel& channel, const SNVVoiceSwitch& language);
-// Closes the language library's TOP channel, before the library goes.
+// Closes the language library's TOP channel and lets the lexicon slots go,
+// before the library goes: for a foreign language as for the voice's own,
+// since TOP always reads with the language in force.
 SNVResult TopCloseLanguage(TopChannel& channel, uint8_t foreignOnly);
 // Asks the language library for procedures 5 and 27; one it does not offer
 // stays null.

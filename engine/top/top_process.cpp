@@ -1,10 +1,12 @@
 #include "top/top_process.h"
 #include <cstdio>
 #include <cstring>
+#include "core/config/settings.h"
 #include "core/stage/read_element.h"
 #include "core/stage/reading_code.h"
 #include "core/text/control_tags.h"
 #include "stts.h"
+#include "top/auto_guess.h"
 #include "top/control_tag_scan.h"
 #include "top/oem_code_page.h"
 #include "top/text_decoding.h"
@@ -13,6 +15,10 @@ namespace top {
 namespace {
 
 constexpr int kTraceInputLength = 79;
+// The sets of the replacement map of each regular-expression pass.
+constexpr int32_t kSlot0Set = 0;
+constexpr int32_t kSlot1Set = 1;
+constexpr int32_t kHandleSet = 2;
 
 void freeText(char*& text) {
     SNVFree(text);
@@ -22,7 +28,7 @@ void freeText(char*& text) {
 void finishText(TopChannel& c) {
     freeText(c.block);
     freeText(c.converted);
-    c.blockStart = c.blockLength = c.paragraphPosition = 0;
+    c.blockStart = c.blockLength = c.blockTextLength = c.paragraphPosition = 0;
     c.languageBlock = false;
     c.shared->top.textInProgress = 0;
 }
@@ -73,6 +79,25 @@ void applySkip(TopChannel& c) {
     t.absoluteSkip = 0;
 }
 
+// Automatic language choice rewrites the block. It reports its own
+// failures, and the block then stays as it was.
+void guessLanguages(TopChannel& c) {
+    const TopChannelShared& t = c.shared->top;
+    const auto* session = static_cast<const TopSessionRecord*>(c.common.session);
+    if (!t.params) return;
+    const GuessSetting setting{session ? session->guesser : nullptr,
+                               t.guesser,
+                               t.params->languageSetForGuesser,
+                               c.speaker,
+                               c.language,
+                               t.voiceDescriptors,
+                               session ? session->catalogue : nullptr,
+                               t.dataPath,
+                               c.log};
+    TopAutoGuess(setting, &c.block, t.params->autoGuess);
+    c.blockTextLength = static_cast<int32_t>(std::strlen(c.block));
+}
+
 // The block from block start up to the first "@" tag or paragraph
 // end; the "@" tag's value becomes the pending configuration.
 SNVResult cutBlock(TopChannel& c) {
@@ -104,7 +129,9 @@ SNVResult cutBlock(TopChannel& c) {
     }
     std::memcpy(c.block, c.converted + c.blockStart, c.blockLength);
     c.block[c.blockLength] = 0;
+    c.blockTextLength = c.blockLength;
     c.paragraphPosition = 0;
+    guessLanguages(c);
     return SNV_OK;
 }
 
@@ -141,10 +168,10 @@ void storeSwitchesBetween(TopChannel& c, bool taggedText, int32_t from, int32_t 
 int32_t paragraphEnd(TopChannel& c, const TopKeywords& keywords, uint32_t kind) {
     const int32_t start = c.paragraphPosition;
     int32_t p = start;
-    while (p < c.blockLength && isWhite(static_cast<unsigned char>(c.block[p]))) ++p;
+    while (p < c.blockTextLength && isWhite(static_cast<unsigned char>(c.block[p]))) ++p;
     const int32_t firstText = p;
     char value[TOP_TAG_TEXT_MAX + 1];
-    while (p < c.blockLength) {
+    while (p < c.blockTextLength) {
         if (p - start >= TOP_PARAGRAPH_MAX) {
             int32_t cut = p;
             while (cut > firstText && !isWhite(static_cast<unsigned char>(c.block[cut - 1]))) --cut;
@@ -173,6 +200,14 @@ int32_t paragraphEnd(TopChannel& c, const TopKeywords& keywords, uint32_t kind) 
     return p;
 }
 
+// Nothing but white space follows the position in the block, in the block
+// and in the converted text after it.
+bool restIsWhite(const TopChannel& c, int32_t position) {
+    const char* rest = c.converted + c.blockStart + c.blockLength;
+    return onlyWhite(c.block + position, c.block + c.blockTextLength) &&
+           onlyWhite(rest, c.converted + c.convertedLength);
+}
+
 // The paragraph as LES receives it.
 char* makeParagraph(TopChannel& c, int32_t start, int32_t end) {
     const bool language = c.graphemes != nullptr;
@@ -189,10 +224,41 @@ char* makeParagraph(TopChannel& c, int32_t start, int32_t end) {
     return paragraph;
 }
 
+// One pass of a regular-expression lexicon over the paragraph, recorded in
+// its set of the replacement map; a lexicon absent or without entries is
+// passed over.
+bool rewriteParagraph(TopChannel& c, int32_t set, TopRegexLexiconType* lexicon) {
+    if (!lexicon || lexicon->entries.empty()) return true;
+    char* rewritten = TopApplyRegexLexicon(&c.common, set, c.common.paragraph, lexicon);
+    if (!rewritten) return false;
+    freeText(c.common.paragraph);
+    c.common.paragraph = rewritten;
+    return true;
+}
+
+// The lexicons of the lexicon handles from the newest to the oldest, then
+// lexicon slot 1 and slot 0, each pass rewriting what the one before
+// wrote. A set whose pass is passed over stays empty, so that nothing of an
+// earlier paragraph is mapped into this one.
+SNVResult applyRegexLexicons(TopChannel& c) {
+    for (int32_t set : {kHandleSet, kSlot1Set, kSlot0Set}) c.common.replacements[set][0] = {-1, 0};
+    bool done = true;
+    SNVList* handles = c.shared->top.lexiconHandles;
+    void* item = nullptr;
+    for (bool more = handles && SNVListLast(handles, &item); more && done; more = SNVListPrevious(handles, &item)) {
+        done = rewriteParagraph(c, kHandleSet, static_cast<TopRegexLexiconType*>(item));
+    }
+    done = done && rewriteParagraph(c, kSlot1Set, c.regexLexicons[1]);
+    done = done && rewriteParagraph(c, kSlot0Set, c.regexLexicons[0]);
+    if (done) return SNV_OK;
+    SNVReport(SNV_LOG_ERROR, c.log, "Out of memory\n");
+    return SNV_ERR_NO_MEMORY;
+}
+
 // Past the paragraph, the block and the text.
 void advance(TopChannel& c, int32_t end) {
     c.paragraphPosition = end;
-    if (c.paragraphPosition < c.blockLength) return;
+    if (c.paragraphPosition < c.blockTextLength) return;
     c.blockStart += c.blockLength;
     freeText(c.block);
     if (c.blockStart < c.convertedLength) return;
@@ -202,7 +268,7 @@ void advance(TopChannel& c, int32_t end) {
         c.block = static_cast<char*>(SNVMalloc(2));
         if (c.block) {
             std::memcpy(c.block, " ", 2);
-            c.blockLength = 1;
+            c.blockLength = c.blockTextLength = 1;
             c.paragraphPosition = 0;
             return;
         }
@@ -272,8 +338,7 @@ SNVResult TopProcess(TopChannel& c, SNVList* readList) {
     const bool white = onlyWhite(c.block + start, c.block + end);
     // White space alone is no paragraph, except the blank made to carry a
     // pending language switch to LES.
-    if (end == start ||
-        (white && !c.languageBlock && onlyWhite(c.converted + c.blockStart + end, c.converted + c.convertedLength))) {
+    if (end == start || (white && !c.languageBlock && restIsWhite(c, end))) {
         c.common.paragraphOffset = c.blockStart;
         finishText(c);
         return SNV_OK;
@@ -282,6 +347,7 @@ SNVResult TopProcess(TopChannel& c, SNVList* readList) {
     if (!white || c.languageBlock) {
         c.common.paragraph = makeParagraph(c, start, end);
         if (!c.common.paragraph) return SNV_ERR_NO_MEMORY;
+        if (SNVResult r = applyRegexLexicons(c)) return r;
         if (kind != SNV_KIND_MARKUP) {
             TopPauseSettings pauses = keywords.pauses;
             pauses.kind = kind;

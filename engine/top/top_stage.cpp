@@ -7,6 +7,11 @@ namespace top {
 namespace {
 
 void* output(TopChannel& channel) { return &channel.common; }
+void attachSession(void* session, const SNVSessionParts* parts) {
+    auto* record = static_cast<TopSessionRecord*>(session);
+    record->guesser = parts->guesser;
+    record->catalogue = parts->catalogue;
+}
 SNVResult setLanguage(TopChannel& channel, const SNVVoiceSwitch& language) { return TopSetLanguage(channel, language); }
 
 }  // namespace
@@ -14,6 +19,7 @@ SNVResult setLanguage(TopChannel& channel, const SNVVoiceSwitch& language) { ret
 const SNVStageOperations kOps = SNVMakeStageOps<TopChannel, SNVList>({
     .openSession = TopIniGlob,
     .closeSession = TopCloseGlob,
+    .attachSession = attachSession,
     .openChannel = TopIniChan,
     .closeChannel = TopCloseChan,
     .resetChannel = TopResetChan,
@@ -23,6 +29,7 @@ const SNVStageOperations kOps = SNVMakeStageOps<TopChannel, SNVList>({
     .output = output,
     .writer = SNVWriteTopText,
     .setLanguage = setLanguage,
+    .setLexicon = TopSetLexiconSlot,
     .closeLanguage = TopCloseLanguage,
 });
 

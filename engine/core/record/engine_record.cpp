@@ -121,6 +121,7 @@ SNVResult build(SNVInstanceRecord* record) {
         if (SNVResult r = SNVOpenLanguageGuesser(&record->session->guesser, &record->guesser, &record->log)) return r;
     }
     record->shared.top.voiceDescriptors = record->voiceDescriptors;
+    record->shared.top.guesser = record->guesser;
     record->shared.top.dataPath = record->dataPath;
     record->shared.top.params = &record->params;
     // A recall without an earlier save puts back the state after opening.

@@ -8,8 +8,9 @@ SNVResult SNVSwapLexicon(SNVInstanceRecord* record, uint32_t slot, const char* n
     // A copy: the name may be the held one, which a release clears.
     char file[SNV_LEXICON_NAME_SIZE];
     SNVCopyText(file, name);
+    // No name, no file: the stages then only release the slot.
     char path[SNV_PATH_SIZE];
-    if (!SNVMakePath(path, record->dataPath, file)) path[0] = 0;
+    if (!*file || !SNVMakePath(path, record->dataPath, file)) path[0] = 0;
     for (uint32_t m : {SNV_LES, SNV_TOP}) {
         const SNVStageOperations* stage = record->stages[m];
         if (!stage->setLexicon) continue;

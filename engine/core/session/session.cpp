@@ -100,11 +100,21 @@ int32_t catalogueQuery(SNVSessionRecord* record, bool languages) {
                           false, languages, nullptr);
 }
 
+// The module data that keep the guesser and the catalogue get them before
+// the catalogue is filled.
+void attachModules(SNVSessionRecord* record) {
+    const SNVSessionParts parts{&record->guesser, &record->catalogue};
+    for (uint32_t m = 0; m < record->stageCount; ++m) {
+        if (record->stages[m]->attachSession) record->stages[m]->attachSession(record->moduleData[m], &parts);
+    }
+}
+
 SNVResult fillCatalogue(SNVSessionRecord* record, SNVLogContext* log) {
     if (!SNVCatalogueCreate(&record->catalogue)) {
         SNVReport(SNV_LOG_ERROR, log, "Out of memory in SNVListCreateList. Fatal error\n");
         return SNV_ERR_NO_MEMORY;
     }
+    attachModules(record);
     const bool languagesFirst = record->settings.loadLdeFirst;
     const bool voices = !record->settings.disableGlobalQuery;
     int32_t found = 0;

@@ -99,6 +99,10 @@ struct TopChannelShared {
     uint8_t foreignLanguage;
     SNVList* voiceDescriptors;    // the instance's descriptors
     const char* dataPath;
+    void* guesser;                // the instance's language guesser handle, null when none
+    // The regular-expression parts (TopRegexLexiconType*) of the lexicons
+    // attached to the voice by lexicon handles, oldest first; null when none.
+    SNVList* lexiconHandles;
     // The instance keywords, read by TOP at every paragraph; null outside
     // an instance (TOP then uses the defaults).
     const SNVInstanceParams* params;

@@ -15,6 +15,8 @@
 struct SNVDescriptorType;
 struct SNVInstanceParams;
 struct SNVLanguageChannelTable;
+struct SNVLanguageGuesser;
+struct SNVSessionCatalogue;
 struct SNVStageShared;
 struct SNVInstanceParams;
 
@@ -39,6 +41,13 @@ uint32_t SNVModuleIndex(const char* name);
 // How a channel raises an event: (event, parameter, user value of the
 // channel's events). The runtime's answer goes back to the channel.
 typedef int32_t (*SNVEventProcedure)(uint32_t event, uintptr_t param, void* user);
+
+// What a session keeps for its modules, handed to their session data once
+// made; both live as long as the session.
+struct SNVSessionParts {
+    const SNVLanguageGuesser* guesser;  // the binding of the language guesser
+    SNVSessionCatalogue* catalogue;     // the descriptors of voices and languages
+};
 
 // What a channel is given when it opens.
 struct SNVChannelSetup {
@@ -152,6 +161,9 @@ struct SNVStageOperations {
     // Session-wide data of the module, made once per session.
     SNVResult (*openSession)(void** moduleData) = nullptr;
     SNVResult (*closeSession)(void** moduleData) = nullptr;
+    // The session's guesser and catalogue, before the catalogue is filled
+    // (TOP).
+    void (*attachSession)(void* moduleData, const SNVSessionParts* parts) = nullptr;
 
     // The channel of one engine record.
     SNVResult (*openChannel)(void** channel, const SNVChannelSetup* setup) = nullptr;

@@ -17,6 +17,7 @@ template <class Channel, class Input = void>
 struct SNVTypedStageOps {
     SNVResult (*openSession)(void** moduleData) = nullptr;
     SNVResult (*closeSession)(void** moduleData) = nullptr;
+    void (*attachSession)(void* moduleData, const SNVSessionParts* parts) = nullptr;
     SNVResult (*openChannel)(Channel** channel, const SNVChannelSetup& setup) = nullptr;
     SNVResult (*closeChannel)(Channel* channel) = nullptr;
     SNVResult (*resetChannel)(Channel& channel) = nullptr;
@@ -57,6 +58,7 @@ SNVStageOperations SNVMakeStageOps(const SNVTypedStageOps<Channel, Input>& typed
     SNVStageOperations o;
     o.openSession = typed.openSession;
     o.closeSession = typed.closeSession;
+    o.attachSession = typed.attachSession;
     // An entry the stage leaves null stays null: the runtime reads that as
     // "nothing to do here".
     if (typed.openChannel)

@@ -12,7 +12,12 @@
 #include "plat/dynlib.h"
 #include "snv/portable.h"
 #include "testsupport/tempdir.h"
+#include "core/config/settings.h"
+#include "core/stage/read_element.h"
 #include "top/auto_guess.h"
+#include "top/top_process.h"
+#include "top/top_stage.h"
+#include "graphemes.h"
 
 namespace {
 
@@ -224,6 +229,59 @@ TEST_F(AutoGuessTest, RefusalsLeaveTheBlockAsItWas) {
         EXPECT_EQ(result, c.result) << c.what;
         EXPECT_EQ(messages, std::vector<std::string>{c.message}) << c.what;
     }
+}
+
+// TOP lets the choice rewrite each block it cuts, with the guesser and the
+// catalogue its session record was handed and the guesser handle, keywords
+// and descriptors of its instance; the switches written end paragraphs.
+TEST_F(AutoGuessTest, TopRewritesEachBlockBeforeCuttingItsParagraphs) {
+    void* session = nullptr;
+    ASSERT_EQ(top::kOps.openSession(&session), SNV_OK);
+    const SNVSessionParts parts{&guesser, &catalogue};
+    top::kOps.attachSession(session, &parts);
+    SNVInstanceParams params{};
+    std::strcpy(params.paragraphCharSet, ".;:!?");
+    params.taggedText = 1;
+    params.autoGuess = directive("LanguageSentence");
+    std::strcpy(params.languageSetForGuesser, "it, en");
+    SNVStageShared shared{};
+    shared.top.params = &params;
+    shared.top.guesser = handle;
+    shared.top.voiceDescriptors = instanceVoices;
+    shared.top.dataPath = dataPath.path().c_str();
+    SNVChannelSetup setup{};
+    setup.moduleData = session;
+    setup.shared = &shared;
+    setup.log = &log;
+    TopChannel* channel = nullptr;
+    ASSERT_EQ(TopIniChan(&channel, setup), SNV_OK);
+    SNVVoiceSwitch language;
+    language.speaker = "Lucia";
+    language.language = "Italian";
+    language.graphemes = toptest::graphemes();
+    ASSERT_EQ(TopSetLanguage(*channel, language), SNV_OK);
+
+    control(0, 0);
+    answer("Ciao", "Italian", 90);
+    answer("Hello", "English", 90);
+    SNVList* readList = nullptr;
+    ASSERT_TRUE(SNVListCreateList(&readList, nullptr, SNVFreeReadElement, nullptr, nullptr));
+    const std::string text = "Ciao. Hello there.";
+    SNVListAppend(readList, SNVAllocReadElement(text.data(), text.size(), 1, 0, nullptr, 0, 1));
+    shared.top.textInProgress = 1;
+    std::vector<std::string> paragraphs;
+    for (int i = 0; i < 10 && shared.top.textInProgress; ++i) {
+        ASSERT_EQ(TopProcess(*channel, readList), SNV_OK);
+        if (TopHasOutput(*channel)) paragraphs.push_back(channel->common.paragraph);
+    }
+    // The blank after them carries the pending language to LES.
+    EXPECT_EQ(paragraphs, (std::vector<std::string>{"Ciao. \\{lang=English", " \\{$ Hello there.", " "}));
+    EXPECT_STREQ(shared.top.pendingLanguage, "English");
+    EXPECT_TRUE(messages.empty());
+
+    SNVListDestroyList(readList);
+    TopCloseChan(channel);
+    top::kOps.closeSession(&session);
 }
 
 TEST_F(AutoGuessTest, NothingToDo) {

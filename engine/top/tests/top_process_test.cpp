@@ -1,9 +1,11 @@
 #include "top/top_process.h"
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 #include "core/config/settings.h"
+#include "core/record/change_payloads.h"
 #include "core/stage/read_element.h"
 #include "testsupport/tempdir.h"
 #include "top/text_decoding.h"
@@ -177,6 +179,14 @@ TEST_F(TopTest, OemTextIsReadInTheConsoleCodePage) {
     EXPECT_EQ(paragraphs(), Paragraphs{"caf\xE9\n"});
 }
 
+TEST_F(TopTest, AutomaticChoiceThatCannotRunLeavesTheText) {
+    bindLanguage();
+    SNVAutoGuessDirective(&params.autoGuess, "LanguageWord");
+    std::strcpy(params.languageSetForGuesser, "it, en");
+    read("One. Two.");
+    EXPECT_EQ(paragraphs(), Paragraphs{"One. \\{$ Two.\n"}) << "no guesser in the session";
+}
+
 struct SwitchCase {
     const char* text;
     bool taggedText;
@@ -278,6 +288,119 @@ TEST_F(TopTest, TheTapWritesEachLineOfTheParagraph) {
     SNVWriteTopText(stderr, *channel, collect);
     channel->common.paragraph = nullptr;
     EXPECT_EQ(tapped, "one\ntwo\n");
+}
+
+// ---- regular-expression lexicons ------------------------------------------------
+
+std::string lexiconPath(const char* name) {
+    const char* testdata = std::getenv("STTS_TESTDATA");
+    return std::string(testdata ? testdata : "testdata") + "/lexicons/" + name;
+}
+
+// TOP with lexicon slots loaded as the lexicon change messages load them,
+// and lexicons attached by lexicon handles.
+struct TopRegexTest : TopTest {
+    SNVList* handles = nullptr;
+
+    void SetUp() override {
+        TopTest::SetUp();
+        bindLanguage();
+    }
+    void TearDown() override {
+        void* item = nullptr;
+        for (bool more = handles && SNVListFirst(handles, &item, nullptr); more; more = SNVListNext(handles, &item))
+            TopFreeRegexLexicon(static_cast<TopRegexLexiconType*>(item));
+        SNVListDestroyList(handles);
+        TopTest::TearDown();
+    }
+    SNVResult loadSlot(uint32_t slot, const char* name, uint32_t flags = SNV_LEXICON_LOAD) {
+        return TopSetLexiconSlot(*channel, slot, name ? lexiconPath(name).c_str() : "", flags);
+    }
+    void attach(const char* name) {
+        if (!handles) {
+            ASSERT_TRUE(SNVListCreateList(&handles, nullptr, nullptr, nullptr, nullptr));
+        }
+        TopRegexLexiconType* lexicon = nullptr;
+        ASSERT_EQ(TopOpenRegexLexicon(&lexicon, lexiconPath(name).c_str(), {graphemes, nullptr, nullptr}), SNV_OK);
+        SNVListAppend(handles, lexicon);
+        shared.top.lexiconHandles = handles;
+    }
+    bool setUsed(int set) const { return channel->common.replacements[set][0].position >= 0; }
+};
+
+TEST_F(TopRegexTest, EachPassRewritesWhatTheOneBeforeWrote) {
+    EXPECT_EQ(step(), "");
+    read("bird cat dog x colour");
+    EXPECT_EQ(paragraphs(), Paragraphs{"bird cat dog x colour\n"}) << "no lexicon";
+
+    ASSERT_EQ(loadSlot(0, "regex_slot0.lex"), SNV_OK);
+    read("dog colour");
+    EXPECT_EQ(paragraphs(), Paragraphs{"wolf color\n"}) << "slot 0";
+    EXPECT_TRUE(setUsed(0));
+    EXPECT_FALSE(setUsed(1));
+
+    ASSERT_EQ(loadSlot(1, "regex_slot1.lex"), SNV_OK);
+    read("cat");
+    EXPECT_EQ(paragraphs(), Paragraphs{"wolf\n"}) << "slot 1, then slot 0";
+    EXPECT_TRUE(setUsed(0));
+    EXPECT_TRUE(setUsed(1));
+
+    // The newer handle's "y" to "z" runs before the older one writes "y".
+    attach("regex_handle_old.lex");
+    attach("regex_handle_new.lex");
+    read("bird x");
+    EXPECT_EQ(paragraphs(), Paragraphs{"wolf y\n"}) << "the handles newest first, then slot 1, then slot 0";
+    EXPECT_TRUE(setUsed(2));
+}
+
+TEST_F(TopRegexTest, APassWithoutALexiconLeavesItsSetEmpty) {
+    ASSERT_EQ(loadSlot(0, "regex_slot0.lex"), SNV_OK);
+    read("dog");
+    paragraphs();
+    ASSERT_TRUE(setUsed(0));
+    ASSERT_EQ(loadSlot(0, nullptr, SNV_LEXICON_RELEASE), SNV_OK);
+    EXPECT_EQ(channel->regexLexicons[0], nullptr);
+    read("dog");
+    EXPECT_EQ(paragraphs(), Paragraphs{"dog\n"});
+    EXPECT_FALSE(setUsed(0)) << "no record of the paragraph before";
+}
+
+// Their expressions read the grapheme table of the library that goes.
+TEST_F(TopRegexTest, ClosingTheLanguageLetsTheSlotsGo) {
+    for (uint8_t foreignOnly : {0, 1}) {
+        ASSERT_EQ(loadSlot(0, "regex_slot0.lex"), SNV_OK);
+        ASSERT_EQ(loadSlot(1, "regex_slot1.lex"), SNV_OK);
+        EXPECT_EQ(TopCloseLanguage(*channel, foreignOnly), SNV_OK);
+        EXPECT_EQ(channel->regexLexicons[0], nullptr);
+        EXPECT_EQ(channel->regexLexicons[1], nullptr);
+    }
+}
+
+TEST_F(TopRegexTest, ASlotTakesTheRegularExpressionsOfItsFile) {
+    struct Case {
+        const char* file;
+        uint32_t flags;
+        SNVResult result;
+        bool loaded;
+        const char* paragraph;  // of "cat dog"
+    } cases[] = {
+        {"regex_slot1.lex", SNV_LEXICON_LOAD, SNV_OK, true, "dog dog\n"},
+        {"regex_none.lex", SNV_LEXICON_LOAD, SNV_OK, true, "cat dog\n"},
+        {"regex_slot1.lex", SNV_LEXICON_RELEASE, SNV_OK, false, "cat dog\n"},
+        {nullptr, SNV_LEXICON_LOAD, SNV_OK, false, "cat dog\n"},
+        {"missing.lex", SNV_LEXICON_LOAD, TOP_ERR_LEXICON_FILE, false, "cat dog\n"},
+        {"regex_bad.lex", SNV_LEXICON_LOAD, TOP_ERR_LEXICON_SYNTAX, false, "cat dog\n"},
+    };
+    for (const Case& c : cases) {
+        // Each starts from a slot that holds a lexicon: it is let go first.
+        ASSERT_EQ(loadSlot(1, "regex_slot1.lex"), SNV_OK);
+        EXPECT_EQ(loadSlot(1, c.file, c.flags), c.result) << (c.file ? c.file : "no file");
+        EXPECT_EQ(channel->regexLexicons[1] != nullptr, c.loaded) << (c.file ? c.file : "no file");
+        read("cat dog");
+        EXPECT_EQ(paragraphs(), Paragraphs{c.paragraph}) << (c.file ? c.file : "no file");
+    }
+    EXPECT_EQ(TopSetLexiconSlot(*channel, 2, lexiconPath("regex_slot1.lex").c_str(), SNV_LEXICON_LOAD),
+              SNV_ERR_ARGUMENT);
 }
 
 }  // namespace

@@ -46,7 +46,10 @@ struct ModuleData {
         *data = nullptr;
         return SNV_OK;
     }
-    static constexpr SNVStageOperations operations = {.openSession = open, .closeSession = close};
+    static void attach(void*, const SNVSessionParts* parts) { attached = *parts; }
+    static constexpr SNVStageOperations operations = {
+        .openSession = open, .closeSession = close, .attachSession = attach};
+    static inline SNVSessionParts attached{};
 };
 
 class ModuleDataTest : public testing::Test {
@@ -108,6 +111,17 @@ TEST_F(ModuleDataTest, ClosingUndoesExactlyTheModuleDataMadeInReverseOrder) {
     }
 }
 
+TEST_F(ModuleDataTest, TheModulesGetTheGuesserAndTheCatalogueOfTheSession) {
+    testsupport::TempDir dir;
+    fixture::CapturedLog log;
+    SNVSessionRecord* record = nullptr;
+    ASSERT_EQ(SNVIniGlob(&record, sessionFile(dir, true).c_str(), &log.context), SNV_OK);
+    EXPECT_EQ(ModuleData<SNV_TOP>::attached.guesser, &record->guesser);
+    EXPECT_EQ(ModuleData<SNV_TOP>::attached.catalogue, &record->catalogue);
+    EXPECT_EQ(ModuleData<SNV_ACU>::attached.catalogue, &record->catalogue);
+    SNVCloseGlob(record);
+}
+
 // ---- the language guesser -------------------------------------------------------
 
 TEST(SessionGuesserTest, EveryInstanceButAPreloadedVoiceOpensAGuesserHandle) {
@@ -129,6 +143,7 @@ TEST(SessionGuesserTest, EveryInstanceButAPreloadedVoiceOpensAGuesserHandle) {
     ASSERT_EQ(SNVOpen(&preloaded, session, nullptr, 1), SNV_OK);
     EXPECT_EQ(handles(), 1);
     EXPECT_NE(instance->guesser, nullptr);
+    EXPECT_EQ(instance->shared.top.guesser, instance->guesser) << "TOP asks the instance's guesser";
     EXPECT_EQ(preloaded->guesser, nullptr);
     SNVClose(instance);
     SNVClose(preloaded);

@@ -1,0 +1,2 @@
+; The newer of two lexicons attached by lexicon handles.
+"\ry" = "z"

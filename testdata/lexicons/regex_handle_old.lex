@@ -1,0 +1,3 @@
+; The older of two lexicons attached by lexicon handles.
+"\rbird" = "cat"
+"\rx" = "y"

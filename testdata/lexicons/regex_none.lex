@@ -1,0 +1,2 @@
+; Only pronunciation entries: no regular expression.
+"cat" = "kat"

@@ -1,0 +1,3 @@
+; Regular-expression entries of lexicon slot 0.
+"\rdog" = "wolf"
+"\rcolou?r" = "color"
