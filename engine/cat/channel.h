@@ -70,6 +70,7 @@ enum CatState : uint8_t { CAT_NEEDS_INPUT = 0, CAT_SELECTING = 1, CAT_LIST_BUILT
 
 constexpr uint32_t CAT_ITEM_BUFFER = 2048;
 constexpr uint32_t CAT_MAX_ITEMS = CAT_ITEM_BUFFER - 1;
+constexpr size_t CAT_INSERT_NAME_SIZE = 255;  // names of inserted sounds, at most 254 characters
 
 struct CatChannelType {
     CatSessionData* session;
@@ -105,7 +106,8 @@ struct CatChannelType {
     uint32_t itemCount;
     uint32_t nextItem;
     int32_t takenItem;                  // the item whose inserted audio was taken, -1 none
-    const char* pendingTags;
+    const char* pendingTags;            // tags whose x and w inserts are still to be handed over
+    char insertName[CAT_INSERT_NAME_SIZE];
 
     cat::SelectionRules rules;
     uint8_t algorithm;                  // current

@@ -4,6 +4,7 @@
 
 #include "cat/channel.h"
 #include "cat/selection_trace.h"
+#include "cat/unit_list.h"
 #include "core/text/control_tags.h"
 #include "snv/textconv.h"
 #include "stts.h"
@@ -100,6 +101,20 @@ SNVResult selectStep(CatChannelType* ch, FonSentenceType* phrase) {
     return ch->selectedCount == CAT_MAX_ITEMS ? SNV_WARN_CAT_LIST_FULL : SNV_OK;
 }
 
+// The whole phrase is selected: its unit items, their durations, and the
+// durations they give written back into the phrase.
+SNVResult finishList(CatChannelType* ch, FonSentenceType* phrase) {
+    const SNVResult built = cat::buildUnitItems(ch, phrase);
+    cat::applyExplicitDurations(ch, phrase);
+    cat::writeRealisedDurations(ch, phrase);
+    ch->nextItem = 0;
+    ch->takenItem = -1;
+    ch->pendingTags = nullptr;
+    ch->state = CAT_LIST_BUILT;
+    SNVRaiseEvent(ch->shared, TTSEVT_PHONEMES, reinterpret_cast<uintptr_t>(phrase));
+    return built;
+}
+
 }  // namespace
 
 SNVResult CatProcess(CatChannelType* ch, FonSentenceType* phrase) {
@@ -120,14 +135,14 @@ SNVResult CatProcess(CatChannelType* ch, FonSentenceType* phrase) {
     }
     if (ch->state == CAT_SELECTING) {
         if (ch->position / 2 < ch->phraseLength) return selectStep(ch, phrase);
-        ch->state = CAT_LIST_BUILT;
-        SNVRaiseEvent(ch->shared, TTSEVT_PHONEMES, reinterpret_cast<uintptr_t>(phrase));
-        return SNV_OK;
+        return finishList(ch, phrase);
     }
-    // The unit list comes with the unit records; until then a phrase hands
-    // SIG its end alone.
     if (ch->selectedCount == 0 && ch->phraseLength > 0) {
         ch->state = CAT_NEEDS_INPUT;
+        return SNV_OK;
+    }
+    if (cat::handOverUnit(ch, phrase)) {
+        ch->state = CAT_UNIT_READY;
         return SNV_OK;
     }
     return handEnd(ch, SNV_OK);
