@@ -2,6 +2,7 @@
 // all. A stage built later takes its skeleton's place in this table.
 #include "core/stage/stage.h"
 #include "cat/stage.h"
+#include "sig/stage.h"
 #include "skeleton/skeleton.h"
 
 namespace {
@@ -11,7 +12,7 @@ const SNVStageOperations* const kStages[SNV_MODULE_COUNT] = {
     &skeleton::kMiddleOps, // LES
     &skeleton::kFonOps,    // FON
     &cat::kOps,            // CAT
-    &skeleton::kMiddleOps, // SIG
+    &sig::kOps,            // SIG
     &skeleton::kAcuOps,    // ACU
 };
 

@@ -25,16 +25,6 @@ struct CatSessionData {
     SNVCache similarities;
 };
 
-// Concatenation algorithms, numbered as descriptors and unit records hold them.
-enum CatAlgorithmKind : uint8_t {
-    CAT_COPIA = 0,
-    CAT_CONCATENAZIONE = 1,
-    CAT_SEQUENS = 2,
-    CAT_SEQUENSSOLOTONO = 3,
-    CAT_SCALING = 4,
-    CAT_RIAGGIUSTA = 5,
-};
-
 // A database of the voice: from the session cache (its key is the record's
 // path), or handed out whole by an sde library that stays loaded with it.
 struct CatDatabaseSlot {
