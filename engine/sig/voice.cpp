@@ -79,8 +79,8 @@ SNVResult loadSampleFile(SigChannelType* ch, const SNVVoiceSwitch* voice, uint32
     const bool ownDirectory = !inDataPath && voice->voiceDirectory && voice->voiceDirectory[0];
     const char* directory = ownDirectory ? voice->voiceDirectory : voice->dataDirectory;
     const char* given = keyedValue(voice, "BINFileName", n);
-    const bool letterCoding = voice->coding && voice->coding[0] && !voice->coding[1] &&
-                              std::strchr("AULaul", voice->coding[0]);
+    // An empty coding is linear as much for the file names as for the samples.
+    const bool letterCoding = codingLetter(voice->coding) != 0;
     const std::string nameTemplate = given ? std::string(given) : name + (letterCoding ? "%f%c%b.bin" : ".%h.%C.bin");
     char joined[SNV_PATH_SIZE];
     char path[kExpandedPathSize];
