@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-
 #include "cat/prosody_tags.h"
 #include "cat/unit_list.h"
 #include "core/text/decimal_parse.h"
@@ -67,9 +66,7 @@ bool handInsert(CatChannelType* ch) {
     return false;
 }
 
-uint32_t scaled(uint32_t value, uint32_t percent) {
-    return static_cast<uint32_t>(uint64_t{value} * percent / 100);
-}
+uint32_t scaled(uint32_t value, uint32_t percent) { return static_cast<uint32_t>(uint64_t{value} * percent / 100); }
 
 // The speed and baseline in force, away from their defaults, carried into the unit.
 void applyProsody(CatUnitType& u, const SNVStageProsody& prosody) {
@@ -79,23 +76,23 @@ void applyProsody(CatUnitType& u, const SNVStageProsody& prosody) {
                          prosody.pitch.value != prosody.pitch.range.defaultValue;
     if (changed) {
         switch (u.algorithm) {
-        case CAT_SEQUENS:
-        case CAT_SEQUENSSOLOTONO:
-        case CAT_SCALING:
-            u.duration = cat::durationAtSpeed(u.duration, sp);
-            u.startPitch = scaled(u.startPitch, bp);
-            u.endPitch = scaled(u.endPitch, bp);
-            break;
-        case kScaledCopy:
-        case kRescaledSequens:
-            u.startPitch = scaled(u.startPitch, bp);
-            u.endPitch = scaled(u.endPitch, bp);
-            break;
-        default:
-            u.algorithm = CAT_SCALING;
-            u.duration = 10000 / (sp ? sp : 1);
-            u.startPitch = u.endPitch = bp;
-            break;
+            case CAT_SEQUENS:
+            case CAT_SEQUENSSOLOTONO:
+            case CAT_SCALING:
+                u.duration = cat::durationAtSpeed(u.duration, sp);
+                u.startPitch = scaled(u.startPitch, bp);
+                u.endPitch = scaled(u.endPitch, bp);
+                break;
+            case kScaledCopy:
+            case kRescaledSequens:
+                u.startPitch = scaled(u.startPitch, bp);
+                u.endPitch = scaled(u.endPitch, bp);
+                break;
+            default:
+                u.algorithm = CAT_SCALING;
+                u.duration = 10000 / (sp ? sp : 1);
+                u.startPitch = u.endPitch = bp;
+                break;
         }
     }
     if (u.algorithm == kScaledCopy) u.algorithm = CAT_SCALING;

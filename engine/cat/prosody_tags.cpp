@@ -2,18 +2,16 @@
 // value is a sign (+, - or =, or none), a number, and a unit (%, Hz, or
 // none); each tag knows only some of these forms and ignores the rest.
 #include "cat/prosody_tags.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
-
 #include "core/config/prosody.h"
 #include "snv/textconv.h"
 
 namespace {
 
-constexpr int32_t kSemitone = 10;           // tenths
+constexpr int32_t kSemitone = 10;  // tenths
 constexpr int64_t kSpeedStep = 10;
 constexpr int64_t kEmphasisSpeed = 20;
 constexpr int32_t kEmphasisSemitones = 20;  // tenths: two semitones
@@ -32,7 +30,7 @@ std::string trimmed(const char* value) {
 
 struct ValueForm {
     bool empty = false;
-    char sign = 0;          // '+', '-', '=' or 0
+    char sign = 0;  // '+', '-', '=' or 0
     bool hasNumber = false;
     int64_t number = 0;
     Unit unit = Unit::None;
@@ -78,7 +76,8 @@ void applySpeed(SNVProsodyControl& c, const ValueForm& f) {
 }
 
 uint32_t bySemitones(int64_t v, int64_t tenths) {
-    return SNVScaleBySemitones(static_cast<uint32_t>(v), static_cast<int32_t>(std::clamp<int64_t>(tenths, -100000, 100000)));
+    return SNVScaleBySemitones(static_cast<uint32_t>(v),
+                               static_cast<int32_t>(std::clamp<int64_t>(tenths, -100000, 100000)));
 }
 
 void applyPitch(SNVProsodyControl& c, const ValueForm& f) {
@@ -111,14 +110,16 @@ void applyGain(SNVProsodyControl& c, const ValueForm& f) {
     if (f.empty) c.value = kUnitGain;
     else if (f.sign == '+' && !f.hasNumber && v <= 2 * kUnitGain - 1) c.value = clampTo(v + kGainStep, c.range);
     else if (f.sign == '-' && !f.hasNumber && v > kGainStep) c.value = static_cast<uint32_t>(v - kGainStep);
-    else if (f.sign == 0 && f.hasNumber && f.unit == Unit::None) c.value = static_cast<uint32_t>(f.number * kUnitGain / 100);
+    else if (f.sign == 0 && f.hasNumber && f.unit == Unit::None)
+        c.value = static_cast<uint32_t>(f.number * kUnitGain / 100);
 }
 
 void applyVolume(SNVProsodyControl& c, const ValueForm& f) {
     const int64_t v = c.value;
     const SNVProsodyRange& r = c.range;
-    const int64_t step = !f.hasNumber ? kGainStep : f.unit == Unit::Percent ? v * f.number / 100
-                                                                            : f.number * kUnitGain / 50;
+    const int64_t step = !f.hasNumber              ? kGainStep
+                         : f.unit == Unit::Percent ? v * f.number / 100
+                                                   : f.number * kUnitGain / 50;
     if (f.empty) c.value = r.defaultValue;
     else if (f.sign == '+' && f.unit != Unit::Hertz && (f.hasNumber || v < r.maximum)) c.value = clampTo(v + step, r);
     else if (f.sign == '-' && f.unit != Unit::Hertz && (f.hasNumber || v > r.minimum)) c.value = clampTo(v - step, r);
@@ -158,12 +159,16 @@ void applyEmphasis(SNVStageProsody& p, const char* value) {
     SNVProsodyControl& speed = p.speed;
     if (v == "+") {
         if (gain.value < gain.range.maximum) gain.value = clampTo(int64_t{gain.value} + kEmphasisGain, gain.range);
-        if (pitch.value < pitch.range.maximum) pitch.value = clampTo(bySemitones(pitch.value, kEmphasisSemitones), pitch.range);
-        if (speed.value > speed.range.minimum) speed.value = clampTo(int64_t{speed.value} - kEmphasisSpeed, speed.range);
+        if (pitch.value < pitch.range.maximum)
+            pitch.value = clampTo(bySemitones(pitch.value, kEmphasisSemitones), pitch.range);
+        if (speed.value > speed.range.minimum)
+            speed.value = clampTo(int64_t{speed.value} - kEmphasisSpeed, speed.range);
     } else if (v == "-") {
         if (gain.value > gain.range.minimum) gain.value = clampTo(int64_t{gain.value} - kEmphasisGain, gain.range);
-        if (pitch.value > pitch.range.minimum) pitch.value = clampTo(bySemitones(pitch.value, -kEmphasisSemitones), pitch.range);
-        if (speed.value < speed.range.maximum) speed.value = clampTo(int64_t{speed.value} + kEmphasisSpeed, speed.range);
+        if (pitch.value > pitch.range.minimum)
+            pitch.value = clampTo(bySemitones(pitch.value, -kEmphasisSemitones), pitch.range);
+        if (speed.value < speed.range.maximum)
+            speed.value = clampTo(int64_t{speed.value} + kEmphasisSpeed, speed.range);
     } else {
         gain.value = gain.range.defaultValue;
         speed.value = speed.range.defaultValue;
@@ -175,24 +180,24 @@ void applyEmphasis(SNVStageProsody& p, const char* value) {
 
 void cat::applyProsodyTag(SNVStageProsody& prosody, uint32_t code, const char* value) {
     switch (code) {
-    case kTagPitchScale:
-    case kTagPitchRange: applyScale(prosody.pitch.scale, value); return;
-    case kTagSpeedScale:
-    case kTagSpeedRange: applyScale(prosody.speed.scale, value); return;
-    case kTagVolumeRange: applyScale(prosody.volume.scale, value); return;
-    case kTagEmphasis: applyEmphasis(prosody, value); return;
-    default: break;
+        case kTagPitchScale:
+        case kTagPitchRange: applyScale(prosody.pitch.scale, value); return;
+        case kTagSpeedScale:
+        case kTagSpeedRange: applyScale(prosody.speed.scale, value); return;
+        case kTagVolumeRange: applyScale(prosody.volume.scale, value); return;
+        case kTagEmphasis: applyEmphasis(prosody, value); return;
+        default: break;
     }
     ValueForm form;
     if (!formOf(value, &form)) return;
     switch (code) {
-    case kTagSpeedShort:
-    case kTagSpeed: applySpeed(prosody.speed, form); break;
-    case kTagPitchShort:
-    case kTagPitch: applyPitch(prosody.pitch, form); break;
-    case kTagGain: applyGain(prosody.volume, form); break;
-    case kTagVolume: applyVolume(prosody.volume, form); break;
-    default: break;
+        case kTagSpeedShort:
+        case kTagSpeed: applySpeed(prosody.speed, form); break;
+        case kTagPitchShort:
+        case kTagPitch: applyPitch(prosody.pitch, form); break;
+        case kTagGain: applyGain(prosody.volume, form); break;
+        case kTagVolume: applyVolume(prosody.volume, form); break;
+        default: break;
     }
 }
 

@@ -4,17 +4,16 @@
 #pragma once
 
 #include <cstdint>
-
 #include "core/config/settings.h"
 
 namespace cat {
 
 // Tag codes CAT reads.
-constexpr uint32_t kTagSpeedShort = 2;     // "v"
-constexpr uint32_t kTagPitchShort = 3;     // "t"
-constexpr uint32_t kTagGain = 4;           // "V"
-constexpr uint32_t kTagPitchScale = 5;     // "Rt"
-constexpr uint32_t kTagSpeedScale = 6;     // "Rv"
+constexpr uint32_t kTagSpeedShort = 2;       // "v"
+constexpr uint32_t kTagPitchShort = 3;       // "t"
+constexpr uint32_t kTagGain = 4;             // "V"
+constexpr uint32_t kTagPitchScale = 5;       // "Rt"
+constexpr uint32_t kTagSpeedScale = 6;       // "Rv"
 constexpr uint32_t kTagInsertPreloaded = 7;  // "x"
 constexpr uint32_t kTagInsertFile = 8;       // "w"
 constexpr uint32_t kTagSpeed = 55;
@@ -24,8 +23,8 @@ constexpr uint32_t kTagPitchRange = 58;
 constexpr uint32_t kTagSpeedRange = 59;
 constexpr uint32_t kTagVolumeRange = 60;
 constexpr uint32_t kTagEmphasis = 61;
-constexpr uint32_t kTagDuration = 62;      // "dur="
-constexpr uint32_t kTagDurationEnd = 63;   // "durEnd"
+constexpr uint32_t kTagDuration = 62;     // "dur="
+constexpr uint32_t kTagDurationEnd = 63;  // "durEnd"
 
 // Longest tag value read here; an inserted file's name (254 characters)
 // with its offset, length and gain fits.

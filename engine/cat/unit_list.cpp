@@ -1,9 +1,7 @@
 // Building a phrase's unit items and fixing their durations.
 #include "cat/unit_list.h"
-
 #include <algorithm>
 #include <cstdlib>
-
 #include "cat/prosody_tags.h"
 
 namespace {
@@ -20,12 +18,12 @@ constexpr uint8_t kRescaledSequens = 7;
 void applyAlgorithmTags(CatChannelType* ch, const char* tags) {
     cat::forEachTag(tags, [&](uint32_t code, const char*) {
         switch (code) {
-        case kTagCs: ch->algorithm = CAT_SEQUENS; break;
-        case kTagCq: ch->algorithm = CAT_SEQUENSSOLOTONO; break;
-        case kTagCn: ch->algorithm = CAT_CONCATENAZIONE; break;
-        case kTagCr: ch->algorithm = CAT_RIAGGIUSTA; break;
-        case kTagCp: ch->algorithm = CAT_COPIA; break;
-        default: break;
+            case kTagCs: ch->algorithm = CAT_SEQUENS; break;
+            case kTagCq: ch->algorithm = CAT_SEQUENSSOLOTONO; break;
+            case kTagCn: ch->algorithm = CAT_CONCATENAZIONE; break;
+            case kTagCr: ch->algorithm = CAT_RIAGGIUSTA; break;
+            case kTagCp: ch->algorithm = CAT_COPIA; break;
+            default: break;
         }
     });
 }
@@ -86,8 +84,8 @@ private:
         const cat::SelectedItem& item = ch_->selected[s];
         const FonPhonemeType& phoneme = phrase_->phonemes[t / 2];
         applyAlgorithmTags(ch_, phoneme.tags);
-        const bool oneByOne = ch_->algorithm == CAT_SEQUENS || ch_->algorithm == CAT_SEQUENSSOLOTONO ||
-                              cat::isPauseCode(phoneme.code);
+        const bool oneByOne =
+            ch_->algorithm == CAT_SEQUENS || ch_->algorithm == CAT_SEQUENSSOLOTONO || cat::isPauseCode(phoneme.code);
         if (oneByOne) closeRun(CAT_CONCATENAZIONE);
         if (ch_->itemCount >= CAT_MAX_ITEMS) return false;
         CatItemType& out = ch_->items[ch_->itemCount];
@@ -115,7 +113,8 @@ private:
             if (startOf(before) + before.length != t) return 0;
             return CatDemiphoneDuration(demiphoneOf(ch_, before.database, before.firstDemiphone + before.length - 1));
         }
-        if (j + 1 < item.length) return CatDemiphoneDuration(demiphoneOf(ch_, item.database, item.firstDemiphone + j + 1));
+        if (j + 1 < item.length)
+            return CatDemiphoneDuration(demiphoneOf(ch_, item.database, item.firstDemiphone + j + 1));
         if (s + 1 >= ch_->selectedCount) return 0;
         const cat::SelectedItem& after = ch_->selected[s + 1];
         if (startOf(after) != t + 1) return 0;
@@ -130,8 +129,7 @@ private:
         const int64_t f0 = phoneme.pitch, f1 = phrase_->phonemes[t / 2 + 1].pitch;
         if (ch_->algorithm == CAT_SEQUENSSOLOTONO && !cat::isPauseCode(phoneme.code))
             out.duration = static_cast<uint32_t>(e / 100);
-        else
-            out.duration = f ? static_cast<uint32_t>((2 * e * phoneme.duration + f) / (2 * f)) : 0;
+        else out.duration = f ? static_cast<uint32_t>((2 * e * phoneme.duration + f) / (2 * f)) : 0;
         const int64_t move = f ? roundedRatio((f1 - f0) * e, f) : 0;
         out.startPitch = pitchWord((t & 1) ? f1 - move : f0);
         out.endPitch = pitchWord((t & 1) ? f1 : f0 + move);
@@ -237,13 +235,14 @@ void cat::writeRealisedDurations(CatChannelType* ch, FonSentenceType* phrase) {
         const uint32_t sp = percentOfDefault(prosody.speed);
         for (uint32_t d = item.firstDemiphone; d <= item.lastDemiphone; ++d) {
             const uint64_t recorded = CatDemiphoneDuration(demiphoneOf(ch, item.database, d));
-            uint64_t ms = rebuilt(item.algorithm)          ? item.duration
+            uint64_t ms = rebuilt(item.algorithm)         ? item.duration
                           : item.algorithm == kScaledCopy ? recorded * item.duration / 10000
                                                           : recorded / 100;
             if (sp != 100 && item.algorithm != kScaledCopy && item.algorithm != kRescaledSequens)
                 ms = durationAtSpeed(static_cast<uint32_t>(std::min<uint64_t>(ms, UINT32_MAX)), sp);
             sum += ms;
-            if (d & 1) phrase->phonemes[item.target].duration = static_cast<uint16_t>(std::min<uint64_t>(sum, UINT16_MAX));
+            if (d & 1)
+                phrase->phonemes[item.target].duration = static_cast<uint16_t>(std::min<uint64_t>(sum, UINT16_MAX));
         }
     }
     prosody = saved;

@@ -1,7 +1,5 @@
 #include "cat/unit_writer.h"
-
 #include <string>
-
 #include "core/text/decimal_parse.h"
 #include "snv/textconv.h"
 
@@ -11,10 +9,10 @@ constexpr double kHundredthsPerSecond = 100000.0;
 
 const char* algorithmName(uint8_t algorithm) {
     switch (algorithm) {
-    case CAT_COPIA: return "COPIA";
-    case CAT_SEQUENS: return "SEQUENS";
-    case CAT_SCALING: return "SCALING";
-    default: return "CONCATENAZIONE";
+        case CAT_COPIA: return "COPIA";
+        case CAT_SEQUENS: return "SEQUENS";
+        case CAT_SCALING: return "SCALING";
+        default: return "CONCATENAZIONE";
     }
 }
 

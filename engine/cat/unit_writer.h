@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdio>
-
 #include "cat/channel.h"
 
 // Writes the channel's unit record through trace, one call per line;

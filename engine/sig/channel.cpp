@@ -1,6 +1,5 @@
 // The life of a SIG channel and of SIG's session data.
 #include "sig/channel.h"
-
 #include <cstdio>
 #include <cstring>
 #include <new>

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-
 #include "core/stage/channel_records.h"
 #include "core/stage/sample_decoder.h"
 #include "snv/bin.h"
@@ -23,18 +22,18 @@ struct SigSessionData {
     SNVCache bins;
 };
 
-constexpr uint32_t SIG_MAX_SAMPLE_FILES = 8;       // as many as a voice has unit databases
+constexpr uint32_t SIG_MAX_SAMPLE_FILES = 8;  // as many as a voice has unit databases
 constexpr uint32_t SIG_DEFAULT_BUFFER_BYTES = 2048;
 constexpr uint32_t SIG_MIN_BUFFER_SAMPLES = 640;
-constexpr uint32_t SIG_WORK_BUFFER_DIVISOR = 40;   // rate / 40 samples: 25 ms
-constexpr char SIG_NOT_LOADED = 'v';               // the mode letter of a file kept by name only
+constexpr uint32_t SIG_WORK_BUFFER_DIVISOR = 40;  // rate / 40 samples: 25 ms
+constexpr char SIG_NOT_LOADED = 'v';              // the mode letter of a file kept by name only
 
 // One entry of the sample database list ("NUCLEO"): the signal descriptor's
 // name and its sample file. An entry whose file is not loaded has neither.
 struct SigSampleFile {
     std::string name;
     SNVBin* file = nullptr;
-    std::string key;      // the mode letter and the expanded path
+    std::string key;  // the mode letter and the expanded path
 };
 
 // A bound decoder library and the decoder it opened for the voice.
@@ -50,23 +49,23 @@ struct SigChannelType {
     SNVSpace* strings = nullptr;
     SNVLogContext* log = nullptr;
     SNVStageShared* shared = nullptr;
-    uint8_t light = 0;                  // a preloaded voice's record: no buffers
+    uint8_t light = 0;  // a preloaded voice's record: no buffers
 
     char speaker[SNV_VOICE_NAME_SIZE] = "*";
     uint32_t sampleRate = 0;
-    char coding = 'l';                  // of the voice's samples as SIG reads them
-    char outputCoding = 'l';            // of the audio destination
+    char coding = 'l';        // of the voice's samples as SIG reads them
+    char outputCoding = 'l';  // of the audio destination
     SigDecoder decoder;
     char loadingMode = 'd';             // of the sample files: 'd', 'm' or 'r'
     std::vector<SigSampleFile> nucleo;  // at most SIG_MAX_SAMPLE_FILES
     bool fileReported = false;          // SigAddBin said why a file failed
 
-    std::vector<uint8_t> buffer;        // the synthesis buffer, in the output coding
-    uint32_t bufferLength = 0;          // bytes of it filled
-    std::vector<int16_t> work;          // 25 ms at the voice's rate
+    std::vector<uint8_t> buffer;  // the synthesis buffer, in the output coding
+    uint32_t bufferLength = 0;    // bytes of it filled
+    std::vector<int16_t> work;    // 25 ms at the voice's rate
 
     // The unit in hand.
-    SNVBin* cursor = nullptr;           // the channel's own reader of the unit's sample file
+    SNVBin* cursor = nullptr;  // the channel's own reader of the unit's sample file
     const SigSampleFile* unitFile = nullptr;
     const char* unitName = nullptr;
 };

@@ -1,9 +1,7 @@
 // The operations table of SIG, written against SIG's own channel record.
 // Until the waveform step comes, SIG takes each unit and hands nothing on.
 #include "sig/stage.h"
-
 #include <new>
-
 #include "core/stage/stage_ops.h"
 #include "sig/channel.h"
 #include "sig/unit_reader.h"

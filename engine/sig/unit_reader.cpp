@@ -1,8 +1,6 @@
 #include "sig/unit_reader.h"
-
 #include <cstdlib>
 #include <cstring>
-
 #include "core/text/decimal_parse.h"
 #include "snv/config.h"
 #include "snv/portable.h"
@@ -61,8 +59,7 @@ SNVResult SNVReadCatUnit(FILE* file, CatUnitType* u, SigChannelType* ch, uint8_t
     char line[kLineSize];
     char value[SNV_CONFIG_VALUE_SIZE];
     const char* read = nullptr;
-    while ((read = SNVReadLine(&lineCounter, line, sizeof line, file, 0)) && !startsWith(line, "BEGIN")) {
-    }
+    while ((read = SNVReadLine(&lineCounter, line, sizeof line, file, 0)) && !startsWith(line, "BEGIN")) {}
     while (read && (read = SNVReadLine(&lineCounter, line, sizeof line, file, 0)) && !startsWith(line, "END")) {
         if (SNVSessionParseLine(line, "PRELOADED", value) || SNVSessionParseLine(line, "FILE", value)) {
             u->kind = startsWith(line + std::strspn(line, " \t"), "PRELOADED") ? 1 : 2;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdio>
-
 #include "sig/channel.h"
 
 // Reads the next unit block into unit; names and tags go to the channel's

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <new>
 #include <string>
-
 #include "core/descriptors/descriptors.h"
 #include "core/descriptors/voice_file_name.h"
 #include "sig/channel.h"
@@ -84,7 +83,8 @@ SNVResult loadSampleFile(SigChannelType* ch, const SNVVoiceSwitch* voice, uint32
     const std::string nameTemplate = given ? std::string(given) : name + (letterCoding ? "%f%c%b.bin" : ".%h.%C.bin");
     char joined[SNV_PATH_SIZE];
     char path[kExpandedPathSize];
-    if (!SNVMakePath(joined, directory, nameTemplate.c_str())) std::snprintf(joined, sizeof joined, "%s", nameTemplate.c_str());
+    if (!SNVMakePath(joined, directory, nameTemplate.c_str()))
+        std::snprintf(joined, sizeof joined, "%s", nameTemplate.c_str());
     SNVFormatVoiceFileName(path, sizeof path, joined, ch->speaker, ch->sampleRate, voice->coding);
     const char mode = ch->light && ch->loadingMode == 'm' ? SIG_NOT_LOADED : ch->loadingMode;
     const char letter[2] = {mode, 0};
@@ -144,7 +144,8 @@ void sig::unbindDecoder(SigChannelType* ch) {
         SigCloseDecoderProcedure close = nullptr;
         const SNVResult r = lookUp(d.library, SIG_DECODER_CLOSE, &close);
         if (r == SNV_OK) close(d.handle);
-        else if (r != SNV_ERR_NO_PROCEDURE) SNVReport(SNV_LOG_ERROR, ch->log, "Error in detecting \"CloseDecoder\" function\n");
+        else if (r != SNV_ERR_NO_PROCEDURE)
+            SNVReport(SNV_LOG_ERROR, ch->log, "Error in detecting \"CloseDecoder\" function\n");
     }
     SNVUnloadLibrary(&d.library);
     d = {};

@@ -1,9 +1,8 @@
 // The prosody tags over the default ranges (speed 50..500 around 128,
 // baseline 50..500 Hz around 100, gain 0..26214 around 13107) and the
 // scale 0..100 around 50.
-#include <gtest/gtest.h>
-
 #include "cat/prosody_tags.h"
+#include <gtest/gtest.h>
 #include "core/record/prosody_controls.h"
 #include "snv/textconv.h"
 
@@ -113,14 +112,11 @@ TEST(ProsodyTagsTest, RangeTagsSetTheScaleTheValuesAreGivenIn) {
         Field field;
         SNVProsodyScale scale;  // low, high, middle
     } cases[] = {
-        {5, "0,10,20", kPitch, {0, 20, 10}},
-        {58, "10:20:40", kPitch, {10, 40, 20}},
-        {6, "1;5;9", kSpeed, {1, 9, 5}},
-        {59, "0, 5, 10", kSpeed, {0, 10, 5}},
-        {60, "0,100,200", kGain, {0, 200, 100}},
-        {60, "", kGain, {0, 0, 0}},           // the range itself
-        {60, "1:5:3", kGain, {0, 100, 50}},   // the middle outside: refused
-        {58, "1,2", kPitch, {0, 100, 50}},    // two numbers: refused
+        {5, "0,10,20", kPitch, {0, 20, 10}},     {58, "10:20:40", kPitch, {10, 40, 20}},
+        {6, "1;5;9", kSpeed, {1, 9, 5}},         {59, "0, 5, 10", kSpeed, {0, 10, 5}},
+        {60, "0,100,200", kGain, {0, 200, 100}}, {60, "", kGain, {0, 0, 0}},  // the range itself
+        {60, "1:5:3", kGain, {0, 100, 50}},                                   // the middle outside: refused
+        {58, "1,2", kPitch, {0, 100, 50}},                                    // two numbers: refused
     };
     for (const auto& c : cases) {
         SNVStageProsody p = SNVDefaultStageProsody(false);

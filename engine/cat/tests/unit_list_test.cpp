@@ -1,14 +1,12 @@
 // The unit list of a phrase: items per algorithm, the durations and pitches
 // of rebuilt halves, explicit durations, the durations written back, and
 // the unit records handed to SIG with their inserts.
+#include "cat/unit_list.h"
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
-
-#include "cat_fixture.h"
-#include "cat/unit_list.h"
 #include "cat/unit_writer.h"
+#include "cat_fixture.h"
 
 namespace {
 
@@ -113,11 +111,10 @@ TEST_F(UnitListTest, RebuiltHalvesShareThePhonemesDurationAndPitchMovement) {
     const struct {
         uint32_t duration, start, end;
     } expected[] = {
-        {30, 100, 134},   // 500 x 91 / 1500; 101 x 500 / 1500 = 33.7
-        {61, 134, 201},   // 1000 x 91 / 1500 = 60.7
-        {50, 201, 152},   // -98 / 2 = -49
-        {50, 152, 103},
-        {0, 103, 101},    // -3 / 2 = -1.5, away from zero
+        {30, 100, 134},                 // 500 x 91 / 1500; 101 x 500 / 1500 = 33.7
+        {61, 134, 201},                 // 1000 x 91 / 1500 = 60.7
+        {50, 201, 152},                 // -98 / 2 = -49
+        {50, 152, 103}, {0, 103, 101},  // -3 / 2 = -1.5, away from zero
         {0, 102, 100},
     };
     for (uint32_t i = 0; i < 6; ++i) {
@@ -268,9 +265,10 @@ TEST_F(UnitListTest, TheTapWritesAUnitAsAKeyedBlock) {
     };
     for (int step = 0; step < 20 && !(c.ch.state == CAT_UNIT_READY); ++step) CatProcess(&c.ch, phrase.get());
     SNVWriteCatUnit(stdout, &c.ch, trace);
-    EXPECT_EQ(text, "BEGIN\nPRELOADED = test\nALGO = SEQUENS\nFONEMA = a\nIPACODE = -1\nESCAPE = \\t+\n"
-                    "CONFINI = 0.000010 0.010010\nDURATA = 50\nF0 = 126 115\nGUADAGNO = 1.000000 1.000000\n"
-                    "TIPOVOC = 0\nNMARKERS = 1\nEND\n\n");
+    EXPECT_EQ(text,
+              "BEGIN\nPRELOADED = test\nALGO = SEQUENS\nFONEMA = a\nIPACODE = -1\nESCAPE = \\t+\n"
+              "CONFINI = 0.000010 0.010010\nDURATA = 50\nF0 = 126 115\nGUADAGNO = 1.000000 1.000000\n"
+              "TIPOVOC = 0\nNMARKERS = 1\nEND\n\n");
     text.clear();
     c.ch.unit = {};
     SNVWriteCatUnit(stdout, &c.ch, trace);

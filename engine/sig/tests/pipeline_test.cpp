@@ -2,14 +2,12 @@
 // voice, CAT's output tapped as text and read back as SIG reads its input.
 // (The pipeline starts at CAT: the phoneme lines are what FON writes for
 // "Hola, el sol sale.")
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include <vector>
-
 #include "core/descriptors/descriptors.h"
 #include "core/record/instance.h"
 #include "core/record/language_binding.h"
@@ -37,8 +35,8 @@ struct Unit {
 class SigPipelineTest : public testing::Test {
 protected:
     void SetUp() override {
-        const std::string session = dir.write("voices.ses", std::string("DataPath = ") + SIG_TEST_VOICES +
-                                                                 "\nLibraryPath = " + libraries + "\n");
+        const std::string session = dir.write(
+            "voices.ses", std::string("DataPath = ") + SIG_TEST_VOICES + "\nLibraryPath = " + libraries + "\n");
         SNVLogInit(&log);
         log.target[0] = 0;
         ASSERT_EQ(SNVIniGlob(&session_, session.c_str(), &log), SNV_OK);
@@ -63,8 +61,8 @@ protected:
     // Makes the voice current in CAT and SIG as a voice switch does.
     void speak(const char* voice) {
         SNVVoiceSwitch to{voice, "Spanish", 16000, "l", SIG_TEST_VOICES, "", "%v.vde"};
-        to.descriptor = SNVLoadVoiceDescriptor(session_->catalogue.descriptors, &log, SIG_TEST_VOICES, voice,
-                                               nullptr, false, nullptr);
+        to.descriptor = SNVLoadVoiceDescriptor(session_->catalogue.descriptors, &log, SIG_TEST_VOICES, voice, nullptr,
+                                               false, nullptr);
         ASSERT_NE(to.descriptor, nullptr);
         ASSERT_EQ(SNVBindLanguageLibrary(&language, &log, libraries.c_str(), to.descriptor), SNV_OK);
         ASSERT_EQ(SNVBindLanguageTables(&language, &log, &to), SNV_OK);

@@ -1,12 +1,10 @@
 // SIG's set-up with the test voices: codings, decoder libraries, the sample
 // files of each signal descriptor shared through the session's cache, and
 // the synthesis buffer.
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
 #include "core/descriptors/descriptors.h"
 #include "core/record/instance.h"
 #include "core/session/session.h"
@@ -18,8 +16,8 @@ namespace {
 class SigSetupTest : public testing::Test {
 protected:
     void SetUp() override {
-        const std::string session = dir.write("voices.ses", std::string("DataPath = ") + SIG_TEST_VOICES +
-                                                                 "\nLibraryPath = " + libraries + "\n");
+        const std::string session = dir.write(
+            "voices.ses", std::string("DataPath = ") + SIG_TEST_VOICES + "\nLibraryPath = " + libraries + "\n");
         SNVLogInit(&log);
         log.target[0] = 0;
         ASSERT_EQ(SNVIniGlob(&session_, session.c_str(), &log), SNV_OK);
@@ -98,7 +96,8 @@ TEST_F(SigSetupTest, TheVoiceLoadsASampleFileForEachSignalDescriptorInItsCoding)
         {16000, "a", 'a', "fixone16a.bin", "fixtwo16a.bin"},
     };
     for (const auto& c : cases) {
-        ASSERT_EQ(setVoice(sig(), "fixvox", c.rate, c.coding, fixvox), SNV_OK) << c.coding << c.rate << record->log.lastError;
+        ASSERT_EQ(setVoice(sig(), "fixvox", c.rate, c.coding, fixvox), SNV_OK)
+            << c.coding << c.rate << record->log.lastError;
         ASSERT_EQ(sig()->nucleo.size(), 2u);
         EXPECT_EQ(sig()->nucleo[0].name, "fixone");
         EXPECT_EQ(sig()->nucleo[1].name, "fixtwo") << "named without its \"*\"";

@@ -1,9 +1,7 @@
 // SIG's input read from a file: unit blocks as CAT's tap writes them.
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "sig/unit_reader.h"
+#include <gtest/gtest.h>
+#include <string>
 #include "testsupport/tempdir.h"
 
 namespace {
@@ -68,10 +66,12 @@ TEST_F(UnitReaderTest, MissingKeysKeepTheirDefaults) {
         uint32_t end;
         char voicing;
     } cases[] = {
-        {"CONCATENAZIONE", "BEGIN\nFILE = x.bin\nALGO = CONCATENAZIONE\nFONEMA = a\n", CAT_CONCATENAZIONE, 0xFFFFFFFFu, 0},
+        {"CONCATENAZIONE", "BEGIN\nFILE = x.bin\nALGO = CONCATENAZIONE\nFONEMA = a\n", CAT_CONCATENAZIONE, 0xFFFFFFFFu,
+         0},
         {"only a start", "BEGIN\nFILE = x.bin\nCONFINI = 0.5\nALGO = COPIA\n", CAT_COPIA, 0xFFFFFFFFu, 0},
         {"an unknown algorithm", "BEGIN\nFILE = x.bin\nALGO = sequens\nCONFINI = 0 1\n", CAT_CONCATENAZIONE, 100000, 0},
-        {"a voicing of no kind", "BEGIN\nFILE = x.bin\nTIPOVOC = v\nALGO = SCALING\nEND\n", CAT_SCALING, 0xFFFFFFFFu, 0},
+        {"a voicing of no kind", "BEGIN\nFILE = x.bin\nTIPOVOC = v\nALGO = SCALING\nEND\n", CAT_SCALING, 0xFFFFFFFFu,
+         0},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(read(c.block), SNV_OK) << c.what;
