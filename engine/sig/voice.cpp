@@ -90,6 +90,10 @@ SNVResult loadSampleFile(SigChannelType* ch, const SNVVoiceSwitch* voice, uint32
     const char letter[2] = {mode, 0};
     entry.key = letter + std::string(path);
     entry.name = name;
+    if (!ch->session) {  // a channel opened without the session's data has no cache to share files through
+        SNVReport(SNV_LOG_ERROR, ch->log, "Out of memory\n");
+        return SNV_ERR_SIG_MEMORY;
+    }
     void* file = nullptr;
     ch->fileReported = false;
     if (SNVResult r = SNVCacheAcquireEx(&ch->session->bins, &file, entry.key.c_str(), letter, nullptr, nullptr, ch)) {
