@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cat/channel.h"
+#include "cat/prosody_tags.h"
 #include "cat/selection_trace.h"
 #include "cat/unit_list.h"
 #include "core/text/control_tags.h"
@@ -12,16 +13,10 @@
 namespace {
 
 constexpr uint32_t kTagCC = 39, kTagCc = 40, kTagCX = 41, kTagCx = 42, kTagCE = 43, kTagCe = 44;
-constexpr size_t kTagValueSize = 256;
 
 // The selection switches among a phoneme's control tags.
 void applySelectionTags(CatChannelType* ch, const char* tags) {
-    if (!tags) return;
-    char value[kTagValueSize];
-    for (const char* at = tags; at && *at;) {
-        int code = SNV_TAG_NONE;
-        bool brace = false;
-        at = SNVParseControlTag(SNV_TAG_FORMAT, at, &code, value, sizeof value, &brace);
+    cat::forEachTag(tags, [&](uint32_t code, const char*) {
         switch (code) {
         case kTagCC: ch->rules.joinCost = true; break;
         case kTagCc: ch->rules.joinCost = false; break;
@@ -31,7 +26,7 @@ void applySelectionTags(CatChannelType* ch, const char* tags) {
         case kTagCe: ch->rules.parityExtension = false; break;
         default: break;
         }
-    }
+    });
 }
 
 uint32_t phonemesOf(const FonSentenceType* phrase) {

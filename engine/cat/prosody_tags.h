@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include "core/config/settings.h"
+#include "core/text/control_tags.h"
 
 namespace cat {
 
@@ -32,7 +33,9 @@ constexpr size_t kTagValueSize = 512;
 
 // Calls visit(code, value) for every tag of text, in the order of the text.
 template <typename Visit>
-void forEachTag(const char* text, Visit visit);
+void forEachTag(const char* text, Visit visit) {
+    SNVForEachControlTag<kTagValueSize>(text, visit);
+}
 
 // One tag's effect on CAT's prosody; tags of other codes and values of no
 // known form change nothing.
@@ -51,18 +54,3 @@ inline uint32_t durationAtSpeed(uint32_t duration, uint32_t sp) {
 }
 
 }  // namespace cat
-
-#include "core/text/control_tags.h"
-
-template <typename Visit>
-void cat::forEachTag(const char* text, Visit visit) {
-    char value[kTagValueSize];
-    for (const char* at = text; at && *at;) {
-        int code = SNV_TAG_NONE;
-        bool brace = false;
-        const char* next = SNVParseControlTag(SNV_TAG_FORMAT, at, &code, value, sizeof value, &brace);
-        if (code > SNV_TAG_LONE_BACKSLASH) visit(static_cast<uint32_t>(code), value);
-        if (!next || next <= at) break;
-        at = next;
-    }
-}
