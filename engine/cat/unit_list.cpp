@@ -52,17 +52,19 @@ public:
                 const uint32_t t = t0 + j;
                 if (t / 2 >= ch_->phraseLength) break;
                 if (!addDemiphone(s, j, t)) {
-                    closeRun(CAT_CONCATENAZIONE);
+                    closeRun(endOfRunAlgorithm());
                     return SNV_WARN_CAT_LIST_FULL;
                 }
             }
-            if (!continuedByNext(s)) closeRun(ch_->algorithm == CAT_COPIA ? CAT_COPIA : CAT_CONCATENAZIONE);
+            if (!continuedByNext(s)) closeRun(endOfRunAlgorithm());
         }
-        closeRun(CAT_CONCATENAZIONE);
         return SNV_OK;
     }
 
 private:
+    // A run that ends with its recordings: COPIA stays a copy, the others join.
+    uint8_t endOfRunAlgorithm() const { return ch_->algorithm == CAT_COPIA ? CAT_COPIA : CAT_CONCATENAZIONE; }
+
     // The target demiphone an item starts at: its halves match the target's.
     static uint32_t startOf(const cat::SelectedItem& item) { return 2u * item.target + (item.firstDemiphone & 1); }
 
