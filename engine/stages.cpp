@@ -3,6 +3,7 @@
 #include "core/stage/stage.h"
 #include "cat/stage.h"
 #include "les/les_stage.h"
+#include "sig/stage.h"
 #include "skeleton/skeleton.h"
 #include "top/top_stage.h"
 
@@ -13,7 +14,7 @@ const SNVStageOperations* const kStages[SNV_MODULE_COUNT] = {
     &les::kOps,            // LES
     &skeleton::kFonOps,    // FON
     &cat::kOps,            // CAT
-    &skeleton::kMiddleOps, // SIG
+    &sig::kOps,            // SIG
     &skeleton::kAcuOps,    // ACU
 };
 

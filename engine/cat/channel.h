@@ -25,16 +25,6 @@ struct CatSessionData {
     SNVCache similarities;
 };
 
-// Concatenation algorithms, numbered as descriptors and unit records hold them.
-enum CatAlgorithmKind : uint8_t {
-    CAT_COPIA = 0,
-    CAT_CONCATENAZIONE = 1,
-    CAT_SEQUENS = 2,
-    CAT_SEQUENSSOLOTONO = 3,
-    CAT_SCALING = 4,
-    CAT_RIAGGIUSTA = 5,
-};
-
 // A database of the voice: from the session cache (its key is the record's
 // path), or handed out whole by an sde library that stays loaded with it.
 struct CatDatabaseSlot {
@@ -70,6 +60,7 @@ enum CatState : uint8_t { CAT_NEEDS_INPUT = 0, CAT_SELECTING = 1, CAT_LIST_BUILT
 
 constexpr uint32_t CAT_ITEM_BUFFER = 2048;
 constexpr uint32_t CAT_MAX_ITEMS = CAT_ITEM_BUFFER - 1;
+constexpr size_t CAT_INSERT_NAME_SIZE = 255;  // names of inserted sounds, at most 254 characters
 
 struct CatChannelType {
     CatSessionData* session;
@@ -105,7 +96,8 @@ struct CatChannelType {
     uint32_t itemCount;
     uint32_t nextItem;
     int32_t takenItem;                  // the item whose inserted audio was taken, -1 none
-    const char* pendingTags;
+    const char* pendingTags;            // tags whose x and w inserts are still to be handed over
+    char insertName[CAT_INSERT_NAME_SIZE];
 
     cat::SelectionRules rules;
     uint8_t algorithm;                  // current

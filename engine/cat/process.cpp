@@ -3,7 +3,9 @@
 #include <string>
 
 #include "cat/channel.h"
+#include "cat/prosody_tags.h"
 #include "cat/selection_trace.h"
+#include "cat/unit_list.h"
 #include "core/text/control_tags.h"
 #include "snv/textconv.h"
 #include "stts.h"
@@ -11,16 +13,10 @@
 namespace {
 
 constexpr uint32_t kTagCC = 39, kTagCc = 40, kTagCX = 41, kTagCx = 42, kTagCE = 43, kTagCe = 44;
-constexpr size_t kTagValueSize = 256;
 
 // The selection switches among a phoneme's control tags.
 void applySelectionTags(CatChannelType* ch, const char* tags) {
-    if (!tags) return;
-    char value[kTagValueSize];
-    for (const char* at = tags; at && *at;) {
-        int code = SNV_TAG_NONE;
-        bool brace = false;
-        at = SNVParseControlTag(SNV_TAG_FORMAT, at, &code, value, sizeof value, &brace);
+    cat::forEachTag(tags, [&](uint32_t code, const char*) {
         switch (code) {
         case kTagCC: ch->rules.joinCost = true; break;
         case kTagCc: ch->rules.joinCost = false; break;
@@ -30,7 +26,7 @@ void applySelectionTags(CatChannelType* ch, const char* tags) {
         case kTagCe: ch->rules.parityExtension = false; break;
         default: break;
         }
-    }
+    });
 }
 
 uint32_t phonemesOf(const FonSentenceType* phrase) {
@@ -100,6 +96,20 @@ SNVResult selectStep(CatChannelType* ch, FonSentenceType* phrase) {
     return ch->selectedCount == CAT_MAX_ITEMS ? SNV_WARN_CAT_LIST_FULL : SNV_OK;
 }
 
+// The whole phrase is selected: its unit items, their durations, and the
+// durations they give written back into the phrase.
+SNVResult finishList(CatChannelType* ch, FonSentenceType* phrase) {
+    const SNVResult built = cat::buildUnitItems(ch, phrase);
+    cat::applyExplicitDurations(ch, phrase);
+    cat::writeRealisedDurations(ch, phrase);
+    ch->nextItem = 0;
+    ch->takenItem = -1;
+    ch->pendingTags = nullptr;
+    ch->state = CAT_LIST_BUILT;
+    SNVRaiseEvent(ch->shared, TTSEVT_PHONEMES, reinterpret_cast<uintptr_t>(phrase));
+    return built;
+}
+
 }  // namespace
 
 SNVResult CatProcess(CatChannelType* ch, FonSentenceType* phrase) {
@@ -120,14 +130,14 @@ SNVResult CatProcess(CatChannelType* ch, FonSentenceType* phrase) {
     }
     if (ch->state == CAT_SELECTING) {
         if (ch->position / 2 < ch->phraseLength) return selectStep(ch, phrase);
-        ch->state = CAT_LIST_BUILT;
-        SNVRaiseEvent(ch->shared, TTSEVT_PHONEMES, reinterpret_cast<uintptr_t>(phrase));
-        return SNV_OK;
+        return finishList(ch, phrase);
     }
-    // The unit list comes with the unit records; until then a phrase hands
-    // SIG its end alone.
     if (ch->selectedCount == 0 && ch->phraseLength > 0) {
         ch->state = CAT_NEEDS_INPUT;
+        return SNV_OK;
+    }
+    if (cat::handOverUnit(ch, phrase)) {
+        ch->state = CAT_UNIT_READY;
         return SNV_OK;
     }
     return handEnd(ch, SNV_OK);

@@ -5,6 +5,7 @@
 
 #include "cat/channel.h"
 #include "cat/fon_reader.h"
+#include "cat/unit_writer.h"
 #include "core/stage/stage_ops.h"
 
 namespace cat {
@@ -31,6 +32,9 @@ uint8_t needsInput(CatChannelType& channel) { return channel.state == CAT_NEEDS_
 uint8_t hasOutput(CatChannelType& channel) { return channel.state == CAT_UNIT_READY; }
 SNVResult process(CatChannelType& channel, FonSentenceType* phrase) { return CatProcess(&channel, phrase); }
 void* output(CatChannelType& channel) { return &channel.unit; }
+SNVResult writeOutput(FILE* stream, CatChannelType& channel, SNVTraceProcedure trace) {
+    return SNVWriteCatUnit(stream, &channel, trace);
+}
 SNVResult readInput(FILE* file, void* phrase, CatChannelType& channel, uint8_t* end) {
     return SNVReadFonPhonemes(file, static_cast<FonSentenceType*>(phrase), &channel, end);
 }
@@ -49,6 +53,7 @@ const SNVStageOperations kOps = SNVMakeStageOps<CatChannelType, FonSentenceType>
     .hasOutput = hasOutput,
     .process = process,
     .output = output,
+    .writer = writeOutput,
     .reader = readInput,
     .setVoice = setVoice,
     .setDefaults = setDefaults,

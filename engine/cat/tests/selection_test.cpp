@@ -118,7 +118,7 @@ protected:
     // Runs the channel until it hands SIG the end of the phrase.
     std::vector<SNVResult> run(Phrase& phrase) {
         std::vector<SNVResult> results;
-        for (int step = 0; step < 100 && !(c.ch.state == CAT_UNIT_READY); ++step) {
+        for (int step = 0; step < 100 && !(c.ch.state == CAT_UNIT_READY && c.ch.unit.kind == 0); ++step) {
             results.push_back(CatProcess(&c.ch, phrase.get()));
             if (c.ch.state == CAT_LIST_BUILT) lengths = selectedLengths();
         }

@@ -61,7 +61,7 @@ SNVResult openChannels(SNVInstanceRecord* record) {
             .params = &record->params,
             .language = languageStage ? &record->languageInForce : nullptr,
             .url = languageStage ? record->url : nullptr,
-            .loadingMode = languageStage ? SNVChannelLoadingMode(record->session, m) : '\0',
+            .loadingMode = languageStage || m == SNV_SIG ? SNVChannelLoadingMode(record->session, m) : '\0',
         };
         record->state = static_cast<uint8_t>(m + 1);
         const SNVResult r = record->stages[m]->openChannel(&record->channels[m], &setup);

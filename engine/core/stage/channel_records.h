@@ -34,6 +34,16 @@ struct TopCommonInstanceType {
 
 // ---- CAT to SIG ---------------------------------------------------------------
 
+// Concatenation algorithms, numbered as descriptors and unit records hold them.
+enum CatAlgorithmKind : uint8_t {
+    CAT_COPIA = 0,
+    CAT_CONCATENAZIONE = 1,
+    CAT_SEQUENS = 2,
+    CAT_SEQUENSSOLOTONO = 3,
+    CAT_SCALING = 4,
+    CAT_RIAGGIUSTA = 5,
+};
+
 // One unit for SIG. Positions in hundredths of a millisecond; gains with
 // 13107 for 1.0.
 struct CatUnitType {

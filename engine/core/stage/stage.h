@@ -59,7 +59,7 @@ struct SNVChannelSetup {
     SNVInstanceParams* params;  // the instance keywords: the one record that the keyword functions, the saved status and the stages' own tags read and change
     SNVLibrary** language;      // TOP, LES, FON: the language library in force
     SNVUrlSettings* url;        // TOP, LES, FON
-    char loadingMode;           // TOP, LES, FON: data-file access mode ('d', 'm' or 'r')
+    char loadingMode;           // TOP, LES, FON, SIG: data-file access mode ('d', 'm' or 'r')
 };
 
 // A voice or language becoming current, as each stage is told of it, with

@@ -90,6 +90,21 @@ const char* SNVControlTagName(uint32_t code);
 // *brace (may be null) tells whether that tag was written with "{".
 bool SNVSkipToControlTag(int code, const char* text, bool* brace);
 
+// Calls visit(code, value) for every tag of text, in the order of the text;
+// values are cut to valueSize - 1 characters.
+template <size_t valueSize, typename Visit>
+void SNVForEachControlTag(const char* text, Visit visit) {
+    char value[valueSize];
+    for (const char* at = text; at && *at;) {
+        int code = SNV_TAG_NONE;
+        bool brace = false;
+        const char* next = SNVParseControlTag(SNV_TAG_FORMAT, at, &code, value, sizeof value, &brace);
+        if (code > SNV_TAG_LONE_BACKSLASH) visit(static_cast<uint32_t>(code), value);
+        if (!next || next <= at) break;
+        at = next;
+    }
+}
+
 // True when text begins with a backslash whose word, after an optional "{",
 // names no tag or a tag of the kind that regular-expression lexicons set
 // aside.

@@ -129,4 +129,11 @@ typedef uint32_t SNVResult;
 #define SNV_WARN_CAT_LIST_FULL 0xA0030008u      /* a phrase's selected items reached their limit */
 #define SNV_WARN_CAT_NO_VOICE 0xA0030009u       /* a phrase arrived with no voice set */
 
+/* The waveform stage's results (module 04). */
+#define SNV_ERR_SIG_MEMORY 0xE0040003u          /* out of memory */
+#define SNV_ERR_SIG_CODING 0xE0040010u          /* a sample coding other than 'a', 'l' and 'u' */
+#define SNV_ERR_SIG_BUFFER 0xE0040011u          /* a synthesis buffer too small for 640 samples */
+#define SNV_ERR_SIG_BORDERS 0xE0040013u         /* a unit read from a file ends before it starts */
+#define SNV_ERR_SIG_STRINGS 0xE0040014u         /* a unit's name or tags read from a file do not fit */
+
 #endif /* SNV_SNVDEFS_H */

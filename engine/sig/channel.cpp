@@ -1,0 +1,112 @@
+// The life of a SIG channel and of SIG's session data.
+#include "sig/channel.h"
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+namespace {
+
+bool knownCoding(char c) { return c == 'a' || c == 'l' || c == 'u'; }
+
+uint32_t bytesPerSample(char coding) { return coding == 'l' ? 2 : 1; }
+
+void destroyBin(void* bin, void*) { SNVBinClose(static_cast<SNVBin*>(bin)); }
+
+}  // namespace
+
+SNVResult SigIniGlob(void** moduleData) {
+    auto* session = new (std::nothrow) SigSessionData{};
+    if (!session) return SNV_ERR_SIG_MEMORY;
+    if (SNVResult r = SNVCacheInit(&session->bins, SigAddBin, destroyBin)) {
+        delete session;
+        return r;
+    }
+    *moduleData = session;
+    return SNV_OK;
+}
+
+SNVResult SigCloseGlob(void** moduleData) {
+    auto* session = static_cast<SigSessionData*>(*moduleData);
+    if (!session) return SNV_OK;
+    SNVCacheDestroy(&session->bins);
+    delete session;
+    *moduleData = nullptr;
+    return SNV_OK;
+}
+
+SNVResult SigIniChan(SigChannelType* ch, const SNVChannelSetup* setup) {
+    ch->session = static_cast<SigSessionData*>(setup->moduleData);
+    ch->strings = setup->workSpace;
+    ch->log = setup->log;
+    ch->shared = setup->shared;
+    ch->light = setup->quiet;
+    if (setup->loadingMode) ch->loadingMode = setup->loadingMode;
+    if (ch->shared && ch->shared->sig.coding) ch->outputCoding = ch->shared->sig.coding;
+    if (SNVResult r = SNVBinCreate(&ch->cursor)) {
+        SNVReport(SNV_LOG_ERROR, ch->log, "Out of memory\n");
+        return r == SNV_ERR_NO_MEMORY ? SNV_ERR_SIG_MEMORY : r;
+    }
+    if (!knownCoding(ch->coding) || !knownCoding(ch->outputCoding)) {
+        SNVReport(SNV_LOG_ERROR, ch->log, "Unknown or invalid sample coding\n");
+        return SNV_ERR_SIG_CODING;
+    }
+    if (!ch->light) {
+        if (SNVResult r = SigSetBuffer(ch, SIG_DEFAULT_BUFFER_BYTES)) return r;
+    }
+    ch->nucleo.reserve(SIG_MAX_SAMPLE_FILES);
+    return SigResetChan(ch);
+}
+
+SNVResult SigResetChan(SigChannelType* ch) {
+    ch->bufferLength = 0;
+    ch->unitFile = nullptr;
+    ch->unitName = nullptr;
+    return SNV_OK;
+}
+
+SNVResult SigSetBuffer(SigChannelType* ch, uint32_t bytes) {
+    const uint32_t minimum = SIG_MIN_BUFFER_SAMPLES * bytesPerSample(ch->outputCoding);
+    if (bytes < minimum) {
+        SNVReport(SNV_LOG_ERROR, ch->log, "Synthesis buffer too small: (minimum: %d), requested: %d\n",
+                  static_cast<int>(minimum), static_cast<int>(bytes));
+        return SNV_ERR_SIG_BUFFER;
+    }
+    if (bytes == ch->buffer.size()) return SNV_OK;
+    try {
+        ch->buffer.assign(bytes, 0);
+    } catch (const std::bad_alloc&) {
+        SNVReport(SNV_LOG_ERROR, ch->log, "Out of memory\n");
+        return SNV_ERR_SIG_MEMORY;
+    }
+    ch->bufferLength = 0;
+    return SNV_OK;
+}
+
+SNVResult SigCloseChan(SigChannelType* ch) {
+    sig::unbindDecoder(ch);
+    SigResetChan(ch);
+    sig::releaseSampleFiles(ch);
+    ch->buffer = {};
+    ch->work = {};
+    ch->nucleo = {};
+    SNVBinClose(ch->cursor);
+    ch->cursor = nullptr;
+    return SNV_OK;
+}
+
+SNVResult SigAddBin(void** bin, const char* key, void* channel) {
+    auto* ch = static_cast<SigChannelType*>(channel);
+    SNVLogContext* log = ch ? ch->log : nullptr;
+    if (!key || !key[0] || !key[1]) {
+        SNVReport(SNV_LOG_ERROR, log, "Invalid file name in SigAddBin\n");
+        if (ch) ch->fileReported = true;
+        return SNV_ERR_ARGUMENT;
+    }
+    if (key[0] != SIG_NOT_LOADED) return SNVBinOpen(reinterpret_cast<SNVBin**>(bin), key[0], log, key + 1, ch);
+    SNVBin* empty = nullptr;
+    if (SNVResult r = SNVBinCreate(&empty)) return r;
+    std::snprintf(empty->name, sizeof empty->name, "%s", key + 1);
+    empty->log = log;
+    *bin = empty;
+    return SNV_OK;
+}
