@@ -49,8 +49,10 @@ Recorder::~Recorder() {
 }
 
 bool Recorder::open() {
-    const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr,
-                                       espeakINITIALIZE_PHONEME_EVENTS | espeakINITIALIZE_PHONEME_IPA);
+    // Without DONT_EXIT the library ends the process when its data is missing.
+    const int rate =
+        espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr,
+                          espeakINITIALIZE_PHONEME_EVENTS | espeakINITIALIZE_PHONEME_IPA | espeakINITIALIZE_DONT_EXIT);
     if (rate <= 0) {
         std::fprintf(stderr, "voicebuild: the espeak-ng library cannot be started (its data may be missing)\n");
         return false;

@@ -16,7 +16,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     voicebuild::Recorder recorder;
-    if (!recorder.open()) return 1;
+    // A machine without the synthesizer's data still builds; it only has
+    // no listening voice.
+    if (!recorder.open()) {
+        std::fprintf(stderr, "voicebuild: the listening voice %s is not made\n", voicebuild::kVoiceName);
+        return 0;
+    }
     const TabellaFonemi& castilian = *SpanishDialectPhonemes(SPANISH_CASTILIAN);
     voicebuild::VoiceDatabase database;
     size_t leftOut = 0;
