@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include "core/descriptors/voice_file_name.h"
+#include "snv/textconv.h"
 #include "voicebuild.h"
 #include "voicefiles.h"
 
@@ -36,6 +37,13 @@ struct Segment {
 };
 
 bool isPause(const std::string& name) { return name == "#"; }
+
+// Pauses and voiceless consonants have no pitch, whatever periodicity the
+// synthesizer's noise may show.
+bool isUnvoiced(const TabellaFonemi& castilian, const std::string& name) {
+    const FonFeatureMask features = castilian.rows[SNVPhonemeCode(&castilian, name.c_str())].features;
+    return isPause(name) || (FonHasFeature(features, FON_FEAT_CONSONANT) && !FonHasFeature(features, FON_CONS_VOICED));
+}
 
 // A phoneme of the recording with its castilian name; a spoken phoneme that
 // maps to two rows gives two, each with half its time.
@@ -84,12 +92,24 @@ std::vector<Segment> segmentsOf(const std::vector<NamedPhone>& phones, uint32_t 
     return segments;
 }
 
-uint32_t pitchAround(const std::vector<int16_t>& unit, size_t from, size_t to, bool pause) {
-    if (pause) return 0;
+// The pitch of the window around [from, to) of samples.
+uint32_t pitchAround(const std::vector<int16_t>& samples, size_t from, size_t to, PitchRange range = {}) {
     const size_t centre = (from + to) / 2;
     const size_t first = centre > kPitchWindow / 2 ? centre - kPitchWindow / 2 : 0;
-    const size_t last = std::min(unit.size(), first + kPitchWindow);
-    return estimatePitch(std::span<const int16_t>(unit).subspan(first, last - first), kVoiceRate);
+    const size_t last = std::min(samples.size(), first + kPitchWindow);
+    return estimatePitch(std::span<const int16_t>(samples).subspan(first, last - first), kVoiceRate, range);
+}
+
+size_t sampleOf(uint32_t hundredths) { return hundredths / kHundredthsPerGrid * kGrid; }
+
+uint32_t medianPitch(const VoiceDatabase& database) {
+    std::vector<uint32_t> pitches;
+    for (const VoiceUnit& unit : database.units)
+        for (const Demiphone& d : unit.halves)
+            if (d.pitch) pitches.push_back(d.pitch);
+    if (pitches.empty()) return 0;
+    std::nth_element(pitches.begin(), pitches.begin() + pitches.size() / 2, pitches.end());
+    return pitches[pitches.size() / 2];
 }
 
 std::string fileName(const char* nameTemplate, char coding) {
@@ -111,17 +131,31 @@ bool addRecording(VoiceDatabase& database, const Recording& recording, const Tab
     const size_t offset = database.samples.size();
     VoiceUnit unit;
     for (const Segment& s : segments) {
+        const bool unvoiced = isUnvoiced(castilian, s.name);
         const size_t middle = std::clamp(onGrid((s.start + s.end) / 2.0), s.start, s.end);
         unit.names.push_back(s.name);
         unit.wordEnds.push_back(s.wordEnd);
         for (auto [from, to] : {std::pair{s.start, middle}, std::pair{middle, s.end}}) {
-            unit.halves.push_back({hundredths(offset + from), hundredths(to - from),
-                                   pitchAround(unitSamples, from, to, isPause(s.name))});
+            unit.halves.push_back(
+                {hundredths(offset + from), hundredths(to - from), unvoiced ? 0 : pitchAround(unitSamples, from, to)});
         }
     }
     database.units.push_back(std::move(unit));
     database.samples.insert(database.samples.end(), unitSamples.begin(), unitSamples.end());
     return true;
+}
+
+void settlePitch(VoiceDatabase& database) {
+    const uint32_t median = medianPitch(database);
+    if (!median) return;
+    const PitchRange nearMedian{median / 1.5, median * 1.5};
+    for (VoiceUnit& unit : database.units) {
+        for (Demiphone& d : unit.halves) {
+            if (d.pitch && (d.pitch < nearMedian.lowest || d.pitch > nearMedian.highest)) {
+                d.pitch = pitchAround(database.samples, sampleOf(d.start), sampleOf(d.start + d.duration), nearMedian);
+            }
+        }
+    }
 }
 
 std::string unitIndexText(const VoiceDatabase& database) {
@@ -143,15 +177,9 @@ std::string unitIndexText(const VoiceDatabase& database) {
 }
 
 std::string descriptorText(const VoiceDatabase& database) {
-    std::vector<uint32_t> pitches;
-    for (const VoiceUnit& unit : database.units)
-        for (const Demiphone& d : unit.halves)
-            if (d.pitch) pitches.push_back(d.pitch);
-    uint32_t median = 100;
-    if (!pitches.empty()) {
-        std::nth_element(pitches.begin(), pitches.begin() + pitches.size() / 2, pitches.end());
-        median = pitches[pitches.size() / 2];
-    }
+    // A database without voiced speech keeps the engine's default baseline.
+    uint32_t median = medianPitch(database);
+    if (!median) median = 100;
     // The engine's pitch lies within 50 to 500 Hz.
     const uint32_t low = std::max<uint32_t>(50, median * 7 / 10);
     const uint32_t high = std::min<uint32_t>(500, median * 2);

@@ -15,8 +15,8 @@ namespace voicebuild {
 
 namespace {
 
-// UTF-8 to UTF-16 units, at most IPA_INPUT_UNITS of them; IPA symbols all lie
-// in the basic plane, so a longer sequence is not one of them.
+// UTF-8 to UTF-16 units. IPA symbols all lie in the basic plane; anything
+// beyond it becomes the replacement character, which is no IPA symbol.
 std::u16string utf16Of(const std::string& text) {
     std::u16string units;
     for (size_t i = 0; i < text.size();) {

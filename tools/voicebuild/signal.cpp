@@ -16,9 +16,7 @@ constexpr int kFilterHalfWidth = 32;
 // Part of the lower rate's half band that the filter passes.
 constexpr double kPassBand = 0.92;
 
-// Pitch search range and the tests a stretch must pass to count as voiced.
-constexpr double kLowestPitch = 60.0;
-constexpr double kHighestPitch = 400.0;
+// The tests a stretch must pass to count as voiced.
 constexpr double kVoicedCorrelation = 0.6;
 constexpr double kQuietRms = 200.0;
 
@@ -62,19 +60,22 @@ std::vector<int16_t> resample(std::span<const int16_t> samples, uint32_t from, u
     return out;
 }
 
-uint32_t estimatePitch(std::span<const int16_t> samples, uint32_t rate) {
-    const auto shortest = static_cast<size_t>(rate / kHighestPitch);
-    const auto longest = static_cast<size_t>(rate / kLowestPitch);
+uint32_t estimatePitch(std::span<const int16_t> samples, uint32_t rate, PitchRange range) {
+    const auto shortest = static_cast<size_t>(rate / range.highest);
+    const auto longest = static_cast<size_t>(rate / range.lowest);
     if (samples.size() < 2 * longest) return 0;
     double energy = 0;
     for (int16_t s : samples) energy += double(s) * s;
     if (std::sqrt(energy / samples.size()) < kQuietRms) return 0;
-    // The first peak above the voicing threshold is the period; a later,
-    // similar peak would be a multiple of it.
+    // The period is the first peak above the voicing threshold beyond the
+    // first valley: before it the correlation is still falling from lag 0,
+    // which a stretch of mostly low frequencies keeps high for a while; a
+    // later, similar peak would be a multiple of the period.
     size_t lag = shortest;
-    while (lag <= longest && correlation(samples, lag) < kVoicedCorrelation) ++lag;
-    if (lag > longest) return 0;
     double value = correlation(samples, lag);
+    for (double next; lag < longest && (next = correlation(samples, lag + 1)) <= value; ++lag) value = next;
+    while (lag <= longest && (value = correlation(samples, lag)) < kVoicedCorrelation) ++lag;
+    if (lag > longest) return 0;
     for (double next; lag < longest && (next = correlation(samples, lag + 1)) > value; ++lag) value = next;
     return static_cast<uint32_t>(std::lround(double(rate) / lag));
 }

@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "voicebuild: no corpus item could be recorded\n");
         return 1;
     }
+    voicebuild::settlePitch(database);
     if (!voicebuild::writeVoice(argv[1], database)) return 1;
     std::printf("voicebuild: %s written into %s: %zu units, %zu corpus items left out\n", voicebuild::kVoiceName,
                 argv[1], database.units.size(), leftOut);

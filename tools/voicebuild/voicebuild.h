@@ -57,9 +57,15 @@ std::vector<std::string> castilianNames(const TabellaFonemi& castilian, const Sp
 // what lies above the lower rate's half out of the result.
 std::vector<int16_t> resample(std::span<const int16_t> samples, uint32_t from, uint32_t to);
 
+// Where a pitch is looked for, in Hz.
+struct PitchRange {
+    double lowest = 60;
+    double highest = 400;
+};
+
 // The fundamental of a stretch of speech in Hz (below 1024), 0 when it is
-// unvoiced or too quiet.
-uint32_t estimatePitch(std::span<const int16_t> samples, uint32_t rate);
+// unvoiced, too quiet, or shorter than two periods of the lowest pitch.
+uint32_t estimatePitch(std::span<const int16_t> samples, uint32_t rate, PitchRange range = {});
 
 // One half of a phoneme in the database's samples: start and duration in
 // hundredths of a millisecond, pitch in Hz.
@@ -85,6 +91,12 @@ struct VoiceDatabase {
 // with) and appends it. A recording with a phoneme that maps to no castilian
 // row is reported on stderr and left out (false).
 bool addRecording(VoiceDatabase& database, const Recording& recording, const TabellaFonemi& castilian);
+
+// The speech is flat, so a pitch far from the database's median is an error
+// of the estimate (a neighbour's noise or an octave): such halves are
+// measured again near the median, and are unvoiced when nothing is found
+// there.
+void settlePitch(VoiceDatabase& database);
 
 // The ".sde" text of the database: a count line, and per unit its phonemes
 // (word ends marked, so that the engine labels them) and demiphone lines.

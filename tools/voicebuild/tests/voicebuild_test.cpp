@@ -238,6 +238,34 @@ TEST(DatabaseTest, RecordingWithPhonemeOfNoCastilianRowIsLeftOut) {
     EXPECT_TRUE(database.samples.empty());
 }
 
+TEST(DatabaseTest, VoicelessConsonantHasNoPitchEvenOverAPeriodicSignal) {
+    voicebuild::Recording r = madeUpRecording();
+    r.phones[1].ipa = "s";
+    voicebuild::VoiceDatabase database;
+    ASSERT_TRUE(voicebuild::addRecording(database, r, castilian()));
+    const std::vector<voicebuild::Demiphone>& halves = database.units[0].halves;
+    EXPECT_EQ(halves[2].pitch, 0u);
+    EXPECT_EQ(halves[3].pitch, 0u);
+    EXPECT_NEAR(halves[4].pitch, 120, 4);
+}
+
+TEST(DatabaseTest, PitchFarFromTheMedianIsMeasuredAgainNearIt) {
+    voicebuild::VoiceDatabase database;
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(voicebuild::addRecording(database, madeUpRecording(), castilian()));
+    // The vowel of the second unit read an octave high, its lateral's left
+    // half read where its samples are noise.
+    std::vector<voicebuild::Demiphone>& halves = database.units[1].halves;
+    halves[4].pitch = 240;
+    halves[2].pitch = 300;
+    const size_t noiseStart = halves[2].start / 25 * 4;
+    const std::vector<int16_t> hiss = noise(halves[2].duration / 25 * 4 + 640);
+    std::copy(hiss.begin(), hiss.end(), database.samples.begin() + noiseStart - 320);
+    voicebuild::settlePitch(database);
+    EXPECT_NEAR(halves[4].pitch, 120, 4);
+    EXPECT_EQ(halves[2].pitch, 0u);
+    EXPECT_NEAR(database.units[0].halves[4].pitch, 120, 4) << "a pitch near the median stays";
+}
+
 TEST(DatabaseTest, DescriptorTakesItsBaselineFromTheRecordings) {
     voicebuild::VoiceDatabase database;
     ASSERT_TRUE(voicebuild::addRecording(database, madeUpRecording(), castilian()));
