@@ -4,6 +4,7 @@
 // and lateral assimilations, stress on the last syllable, and a few whole
 // common words and phrases.
 #include <array>
+
 #include "voicebuild.h"
 
 namespace voicebuild {

@@ -5,6 +5,7 @@
 // was cut.
 #include <algorithm>
 #include <cstdio>
+
 #include "core/descriptors/voice_file_name.h"
 #include "snv/textconv.h"
 #include "voicebuild.h"

@@ -4,6 +4,7 @@
 // it.
 #include <string>
 #include <vector>
+
 #include "cat/similarity.h"
 #include "phonetics/ipa.h"
 #include "phonetics/phoneme_ipa.h"

@@ -1,4 +1,5 @@
 #include "recorder.h"
+
 #include <cstdio>
 #include <espeak-ng/speak_lib.h>
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+
 #include "voicebuild.h"
 
 namespace voicebuild {

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <vector>
+
 #include "core/stage/phoneme_table.h"
 
 namespace voicebuild {

@@ -1,4 +1,5 @@
 #include "voicefiles.h"
+
 #include <cstdio>
 #include <fstream>
 

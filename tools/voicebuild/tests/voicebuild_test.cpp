@@ -1,18 +1,20 @@
 // The voice build's own routines on small made-up signals, and the voice
 // Pablo when the build made it: the engine's index reader takes its index
 // without a complaint and the engine's voice test passes it.
-#include "voicebuild.h"
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <numbers>
 #include <random>
+
 #include "cat/unit_index.h"
 #include "dialects.h"
 #include "fon/prosodic_labels.h"
 #include "stts.h"
 #include "tables.h"
-#include "voicefiles.h"
+#include "testsupport/tempdir.h"
+#include "voicebuild.h"
 
 using voicebuild::SpokenPhone;
 
@@ -191,11 +193,10 @@ voicebuild::Recording madeUpRecording() {
 }
 
 dbunita* readBack(const std::string& text, Log& log, cat::UnitDatabasePtr& read) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "voicebuild_test.sde";
-    EXPECT_TRUE(voicefiles::writeFile(file, text));
+    const testsupport::TempDir dir;
+    const std::string file = dir.write("made_up.sde", text);
     EXPECT_EQ(cat::readUnitIndex(&read, file.c_str(), {&castilian(), FonDefaultCalcProsLab, &log.ctx}), SNV_OK)
         << log.messages;
-    std::filesystem::remove(file);
     return read.get();
 }
 
