@@ -17,9 +17,9 @@ namespace {
 
 constexpr size_t kGrid = 4;
 constexpr uint32_t kHundredthsPerGrid = 25;  // 4 samples at 16000 Hz
-// The silence in front of every unit, so that each word start has a pause
-// before it.
-constexpr size_t kLeadingPause = 640;
+// The silence in front of every unit and after it, so that its first word
+// starts and its last word ends at a pause of some length.
+constexpr size_t kEdgePause = 640;
 // The stretch around a half's centre whose pitch is taken: two periods of
 // the lowest pitch sought.
 constexpr size_t kPitchWindow = 640;
@@ -72,16 +72,16 @@ bool namePhones(const Recording& recording, const TabellaFonemi& castilian, std:
     return true;
 }
 
-// The segments of the recording at kVoiceRate, after the leading pause;
+// The segments of the recording at kVoiceRate between the two edge pauses;
 // phonemes that come out empty on the grid are dropped and pauses that
 // follow each other joined.
 std::vector<Segment> segmentsOf(const std::vector<NamedPhone>& phones, uint32_t rate, size_t signalLength) {
     const double ratio = double(kVoiceRate) / rate;
-    const size_t end = kLeadingPause + signalLength / kGrid * kGrid;
-    std::vector<Segment> segments{{"#", false, 0, kLeadingPause}};
+    const size_t end = kEdgePause + signalLength / kGrid * kGrid;
+    std::vector<Segment> segments{{"#", false, 0, kEdgePause}};
     for (size_t i = 0; i < phones.size(); ++i) {
-        const size_t start = std::max(segments.back().end, kLeadingPause + onGrid(phones[i].start * ratio));
-        const size_t next = i + 1 < phones.size() ? kLeadingPause + onGrid(phones[i + 1].start * ratio) : end;
+        const size_t start = std::max(segments.back().end, kEdgePause + onGrid(phones[i].start * ratio));
+        const size_t next = i + 1 < phones.size() ? kEdgePause + onGrid(phones[i + 1].start * ratio) : end;
         if (std::min(next, end) <= start) continue;
         if (isPause(phones[i].name) && isPause(segments.back().name)) {
             segments.back().end = std::min(next, end);
@@ -90,6 +90,9 @@ std::vector<Segment> segmentsOf(const std::vector<NamedPhone>& phones, uint32_t 
         segments.back().end = start;
         segments.push_back({phones[i].name, phones[i].wordEnd, start, std::min(next, end)});
     }
+    const size_t last = segments.back().end;
+    if (isPause(segments.back().name)) segments.back().end += kEdgePause;
+    else segments.push_back({"#", false, last, last + kEdgePause});
     return segments;
 }
 
@@ -126,8 +129,9 @@ bool addRecording(VoiceDatabase& database, const Recording& recording, const Tab
     if (!namePhones(recording, castilian, &phones)) return false;
     const std::vector<int16_t> signal = resample(recording.samples, recording.rate, kVoiceRate);
     const std::vector<Segment> segments = segmentsOf(phones, recording.rate, signal.size());
-    std::vector<int16_t> unitSamples(kLeadingPause, 0);
-    unitSamples.insert(unitSamples.end(), signal.begin(), signal.begin() + (segments.back().end - kLeadingPause));
+    std::vector<int16_t> unitSamples(kEdgePause, 0);
+    unitSamples.insert(unitSamples.end(), signal.begin(), signal.begin() + (segments.back().end - 2 * kEdgePause));
+    unitSamples.resize(segments.back().end, 0);
 
     const size_t offset = database.samples.size();
     VoiceUnit unit;

@@ -230,6 +230,21 @@ TEST(DatabaseTest, RecordingsBecomeUnitsThatTheIndexReaderTakesWhole) {
         << "the second unit starts where the first one's samples end";
 }
 
+TEST(DatabaseTest, UnitStartsAndEndsWithAPauseOfItsOwn) {
+    voicebuild::Recording r = madeUpRecording();
+    r.phones = {{"l", 2205}, {"a", 3528, true, true}};   // no pause spoken at either end
+    voicebuild::VoiceDatabase database;
+    ASSERT_TRUE(voicebuild::addRecording(database, r, castilian()));
+    const voicebuild::VoiceUnit& unit = database.units[0];
+    EXPECT_EQ(unit.names, (std::vector<std::string>{"#", "l", "`a", "#"}));
+    const uint32_t pause = 4000;   // 40 ms
+    EXPECT_EQ(unit.halves[0].duration + unit.halves[1].duration, pause + 10000) << "with the 100 ms before the l";
+    EXPECT_EQ(unit.halves[6].duration + unit.halves[7].duration, pause);
+    const size_t end = database.samples.size() * 100000 / voicebuild::kVoiceRate;
+    EXPECT_EQ(end, unit.halves[7].start + unit.halves[7].duration);
+    for (size_t n = database.samples.size() - 640; n < database.samples.size(); ++n) ASSERT_EQ(database.samples[n], 0);
+}
+
 TEST(DatabaseTest, RecordingWithPhonemeOfNoCastilianRowIsLeftOut) {
     voicebuild::Recording r = madeUpRecording();
     r.phones[1].ipa = "\xCA\x94";
