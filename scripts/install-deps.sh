@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev
   libsqlite3-dev
   libexpat1-dev
+  libespeak-ng-dev espeak-ng-data
 )
 missing=()
 for p in "${packages[@]}"; do

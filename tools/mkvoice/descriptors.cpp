@@ -12,14 +12,6 @@ namespace mkvoice {
 
 namespace {
 
-constexpr const char* kLanguage =
-    "; The Spanish language, read by the Spanish module.\n"
-    "\"Language\" = \"Spanish\"\n"
-    "\"SubLanguage\" = \"castilian, es\"\n"
-    "\"Library\" = \"spanish\"\n"
-    "\"Description\" = \"Spanish\"\n"
-    "\"WinLangid\" = \"3082\"\n";
-
 struct Key {
     std::string key;
     std::string value;
@@ -97,7 +89,7 @@ std::string voiceDescriptor(const std::string& comment, const std::vector<Key>& 
 }  // namespace
 
 bool writeDescriptors(const std::filesystem::path& folder) {
-    if (!writeFile(folder / "Spanish.lde", kLanguage)) return false;
+    if (!writeFile(folder / voicefiles::kSpanishLanguageFile, voicefiles::kSpanishLanguageDescriptor)) return false;
     for (const ToneVoice& voice : kToneVoices) {
         if (!writeFile(folder / (std::string(voice.name) + ".vde"), toneVoiceDescriptor(voice))) return false;
     }

@@ -10,26 +10,10 @@
 //
 // usage: mkvoice <voices folder> <folder of the Spanish module>
 #include <cstdio>
-#include <fstream>
 
 #include "core/descriptors/descriptors.h"
 #include "core/record/language_binding.h"
 #include "mkvoice.h"
-
-namespace mkvoice {
-
-bool writeFile(const std::filesystem::path& file, const std::string& bytes) {
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    out.close();
-    if (out) return true;
-    std::fprintf(stderr, "mkvoice: cannot write %s\n", file.c_str());
-    return false;
-}
-
-}  // namespace mkvoice
 
 namespace {
 

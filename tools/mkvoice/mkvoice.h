@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "inventory.h"
+#include "voicefiles.h"
 
 namespace mkvoice {
 
@@ -20,11 +21,8 @@ struct Databases {
 
 // A tone with a few harmonics under a smooth envelope, peak below 8000.
 std::vector<int16_t> toneOf(double pitch, uint32_t rate, double seconds);
-// 16-bit little-endian samples, as linear sample files hold them.
-std::string littleEndian(const std::vector<int16_t>& samples);
-
-// The file holds exactly bytes afterwards (its folder is made when missing).
-bool writeFile(const std::filesystem::path& file, const std::string& bytes);
+using voicefiles::littleEndian;
+using voicefiles::writeFile;
 
 // The Spanish language descriptor and every voice descriptor.
 bool writeDescriptors(const std::filesystem::path& folder);

@@ -82,43 +82,6 @@ std::vector<int16_t> signalOf(const std::vector<Half>& halves, size_t first, siz
     return samples;
 }
 
-// The segment of a magnitude among the G.711 segment ends, 8 when beyond.
-int segmentOf(int magnitude, const int (&ends)[8]) {
-    int segment = 0;
-    while (segment < 8 && magnitude > ends[segment]) ++segment;
-    return segment;
-}
-
-uint8_t aLaw(int16_t sample) {
-    static constexpr int kEnds[8] = {0x1F, 0x3F, 0x7F, 0xFF, 0x1FF, 0x3FF, 0x7FF, 0xFFF};
-    int magnitude = sample >> 3;
-    int mask = 0xD5;
-    if (magnitude < 0) {
-        mask = 0x55;
-        magnitude = -magnitude - 1;
-    }
-    const int segment = segmentOf(magnitude, kEnds);
-    if (segment >= 8) return static_cast<uint8_t>(0x7F ^ mask);
-    const int mantissa = (segment < 2 ? magnitude >> 1 : magnitude >> segment) & 0xF;
-    return static_cast<uint8_t>(((segment << 4) | mantissa) ^ mask);
-}
-
-uint8_t muLaw(int16_t sample) {
-    static constexpr int kEnds[8] = {0x3F, 0x7F, 0xFF, 0x1FF, 0x3FF, 0x7FF, 0xFFF, 0x1FFF};
-    constexpr int kBias = 0x84 >> 2;
-    constexpr int kClip = 8159;
-    int magnitude = sample >> 2;
-    int mask = 0xFF;
-    if (magnitude < 0) {
-        mask = 0x7F;
-        magnitude = -magnitude;
-    }
-    magnitude = (magnitude > kClip ? kClip : magnitude) + kBias;
-    const int segment = segmentOf(magnitude, kEnds);
-    if (segment >= 8) return static_cast<uint8_t>(0x7F ^ mask);
-    return static_cast<uint8_t>(((segment << 4) | ((magnitude >> (segment + 1)) & 0xF)) ^ mask);
-}
-
 std::string bigEndian(const std::vector<int16_t>& samples) {
     std::string bytes;
     for (int16_t s : samples) {
@@ -131,10 +94,7 @@ std::string bigEndian(const std::vector<int16_t>& samples) {
 
 std::string encode(const std::vector<int16_t>& samples, const std::string& coding) {
     if (coding == kDecoderCoding) return bigEndian(samples);
-    if (coding == "l") return littleEndian(samples);
-    std::string bytes;
-    for (int16_t s : samples) bytes += static_cast<char>(coding == "a" ? aLaw(s) : muLaw(s));
-    return bytes;
+    return voicefiles::encodeSamples(samples, coding[0]);
 }
 
 std::string fileName(const std::string& nameTemplate, uint32_t rate, const std::string& coding) {
@@ -195,16 +155,6 @@ std::vector<int16_t> toneOf(double pitch, uint32_t rate, double seconds) {
         samples[n] = static_cast<int16_t>(std::lround(kVowelPeak * envelope * harmonics(pitch, t, 5)));
     }
     return samples;
-}
-
-std::string littleEndian(const std::vector<int16_t>& samples) {
-    std::string bytes;
-    for (int16_t s : samples) {
-        const auto u = static_cast<uint16_t>(s);
-        bytes += static_cast<char>(u & 0xFF);
-        bytes += static_cast<char>(u >> 8);
-    }
-    return bytes;
 }
 
 bool writeSamples(const std::filesystem::path& folder, const Databases& databases) {

@@ -1,0 +1,111 @@
+// The listening voice Pablo, built from Spanish speech recorded at build time:
+// what a recording holds, how its phonemes become rows of the castilian
+// table, and how the recordings become one unit database (demiphones with
+// their pitch, a unit index, sample files) and the voice's descriptor.
+// Nothing here calls the synthesizer that made the recording; recorder.h
+// does.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/stage/phoneme_table.h"
+
+namespace voicebuild {
+
+inline constexpr const char* kVoiceName = "Pablo";
+inline constexpr uint32_t kVoiceRate = 16000;
+
+// The texts to record, in UTF-8.
+std::vector<std::string> coverageCorpus();
+
+// A phoneme as the synthesizer said it: its IPA text (UTF-8; empty for a
+// pause), where it starts in the recording's samples, whether it carries the
+// word's primary stress, and whether it ends a word.
+struct SpokenPhone {
+    std::string ipa;
+    size_t start;
+    bool stressed = false;
+    bool wordEnd = false;
+};
+
+// One corpus item as spoken: its samples and its phonemes in order.
+struct Recording {
+    std::string text;
+    uint32_t rate;
+    std::vector<int16_t> samples;
+    std::vector<SpokenPhone> phones;
+};
+
+// Sets the stress and word ends of the phonemes from the synthesizer's
+// transcription of the same text (IPA with stress marks before the stressed
+// syllable, words separated by blanks). False when the two do not name the
+// same phonemes in the same order.
+bool applyTranscription(std::vector<SpokenPhone>& phones, const std::string& transcription);
+
+// The castilian rows of a spoken phoneme, found by IPA through the engine's
+// look-ups: the row with exactly its code, else the nearest row with the same
+// base symbol, else, for a symbol that the table writes otherwise, the row
+// that the engine's similarity scorer finds nearest to what the IPA says the
+// symbol is. A diphthong that no row holds gives the row of each vowel.
+// "#" for a pause; none when no row fits.
+std::vector<std::string> castilianNames(const TabellaFonemi& castilian, const SpokenPhone& phone);
+
+// The samples at another rate, through a windowed-sinc filter that keeps
+// what lies above the lower rate's half out of the result.
+std::vector<int16_t> resample(std::span<const int16_t> samples, uint32_t from, uint32_t to);
+
+// Where a pitch is looked for, in Hz.
+struct PitchRange {
+    double lowest = 60;
+    double highest = 400;
+};
+
+// The fundamental of a stretch of speech in Hz (below 1024), 0 when it is
+// unvoiced, too quiet, or shorter than two periods of the lowest pitch.
+uint32_t estimatePitch(std::span<const int16_t> samples, uint32_t rate, PitchRange range = {});
+
+// One half of a phoneme in the database's samples: start and duration in
+// hundredths of a millisecond, pitch in Hz.
+struct Demiphone {
+    uint32_t start;
+    uint32_t duration;
+    uint32_t pitch;
+};
+
+struct VoiceUnit {
+    std::vector<std::string> names;  // castilian phoneme names
+    std::vector<bool> wordEnds;
+    std::vector<Demiphone> halves;  // two per phoneme: left, right
+};
+
+// The units one after the other in one signal at kVoiceRate.
+struct VoiceDatabase {
+    std::vector<VoiceUnit> units;
+    std::vector<int16_t> samples;
+};
+
+// Cuts a recording into one unit (a pause, its phonemes, the pauses it ends
+// with) and appends it. A recording with a phoneme that maps to no castilian
+// row is reported on stderr and left out (false).
+bool addRecording(VoiceDatabase& database, const Recording& recording, const TabellaFonemi& castilian);
+
+// The speech is flat, so a pitch far from the database's median is an error
+// of the estimate (a neighbour's noise or an octave): such halves are
+// measured again near the median, and are unvoiced when nothing is found
+// there.
+void settlePitch(VoiceDatabase& database);
+
+// The ".sde" text of the database: a count line, and per unit its phonemes
+// (word ends marked, so that the engine labels them) and demiphone lines.
+std::string unitIndexText(const VoiceDatabase& database);
+// The voice descriptor, its baseline taken from the pitch of the recordings.
+std::string descriptorText(const VoiceDatabase& database);
+// The descriptor, the language it includes, the index and the sample files at
+// kVoiceRate in linear, A-law and mu-law coding.
+bool writeVoice(const std::filesystem::path& folder, const VoiceDatabase& database);
+
+}  // namespace voicebuild
