@@ -2,6 +2,7 @@
 #include <cstring>
 #include "core/stage/reading_code.h"
 #include "snv/textconv.h"
+#include "top/xml_reader.h"
 
 namespace top {
 namespace {
@@ -65,10 +66,7 @@ SNVResult remapIso(TopChannel& channel, const char* input, char** out) {
 }
 
 SNVResult convert(TopChannel& channel, const char* input, char** out, uint32_t readingCode, bool quiet) {
-    if (SNVIsMarkupReadingCode(readingCode)) {
-        if (!quiet) SNVReport(SNV_LOG_ERROR, channel.log, "No markup reader for reading mode %u\n", readingCode);
-        return SNV_WARN_MARKUP_SYNTAX;
-    }
+    if (SNVIsMarkupReadingCode(readingCode)) return TopReadMarkup(channel, input, out, readingCode, quiet);
     switch (SNVReadingBlockOf(readingCode)) {
         case SNV_BLOCK_ANSI:
             *out = copyText(input);

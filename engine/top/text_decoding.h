@@ -5,6 +5,6 @@
 #include "top/top_channel.h"
 
 // *output receives a new text (SNVMalloc, the caller's), or null for an
-// empty input. Markup is refused with SNV_WARN_MARKUP_SYNTAX until a markup
-// reader takes it (logged unless quiet).
+// empty input. A markup syntax error answers SNV_WARN_MARKUP_SYNTAX (logged
+// unless quiet).
 SNVResult XMLParser(TopChannel& channel, const char* input, char** output, uint32_t readingCode, bool quiet);

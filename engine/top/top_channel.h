@@ -6,6 +6,7 @@
 #include "core/stage/language_module.h"
 #include "snv/containers.h"
 #include "top/text_layout.h"
+#include "top/xml_reader.h"
 
 struct SNVInstanceParams;
 
@@ -37,6 +38,8 @@ struct TopChannel {
     SNVUnicode2ByteProcedure unicode2Byte = nullptr;
     SNVTextRemapCharsProcedure textRemapChars = nullptr;
     const SNVLanguageChannelTable* languageChannels = nullptr;
+
+    TopXmlReader xml;  // the markup reader
 };
 
 // The keywords TOP reads, from where the instance keeps them (defaults when

@@ -80,6 +80,18 @@ struct SNVChannelEvents {
 
 struct SNVInstanceParams;
 
+// The prosody values a markup text starts from, set by the instance when it
+// reads a markup text: FON's current pitch, speed and volume on their API
+// scales, and the defaults of those scales.
+struct TopMarkupProsody {
+    int32_t pitch;
+    int32_t rate;
+    int32_t volume;
+    int32_t pitchDefault;
+    int32_t rateDefault;
+    int32_t volumeDefault;
+};
+
 struct TopChannelShared {
     // Switches the text asks for, applied at the next new input; empty when
     // nothing is pending.
@@ -102,6 +114,7 @@ struct TopChannelShared {
     // The instance keywords, read by TOP at every paragraph; null outside
     // an instance (TOP then uses the defaults).
     const SNVInstanceParams* params;
+    TopMarkupProsody markupProsody;
 };
 
 struct LesChannelShared {
