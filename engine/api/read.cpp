@@ -7,6 +7,8 @@
 #include "core/record/scheduler.h"
 #include "core/config/settings.h"
 #include "api/frame.h"
+#include "top/text_decoding.h"
+#include "top/top_stage.h"
 
 namespace {
 
@@ -72,10 +74,62 @@ size_t bufferLength(const uint8_t* text, bool utf16) {
     return length;
 }
 
-// Whether a text converts as markup. The markup reader is not part of this
-// build, so none does: a text whose reading mode is detected is read as
-// plain text of several-line paragraphs.
-bool convertsAsMarkup(SNVInstanceRecord*, const uint8_t*, size_t, uint32_t) { return false; }
+// Converts a text as markup on the instance's TOP channel, beside the text
+// that channel may be reading. The text need not end in NUL characters.
+SNVResult convertMarkup(SNVInstanceRecord* engine, const uint8_t* text, size_t size, uint32_t code, char** converted,
+                        bool quiet) {
+    *converted = nullptr;
+    if (engine->stages[SNV_TOP] != &top::kOps) return SNVApiNotImplemented("XMLParser", &engine->log);
+    top::OwnedText input(static_cast<char*>(SNVMalloc(size + 2)));
+    if (!input) {
+        SNVReport(SNV_LOG_ERROR, &engine->log, "Out of memory for OutText\n");
+        return SNV_ERR_NO_MEMORY;
+    }
+    std::memcpy(input.get(), text, size);
+    input.get()[size] = input.get()[size + 1] = 0;
+    plat::LockGuard hold(engine->drive);
+    auto* channel = static_cast<TopChannel*>(engine->channels[SNV_TOP]);
+    return TopConvertAside(*channel, input.get(), converted, code, quiet);
+}
+
+// Runs a conversion with both log targets of the instance set to the null
+// device, as a validation does.
+template <class Conversion>
+SNVResult withoutLog(SNVInstanceRecord* engine, Conversion conversion) {
+    SNVLogContext& log = engine->log;
+    char target[SNV_LOG_TARGET_SIZE], traceTarget[SNV_LOG_TARGET_SIZE];
+    std::memcpy(target, log.target, sizeof target);
+    std::memcpy(traceTarget, log.traceTarget, sizeof traceTarget);
+    std::strcpy(log.target, "nul:");
+    std::strcpy(log.traceTarget, "nul:");
+    const SNVResult r = conversion();
+    std::memcpy(log.target, target, sizeof target);
+    std::memcpy(log.traceTarget, traceTarget, sizeof traceTarget);
+    return r;
+}
+
+// Whether a text whose reading mode is detected converts as markup; when it
+// does not, it is read as plain text of several-line paragraphs.
+bool convertsAsMarkup(SNVInstanceRecord* engine, const uint8_t* text, size_t size, uint32_t code) {
+    char* converted = nullptr;
+    const SNVResult r =
+        withoutLog(engine, [&] { return convertMarkup(engine, text, size, code, &converted, true); });
+    SNVFree(converted);
+    return r == SNV_OK;
+}
+
+// Markup prosody values start from FON's current values on the API scales in
+// force.
+void setMarkupStart(SNVInstanceRecord* engine) {
+    const SNVStageProsody& fon = engine->params.fonProsody;
+    auto onScale = [](const SNVProsodyControl& c) {
+        return static_cast<int32_t>(SNVRangeToScale(&c.range, &c.scale, c.value));
+    };
+    auto middle = [](const SNVProsodyControl& c) { return static_cast<int32_t>(c.scale.middle); };
+    plat::LockGuard hold(engine->drive);
+    engine->shared.top.markupProsody = {onScale(fon.pitch), onScale(fon.speed), onScale(fon.volume),
+                                        middle(fon.pitch),  middle(fon.speed),  middle(fon.volume)};
+}
 
 SNVResult slicePass(SNVInstanceHandle* instance) {
     SNVInstanceRecord* engine = instance->engine;
@@ -125,6 +179,7 @@ SNVResult readText(SNVInstanceHandle* instance, const void* text, const ReadingA
     const uint8_t* body = input.data + detected.bomLength;
     const size_t size = input.size - detected.bomLength;
     if (detected.checkMarkup && !convertsAsMarkup(engine, body, size, detected.code)) --detected.code;
+    if (SNVIsMarkupReadingCode(detected.code)) setMarkupStart(engine);
 
     if (size == 0) {
         closeInput(&input);
@@ -143,6 +198,26 @@ SNVResult readText(SNVInstanceHandle* instance, const void* text, const ReadingA
     // waiting there alone.
     const SNVResult r = hand(instance, element, a.processingMode);
     if (r && r != SNV_ERR_TEXT_OVERFLOW) SNVStopInstance(instance);
+    return r;
+}
+
+// The reading code of a markup call: the coding's markup code.
+uint32_t markupCode(const SNVInstanceRecord* engine, uint32_t coding) {
+    const int32_t c = coding ? static_cast<int32_t>(coding) : engine->params.inputTextCoding;
+    return SNVReadingCode(SNV_READING_SSML, c);
+}
+
+// The text of a markup call converted; *converted (may be null) receives
+// the converted text.
+SNVResult convertCallText(const SNVApiFrame& frame, const InputText& input, uint32_t coding, char** converted) {
+    SNVInstanceRecord* engine = frame.instance->engine;
+    const uint32_t code = markupCode(engine, coding);
+    const size_t size = input.file ? input.size : bufferLength(input.data, SNVIsUtf16ReadingCode(code));
+    char* out = nullptr;
+    const SNVResult r = converted ? convertMarkup(engine, input.data, size, code, &out, false)
+                                  : withoutLog(engine, [&] { return convertMarkup(engine, input.data, size, code, &out, false); });
+    if (converted) *converted = out;
+    else SNVFree(out);
     return r;
 }
 
@@ -206,7 +281,7 @@ SNVResult TTSAPI ttsValidateXML(ttsHandleType handle, const void* text, uint32_t
     if (SNVResult r = enterMarkupCall("ttsValidateXML", handle, &frame)) return r;
     InputText input;
     SNVResult r = openMarkupText("ttsValidateXML", frame, text, inputType, coding, &input);
-    if (!r) r = SNVApiNotImplemented("ttsValidateXML", frame.log);
+    if (!r) r = convertCallText(frame, input, coding, nullptr);
     closeInput(&input);
     return r;
 }
@@ -223,7 +298,7 @@ SNVResult TTSAPI ttsSSMLConvert(ttsHandleType handle, const void* text, char** c
     }
     InputText input;
     SNVResult r = openMarkupText("ttsSSMLConvert", frame, text, inputType, coding, &input);
-    if (!r) r = SNVApiNotImplemented("ttsSSMLConvert", frame.log);
+    if (!r) r = convertCallText(frame, input, coding, converted);
     closeInput(&input);
     return r;
 }

@@ -1,5 +1,6 @@
 #include "top/text_decoding.h"
 #include <cstring>
+#include <utility>
 #include "core/stage/reading_code.h"
 #include "snv/textconv.h"
 #include "top/xml_reader.h"
@@ -93,5 +94,19 @@ SNVResult XMLParser(TopChannel& channel, const char* input, char** output, uint3
     if (SNVResult r = top::convert(channel, input, &converted, readingCode, quiet)) return r;
     const SNVResult r = MarkSentences(channel.log, converted, output, &channel.sentences);
     SNVFree(converted);
+    return r;
+}
+
+SNVResult TopConvertAside(TopChannel& channel, const char* input, char** output, uint32_t readingCode, bool quiet) {
+    *output = nullptr;
+    TopSentenceTable aside;
+    if (!TopSentenceTableInit(&aside)) {
+        SNVReport(SNV_LOG_ERROR, channel.log, "Out of memory in SNVSpaceAlloc\n");
+        return SNV_ERR_NO_MEMORY;
+    }
+    std::swap(aside, channel.sentences);
+    const SNVResult r = XMLParser(channel, input, output, readingCode, quiet);
+    std::swap(aside, channel.sentences);
+    TopSentenceTableFree(&aside);
     return r;
 }

@@ -8,3 +8,7 @@
 // empty input. A markup syntax error answers SNV_WARN_MARKUP_SYNTAX (logged
 // unless quiet).
 SNVResult XMLParser(TopChannel& channel, const char* input, char** output, uint32_t readingCode, bool quiet);
+
+// XMLParser for a text the channel is not reading (the markup checks of the
+// API): the sentence table of the text in hand stays as it is.
+SNVResult TopConvertAside(TopChannel& channel, const char* input, char** output, uint32_t readingCode, bool quiet);
