@@ -154,8 +154,8 @@ uint32_t startClass(TopChannel& channel, const char* value) {
         const char* value;
         uint32_t tag;
     };
-    constexpr ClassTag kTags[] = {{"digits", TOP_TAG_DIGITS}, {"literal", TOP_TAG_SPELL},
-                                  {"number", TOP_TAG_NUMBER}, {"time", TOP_TAG_TIME}};
+    constexpr ClassTag kTags[] = {
+        {"digits", TOP_TAG_DIGITS}, {"literal", TOP_TAG_SPELL}, {"number", TOP_TAG_NUMBER}, {"time", TOP_TAG_TIME}};
     if (!std::strcmp(lower, "phone")) {
         TopXmlWriteTag(channel, TOP_TAG_TELEPHONE, " ");
         return 0;
@@ -224,7 +224,8 @@ SNVResult endSayAs(TopChannel& channel) {
 
 SNVResult startBuiltin(TopChannel& channel, const char** attributes) {
     uint32_t flags = 0;
-    if (attributes[0] && is(attributes[0], "type") && is(attributes[1], "date")) {
+    for (const char** at = attributes; at[0]; at += 2) {
+        if (flags || !is(at[0], "type") || !is(at[1], "date")) continue;
         writeDateTag(channel);
         flags = TOP_XML_DATE;
     }

@@ -9,9 +9,9 @@ extern const TopXmlDialect TopPromptDialect;
 
 // A prompt prosody value read against the current value of its attribute.
 struct TopPromptProsody {
-    bool tag;       // a tag is written
-    bool valueless; // the tag is written without a value ("reset")
-    int32_t value;  // the attribute's new current value
+    bool tag;        // a tag is written
+    bool valueless;  // the tag is written without a value ("reset")
+    int32_t value;   // the attribute's new current value
 };
 // standard: the instance's value of the attribute, taken by an empty value
 // and by "reset".

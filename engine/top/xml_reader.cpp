@@ -1,6 +1,6 @@
 #include "top/xml_reader.h"
-#include <expat.h>
 #include <cstring>
+#include <expat.h>
 #include <memory>
 #include "core/descriptors/descriptor_text.h"
 #include "core/stage/reading_code.h"
@@ -11,9 +11,9 @@
 namespace top {
 namespace {
 
-constexpr const char* kStackNames[] = {"auxiliary", "voice",    "rate",     "vol",    "pitch",   "contour", "range",
-                                       "duration",  "phon",     "sub",      "TagBond", "class",  "metadata", "break",
-                                       "lexicon",   "audio",    "emphasis", "xmllang", "desc",   "tagOrder"};
+constexpr const char* kStackNames[] = {"auxiliary", "voice", "rate",     "vol",     "pitch", "contour",  "range",
+                                       "duration",  "phon",  "sub",      "TagBond", "class", "metadata", "break",
+                                       "lexicon",   "audio", "emphasis", "xmllang", "desc",  "tagOrder"};
 
 // The SSML element handlers plug in here; until then SSML elements write
 // nothing and only the text of the document is read.

@@ -30,26 +30,26 @@ enum TopXmlFlag : uint32_t {
 
 // Codes of the control tags the element handlers write.
 enum TopXmlTag : uint32_t {
-    TOP_TAG_RATE = 2,            // "v"
-    TOP_TAG_PITCH = 3,           // "t"
-    TOP_TAG_VOLUME = 4,          // "V"
-    TOP_TAG_ACCENT = 10,         // "a"
-    TOP_TAG_PAUSE = 12,          // "p"
-    TOP_TAG_SPELL = 15,          // "s"
-    TOP_TAG_TELEPHONE = 22,      // "Nt"
-    TOP_TAG_TIME = 23,           // "Nh"
-    TOP_TAG_DATE = 24,           // "Nd"
-    TOP_TAG_DIGITS = 25,         // "Nx"
-    TOP_TAG_NUMBER = 26,         // "Nr"
-    TOP_TAG_BOUNDARY = 33,       // "c"
-    TOP_TAG_EMPHASIS_START = 34, // "Cs"
-    TOP_TAG_EMPHASIS_END = 37,   // "Cr"
+    TOP_TAG_RATE = 2,             // "v"
+    TOP_TAG_PITCH = 3,            // "t"
+    TOP_TAG_VOLUME = 4,           // "V"
+    TOP_TAG_ACCENT = 10,          // "a"
+    TOP_TAG_PAUSE = 12,           // "p"
+    TOP_TAG_SPELL = 15,           // "s"
+    TOP_TAG_TELEPHONE = 22,       // "Nt"
+    TOP_TAG_TIME = 23,            // "Nh"
+    TOP_TAG_DATE = 24,            // "Nd"
+    TOP_TAG_DIGITS = 25,          // "Nx"
+    TOP_TAG_NUMBER = 26,          // "Nr"
+    TOP_TAG_BOUNDARY = 33,        // "c"
+    TOP_TAG_EMPHASIS_START = 34,  // "Cs"
+    TOP_TAG_EMPHASIS_END = 37,    // "Cr"
 };
 
 // Stack values that steer the text.
-constexpr int32_t TOP_XML_DROP_TEXT = 10;       // "phon", "sub", "class": inside the element
-constexpr int32_t TOP_XML_AUDIO_OPEN = 1;       // "audio": no text taken yet
-constexpr int32_t TOP_XML_AUDIO_TAKEN = 3;      // "audio": later text dropped
+constexpr int32_t TOP_XML_DROP_TEXT = 10;         // "phon", "sub", "class": inside the element
+constexpr int32_t TOP_XML_AUDIO_OPEN = 1;         // "audio": no text taken yet
+constexpr int32_t TOP_XML_AUDIO_TAKEN = 3;        // "audio": later text dropped
 constexpr int32_t TOP_XML_DROP_DESCRIPTION = 17;  // "desc", "metadata"
 
 // The longest attribute value the element handlers take, in characters.

@@ -36,7 +36,7 @@ public:
     bool popNumber(int32_t* number);
     const XmlStackValue* top() const { return used_ ? &entries_[used_ - 1] : nullptr; }
     int32_t topNumber() const { return used_ ? entries_[used_ - 1].number : 0; }  // 0 when empty
-    void replaceTop(int32_t number);                                               // when not empty
+    void replaceTop(int32_t number);                                              // when not empty
     bool empty() const { return used_ == 0; }
     void reset();
 

@@ -209,9 +209,8 @@ void XMLCharacterDataHandler(void* user, const char* text, int length) {
 void TopXmlFlushText(TopChannel& channel) {
     TopXmlReader& reader = channel.xml;
     if (!reader.gathered.length()) return;
-    if (!reader.handlerError &&
-        !top::rewriteCharacterData(reader.gatheredFlags, reader.gathered.data(), reader.gathered.length(),
-                                   reader.output)) {
+    if (!reader.handlerError && !top::rewriteCharacterData(reader.gatheredFlags, reader.gathered.data(),
+                                                           reader.gathered.length(), reader.output)) {
         top::outOfMemory(channel);
     }
     reader.gathered.clear();

@@ -86,8 +86,8 @@ TEST_F(XmlReaderTest, ReadsEveryMarkupCode) {
          8, "\xE1\x80"},
         {"UTF-16 in host order without a mark", utf16(u"<prompt>caf\u00E9 \u03B1</prompt>"), 5, "caf\xE9 \xE1"},
         {"ISO through the language's remapping", "<prompt>abc</prompt>", 11, "aBc"},
-        {"an iso-8859-7 prolog is remapped ISO", "<?xml version=\"1.0\" encoding=\"ISO-8859-7\"?><prompt>ab\xE1</prompt>",
-         2, "aB\xE1"},
+        {"an iso-8859-7 prolog is remapped ISO",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-7\"?><prompt>ab\xE1</prompt>", 2, "aB\xE1"},
     };
     for (const Case& c : cases) {
         const Read r = read(c.markup, c.code);
@@ -162,7 +162,8 @@ TEST_F(XmlReaderTest, WritesThePromptElements) {
         {"<emp level='reduced'>a</emp><emp level='loud'>b</emp>", "\\{aDEA a\\{Cr b\\{Cr "},
         {"<pros rate='+10%'>a</pros>", "\\{v110 a\\{v100 "},
         {"<pros vol='-5' pitch='150'>a</pros>", "\\{V75 \\{t150 a\\{t120 \\{V80 "},
-        {"<pros rate='reset'>a</pros><pros rate=''>b</pros><pros rate='10%'>c</pros>", "\\{v a\\{v100 b\\{v100 c\\{v100 "},
+        {"<pros rate='reset'>a</pros><pros rate=''>b</pros><pros rate='10%'>c</pros>",
+         "\\{v a\\{v100 b\\{v100 c\\{v100 "},
         {"<pros rate='50'><pros rate='+10%'>a</pros>b<pros rate='+1'>c</pros></pros>",
          "\\{v50 \\{v55 a\\{v50 b\\{v51 c\\{v50 \\{v100 "},
         {"<sayas sub='cinco'>5</sayas>", "cinco"},
@@ -176,6 +177,7 @@ TEST_F(XmlReaderTest, WritesThePromptElements) {
         {"<sayas phon='a b'>ab</sayas>", "\\{ipa=a%20b "},
         {"<builtin type='date'>????0315</builtin> 20240101", "\\{Ndmd 03/15\\{Nd  20240101"},
         {"<builtin type='number'>7</builtin>", "7"},
+        {"<builtin name='d' type='date'>20240101</builtin>", "\\{Ndymd 2024/01/01\\{Nd "},
     };
     for (const Case& c : cases) {
         const Read r = prompt(c.body);
@@ -249,9 +251,9 @@ TEST(XMLPromptProsodyValue, ReadsEachForm) {
         const char* value;
         TopPromptProsody expected;
     } cases[] = {
-        {"", {false, false, 50}},  {"+10%", {true, false, 110}}, {"-25%", {true, false, 75}},
-        {"10%", {false, false, 50}}, {"+7", {true, false, 107}},  {"-7", {true, false, 93}},
-        {"reset", {true, true, 50}}, {"Reset", {true, false, 0}}, {"80", {true, false, 80}},
+        {"", {false, false, 50}},    {"+10%", {true, false, 110}}, {"-25%", {true, false, 75}},
+        {"10%", {false, false, 50}}, {"+7", {true, false, 107}},   {"-7", {true, false, 93}},
+        {"reset", {true, true, 50}}, {"Reset", {true, false, 0}},  {"80", {true, false, 80}},
     };
     for (const Case& c : cases) {
         const TopPromptProsody p = XMLPromptProsodyValue(c.value, 100, 50);
