@@ -87,7 +87,11 @@ SNVResult convertMarkup(SNVInstanceRecord* engine, const uint8_t* text, size_t s
     }
     std::memcpy(input.get(), text, size);
     input.get()[size] = input.get()[size + 1] = 0;
-    plat::LockGuard hold(engine->drive);
+    const SNVDriveHold hold(engine);
+    if (!hold.held()) {
+        SNVReport(SNV_LOG_ERROR, &engine->log, "The synthesis thread holds the instance too long\n");
+        return SNV_ERR_REFUSED;
+    }
     auto* channel = static_cast<TopChannel*>(engine->channels[SNV_TOP]);
     return TopConvertAside(*channel, input.get(), converted, code, quiet);
 }
@@ -126,9 +130,13 @@ void setMarkupStart(SNVInstanceRecord* engine) {
         return static_cast<int32_t>(SNVRangeToScale(&c.range, &c.scale, c.value));
     };
     auto middle = [](const SNVProsodyControl& c) { return static_cast<int32_t>(c.scale.middle); };
-    plat::LockGuard hold(engine->drive);
-    engine->shared.top.markupProsody = {onScale(fon.pitch), onScale(fon.speed), onScale(fon.volume),
-                                        middle(fon.pitch),  middle(fon.speed),  middle(fon.volume)};
+    TopMarkupProsody& start = engine->shared.top.markupProsody;
+    start.pitch = onScale(fon.pitch);
+    start.rate = onScale(fon.speed);
+    start.volume = onScale(fon.volume);
+    start.pitchDefault = middle(fon.pitch);
+    start.rateDefault = middle(fon.speed);
+    start.volumeDefault = middle(fon.volume);
 }
 
 SNVResult slicePass(SNVInstanceHandle* instance) {

@@ -15,7 +15,7 @@ struct ProsodyAttribute {
     const char* name;  // also the name of its stack
     uint32_t tag;
     uint32_t flag;
-    int32_t TopMarkupProsody::*standard;
+    std::atomic<int32_t> TopMarkupProsody::*standard;
 };
 // In the order an element's end restores them.
 constexpr ProsodyAttribute kProsody[] = {

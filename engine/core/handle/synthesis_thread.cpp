@@ -314,17 +314,24 @@ SNVResult snv::WaitForIdle(SNVInstanceHandle* instance, int32_t milliseconds) {
     }
 }
 
-bool SNVPipelineIdle(SNVInstanceRecord* engine) {
+SNVDriveHold::SNVDriveHold(SNVInstanceRecord* engine) : engine_(engine) {
     // Another thread holds the record for the rest of a pass or a reset: wait
     // for it, serving the window messages it may be sending to this thread.
     // A reset may itself wait for the thread calling here (a Notifier in the
     // application's callback), hence the limit.
     plat::Event nothing(true, false);
     for (int32_t waited = 0; !engine->drive.tryEnter(); ++waited) {
-        if (waited == kDriverWait) return false;
+        if (waited == kDriverWait) return;
         plat::waitPumping(nothing, 1);
     }
-    const bool idle = engine->state == SNV_STATE_IDLE;
-    engine->drive.leave();
-    return idle;
+    held_ = true;
+}
+
+SNVDriveHold::~SNVDriveHold() {
+    if (held_) engine_->drive.leave();
+}
+
+bool SNVPipelineIdle(SNVInstanceRecord* engine) {
+    const SNVDriveHold hold(engine);
+    return hold.held() && engine->state == SNV_STATE_IDLE;
 }

@@ -3,6 +3,7 @@
 // destinations and the application), and the parts of the channel records
 // that the instance runtime reads and writes.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include "phoneme_table.h"
 #include "stage.h"
@@ -80,16 +81,17 @@ struct SNVChannelEvents {
 
 struct SNVInstanceParams;
 
-// The prosody values a markup text starts from, set by the instance when it
-// reads a markup text: FON's current pitch, speed and volume on their API
-// scales, and the defaults of those scales.
+// The prosody values a markup text starts from, set by the instance's caller
+// when it reads a markup text (while TOP may be reading another): FON's
+// current pitch, speed and volume on their API scales, and the defaults of
+// those scales.
 struct TopMarkupProsody {
-    int32_t pitch;
-    int32_t rate;
-    int32_t volume;
-    int32_t pitchDefault;
-    int32_t rateDefault;
-    int32_t volumeDefault;
+    std::atomic<int32_t> pitch;
+    std::atomic<int32_t> rate;
+    std::atomic<int32_t> volume;
+    std::atomic<int32_t> pitchDefault;
+    std::atomic<int32_t> rateDefault;
+    std::atomic<int32_t> volumeDefault;
 };
 
 struct TopChannelShared {

@@ -147,7 +147,10 @@ TEST_F(XmlReaderTest, XmlParserMarksTheSentencesOfMarkup) {
 }
 
 TEST_F(XmlReaderTest, WritesThePromptElements) {
-    shared.top.markupProsody = {120, 100, 80, 0, 0, 0};
+    TopMarkupProsody& start = shared.top.markupProsody;
+    start.pitch = 120;
+    start.rate = 100;
+    start.volume = 80;
     struct Case {
         std::string body;
         std::string expected;
