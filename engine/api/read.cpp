@@ -74,11 +74,34 @@ size_t bufferLength(const uint8_t* text, bool utf16) {
     return length;
 }
 
+// Sets both log targets of the instance to the null device while it lives,
+// as a validation does.
+class SilentLog {
+public:
+    explicit SilentLog(SNVLogContext& log) : log_(log) {
+        std::memcpy(target_, log.target, sizeof target_);
+        std::memcpy(traceTarget_, log.traceTarget, sizeof traceTarget_);
+        std::strcpy(log.target, "nul:");
+        std::strcpy(log.traceTarget, "nul:");
+    }
+    ~SilentLog() {
+        std::memcpy(log_.target, target_, sizeof target_);
+        std::memcpy(log_.traceTarget, traceTarget_, sizeof traceTarget_);
+    }
+    SilentLog(const SilentLog&) = delete;
+    SilentLog& operator=(const SilentLog&) = delete;
+
+private:
+    SNVLogContext& log_;
+    char target_[SNV_LOG_TARGET_SIZE];
+    char traceTarget_[SNV_LOG_TARGET_SIZE];
+};
+
 // Converts a text as markup on the instance's TOP channel, beside the text
-// that channel may be reading. The text need not end in NUL characters.
-SNVResult convertMarkup(SNVInstanceRecord* engine, const uint8_t* text, size_t size, uint32_t code, char** converted,
-                        bool quiet) {
-    *converted = nullptr;
+// that channel may be reading; the text need not end in NUL characters.
+// Without an output (a validation) the log writes nowhere meanwhile.
+SNVResult convertMarkup(SNVInstanceRecord* engine, const uint8_t* text, size_t size, uint32_t code,
+                        char** converted) {
     if (engine->stages[SNV_TOP] != &top::kOps) return SNVApiNotImplemented("XMLParser", &engine->log);
     top::OwnedText input(static_cast<char*>(SNVMalloc(size + 2)));
     if (!input) {
@@ -93,33 +116,18 @@ SNVResult convertMarkup(SNVInstanceRecord* engine, const uint8_t* text, size_t s
         return SNV_ERR_REFUSED;
     }
     auto* channel = static_cast<TopChannel*>(engine->channels[SNV_TOP]);
-    return TopConvertAside(*channel, input.get(), converted, code, quiet);
-}
-
-// Runs a conversion with both log targets of the instance set to the null
-// device, as a validation does.
-template <class Conversion>
-SNVResult withoutLog(SNVInstanceRecord* engine, Conversion conversion) {
-    SNVLogContext& log = engine->log;
-    char target[SNV_LOG_TARGET_SIZE], traceTarget[SNV_LOG_TARGET_SIZE];
-    std::memcpy(target, log.target, sizeof target);
-    std::memcpy(traceTarget, log.traceTarget, sizeof traceTarget);
-    std::strcpy(log.target, "nul:");
-    std::strcpy(log.traceTarget, "nul:");
-    const SNVResult r = conversion();
-    std::memcpy(log.target, target, sizeof target);
-    std::memcpy(log.traceTarget, traceTarget, sizeof traceTarget);
+    if (converted) return TopConvertAside(*channel, input.get(), converted, code, false);
+    const SilentLog silent(engine->log);
+    char* out = nullptr;
+    const SNVResult r = TopConvertAside(*channel, input.get(), &out, code, false);
+    SNVFree(out);
     return r;
 }
 
 // Whether a text whose reading mode is detected converts as markup; when it
 // does not, it is read as plain text of several-line paragraphs.
 bool convertsAsMarkup(SNVInstanceRecord* engine, const uint8_t* text, size_t size, uint32_t code) {
-    char* converted = nullptr;
-    const SNVResult r =
-        withoutLog(engine, [&] { return convertMarkup(engine, text, size, code, &converted, true); });
-    SNVFree(converted);
-    return r == SNV_OK;
+    return convertMarkup(engine, text, size, code, nullptr) == SNV_OK;
 }
 
 // Markup prosody values start from FON's current values on the API scales in
@@ -215,18 +223,14 @@ uint32_t markupCode(const SNVInstanceRecord* engine, uint32_t coding) {
     return SNVReadingCode(SNV_READING_SSML, c);
 }
 
-// The text of a markup call converted; *converted (may be null) receives
-// the converted text.
+// The text of a markup call converted; *converted receives the converted
+// text, a null output makes the call a validation.
 SNVResult convertCallText(const SNVApiFrame& frame, const InputText& input, uint32_t coding, char** converted) {
     SNVInstanceRecord* engine = frame.instance->engine;
     const uint32_t code = markupCode(engine, coding);
     const size_t size = input.file ? input.size : bufferLength(input.data, SNVIsUtf16ReadingCode(code));
-    char* out = nullptr;
-    const SNVResult r = converted ? convertMarkup(engine, input.data, size, code, &out, false)
-                                  : withoutLog(engine, [&] { return convertMarkup(engine, input.data, size, code, &out, false); });
-    if (converted) *converted = out;
-    else SNVFree(out);
-    return r;
+    if (converted) *converted = nullptr;
+    return convertMarkup(engine, input.data, size, code, converted);
 }
 
 // The frame of the markup calls: an instance handle and its creator thread.

@@ -15,12 +15,6 @@ char* copyText(const char* input) {
     return out;
 }
 
-size_t utf16Length(const char* input) {
-    size_t units = 0;
-    while (input[2 * units] || input[2 * units + 1]) ++units;
-    return units;
-}
-
 bool isEmptyInput(const char* input, uint32_t readingCode) {
     return !input[0] && (!SNVIsUtf16ReadingCode(readingCode) || !input[1]);
 }
@@ -29,7 +23,7 @@ bool isEmptyInput(const char* input, uint32_t readingCode) {
 // the runtime's decoder.
 SNVResult decodeUnicode(TopChannel& channel, const char* input, char** out, bool utf16) {
     const char* encoding = utf16 ? "UTF-16" : "UTF-8";
-    const size_t length = utf16 ? utf16Length(input) : std::strlen(input);
+    const size_t length = utf16 ? TopUtf16Length(input) : std::strlen(input);
     const size_t size = utf16 ? 2 * length + 2 : length + 1;
     *out = static_cast<char*>(SNVMalloc(size));
     if (!*out) {
@@ -82,6 +76,12 @@ SNVResult convert(TopChannel& channel, const char* input, char** out, uint32_t r
 
 }  // namespace
 }  // namespace top
+
+size_t TopUtf16Length(const char* input) {
+    size_t units = 0;
+    while (input[2 * units] || input[2 * units + 1]) ++units;
+    return units;
+}
 
 SNVResult XMLParser(TopChannel& channel, const char* input, char** output, uint32_t readingCode, bool quiet) {
     *output = nullptr;

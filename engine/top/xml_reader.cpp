@@ -6,6 +6,7 @@
 #include "core/stage/reading_code.h"
 #include "snv/textconv.h"
 #include "top/prompt_dialect.h"
+#include "top/text_decoding.h"
 #include "top/top_channel.h"
 
 namespace top {
@@ -33,8 +34,8 @@ struct ParserFree {
 };
 using ParserHandle = std::unique_ptr<XML_ParserStruct, ParserFree>;
 
-// The document encoding a prolog names; false when its value has no quotes
-// before "?>" or does not fit.
+// The encoding value a prolog names (copied into name when it fits), looked
+// for before the first "?>"; broken when its quotes are not both there.
 enum class Prolog { kNone, kNamed, kBroken };
 Prolog prologEncoding(const char* input, char* name, size_t size, const char** value, size_t* length) {
     const char* end = std::strstr(input, "?>");
@@ -62,10 +63,7 @@ bool managedEncoding(const char* name) {
 }
 
 size_t inputBytes(const char* input, uint32_t readingCode) {
-    if (!SNVIsUtf16ReadingCode(readingCode)) return std::strlen(input);
-    size_t units = 0;
-    while (input[2 * units] || input[2 * units + 1]) ++units;
-    return 2 * units;
+    return SNVIsUtf16ReadingCode(readingCode) ? 2 * TopUtf16Length(input) : std::strlen(input);
 }
 
 // For code 11 the language's remapping of ISO text, when bound, comes first.

@@ -138,6 +138,27 @@ TEST_F(XmlReaderTest, AFailingRemappingRefusesTheText) {
     EXPECT_TRUE(logged("TextRemapChars failure"));
 }
 
+// A language's conversion from UTF-8 that writes '?' for every byte of a
+// sequence; "fail" in the text fails it.
+SNVResult questionMarks(int32_t* length, const void* input, char** output, const char*, void*) {
+    const std::string text(static_cast<const char*>(input), static_cast<size_t>(*length));
+    if (text.find("fail") != std::string::npos) return SNV_ERR_ARGUMENT;
+    for (int32_t i = 0; i < *length; ++i) (*output)[i] = text[i] & 0x80 ? '?' : text[i];
+    (*output)[*length] = 0;
+    return SNV_OK;
+}
+
+TEST_F(XmlReaderTest, TheLanguagesConversionMakesTheOutput8Bit) {
+    channel->unicode2Byte = questionMarks;
+    Read r = read("<prompt>caf\xC3\xA9</prompt>", 8);
+    EXPECT_EQ(r.result, SNV_OK);
+    EXPECT_EQ(r.text, "caf??");
+    r = read("<prompt>fail</prompt>", 8);
+    EXPECT_EQ(r.result, SNV_ERR_ARGUMENT);
+    EXPECT_TRUE(logged("Error in Tokenizer function"));
+    EXPECT_EQ(r.text, "");
+}
+
 TEST_F(XmlReaderTest, XmlParserMarksTheSentencesOfMarkup) {
     char* out = nullptr;
     const char markup[] = "<prompt>Uno. Dos</prompt>";
