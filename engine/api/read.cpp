@@ -7,6 +7,8 @@
 #include "core/record/scheduler.h"
 #include "core/config/settings.h"
 #include "api/frame.h"
+#include "top/text_decoding.h"
+#include "top/top_stage.h"
 
 namespace {
 
@@ -72,10 +74,78 @@ size_t bufferLength(const uint8_t* text, bool utf16) {
     return length;
 }
 
-// Whether a text converts as markup. The markup reader is not part of this
-// build, so none does: a text whose reading mode is detected is read as
-// plain text of several-line paragraphs.
-bool convertsAsMarkup(SNVInstanceRecord*, const uint8_t*, size_t, uint32_t) { return false; }
+// Sets both log targets of the instance to the null device while it lives,
+// as a validation does.
+class SilentLog {
+public:
+    explicit SilentLog(SNVLogContext& log) : log_(log) {
+        std::memcpy(target_, log.target, sizeof target_);
+        std::memcpy(traceTarget_, log.traceTarget, sizeof traceTarget_);
+        std::strcpy(log.target, "nul:");
+        std::strcpy(log.traceTarget, "nul:");
+    }
+    ~SilentLog() {
+        std::memcpy(log_.target, target_, sizeof target_);
+        std::memcpy(log_.traceTarget, traceTarget_, sizeof traceTarget_);
+    }
+    SilentLog(const SilentLog&) = delete;
+    SilentLog& operator=(const SilentLog&) = delete;
+
+private:
+    SNVLogContext& log_;
+    char target_[SNV_LOG_TARGET_SIZE];
+    char traceTarget_[SNV_LOG_TARGET_SIZE];
+};
+
+// Converts a text as markup on the instance's TOP channel, beside the text
+// that channel may be reading; the text need not end in NUL characters.
+// Without an output (a validation) the log writes nowhere meanwhile.
+SNVResult convertMarkup(SNVInstanceRecord* engine, const uint8_t* text, size_t size, uint32_t code,
+                        char** converted) {
+    if (engine->stages[SNV_TOP] != &top::kOps) return SNVApiNotImplemented("XMLParser", &engine->log);
+    top::OwnedText input(static_cast<char*>(SNVMalloc(size + 2)));
+    if (!input) {
+        SNVReport(SNV_LOG_ERROR, &engine->log, "Out of memory for OutText\n");
+        return SNV_ERR_NO_MEMORY;
+    }
+    std::memcpy(input.get(), text, size);
+    input.get()[size] = input.get()[size + 1] = 0;
+    const SNVDriveHold hold(engine);
+    if (!hold.held()) {
+        SNVReport(SNV_LOG_ERROR, &engine->log, "The synthesis thread holds the instance too long\n");
+        return SNV_ERR_REFUSED;
+    }
+    auto* channel = static_cast<TopChannel*>(engine->channels[SNV_TOP]);
+    if (converted) return TopConvertAside(*channel, input.get(), converted, code, false);
+    const SilentLog silent(engine->log);
+    char* out = nullptr;
+    const SNVResult r = TopConvertAside(*channel, input.get(), &out, code, false);
+    SNVFree(out);
+    return r;
+}
+
+// Whether a text whose reading mode is detected converts as markup; when it
+// does not, it is read as plain text of several-line paragraphs.
+bool convertsAsMarkup(SNVInstanceRecord* engine, const uint8_t* text, size_t size, uint32_t code) {
+    return convertMarkup(engine, text, size, code, nullptr) == SNV_OK;
+}
+
+// Markup prosody values start from FON's current values on the API scales in
+// force.
+void setMarkupStart(SNVInstanceRecord* engine) {
+    const SNVStageProsody& fon = engine->params.fonProsody;
+    auto onScale = [](const SNVProsodyControl& c) {
+        return static_cast<int32_t>(SNVRangeToScale(&c.range, &c.scale, c.value));
+    };
+    auto middle = [](const SNVProsodyControl& c) { return static_cast<int32_t>(c.scale.middle); };
+    TopMarkupProsody& start = engine->shared.top.markupProsody;
+    start.pitch = onScale(fon.pitch);
+    start.rate = onScale(fon.speed);
+    start.volume = onScale(fon.volume);
+    start.pitchDefault = middle(fon.pitch);
+    start.rateDefault = middle(fon.speed);
+    start.volumeDefault = middle(fon.volume);
+}
 
 SNVResult slicePass(SNVInstanceHandle* instance) {
     instance->texts.dropTaken();
@@ -118,6 +188,7 @@ SNVResult readText(SNVInstanceHandle* instance, const void* text, const ReadingA
     const uint8_t* body = input.data + detected.bomLength;
     const size_t size = input.size - detected.bomLength;
     if (detected.checkMarkup && !convertsAsMarkup(engine, body, size, detected.code)) --detected.code;
+    if (SNVIsMarkupReadingCode(detected.code)) setMarkupStart(engine);
 
     if (size == 0) {
         closeInput(&input);
@@ -137,6 +208,22 @@ SNVResult readText(SNVInstanceHandle* instance, const void* text, const ReadingA
     const SNVResult r = hand(instance, element, a.processingMode);
     if (r && r != SNV_ERR_TEXT_OVERFLOW) SNVStopInstance(instance);
     return r;
+}
+
+// The reading code of a markup call: the coding's markup code.
+uint32_t markupCode(const SNVInstanceRecord* engine, uint32_t coding) {
+    const int32_t c = coding ? static_cast<int32_t>(coding) : engine->params.inputTextCoding;
+    return SNVReadingCode(SNV_READING_SSML, c);
+}
+
+// The text of a markup call converted; *converted receives the converted
+// text, a null output makes the call a validation.
+SNVResult convertCallText(const SNVApiFrame& frame, const InputText& input, uint32_t coding, char** converted) {
+    SNVInstanceRecord* engine = frame.instance->engine;
+    const uint32_t code = markupCode(engine, coding);
+    const size_t size = input.file ? input.size : bufferLength(input.data, SNVIsUtf16ReadingCode(code));
+    if (converted) *converted = nullptr;
+    return convertMarkup(engine, input.data, size, code, converted);
 }
 
 // The frame of the markup calls: an instance handle and its creator thread.
@@ -199,7 +286,7 @@ SNVResult TTSAPI ttsValidateXML(ttsHandleType handle, const void* text, uint32_t
     if (SNVResult r = enterMarkupCall("ttsValidateXML", handle, &frame)) return r;
     InputText input;
     SNVResult r = openMarkupText("ttsValidateXML", frame, text, inputType, coding, &input);
-    if (!r) r = SNVApiNotImplemented("ttsValidateXML", frame.log);
+    if (!r) r = convertCallText(frame, input, coding, nullptr);
     closeInput(&input);
     return r;
 }
@@ -216,7 +303,7 @@ SNVResult TTSAPI ttsSSMLConvert(ttsHandleType handle, const void* text, char** c
     }
     InputText input;
     SNVResult r = openMarkupText("ttsSSMLConvert", frame, text, inputType, coding, &input);
-    if (!r) r = SNVApiNotImplemented("ttsSSMLConvert", frame.log);
+    if (!r) r = convertCallText(frame, input, coding, converted);
     closeInput(&input);
     return r;
 }

@@ -1,7 +1,9 @@
 #include "top/text_decoding.h"
 #include <cstring>
+#include <utility>
 #include "core/stage/reading_code.h"
 #include "snv/textconv.h"
+#include "top/xml_reader.h"
 
 namespace top {
 namespace {
@@ -13,12 +15,6 @@ char* copyText(const char* input) {
     return out;
 }
 
-size_t utf16Length(const char* input) {
-    size_t units = 0;
-    while (input[2 * units] || input[2 * units + 1]) ++units;
-    return units;
-}
-
 bool isEmptyInput(const char* input, uint32_t readingCode) {
     return !input[0] && (!SNVIsUtf16ReadingCode(readingCode) || !input[1]);
 }
@@ -27,7 +23,7 @@ bool isEmptyInput(const char* input, uint32_t readingCode) {
 // the runtime's decoder.
 SNVResult decodeUnicode(TopChannel& channel, const char* input, char** out, bool utf16) {
     const char* encoding = utf16 ? "UTF-16" : "UTF-8";
-    const size_t length = utf16 ? utf16Length(input) : std::strlen(input);
+    const size_t length = utf16 ? TopUtf16Length(input) : std::strlen(input);
     const size_t size = utf16 ? 2 * length + 2 : length + 1;
     *out = static_cast<char*>(SNVMalloc(size));
     if (!*out) {
@@ -65,10 +61,7 @@ SNVResult remapIso(TopChannel& channel, const char* input, char** out) {
 }
 
 SNVResult convert(TopChannel& channel, const char* input, char** out, uint32_t readingCode, bool quiet) {
-    if (SNVIsMarkupReadingCode(readingCode)) {
-        if (!quiet) SNVReport(SNV_LOG_ERROR, channel.log, "No markup reader for reading mode %u\n", readingCode);
-        return SNV_WARN_MARKUP_SYNTAX;
-    }
+    if (SNVIsMarkupReadingCode(readingCode)) return TopReadMarkup(channel, input, out, readingCode, quiet);
     switch (SNVReadingBlockOf(readingCode)) {
         case SNV_BLOCK_ANSI:
             *out = copyText(input);
@@ -84,6 +77,12 @@ SNVResult convert(TopChannel& channel, const char* input, char** out, uint32_t r
 }  // namespace
 }  // namespace top
 
+size_t TopUtf16Length(const char* input) {
+    size_t units = 0;
+    while (input[2 * units] || input[2 * units + 1]) ++units;
+    return units;
+}
+
 SNVResult XMLParser(TopChannel& channel, const char* input, char** output, uint32_t readingCode, bool quiet) {
     *output = nullptr;
     if (readingCode > 11) {
@@ -95,5 +94,19 @@ SNVResult XMLParser(TopChannel& channel, const char* input, char** output, uint3
     if (SNVResult r = top::convert(channel, input, &converted, readingCode, quiet)) return r;
     const SNVResult r = MarkSentences(channel.log, converted, output, &channel.sentences);
     SNVFree(converted);
+    return r;
+}
+
+SNVResult TopConvertAside(TopChannel& channel, const char* input, char** output, uint32_t readingCode, bool quiet) {
+    *output = nullptr;
+    TopSentenceTable aside;
+    if (!TopSentenceTableInit(&aside)) {
+        SNVReport(SNV_LOG_ERROR, channel.log, "Out of memory in SNVSpaceAlloc\n");
+        return SNV_ERR_NO_MEMORY;
+    }
+    std::swap(aside, channel.sentences);
+    const SNVResult r = XMLParser(channel, input, output, readingCode, quiet);
+    std::swap(aside, channel.sentences);
+    TopSentenceTableFree(&aside);
     return r;
 }

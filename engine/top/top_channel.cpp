@@ -12,6 +12,8 @@ namespace {
 
 constexpr const char* kDefaultParagraphCharSet = ".;:!?\xB6";
 constexpr int32_t kDefaultMaxParPause = 5;
+// Markup volumes are percentages until the instance sets FON's volume.
+constexpr int32_t kMarkupStartVolume = 100;
 
 void freeText(char*& text) {
     SNVFree(text);
@@ -65,8 +67,13 @@ SNVResult TopIniChan(TopChannel** channel, const SNVChannelSetup& setup) {
         delete c;
         return SNV_ERR_NO_MEMORY;
     }
+    if (SNVResult r = TopXmlReaderInit(*c)) {
+        TopCloseChan(c);
+        return r;
+    }
     SNVInitOffsetMap(&c->common);
     TopResetChan(*c);
+    c->shared->top.markupProsody.volume = top::kMarkupStartVolume;
     *channel = c;
     return SNV_OK;
 }

@@ -7,6 +7,7 @@
 #include "snv/containers.h"
 #include "top/regex_lexicon.h"
 #include "top/text_layout.h"
+#include "top/xml_reader.h"
 
 struct SNVInstanceParams;
 
@@ -47,6 +48,7 @@ struct TopChannel {
     // The regular-expression entries of lexicon slots 0 and 1, null when
     // absent.
     TopRegexLexiconType* regexLexicons[2] = {};
+    TopXmlReader xml;  // the markup reader
 };
 
 // The keywords TOP reads, from where the instance keeps them (defaults when

@@ -74,6 +74,14 @@ SNVResult WaitForIdle(SNVInstanceHandle* instance, int32_t milliseconds);
 // True when the pipeline's state is idle; waits while another thread is in
 // a pass or a reset (false when that lasts more than 5 s).
 bool SNVPipelineIdle(SNVInstanceRecord* engine);
+// Holds the record's drive lock for a caller other than the synthesis
+// thread: it waits while another thread is in a pass or a reset, serving the
+// window messages that thread may be sending to the caller, and gives up
+// after 5 s (that thread may itself wait for the caller).
+class SNVDriveHold : public plat::PumpingLockGuard {
+public:
+    explicit SNVDriveHold(SNVInstanceRecord* engine);
+};
 
 // ---- events (instance_events.cpp) ---------------------------------------------
 

@@ -247,11 +247,14 @@ SNVResult snv::WaitForIdle(SNVInstanceHandle* instance, int32_t milliseconds) {
     }
 }
 
-bool SNVPipelineIdle(SNVInstanceRecord* engine) {
+SNVDriveHold::SNVDriveHold(SNVInstanceRecord* engine)
     // Another thread holds the record for the rest of a pass or a reset: wait
     // for it, serving the window messages it may be sending to this thread.
     // A reset may itself wait for the thread calling here (a Notifier in the
     // application's callback), hence the limit.
-    plat::PumpingLockGuard hold(engine->drive, kDriverWait);
+    : plat::PumpingLockGuard(engine->drive, kDriverWait) {}
+
+bool SNVPipelineIdle(SNVInstanceRecord* engine) {
+    const SNVDriveHold hold(engine);
     return hold.held() && engine->state == SNV_STATE_IDLE;
 }

@@ -3,6 +3,7 @@
 // destinations and the application), and the parts of the channel records
 // that the instance runtime reads and writes.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include "phoneme_table.h"
 #include "stage.h"
@@ -90,6 +91,19 @@ struct SNVChannelEvents {
 
 struct SNVInstanceParams;
 
+// The prosody values a markup text starts from, set by the instance's caller
+// when it reads a markup text (while TOP may be reading another): FON's
+// current pitch, speed and volume on their API scales, and the defaults of
+// those scales.
+struct TopMarkupProsody {
+    std::atomic<int32_t> pitch;
+    std::atomic<int32_t> rate;
+    std::atomic<int32_t> volume;
+    std::atomic<int32_t> pitchDefault;
+    std::atomic<int32_t> rateDefault;
+    std::atomic<int32_t> volumeDefault;
+};
+
 struct TopChannelShared {
     // Switches the text asks for, applied at the next new input; empty when
     // nothing is pending.
@@ -116,6 +130,7 @@ struct TopChannelShared {
     // The instance keywords, read by TOP at every paragraph; null outside
     // an instance (TOP then uses the defaults).
     const SNVInstanceParams* params;
+    TopMarkupProsody markupProsody;
 };
 
 struct LesChannelShared {

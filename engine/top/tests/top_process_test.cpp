@@ -159,10 +159,10 @@ TEST_F(TopTest, DecodesEveryCodingOfKindsZeroAndOne) {
     }
 }
 
-TEST_F(TopTest, MarkupFailsUntilAMarkupReaderTakesIt) {
+TEST_F(TopTest, MarkupThatIsNotWellFormedFailsTheText) {
     bindLanguage();
     for (uint32_t code : {2u, 5u, 8u, 11u}) {
-        read("<speak>x</speak>", code);
+        read("<speak>x</spea", code);
         step();
         EXPECT_EQ(lastResult, SNV_ERR_ARGUMENT) << code;
         EXPECT_FALSE(shared.top.textInProgress);

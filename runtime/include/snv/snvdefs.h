@@ -96,6 +96,9 @@ typedef uint32_t SNVResult;
 #define SNV_ERR_NO_PROCEDURE 0xE006001Fu   /* a library does not offer that procedure number */
 #define SNV_ERR_VERSION 0xE0060020u        /* a library's version is not the engine's major version */
 #define SNV_ERR_WRONG_THREAD 0xE0060042u   /* an instance called from another thread than its creator */
+#define SNV_ERR_MARKUP 0xE0060058u         /* a markup prolog, encoding or root element is refused */
+#define SNV_ERR_STACK_EXISTS 0xE0060059u   /* an attribute stack of that name exists already */
+#define SNV_ERR_NO_STACK 0xE006005Au       /* an attribute-stack list without its marker, or a named stack missing */
 #define SNV_ERR_NOT_IMPLEMENTED 0xE00600F0u /* a function this build of the engine does not offer */
 #define SNV_WARN_LOCK 0xA0060007u          /* a stage could not take a lock while a change message was applied */
 #define SNV_WARN_NOT_IDLE 0xA0060043u      /* a language request while the pipeline is busy */

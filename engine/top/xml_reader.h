@@ -1,0 +1,145 @@
+// The markup reader: runs the XML parser over a whole markup text, picks the
+// dialect at the root element and lets the dialect's element handlers write
+// control tags into one UTF-8 output together with the document's text,
+// which is then made 8-bit.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include "top/xml_stacks.h"
+
+struct TopChannel;
+struct XML_ParserStruct;
+
+enum TopXmlDialectKind : int32_t { TOP_XML_PROMPT = 0, TOP_XML_SSML = 1, TOP_XML_SAPI = 2 };
+
+// Bits of the words on the "auxiliary" stack: what an open element does to
+// the text inside it.
+enum TopXmlFlag : uint32_t {
+    TOP_XML_POP_RATE = 0x1,
+    TOP_XML_POP_VOL = 0x2,
+    TOP_XML_POP_PITCH = 0x4,
+    TOP_XML_PHON = 0x8,
+    TOP_XML_SUB = 0x10,  // text dropped
+    TOP_XML_CLASS = 0x20,
+    TOP_XML_DATE = 0x40,
+    TOP_XML_CURRENCY = 0x200,
+    TOP_XML_X_AS_BLANK = 0x400,
+    TOP_XML_STAR_AS_DOT = 0x800,
+    TOP_XML_TIME = 0x20000,
+};
+
+// Codes of the control tags the element handlers write.
+enum TopXmlTag : uint32_t {
+    TOP_TAG_RATE = 2,             // "v"
+    TOP_TAG_PITCH = 3,            // "t"
+    TOP_TAG_VOLUME = 4,           // "V"
+    TOP_TAG_ACCENT = 10,          // "a"
+    TOP_TAG_PAUSE = 12,           // "p"
+    TOP_TAG_SPELL = 15,           // "s"
+    TOP_TAG_TELEPHONE = 22,       // "Nt"
+    TOP_TAG_TIME = 23,            // "Nh"
+    TOP_TAG_DATE = 24,            // "Nd"
+    TOP_TAG_DIGITS = 25,          // "Nx"
+    TOP_TAG_NUMBER = 26,          // "Nr"
+    TOP_TAG_BOUNDARY = 33,        // "c"
+    TOP_TAG_EMPHASIS_START = 34,  // "Cs"
+    TOP_TAG_EMPHASIS_END = 37,    // "Cr"
+};
+
+// Stack values that steer the text.
+constexpr int32_t TOP_XML_DROP_TEXT = 10;         // "phon", "sub", "class": inside the element
+constexpr int32_t TOP_XML_AUDIO_OPEN = 1;         // "audio": no text taken yet
+constexpr int32_t TOP_XML_AUDIO_TAKEN = 3;        // "audio": later text dropped
+constexpr int32_t TOP_XML_DROP_DESCRIPTION = 17;  // "desc", "metadata"
+
+// The longest attribute value the element handlers take, in characters.
+constexpr size_t TOP_XML_ATTRIBUTE_MAX = 512;
+
+namespace top {
+
+// A growing zero-terminated text.
+class XmlText {
+public:
+    XmlText() = default;
+    XmlText(const XmlText&) = delete;
+    XmlText& operator=(const XmlText&) = delete;
+    ~XmlText() { clear(); }
+
+    bool reserve(size_t capacity);  // false when memory runs out
+    bool append(const char* text, size_t length);
+    bool append(char c) { return append(&c, 1); }
+    const char* data() const { return data_ ? data_ : ""; }
+    size_t length() const { return length_; }
+    bool allocated() const { return data_ != nullptr; }
+    char* release();  // the text, the caller's (SNVFree); this is then empty
+    void clear();     // frees the text
+
+private:
+    char* data_ = nullptr;
+    size_t length_ = 0;
+    size_t capacity_ = 0;
+};
+
+// The text a flag word makes of a piece of character data: currency, date
+// and time rewriting, 'x' and '*' replaced; nothing under TOP_XML_SUB.
+// False when memory runs out.
+bool rewriteCharacterData(uint32_t flags, const char* text, size_t length, XmlText& out);
+
+}  // namespace top
+
+// The element handlers of one dialect; a null entry handles nothing.
+struct TopXmlDialect {
+    SNVResult (*start)(TopChannel& channel, const char* name, const char** attributes);
+    SNVResult (*end)(TopChannel& channel, const char* name);
+};
+
+// The markup reader's part of the TOP channel.
+struct TopXmlReader {
+    XML_ParserStruct* parser = nullptr;  // of the document being read only
+    int32_t depth = 0;                   // open elements
+    TopXmlDialectKind dialect = TOP_XML_PROMPT;
+    char encoding[16] = "";
+    TopXmlAttributeStacks stacks;
+    top::XmlText output;
+    SNVResult handlerError = SNV_OK;  // the first failure of a handler; all stop then
+    // Text under a date, time or currency flag, gathered over the pieces the
+    // parser hands so that it is rewritten whole, with the flags it came under.
+    top::XmlText gathered;
+    uint32_t gatheredFlags = 0;
+};
+
+// Creates the named stacks of a channel; the message of a failure is logged.
+SNVResult TopXmlReaderInit(TopChannel& channel);
+
+// The markup branch of XMLParser: *output receives the 8-bit text (SNVMalloc,
+// the caller's). A syntax error is logged unless quiet.
+SNVResult TopReadMarkup(TopChannel& channel, const char* input, char** output, uint32_t readingCode, bool quiet);
+
+// The document encoding from the reading code or the prolog; an
+// "iso-8859-7" prolog switches *readingCode to 11.
+SNVResult XMLSetEncoding(TopChannel& channel, const char* input, uint32_t* readingCode);
+
+// The parser's UTF-8 output made 8-bit in place.
+SNVResult XMLToByteText(char* text, const char* encoding);
+
+void XMLStartElementHandler(void* channel, const char* name, const char** attributes);
+void XMLEndElementHandler(void* channel, const char* name);
+// Text of the document; the element handlers write their tags through
+// TopXmlWriteTag instead, which drops but never rewrites.
+void XMLCharacterDataHandler(void* channel, const char* text, int length);
+// Writes the text gathered under a rewriting flag; the element handlers call
+// it before anything else.
+void TopXmlFlushText(TopChannel& channel);
+
+// Writes a backslash, "{", the name of the control tag and the value made by
+// format, as text of the document (dropped where the text is dropped).
+void TopXmlWriteTag(TopChannel& channel, uint32_t tagCode, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+// Writes a text of the element handlers as it stands.
+void TopXmlWriteText(TopChannel& channel, const char* text, size_t length);
+
+// Sets the handler error for a push onto a full stack and a missing stack.
+SNVResult TopXmlPush(TopChannel& channel, const char* stack, top::XmlStackValue value);
+inline SNVResult TopXmlPush(TopChannel& channel, const char* stack, int32_t number) {
+    return TopXmlPush(channel, stack, top::XmlStackValue{number, nullptr});
+}

@@ -1,0 +1,240 @@
+// The text of a markup document and the tags of its elements, written into
+// the markup reader's output: what is dropped, counted and rewritten.
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include "core/text/control_tags.h"
+#include "top/text_layout.h"
+#include "top/top_channel.h"
+#include "top/xml_reader.h"
+
+namespace top {
+
+bool XmlText::reserve(size_t capacity) {
+    if (capacity <= capacity_) return true;
+    auto* grown = static_cast<char*>(SNVRealloc(data_, capacity));
+    if (!grown) return false;
+    if (!data_) grown[0] = 0;
+    data_ = grown;
+    capacity_ = capacity;
+    return true;
+}
+
+bool XmlText::append(const char* text, size_t length) {
+    const size_t needed = length_ + length + 1;
+    if (needed > capacity_ && !reserve(length + 2 * capacity_ + 1)) return false;
+    std::memcpy(data_ + length_, text, length);
+    length_ += length;
+    data_[length_] = 0;
+    return true;
+}
+
+char* XmlText::release() {
+    char* text = data_;
+    data_ = nullptr;
+    length_ = capacity_ = 0;
+    return text;
+}
+
+void XmlText::clear() { SNVFree(release()); }
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool isAmount(const char* text, size_t length) {
+    bool digit = false;
+    for (size_t i = 0; i < length; ++i) {
+        if (isDigit(text[i])) digit = true;
+        else if (text[i] != '.' && text[i] != ',') return false;
+    }
+    return digit;
+}
+
+// The first token (after leading blanks, which stay), '*' read as '.'; a
+// three-letter currency code followed by an amount is written behind the
+// amount. The rest of the text follows unchanged.
+bool rewriteCurrency(const char* text, size_t length, XmlText& out) {
+    size_t start = 0;
+    while (start < length && isWhite(static_cast<unsigned char>(text[start]))) ++start;
+    size_t end = start;
+    while (end < length && !isWhite(static_cast<unsigned char>(text[end]))) ++end;
+    char token[TOP_XML_ATTRIBUTE_MAX];
+    const size_t size = end - start;
+    if (size >= sizeof token) return out.append(text, length);
+    for (size_t i = 0; i < size; ++i) token[i] = text[start + i] == '*' ? '.' : text[start + i];
+    bool written = out.append(text, start);
+    if (size > 3 && isLetter(token[0]) && isLetter(token[1]) && isLetter(token[2]) && isAmount(token + 3, size - 3)) {
+        written = written && out.append(token + 3, size - 3) && out.append(token, 3);
+    } else {
+        written = written && out.append(token, size);
+    }
+    return written && out.append(text + end, length - end);
+}
+
+// yyyymmdd, a '?' in a part marking it absent: the letters of the parts
+// present, a blank and those parts joined by '/'. Any other text is written
+// whole behind a blank.
+bool rewriteDate(const char* text, size_t length, XmlText& out) {
+    char date[9];
+    size_t count = 0;
+    bool shaped = true;
+    for (size_t i = 0; i < length && shaped; ++i) {
+        const char c = text[i];
+        if (isWhite(static_cast<unsigned char>(c))) continue;
+        shaped = count < 8 && (isDigit(c) || c == '?');
+        if (shaped) date[count++] = c;
+    }
+    if (!shaped || count != 8) return out.append(' ') && out.append(text, length);
+    struct Part {
+        char letter;
+        size_t at, size;
+    };
+    const Part parts[] = {{'y', 0, 4}, {'m', 4, 2}, {'d', 6, 2}};
+    auto present = [&](const Part& p) { return !std::memchr(date + p.at, '?', p.size); };
+    bool written = true;
+    for (const Part& p : parts) {
+        if (present(p)) written = written && out.append(p.letter);
+    }
+    written = written && out.append(' ');
+    bool first = true;
+    for (const Part& p : parts) {
+        if (!present(p)) continue;
+        written = written && (first || out.append('/')) && out.append(date + p.at, p.size);
+        first = false;
+    }
+    return written;
+}
+
+// Character by character: 'x' and '*' replaced as the flags say; a time
+// (hhmm and a letter) gets its ':' and its "am" or "pm".
+bool rewriteCharacters(uint32_t flags, const char* text, size_t length, XmlText& out) {
+    const bool time = flags & TOP_XML_TIME;
+    size_t blanks = 0;
+    for (size_t i = 0; i < length; ++i) {
+        char c = text[i];
+        if ((flags & TOP_XML_X_AS_BLANK) && (c == 'x' || c == 'X')) c = ' ';
+        if ((flags & TOP_XML_STAR_AS_DOT) && c == '*') c = '.';
+        if (time) {
+            if (c == '?' || c == 'h') return true;
+            if (c == 'a' || c == 'p') {
+                const char meridiem[] = {'\\', 's', ' ', c, 'm'};
+                return out.append(meridiem, sizeof meridiem);
+            }
+            if (c == ' ') ++blanks;
+        }
+        if (!out.append(c)) return false;
+        if (time && c != ' ' && i - blanks == 1 && !out.append(':')) return false;
+    }
+    return true;
+}
+
+enum class Rewriting { kNone, kCurrency, kDrop, kDate, kCharacters };
+
+Rewriting rewritingOf(uint32_t flags) {
+    if (flags & TOP_XML_CURRENCY) return Rewriting::kCurrency;
+    if (flags & TOP_XML_SUB) return Rewriting::kDrop;
+    if (flags & TOP_XML_DATE) return Rewriting::kDate;
+    if (flags & TOP_XML_TIME) return Rewriting::kCharacters;
+    return Rewriting::kNone;
+}
+
+bool hasTop(TopXmlAttributeStacks& stacks, const char* name, int32_t value) {
+    const XmlAttributeStack* stack = stacks.find(name);
+    return stack && !stack->empty() && stack->topNumber() == value;
+}
+
+// Steps taken for every piece, text or tag: whether it is dropped, and the
+// pieces counted after a break.
+bool takesPiece(TopXmlAttributeStacks& stacks) {
+    if (hasTop(stacks, "phon", TOP_XML_DROP_TEXT) || hasTop(stacks, "sub", TOP_XML_DROP_TEXT) ||
+        hasTop(stacks, "audio", TOP_XML_AUDIO_TAKEN) || hasTop(stacks, "desc", TOP_XML_DROP_DESCRIPTION) ||
+        hasTop(stacks, "metadata", TOP_XML_DROP_DESCRIPTION)) {
+        return false;
+    }
+    if (XmlAttributeStack* audio = stacks.find("audio"); audio && hasTop(stacks, "audio", TOP_XML_AUDIO_OPEN)) {
+        audio->replaceTop(TOP_XML_AUDIO_TAKEN);
+    }
+    if (XmlAttributeStack* pieces = stacks.find("break"); pieces && pieces->topNumber() > 0) {
+        pieces->replaceTop(pieces->topNumber() + 1);
+    }
+    return true;
+}
+
+void outOfMemory(TopChannel& channel) {
+    SNVReport(SNV_LOG_ERROR, channel.log, "Realloc error in XMLCharacterDataHandler\n");
+    channel.xml.handlerError = SNV_ERR_NO_MEMORY;
+}
+
+// The reader ready to take a piece: an output, no error, the auxiliary
+// stack; null otherwise.
+XmlAttributeStack* auxiliaryFor(TopChannel& channel) {
+    TopXmlReader& reader = channel.xml;
+    if (reader.handlerError || !reader.output.allocated()) return nullptr;
+    XmlAttributeStack* auxiliary = reader.stacks.find("auxiliary");
+    if (!auxiliary) reader.handlerError = SNV_ERR_NO_STACK;
+    return auxiliary;
+}
+
+}  // namespace
+
+bool rewriteCharacterData(uint32_t flags, const char* text, size_t length, XmlText& out) {
+    switch (rewritingOf(flags)) {
+        case Rewriting::kCurrency: return rewriteCurrency(text, length, out);
+        case Rewriting::kDrop: return true;
+        case Rewriting::kDate: return rewriteDate(text, length, out);
+        default: return rewriteCharacters(flags, text, length, out);
+    }
+}
+
+}  // namespace top
+
+void XMLCharacterDataHandler(void* user, const char* text, int length) {
+    TopChannel& channel = *static_cast<TopChannel*>(user);
+    TopXmlReader& reader = channel.xml;
+    top::XmlAttributeStack* auxiliary = top::auxiliaryFor(channel);
+    if (!auxiliary || length <= 0 || !top::takesPiece(reader.stacks)) return;
+    const auto flags = static_cast<uint32_t>(auxiliary->topNumber());
+    const top::Rewriting rewriting = top::rewritingOf(flags);
+    if (rewriting != top::Rewriting::kNone && rewriting != top::Rewriting::kDrop) {
+        if (!reader.gathered.append(text, static_cast<size_t>(length))) top::outOfMemory(channel);
+        reader.gatheredFlags = flags;
+        return;
+    }
+    if (!top::rewriteCharacterData(flags, text, static_cast<size_t>(length), reader.output)) top::outOfMemory(channel);
+}
+
+void TopXmlFlushText(TopChannel& channel) {
+    TopXmlReader& reader = channel.xml;
+    if (!reader.gathered.length()) return;
+    if (!reader.handlerError && !top::rewriteCharacterData(reader.gatheredFlags, reader.gathered.data(),
+                                                           reader.gathered.length(), reader.output)) {
+        top::outOfMemory(channel);
+    }
+    reader.gathered.clear();
+}
+
+void TopXmlWriteText(TopChannel& channel, const char* text, size_t length) {
+    if (!top::auxiliaryFor(channel) || !top::takesPiece(channel.xml.stacks)) return;
+    if (!channel.xml.output.append(text, length)) top::outOfMemory(channel);
+}
+
+void TopXmlWriteTag(TopChannel& channel, uint32_t tagCode, const char* format, ...) {
+    char tag[TOP_XML_ATTRIBUTE_MAX + 64];
+    int length = std::snprintf(tag, sizeof tag, "\\{%s", SNVControlTagName(tagCode));
+    va_list values;
+    va_start(values, format);
+    length += std::vsnprintf(tag + length, sizeof tag - static_cast<size_t>(length), format, values);
+    va_end(values);
+    TopXmlWriteText(channel, tag, std::min(static_cast<size_t>(length), sizeof tag - 1));
+}
+
+SNVResult TopXmlPush(TopChannel& channel, const char* name, top::XmlStackValue value) {
+    top::XmlAttributeStack* stack = channel.xml.stacks.find(name);
+    if (!stack) return SNV_ERR_NO_STACK;
+    if (stack->push(std::move(value))) return SNV_OK;
+    SNVReport(SNV_LOG_ERROR, channel.log, "Too many nested attributes\n");
+    return SNV_ERR_REFUSED;
+}
