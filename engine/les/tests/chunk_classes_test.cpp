@@ -334,3 +334,47 @@ TEST_F(ChunkClasses, ChunksOfManyWordsStopAtTheWordLimit) {
 }
 
 }  // namespace
+
+// The Spanish module in the library folder as the channel's language: its
+// LES channel pair is null, and its number slot reads the numbers.
+class SpanishNumbers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::strcpy(descriptor_.name, "spanish");
+        descriptor_.pairs[descriptor_.count++] = {key_, value_};
+        ASSERT_EQ(SNVLoadLibrary(&library_, &log_, "spanish", testsupport::libDir().c_str(), "Spanish", &descriptor_),
+                  SNV_OK);
+        language_.language = "spanish";
+        language_.descriptor = &descriptor_;
+        language_.graphemes = table<SNVGraphemeTableProcedure, SNVGraphemeRow>(SNV_LANG_GRAPHEME_TABLE);
+        language_.languageChannels =
+            table<SNVInitializationTableProcedure, SNVLanguageChannelTable>(SNV_LANG_INITIALIZATION_TABLE);
+    }
+    void TearDown() override { SNVUnloadLibrary(&library_); }
+
+    template <class Procedure, class Table>
+    const Table* table(uint32_t number) {
+        SNVProcedure get = nullptr;
+        EXPECT_EQ(SNVGetProcedure(&library_, number, &get), SNV_OK);
+        const Table* found = nullptr;
+        if (get) reinterpret_cast<Procedure>(get)(&found);
+        return found;
+    }
+
+    char key_[12] = "SubLanguage";
+    char value_[10] = "castilian";
+    SNVDescriptorType descriptor_{};
+    SNVLogContext log_{};
+    SNVLibrary library_{};
+    SNVVoiceSwitch language_{};
+};
+
+TEST_F(SpanishNumbers, ANumberIsReadEndToEnd) {
+    LesRig rig(library_, language_);
+    EXPECT_EQ(rig.channel().sentence.languageChannel, nullptr);
+    ASSERT_NE(rig.channel().numbers.numberChunk, nullptr);
+    rig.params().plainLesOut = 1;
+    // The module's stress shows in the written form.
+    EXPECT_EQ(linesOf(rig, "Tengo 15 gatos."), "t\xE9ngo qu\xEDnce g\xE1tos.\n") << rig.log.all();
+    EXPECT_EQ(rig.word(1).class2, SNV_CLASS_NUMU);
+}
