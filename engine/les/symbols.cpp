@@ -24,7 +24,6 @@ bool addLanguageWords(const ChunkInHand& hand) {
     bool any = false;
     while (LesExpandSpecial(hand.channel, hand.window, hand.position, reading, word)) {
         any = true;
-        if (hand.channel.procedures.normalizzaAccento) hand.channel.procedures.normalizzaAccento(word.data());
         hand.add(word.c_str(), les::kSymbolName);
     }
     return any;

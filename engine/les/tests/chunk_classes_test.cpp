@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/descriptors/descriptors.h"
+#include "core/record/change_payloads.h"
 #include "core/text/labels.h"
+#include "les/lexicon.h"
 #include "les_rig.h"
 #include "testsupport/tempdir.h"
 
@@ -214,6 +217,29 @@ TEST_F(ChunkClasses, SymbolsPausesAndHyphens) {
     });
 }
 
+TEST_F(ChunkClasses, Quotations) {
+    struct Case {
+        const char* paragraph;
+        const char* plain;
+    };
+    const Case cases[] = {
+        // A quoted mark is named and adds no pause.
+        {"go \",\" now.", "go sym, now.\n"},
+        // Symbols read in the reading form while a quotation is open; a
+        // single quotation closes by itself after three words, a double
+        // one after six.
+        {"'a b % go.", "'a b let% go.\n"},
+        {"'a b c d % go.", "'a b c d sym% go.\n"},
+        {"\"a b c d % go.", "\" a b c d let% go.\n"},
+        {"\"a b c d e f g % go.", "\" a b c d e f g sym% go.\n"},
+    };
+    for (const Case& c : cases) {
+        LesRig rig;
+        rig.params().plainLesOut = 1;
+        EXPECT_EQ(linesOf(rig, c.paragraph), c.plain) << c.paragraph;
+    }
+}
+
 TEST_F(ChunkClasses, AddressesAreReadByTheirParts) {
     expectLines({
         {"www.abc12.com go.",
@@ -237,6 +263,22 @@ TEST_F(ChunkClasses, AddressesAreReadByTheirParts) {
          "org            SOST      SIGLAU ACC DIC\n"
          ".              PAUSA     FORTE SKP DIC\n"},
     });
+}
+
+TEST_F(ChunkClasses, APartOfAnAddressTheLexiconTranscribesIsAPhoneticWord) {
+    testsupport::TempDir dir;
+    const std::string path = dir.path() + "/toy.lex";
+    std::ofstream(path) << "\"xy\" = \"\\fa-n\"\n";
+    LesRig rig;
+    ASSERT_EQ(LesSetLexicon(rig.channel(), 0, path.c_str(), SNV_LEXICON_LOAD), SNV_OK) << rig.log.all();
+    EXPECT_EQ(linesOf(rig, "xy@ab.org go."),
+              "\\fa-n          NONTRO    SIGLAU ACC PAB\t\\fa-n\n"
+              "let@           SOST      SIGLAM ACC PA0\n"
+              "ab             SOST      SIGLAU ACC PAB\n"
+              "let.           SOST      SIGLAM ACC PA0\n"
+              "org            SOST      SIGLAU ACC PAB\n"
+              "go             NONTRO    X ACC DIC\n"
+              ".              PAUSA     FORTE SKP DIC\n");
 }
 
 TEST_F(ChunkClasses, PhoneticWordsAndTheLoneBackslash) {
