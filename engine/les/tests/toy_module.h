@@ -1,8 +1,8 @@
 // The toy language as a bound library, for driving the LES stage: procedures
 // 6 to 16, 30 and 31 of fixed behaviour (any of them can be left out), a LES
 // channel pair that is null, fails or opens, and a number record whose slot
-// writes fixed words with '#' boundaries. One module is
-// in force at a time: the table function reads toy::module().
+// writes fixed words with '#' boundaries. One module is in force at a time:
+// the table function reads toy::module().
 #pragma once
 
 #include <cstdio>
