@@ -4,17 +4,14 @@
 #include <cstring>
 
 #include "core/text/labels.h"
+#include "les/chunk_kinds.h"
 #include "les/language.h"
 #include "les/sentence_words.h"
 #include "les/tags.h"
 
 namespace {
 
-using les::WordClasses;
-
-constexpr WordClasses kWholeWord = {SNV_POS_NONTRO, SNV_CLASS_X, SNV_POS_NONTRO, -1};
-constexpr WordClasses kPhoneticWord = {SNV_POS_NONTRO, SNV_CLASS_X, SNV_POS_NONTRO, 0};
-constexpr WordClasses kSymbolName = {SNV_POS_SOST, SNV_CLASS_X, SNV_POS_NONTRO, -1};
+using les::ChunkInHand;
 
 // Quotations close by themselves after this many words.
 constexpr int32_t kSingleQuoteWords = 3;
@@ -22,11 +19,6 @@ constexpr int32_t kDoubleQuoteWords = 6;
 
 bool isDoubleQuote(uint8_t c) { return c == '"' || c == 0x93 || c == 0x94 || c == 0xAB || c == 0xBB; }
 bool isSingleQuote(uint8_t c) { return c == '\'' || c == 0x91 || c == 0x92 || c == '`'; }
-
-bool endsInApostrophe(const char* text) {
-    const size_t n = std::strlen(text);
-    return n && text[n - 1] == '\'';
-}
 
 // What the waiting tags ask of the last word of the chunk.
 struct WordMarks {
@@ -36,25 +28,6 @@ struct WordMarks {
 
 WordMarks marksOf(const char* tags) {
     return {les::hasTag(tags, SNV_TAG_NAME), les::hasTag(tags, SNV_TAG_UNSTRESSED)};
-}
-
-void addSymbolName(LesChannelType& channel, const TopCommonInstanceType* paragraph, uint32_t offset, char c,
-                   uint32_t spelling) {
-    if (!channel.procedures.getSymbolName) return;
-    char name[LES_SYMBOL_NAME_SIZE] = {};
-    channel.procedures.getSymbolName(name, static_cast<int8_t>(c), spelling);
-    name[LES_SYMBOL_NAME_SIZE - 1] = 0;
-    if (!name[0]) return;
-    if (channel.procedures.normalizzaAccento) channel.procedures.normalizzaAccento(name);
-    les::addWord(channel, paragraph, offset, name, kSymbolName);
-}
-
-void classifyWord(LesChannelType& channel, const TopCommonInstanceType* paragraph, const LesChunkType& chunk) {
-    char* text = channel.chunkText;
-    if (channel.procedures.normalizzaAccento) channel.procedures.normalizzaAccento(text);
-    WordClasses classes = kWholeWord;
-    if (endsInApostrophe(text)) classes.stress = 0;
-    les::addWord(channel, paragraph, chunk.offset, text, classes);
 }
 
 // An opening or closing quote; the quotation records where it opened.
@@ -69,43 +42,40 @@ bool isQuotedPair(const char* text) {
     return std::strlen(text) >= 2 && quotes == 2;
 }
 
-void classifyPunctuation(LesChannelType& channel, const TopCommonInstanceType* paragraph, const LesChunkType& chunk,
-                         bool spelling) {
-    const char* text = channel.chunkText;
-    if (spelling) {
+void classifyPunctuation(const ChunkInHand& hand) {
+    const char* text = hand.channel.chunkText;
+    if (hand.spelling) {
         for (const char* c = text; *c; ++c)
             if (!isDoubleQuote(static_cast<uint8_t>(*c)) && !isSingleQuote(static_cast<uint8_t>(*c)))
-                addSymbolName(channel, paragraph, chunk.offset, *c, 1);
+                hand.addSymbolName(*c, 1);
     }
     if (isQuotedPair(text)) {
-        for (const char* c = text; *c && !spelling; ++c)
-            if (!isDoubleQuote(static_cast<uint8_t>(*c))) addSymbolName(channel, paragraph, chunk.offset, *c, 0);
+        for (const char* c = text; *c && !hand.spelling; ++c)
+            if (!isDoubleQuote(static_cast<uint8_t>(*c))) hand.addSymbolName(*c, 0);
         return;
     }
-    trackQuote(channel, static_cast<uint8_t>(text[0]));
+    trackQuote(hand.channel, static_cast<uint8_t>(text[0]));
     const uint8_t strength = LesHasSentenceEnd(text) ? SNV_CLASS_FORTE : SNV_CLASS_DEBOLE;
-    les::addWord(channel, paragraph, chunk.offset, text, {SNV_POS_PAUSA, strength, SNV_POS_INDEF, 0});
+    hand.add(text, {SNV_POS_PAUSA, strength, SNV_POS_INDEF, 0});
 }
 
 bool holdsPhonetic(const char* tags) {
     return les::hasTag(tags, SNV_TAG_PHONETIC) || les::hasTag(tags, SNV_TAG_SAMPA);
 }
 
-void classifyTag(LesChannelType& channel, const TopCommonInstanceType* paragraph, const LesChunkType& chunk) {
-    const char* text = channel.chunkText;
+void classifyTag(const ChunkInHand& hand) {
+    const char* text = hand.channel.chunkText;
     int code = SNV_TAG_NONE;
     char value[les::kTagValueSize];
     bool brace = false;
     SNVParseControlTag(SNV_TAG_FORMAT, text, &code, value, sizeof value, &brace);
     if (code == SNV_TAG_LONE_BACKSLASH || code == SNV_TAG_NONE) {
-        SNVReport(SNV_LOG_TRACE, channel.log, "* SYSTEM: Null control tag\n");
-        addSymbolName(channel, paragraph, chunk.offset, '\\', 0);
+        SNVReport(SNV_LOG_TRACE, hand.channel.log, "* SYSTEM: Null control tag\n");
+        hand.addSymbolName('\\', 0);
         return;
     }
-    if (!les::addWaitingTag(channel, text)) return;
-    if (code == SNV_TAG_SPELL_ALL) channel.spellAll = std::strcmp(value, "1") == 0;
-    // The tag is the word: its phonemes replace what the text would say.
-    if (holdsPhonetic(channel.waitingTags)) les::addWord(channel, paragraph, chunk.offset, text, kPhoneticWord);
+    if (code == static_cast<int>(SNV_TAG_SPELL_ALL)) hand.channel.spellAll = std::strcmp(value, "1") == 0;
+    les::addTagText(hand, text, les::kPhoneticWord);
 }
 
 // Quotations left open close by themselves after a few words.
@@ -158,6 +128,40 @@ void setNumberKind(LesChannelType& channel, uint32_t code, const char* value) {
 }  // namespace
 
 namespace les {
+
+const LesChunkType* ChunkInHand::nextWordChunk() const {
+    for (int32_t i = position + 1; i < channel.windowRecords; ++i)
+        if (window[i].kind != LesChunkKind::TAG) return &window[i];
+    return nullptr;
+}
+
+bool ChunkInHand::add(const char* text, WordClasses classes) const {
+    return addWord(channel, paragraph, chunk().offset, text, classes);
+}
+
+std::string ChunkInHand::symbolName(char c, uint32_t reading) const {
+    if (!channel.procedures.getSymbolName) return {};
+    char name[LES_SYMBOL_NAME_SIZE] = {};
+    channel.procedures.getSymbolName(name, static_cast<int8_t>(c), reading);
+    name[LES_SYMBOL_NAME_SIZE - 1] = 0;
+    if (channel.procedures.normalizzaAccento) channel.procedures.normalizzaAccento(name);
+    return name;
+}
+
+bool ChunkInHand::addSymbolName(char c, uint32_t reading, WordClasses classes) const {
+    const std::string name = symbolName(c, reading);
+    return !name.empty() && add(name.c_str(), classes);
+}
+
+void addTagText(const ChunkInHand& hand, const char* text, WordClasses phonetic) {
+    if (!addWaitingTag(hand.channel, text)) return;
+    // The tag is the word: its phonemes replace what the text would say.
+    if (holdsPhonetic(hand.channel.waitingTags)) hand.add(text, phonetic);
+}
+
+LesWordType* lastWordSince(LesChannelType& channel, uint16_t count) {
+    return channel.sentence.count > count ? lastWord(channel) : nullptr;
+}
 
 SpellingLevel spellingLevelOf(char letter) {
     switch (letter) {
@@ -233,16 +237,21 @@ SNVResult LesClassifyChunk(LesChannelType& channel, const TopCommonInstanceType*
         --sentence.skip;
         return SNV_OK;
     }
-    const LesChunkType& chunk = window[position];
+    const LesChunkKind kind = window[position].kind;
     bool spellChunk = false;
-    if (chunk.kind != LesChunkKind::TAG) LesParseSentenceTags(channel, &spellChunk);
-    const bool spelling = spellChunk || channel.spellAll;
+    if (kind != LesChunkKind::TAG) LesParseSentenceTags(channel, &spellChunk);
+    const les::ChunkInHand hand = {channel, paragraph, window, position, spellChunk || channel.spellAll};
     const WordMarks marks = marksOf(channel.waitingTags);
     const uint16_t countBefore = sentence.count;
-    switch (chunk.kind) {
-        case LesChunkKind::PAROLA: classifyWord(channel, paragraph, chunk); break;
-        case LesChunkKind::PUNTEGGIATURA: classifyPunctuation(channel, paragraph, chunk, spelling); break;
-        case LesChunkKind::TAG: classifyTag(channel, paragraph, chunk); break;
+    les::readRomanNumeral(hand);
+    switch (window[position].kind) {
+        case LesChunkKind::NUMERO: les::classifyNumber(hand); break;
+        case LesChunkKind::SPECIALE: les::classifySpecial(hand); break;
+        case LesChunkKind::PAROLA: les::classifyWord(hand); break;
+        case LesChunkKind::SIGLA: les::classifyInitialism(hand); break;
+        case LesChunkKind::TAG: classifyTag(hand); break;
+        case LesChunkKind::PUNTEGGIATURA: classifyPunctuation(hand); break;
+        case LesChunkKind::INTERNET: les::classifyAddress(hand); break;
         default: break;
     }
     return afterChunk(channel, marks, countBefore);

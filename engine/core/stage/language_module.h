@@ -114,7 +114,10 @@ typedef SNVResult (*SNVEspandiAbbreviazioniProcedure)(const LesChunkType* chunk,
 // Writes three letters such as "dmy" into the 8-byte field.
 constexpr int LES_DATE_ORDER_SIZE = 8;
 typedef SNVResult (*SNVDateOrderProcedure)(char order[LES_DATE_ORDER_SIZE]);
-// 30 and 31: out when it wrote words for the chunk, else null.
+// 30 and 31: out when it wrote words for the chunk, else null. out holds
+// LES_ELABORA_OUTPUT_SIZE bytes; the module writes its words and their
+// terminator within them.
+constexpr int LES_ELABORA_OUTPUT_SIZE = 1024;
 typedef char* (*SNVElaboraProcedure)(LesSentenceType* sentence, LesChunkType* window, int32_t position, char* out,
                                      LesChunkType* chunk, int32_t reserved);
 

@@ -38,17 +38,14 @@ inline void* tap(const char* text, FILE*) {
 class LesRig {
 public:
     explicit LesRig(bool withLanguage = true, size_t spaceBytes = 2048) : space_(SNVSpaceAlloc(spaceBytes)) {
-        params_.spellingLevel = SNV_SPELL_NORMAL;
-        params_.grammaticalAnalysis = 1;
-        params_.taggedText = 1;
-        params_.pauses = SNV_PAUSES_PHRASE;
-        EXPECT_EQ(LesIniGlob(&session_), SNV_OK);
-        const SNVChannelSetup setup = {
-            .moduleData = session_, .workSpace = space_, .quiet = 0, .log = &log.ctx, .shared = &shared_,
-            .params = &params_, .language = &inForce_, .url = nullptr, .loadingMode = 'd',
-        };
-        EXPECT_EQ(LesIniChan(&channel_, setup, false), SNV_OK);
+        open();
         if (withLanguage) setLanguage();
+    }
+    // A channel whose language is a module already loaded into library.
+    LesRig(const SNVLibrary& library, const SNVVoiceSwitch& language)
+        : space_(SNVSpaceAlloc(2048)), library_(library) {
+        open();
+        LesSetLanguage(*channel_, language);
     }
     ~LesRig() {
         LesCloseLanguage(*channel_, 0);
@@ -108,6 +105,19 @@ public:
     testlog::MessageLog log;
 
 private:
+    void open() {
+        params_.spellingLevel = SNV_SPELL_NORMAL;
+        params_.grammaticalAnalysis = 1;
+        params_.taggedText = 1;
+        params_.pauses = SNV_PAUSES_PHRASE;
+        EXPECT_EQ(LesIniGlob(&session_), SNV_OK);
+        const SNVChannelSetup setup = {
+            .moduleData = session_, .workSpace = space_, .quiet = 0, .log = &log.ctx, .shared = &shared_,
+            .params = &params_, .language = &inForce_, .url = nullptr, .loadingMode = 'd',
+        };
+        EXPECT_EQ(LesIniChan(&channel_, setup, false), SNV_OK);
+    }
+
     SNVInstanceParams params_{};
     SNVStageShared shared_{};
     SNVSpace* space_;

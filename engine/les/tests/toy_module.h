@@ -1,12 +1,16 @@
 // The toy language as a bound library, for driving the LES stage: procedures
-// 6 to 16, 30 and 31 (any of them can be left out), a LES channel pair that
-// is null, fails or opens, and a number record of fixed words. One module is
-// in force at a time: the table function reads toy::module().
+// 6 to 16, 30 and 31 of fixed behaviour (any of them can be left out), a LES
+// channel pair that is null, fails or opens, and a number record whose slot
+// writes fixed words with '#' boundaries. One module is in force at a time:
+// the table function reads toy::module().
 #pragma once
 
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/stage/descriptor_record.h"
 #include "core/stage/language_module.h"
@@ -25,6 +29,8 @@ struct Module {
     int numberSetups = 0;
     int lesOpens = 0;
     int lesCloses = 0;
+    std::vector<uint32_t> dottedAsked;         // Pronunciabile's dotted flags
+    std::vector<std::pair<int32_t, std::string>> numbers;  // number kind and text of each reading
 };
 
 inline Module& module() {
@@ -32,15 +38,35 @@ inline Module& module() {
     return m;
 }
 
-// Every word can be read as a word.
-inline SNVResult pronunciabile(uint8_t* pronounceable, const char*, uint32_t) {
-    *pronounceable = 1;
+// A word of capitals without a vowel ("XYZ") cannot be read as a word.
+inline SNVResult pronunciabile(uint8_t* pronounceable, const char* text, uint32_t dotted) {
+    module().dottedAsked.push_back(dotted);
+    bool capitals = *text != 0;
+    for (const char* c = text; *c; ++c) capitals = capitals && *c >= 'A' && *c <= 'Z' && !std::strchr("AEIOU", *c);
+    *pronounceable = !capitals;
     return SNV_OK;
 }
 
 inline const char* numberWord(int32_t) { return "number"; }
-inline char* numberChunk(LesSentenceType*, int32_t, int32_t, const char*, LesChunkType*, char* out, const char*) {
-    std::strcpy(out, "fifteen");
+
+// "15" is "fifteen"; any other number is read digit by digit, a "#" after
+// each group of three counted from the right.
+inline char* numberChunk(LesSentenceType*, int32_t kind, int32_t, const char*, LesChunkType*, char* out,
+                         const char* text) {
+    static const char* const kDigits[] = {"zero", "one", "two", "three", "four",
+                                          "five", "six", "seven", "eight", "nine"};
+    module().numbers.push_back({kind, text});
+    std::string reading;
+    if (!std::strcmp(text, "15")) reading = "fifteen";
+    std::string digits;
+    for (const char* c = text; *c && reading.empty(); ++c)
+        if (*c >= '0' && *c <= '9') digits += *c;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        reading += std::string(kDigits[digits[i] - '0']) + " ";
+        if ((digits.size() - i - 1) % 3 == 0 && i + 1 < digits.size()) reading += "# ";
+    }
+    if (reading.empty()) return nullptr;
+    std::snprintf(out, SNV_NUMBER_READING_SIZE, "%s", reading.c_str());
     return out;
 }
 
@@ -67,10 +93,12 @@ inline SNVResult accenta(LesSentenceType* sentence) {
     return SNV_OK;
 }
 
-// A symbol's name is "sym" and the character.
-inline SNVResult getSymbolName(char* name, int8_t character, uint32_t) {
+// A character's name is "sym" and the character, spelled "let" and the
+// character; a blank has none.
+inline SNVResult getSymbolName(char* name, int8_t character, uint32_t spelling) {
     name[0] = 0;
-    std::strcat(name, "sym");
+    if (character == ' ') return SNV_OK;
+    std::strcat(name, spelling ? "let" : "sym");
     const char c[2] = {static_cast<char>(character), 0};
     std::strcat(name, c);
     return SNV_OK;
@@ -91,19 +119,35 @@ inline SNVResult confiniProsodici(LesSentenceType* sentence) {
     return SNV_OK;
 }
 
-inline SNVResult scomponiParola(LesSentenceType*, LesChunkType*, int32_t* parts, int32_t*) {
+// A word beginning with "sun" is a compound: "sun" and the rest.
+inline SNVResult scomponiParola(LesSentenceType*, LesChunkType* chunk, int32_t* parts, int32_t* ends) {
     *parts = 1;
+    if (!std::strncmp(chunk->text, "sun", 3) && chunk->text[3]) {
+        *parts = 2;
+        ends[0] = 3;
+    }
     return SNV_OK;
 }
-inline SNVResult espandiAbbreviazioni(const LesChunkType*, const LesChunkType*, const char** expansion) {
-    *expansion = nullptr;
+// "a.m." is "antemeridian".
+inline SNVResult espandiAbbreviazioni(const LesChunkType* chunk, const LesChunkType*, const char** expansion) {
+    *expansion = std::strcmp(chunk->text, "a.m.") ? nullptr : "antemeridian";
     return SNV_OK;
 }
 inline SNVResult dateOrder(char order[LES_DATE_ORDER_SIZE]) {
     std::strcpy(order, "ymd");
     return SNV_OK;
 }
-inline char* elabora(LesSentenceType*, LesChunkType*, int32_t, char*, LesChunkType*, int32_t) { return nullptr; }
+// "etc" is "et cetera"; "&" is "and".
+inline char* elaboraParola(LesSentenceType*, LesChunkType*, int32_t, char* out, LesChunkType* chunk, int32_t) {
+    if (std::strcmp(chunk->text, "etc")) return nullptr;
+    std::snprintf(out, LES_ELABORA_OUTPUT_SIZE, "%s", "et cetera");
+    return out;
+}
+inline char* elaboraSpeciale(LesSentenceType*, LesChunkType*, int32_t, char* out, LesChunkType* chunk, int32_t) {
+    if (std::strcmp(chunk->text, "&")) return nullptr;
+    std::snprintf(out, LES_ELABORA_OUTPUT_SIZE, "%s", "and");
+    return out;
+}
 
 inline SNVResult openLes(void*, void** channel) {
     ++module().lesOpens;
@@ -142,8 +186,8 @@ inline SNVProcedure table(uint32_t number, void*) {
         case SNV_LANG_SCOMPONI_PAROLA: return procedure(scomponiParola);
         case SNV_LANG_ESPANDI_ABBREVIAZIONI: return procedure(espandiAbbreviazioni);
         case SNV_LANG_DATE_ORDER: return procedure(dateOrder);
-        case SNV_LANG_ELABORA_PAROLA: return procedure(elabora);
-        case SNV_LANG_ELABORA_SPECIALE: return procedure(elabora);
+        case SNV_LANG_ELABORA_PAROLA: return procedure(elaboraParola);
+        case SNV_LANG_ELABORA_SPECIALE: return procedure(elaboraSpeciale);
         default: return nullptr;
     }
 }
