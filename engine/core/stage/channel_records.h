@@ -67,6 +67,30 @@ struct CatUnitType {
     char voicing;                 // '0' voiced, 'u' unvoiced, 0 not set
 };
 
+// ---- SIG to ACU ------------------------------------------------------------------
+
+constexpr size_t SIG_MARKER_SLOTS = 100;
+
+// Where a phoneme, or an inserted audio unit, starts in SIG's output.
+struct SigMarker {
+    IpaCode ipa;                  // 0 for an inserted audio unit
+    const char* tags;             // control tags (in the instance string space), or null
+    uint32_t position;            // sample index in the block
+    uint32_t pitch;
+};
+
+// The samples SIG hands ACU, in the output coding (2-byte items for 'l', 1
+// byte otherwise), with the marker table of the phonemes starting in them.
+// SIG owns the buffer (SNVAllocSampleBlock / SNVFreeSampleBlock); ACU borrows
+// the block until SIG's next process or reset.
+struct SigSampleBlock {
+    uint8_t* samples = nullptr;
+    uint32_t capacity = 0;        // bytes
+    uint32_t length = 0;          // items in the block
+    SigMarker markers[SIG_MARKER_SLOTS] = {};
+    uint32_t markerCount = 0;
+};
+
 // ---- ACU to the destination -------------------------------------------------------
 
 constexpr size_t ACU_TAGS_SIZE = 512;
