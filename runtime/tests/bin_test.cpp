@@ -9,13 +9,13 @@
 #include <fstream>
 #include <string>
 
-#include "log_capture.h"
+#include "testsupport/log_capture.h"
 #include "snv/bin.h"
 #include "testsupport/tempdir.h"
 
 namespace {
 
-using rttest::LogCapture;
+using testsupport::LogCapture;
 using testsupport::TempDir;
 
 const char kModes[] = {'d', 'm', 'r'};

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "log_capture.h"
+#include "testsupport/log_capture.h"
 #include "snv/lexical.h"
 #include "testsupport/tempdir.h"
 
@@ -35,7 +35,7 @@ protected:
     }
 
     testsupport::TempDir dir;
-    rttest::LogCapture log;
+    testsupport::LogCapture log;
     std::string path;
     SNVTranscriptionTable stale{};
     SNVTranscriptionTable* table = &stale;

@@ -6,14 +6,14 @@
 #include <filesystem>
 #include <string>
 
-#include "log_capture.h"
+#include "testsupport/log_capture.h"
 #include "plat/dynlib.h"
 #include "snv/library.h"
 #include "testsupport/tempdir.h"
 
 namespace {
 
-using rttest::LogCapture;
+using testsupport::LogCapture;
 
 void sentinel() {}
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "log_capture.h"
+#include "testsupport/log_capture.h"
 #include "plat/dynlib.h"
 #include "plat/thread.h"
 #include "snv/url.h"
@@ -22,7 +22,7 @@
 
 namespace {
 
-using rttest::LogCapture;
+using testsupport::LogCapture;
 using testsupport::TempDir;
 
 using testsupport::EnvVar;

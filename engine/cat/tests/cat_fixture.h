@@ -12,6 +12,7 @@
 #include "core/text/labels.h"
 #include "core/record/prosody_controls.h"
 #include "snv/textconv.h"
+#include "testsupport/log_capture.h"
 
 namespace cattest {
 
@@ -35,28 +36,7 @@ inline constexpr TabellaFonemi kTable = {kRows, std::size(kRows)};
 
 inline uint8_t code(const std::string& name) { return SNVPhonemeCode(&kTable, name.c_str()); }
 
-class Log {
-public:
-    Log() {
-        ctx.levelMask = SNV_LOG_ERROR | SNV_LOG_TRACE | SNV_LOG_RESERVED;
-        ctx.callback = [](uint32_t, const char* message, void* user) {
-            static_cast<Log*>(user)->messages.push_back(message);
-        };
-        ctx.user = this;
-    }
-    bool saw(const std::string& text) const {
-        for (const std::string& m : messages)
-            if (m == text) return true;
-        return false;
-    }
-    std::string all() const {
-        std::string s;
-        for (const std::string& m : messages) s += m;
-        return s;
-    }
-    SNVLogContext ctx{};
-    std::vector<std::string> messages;
-};
+using Log = testsupport::LogCapture;
 
 // One phoneme of a unit built by hand: name, label, and the pitch of both
 // halves (each half lasts 1000, the halves follow each other).

@@ -12,7 +12,7 @@
 #include "les/language.h"
 #include "les/les_stage.h"
 #include "les/les_words.h"
-#include "message_log.h"
+#include "testsupport/log_capture.h"
 #include "toy_module.h"
 
 namespace toy {
@@ -102,7 +102,7 @@ public:
     SNVInstanceParams& params() { return params_; }
     const LesWordType& word(int i) const { return channel_->sentence.words[i]; }
 
-    testlog::MessageLog log;
+    testsupport::LogCapture log;
 
 private:
     void open() {

@@ -9,7 +9,7 @@
 
 #include "les/chunk_scanner.h"
 #include "les/lexicon.h"
-#include "message_log.h"
+#include "testsupport/log_capture.h"
 #include "testsupport/tempdir.h"
 #include "toy_language.h"
 
@@ -20,9 +20,9 @@ std::string fixture(const std::string& name) {
     return std::string(testdata ? testdata : "testdata") + "/lexicons/" + name;
 }
 
-using testlog::MessageLog;
+using testsupport::LogCapture;
 
-LesChannelType toyChannel(MessageLog& log) {
+LesChannelType toyChannel(LogCapture& log) {
     LesChannelType channel;
     channel.log = &log.ctx;
     channel.graphemes = toy::graphemes();
@@ -104,7 +104,7 @@ const LookupCase kBasicLookups[] = {
 
 class LexiconTest : public ::testing::Test {
 protected:
-    MessageLog log;
+    LogCapture log;
     LesChannelType channel = toyChannel(log);
 };
 
@@ -174,14 +174,14 @@ TEST_F(LexiconTest, DropsTranscriptionsWithPhonemesTheVoiceLacks) {
 
 TEST_F(LexiconTest, ReportsDuplicatesAndKeepsThem) {
     const std::string path = fixture("duplicates.lex");
-    MessageLog reserved(SNV_LOG_RESERVED);
+    LogCapture reserved(SNV_LOG_RESERVED);
     channel.log = &reserved.ctx;
     Lexicon lexicon = load(path, channel);
     ASSERT_TRUE(lexicon) << reserved.all();
     EXPECT_EQ(reserved.messages, (std::vector<std::string>{"Duplicated entry in lexicon file: <same>\n",
                                                            "Duplicated entry in lexicon file: <ID>\n"}));
 
-    MessageLog errors(SNV_LOG_ERROR);
+    LogCapture errors(SNV_LOG_ERROR);
     channel.log = &errors.ctx;
     lexicon = load(path, channel);
     ASSERT_TRUE(lexicon);
@@ -207,7 +207,7 @@ const FailureCase kFailures[] = {
 
 TEST_F(LexiconTest, AFailedLoadReportsWhyAndKeepsNothing) {
     for (const FailureCase& c : kFailures) {
-        MessageLog errors;
+        LogCapture errors;
         channel.log = &errors.ctx;
         const std::string path = fixture(c.file);
         SNVResult result = SNV_OK;

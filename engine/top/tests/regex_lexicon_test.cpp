@@ -10,23 +10,10 @@
 #include "graphemes.h"
 #include "snv/portable.h"
 #include "testsupport/tempdir.h"
+#include "testsupport/log_capture.h"
 #include "top/regex_lexicon.h"
 
 namespace {
-
-constexpr uint32_t kAllLevels = SNV_LOG_ERROR | SNV_LOG_TRACE | SNV_LOG_EXTERNAL | SNV_LOG_RESERVED;
-
-struct MessageLog {
-    MessageLog() {
-        context.levelMask = kAllLevels;
-        context.callback = [](uint32_t, const char* message, void* user) {
-            static_cast<MessageLog*>(user)->messages.push_back(message);
-        };
-        context.user = this;
-    }
-    SNVLogContext context{};
-    std::vector<std::string> messages;
-};
 
 struct LexiconDeleter {
     void operator()(TopRegexLexiconType* lexicon) const { TopFreeRegexLexicon(lexicon); }
@@ -69,13 +56,13 @@ protected:
     std::string path() const { return dir.file("lexicon.lex"); }
 
     testsupport::TempDir dir;
-    MessageLog log;
+    testsupport::LogCapture log;
     SNVUrlSettings url{};
-    top::RegexLexiconSetting setting{toptest::graphemes(), &log.context, &url};
+    top::RegexLexiconSetting setting{toptest::graphemes(), &log.ctx, &url};
     TopCommonInstanceType common{};
 
     void SetUp() override {
-        common.log = &log.context;
+        common.log = &log.ctx;
         for (auto& set : common.replacements) set[0].position = -1;
     }
 };
@@ -212,7 +199,7 @@ TEST_F(RegexLexiconTest, TooManyReplacementsLeaveTheRestAsItIs) {
     std::string expected;
     for (int i = 0; i < 98; ++i) expected += "bb \\{k5 ";
     for (int i = 98; i < 150; ++i) expected += "a \\{k5 ";
-    log.context.levelMask = SNV_LOG_RESERVED;  // reported at that level only
+    log.ctx.levelMask = SNV_LOG_RESERVED;  // reported at that level only
     EXPECT_EQ(apply(lexicon.get(), paragraph), expected);
     EXPECT_EQ(log.messages, std::vector<std::string>{"Too many regular expressions in a single paragraph\n"});
     const TopReplacement* set = common.replacements[0];

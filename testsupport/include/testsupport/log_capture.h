@@ -1,5 +1,5 @@
-// A log context for tests that keeps every message it receives, of every
-// level, and writes nothing anywhere.
+// A log context for tests that keeps every message of the levels it is set
+// to (all of them by default) and writes nothing anywhere.
 #pragma once
 #include <cstring>
 #include <string>
@@ -7,13 +7,15 @@
 
 #include "snv/log.h"
 
-namespace rttest {
+namespace testsupport {
+
+constexpr uint32_t kAllLogLevels = SNV_LOG_ERROR | SNV_LOG_TRACE | SNV_LOG_EXTERNAL | SNV_LOG_RESERVED;
 
 class LogCapture {
 public:
-    LogCapture() {
+    explicit LogCapture(uint32_t levels = kAllLogLevels) {
         std::memset(&ctx, 0, sizeof ctx);
-        ctx.levelMask = SNV_LOG_ERROR | SNV_LOG_TRACE | SNV_LOG_EXTERNAL | SNV_LOG_RESERVED;
+        ctx.levelMask = levels;
         ctx.processId = 1234;
         ctx.instance = 1;
         ctx.callback = [](uint32_t, const char* message, void* user) {
@@ -47,4 +49,4 @@ public:
     std::vector<std::string> messages;
 };
 
-}  // namespace rttest
+}  // namespace testsupport
