@@ -2,6 +2,7 @@
 // all. A stage built later takes its skeleton's place in this table.
 #include "core/stage/stage.h"
 #include "cat/stage.h"
+#include "fon/fon_stage.h"
 #include "les/les_stage.h"
 #include "skeleton/skeleton.h"
 #include "top/top_stage.h"
@@ -11,7 +12,7 @@ namespace {
 const SNVStageOperations* const kStages[SNV_MODULE_COUNT] = {
     &top::kOps,            // TOP
     &les::kOps,            // LES
-    &skeleton::kFonOps,    // FON
+    &fon::kOps,            // FON
     &cat::kOps,            // CAT
     &skeleton::kMiddleOps, // SIG
     &skeleton::kAcuOps,    // ACU
