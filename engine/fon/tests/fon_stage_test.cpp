@@ -1,7 +1,9 @@
 // The FON stage over LES words read from a file, with a toy language bound.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <iterator>
 #include "fon_rig.h"
 #include "stts.h"
 
@@ -245,3 +247,65 @@ TEST(FonVoice, MissingProceduresAreLeftUnboundOrDefault) {
 }
 
 }  // namespace
+
+// ---- a second language ---------------------------------------------------------------
+
+namespace second {
+
+constexpr FonPhonemeInfoType kRows[] = {
+    {"", 0, 0, {}, 0, IPA_CODE_NONE, {}},
+    {"^", 1, 0, {}, 0, IPA_CODE_NONE, {}},
+    {"#", 2, 0, {}, 0, IPA_CODE_NONE, {}},
+    {"@", 3, 0, {}, 0, IPA_CODE_NONE, {}},
+    {"tS", 4, 0, {}, 0x02021004, IPA_CODE_NONE, {}},
+    {"l", 5, 0, {}, 0x01010804, IPA_CODE_NONE, {}},
+    {"`o", 6, 0, {}, 0x00109021, IPA_CODE_NONE, {}},
+    {"s", 7, 0, {}, 0x00010104, IPA_CODE_NONE, {}},
+};
+constexpr TabellaFonemi kTable = {kRows, std::size(kRows)};
+
+const SNVDescriptorType* seen = nullptr;
+
+// As the toy language, with "c" read as "tS".
+SNVResult trasParola(FonSentenceType* s, uint8_t* codes, const char* word, uint32_t units, uint32_t w) {
+    seen = s->language;
+    const TabellaFonemi* own = fontest::toy().table;
+    fontest::toy().table = &kTable;
+    std::string text = word;
+    fontest::trasParola(s, codes, text.c_str(), units, w);
+    fontest::toy().table = own;
+    uint32_t n = 0;
+    while (codes[n]) ++n;
+    if (text.find('c') != std::string::npos) codes[n++] = SNVPhonemeCode(&kTable, "tS"), codes[n] = 0;
+    return SNV_OK;
+}
+
+SNVProcedure table(uint32_t number, void*) {
+    return number == SNV_LANG_TRAS_PAROLA ? reinterpret_cast<SNVProcedure>(trasParola) : nullptr;
+}
+
+}  // namespace second
+
+TEST_F(FonStageTest, ASecondLanguageTranscribesIntoTheVoicesPhonemes) {
+    SNVLibrary library{};
+    std::strcpy(library.name, "second");
+    library.table = second::table;
+    library.tag = SNV_LIBRARY_BOUND;
+    const fontest::Descriptor descriptor({std::pair<std::string, std::string>{"Language", "second"}});
+    SNVVoiceSwitch language;
+    language.descriptor = &descriptor.record;
+    language.phonemes = &second::kTable;
+    language.languageChannels = fontest::channelTable();
+    language.library = &library;
+    const SNVDescriptorType* voice = rig.sentence().language;
+    ASSERT_EQ(FonSetSecondaryLanguage(rig.channel(), language), SNV_OK);
+    EXPECT_EQ(fontest::toy().languageOpens, 2);
+
+    EXPECT_EQ(rig.plain("sOlc ACC GCL\n. SKP DIC\n"), (std::vector<std::string>{"s `o l ^ @ \n"}));
+    EXPECT_EQ(second::seen, &descriptor.record);
+    EXPECT_EQ(rig.sentence().language, voice);
+
+    ASSERT_EQ(FonCloseLanguage(rig.channel(), 1), SNV_OK);
+    EXPECT_EQ(fontest::toy().languageCloses, 1);
+    EXPECT_EQ(rig.plain("sOlc ACC GCL\n. SKP DIC\n"), (std::vector<std::string>{"s `o l @ \n"}));
+}
