@@ -219,6 +219,11 @@ SNVResult FonDefaultSetStile(FonSentenceType* sentence) {
     return SNV_OK;
 }
 
+SNVResult FonGetSamples(FonChannelType& channel, const FonSamplesType** samples) {
+    *samples = nullptr;
+    return channel.procedures.getSamples ? channel.procedures.getSamples(samples) : SNV_OK;
+}
+
 void FonDataDirectory(FonSessionRecord& session, char* out, size_t size) {
     std::lock_guard<std::mutex> hold(session.lock);
     std::snprintf(out, size, "%s", session.dataDirectory);

@@ -157,6 +157,9 @@ SNVResult FonSetSecondaryLanguage(FonChannelType& channel, const SNVVoiceSwitch&
 SNVResult FonCloseLanguage(FonChannelType& channel, uint8_t foreignOnly);
 // Modality from the current phrase's kind, the sentence kind and the last word.
 SNVResult FonDefaultSetStile(FonSentenceType* sentence);
+// The example words of the language (procedure 28): *samples null when the
+// language offers none; else the procedure's result.
+SNVResult FonGetSamples(FonChannelType& channel, const FonSamplesType** samples);
 // The data directory of the voice switched to last.
 void FonDataDirectory(FonSessionRecord& session, char* out, size_t size);
 
