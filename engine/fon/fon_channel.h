@@ -94,6 +94,12 @@ struct FonChannelType {
     const SNVLanguageChannelTable* languageChannels = nullptr;
     FonProcedures procedures;
     FonSecondLanguage second;
+
+    // The instance's FON prosody (params->fonProsody, Articulation and
+    // Monotonic) as FON last read or wrote it.
+    SNVStageProsody seenProsody{};
+    int32_t seenArticulation = 0;
+    int32_t seenMonotonic = 0;
 };
 
 // ---- channel (fon_stage.cpp) ------------------------------------------------------
@@ -112,6 +118,15 @@ uint8_t FonNeedsInput(FonChannelType& channel);
 uint8_t FonHasOutput(FonChannelType& channel);
 // One phrase of the sentence (splitting it first when it is new).
 SNVResult FonProcess(FonChannelType& channel, LesSentenceType* input);
+
+// ---- the instance's prosody (instance_prosody.cpp) -------------------------------
+
+// The instance keywords and the API setters keep FON's prosody in the
+// instance's parameters; FON reads them at every new sentence and writes
+// back what it changed itself (voice ranges, resets, tags), so that a value
+// set from outside meanwhile is not overwritten.
+void FonLoadProsody(FonChannelType& channel);
+void FonStoreProsody(FonChannelType& channel);
 
 // ---- phrases (phrases.cpp) ------------------------------------------------------
 

@@ -89,6 +89,9 @@ SNVResult FonIniChan(FonChannelType** out, const SNVChannelSetup& setup) {
         return noMemory(setup.log);
     }
     setScales(*channel);
+    channel->seenProsody = channel->params->fonProsody;
+    channel->seenArticulation = channel->params->articulation;
+    channel->seenMonotonic = channel->params->monotonic;
     FonResetProsody(*channel);
     FonResetChan(*channel);
     *out = channel;
@@ -129,6 +132,7 @@ SNVResult FonResetProsody(FonChannelType& channel) {
     p.monotonic = 0;
     p.articulation = fon::kArticulationNormal;
     p.volume = p.volumeRange.defaultValue;
+    FonStoreProsody(channel);
     return SNV_OK;
 }
 
@@ -149,12 +153,14 @@ SNVResult FonProcess(FonChannelType& channel, LesSentenceType* input) {
     if (s.currentPhrase == 0) {
         if (!input || !input->words) return SNV_OK;
         s.lesWords = input->words;
+        FonLoadProsody(channel);
         FonSplitPhrases(channel);
         FonPhrasePitchInit(channel.prosody);
         if (!s.characterCount || !s.wordCount || !s.phraseCount)
             SNVReport(SNV_LOG_RESERVED, channel.log, "Sentence has no characters/words/phrases\n");
     }
     const SNVResult r = FonTranscribePhrase(channel);
+    FonStoreProsody(channel);
     // A failed phrase is dropped, so that the next step goes on.
     if (r || ++s.currentPhrase >= s.phraseCount) s.currentPhrase = 0;
     return r;

@@ -214,7 +214,7 @@ private:
         const std::string joined = std::string(phoneme.tags ? phoneme.tags : "") + tags;
         char* kept = channel_.space ? SNVSpaceAdd(joined.c_str(), channel_.space) : nullptr;
         if (!kept) {
-            SNVReport(SNV_LOG_RESERVED, channel_.log, "No room for the joined tags \"%s\"\n", joined.c_str());
+            SNVReport(SNV_LOG_RESERVED, channel_.log, "No room for the joined tags of words without phonemes\n");
             return;
         }
         phoneme.tags = kept;

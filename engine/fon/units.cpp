@@ -38,7 +38,7 @@ const char* groupTags(FonChannelType& channel, int32_t previous, uint32_t w) {
     }
     if (sources <= 1) return only;
     if (char* kept = channel.space ? SNVSpaceAdd(joined.c_str(), channel.space) : nullptr) return kept;
-    SNVReport(SNV_LOG_RESERVED, channel.log, "No room for the joined tags \"%s\"\n", joined.c_str());
+    SNVReport(SNV_LOG_RESERVED, channel.log, "No room for the joined tags of words without phonemes\n");
     return own;
 }
 

@@ -309,3 +309,35 @@ TEST_F(FonStageTest, ASecondLanguageTranscribesIntoTheVoicesPhonemes) {
     EXPECT_EQ(fontest::toy().languageCloses, 1);
     EXPECT_EQ(rig.plain("sOlc ACC GCL\n. SKP DIC\n"), (std::vector<std::string>{"s `o l @ \n"}));
 }
+
+// ---- the instance's prosody and the string space ---------------------------------------
+
+// A value set in the instance's parameters is taken at the next sentence;
+// what FON changes itself is written back there.
+TEST_F(FonStageTest, ProsodyFollowsTheInstanceParameters) {
+    EXPECT_EQ(rig.params().fonProsody.pitch.range.defaultValue, 120u) << "the voice's range";
+    rig.params().fonProsody.speed.value = 400;
+    rig.run("pAta ACC GCL \\Rt10,20,30\n");
+    EXPECT_EQ(rig.channel().prosody.speed, 400u);
+    const SNVProsodyScale& scale = rig.params().fonProsody.pitch.scale;
+    EXPECT_EQ((std::vector<uint32_t>{scale.low, scale.middle, scale.high}), (std::vector<uint32_t>{10, 20, 30}));
+    FonResetProsody(rig.channel());
+    EXPECT_EQ(rig.params().fonProsody.speed.value, 128u);
+}
+
+// Words without phonemes hand their tags to the next word's first phoneme,
+// joined in the string space; without room there it keeps its own.
+TEST(FonStringSpace, JoinedTagsThatFindNoRoomLeaveTheWordsOwn) {
+    const std::string padding(440, '0');
+    const std::string skipped = "(DUMMY) SKP GCL \\V4" + padding + "\n";
+    for (const bool room : {true, false}) {
+        SCOPED_TRACE(room);
+        FonRig rig(room ? 4096 : 2048);
+        ASSERT_EQ(rig.setVoice(), SNV_OK);
+        rig.run(skipped + skipped + skipped + "pAta ACC GCL \\V40\n");
+        const char* tags = rig.sentence().phonemes[0].tags;
+        ASSERT_NE(tags, nullptr);
+        EXPECT_EQ(std::strlen(tags), room ? 3 * 443 + 4 : 4u);
+        EXPECT_EQ(rig.log.saw("No room for the joined tags of words without phonemes\n"), !room);
+    }
+}
