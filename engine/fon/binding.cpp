@@ -2,7 +2,6 @@
 // of a foreign-language switch.
 #include <cstdio>
 #include <cstring>
-#include <type_traits>
 #include "core/descriptors/descriptors.h"
 #include "core/record/language_binding.h"
 #include "fon/fon_channel.h"
