@@ -2,6 +2,7 @@
 // all. A stage built later takes its skeleton's place in this table.
 #include "core/stage/stage.h"
 #include "cat/stage.h"
+#include "fon/fon_stage.h"
 #include "les/les_stage.h"
 #include "sig/stage.h"
 #include "skeleton/skeleton.h"
@@ -12,7 +13,7 @@ namespace {
 const SNVStageOperations* const kStages[SNV_MODULE_COUNT] = {
     &top::kOps,            // TOP
     &les::kOps,            // LES
-    &skeleton::kFonOps,    // FON
+    &fon::kOps,            // FON
     &cat::kOps,            // CAT
     &sig::kOps,            // SIG
     &skeleton::kAcuOps,    // ACU

@@ -16,14 +16,6 @@ struct SkeletonChannel {
 using MiddleChannel = SkeletonChannel<SNV_LES>;
 using AcuChannel = SkeletonChannel<SNV_ACU>;
 
-// In FON's place the skeleton makes no phrases, but holds the phrase record
-// that CAT's input is read into when the pipeline starts at CAT.
-struct FonChannel {
-    SNVStageShared* shared;
-    FonPhonemeType phonemes[FON_SENTENCE_PHONEMES] = {};
-    FonSentenceType phrase = {};
-};
-
 template <class C>
 SNVResult open(C** channel, const SNVChannelSetup& setup) {
     *channel = new (std::nothrow) C{setup.shared};
@@ -47,16 +39,6 @@ SNVResult takeNothing(C&, void*) { return SNV_OK; }
 template <class C>
 SNVResult nothing(C&) { return SNV_OK; }
 
-SNVResult fonOpen(FonChannel** channel, const SNVChannelSetup& setup) {
-    *channel = new (std::nothrow) FonChannel{setup.shared};
-    if (!*channel) return SNV_ERR_NO_MEMORY;
-    (*channel)->phrase.phonemes = (*channel)->phonemes;
-    (*channel)->phrase.modality = 'D';
-    return SNV_OK;
-}
-
-void* fonPhrase(FonChannel& channel) { return &channel.phrase; }
-
 SNVResult endOfSpeech(AcuChannel& channel) {
     SNVRaiseEvent(channel.shared, TTSEVT_ENDOFSPEECH, 0);
     return SNV_OK;
@@ -70,12 +52,6 @@ const SNVStageOperations kMiddleOps = SNVMakeStageOps<MiddleChannel>({
     .openChannel = open<MiddleChannel>, .closeChannel = close<MiddleChannel>, .resetChannel = nothing<MiddleChannel>,
     .needsInput = yes<MiddleChannel>, .hasOutput = no<MiddleChannel>, .process = takeNothing<MiddleChannel>,
     .output = none<MiddleChannel>,
-});
-
-const SNVStageOperations kFonOps = SNVMakeStageOps<FonChannel>({
-    .openChannel = fonOpen, .closeChannel = close<FonChannel>, .resetChannel = nothing<FonChannel>,
-    .needsInput = yes<FonChannel>, .hasOutput = no<FonChannel>, .process = takeNothing<FonChannel>,
-    .output = fonPhrase,
 });
 
 const SNVStageOperations kAcuOps = SNVMakeStageOps<AcuChannel>({

@@ -8,8 +8,6 @@
 namespace skeleton {
 
 extern const SNVStageOperations kMiddleOps;
-// In FON's place: also holds the phrase record a file read for CAT fills.
-extern const SNVStageOperations kFonOps;
 extern const SNVStageOperations kAcuOps;
 
 }  // namespace skeleton

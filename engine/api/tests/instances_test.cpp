@@ -547,4 +547,14 @@ TEST_F(InstanceTest, AWindowOnAnotherThreadDeletesTheInstanceWhileTheThreadSends
     instance = nullptr;
 }
 
+// The stand-in FON of these instances offers no examples: an empty text.
+TEST_F(InstanceTest, AnInstanceWithoutExamplesAnswersAnEmptyText) {
+    char* text = nullptr;
+    ASSERT_EQ(ttsGetExamples(instance, &text), TTS_OK);
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text, "");
+    SNVFree(text);
+    EXPECT_EQ(ttsGetExamples(instance, nullptr), TTS_E_INVALID_ARGUMENT);
+}
+
 }  // namespace

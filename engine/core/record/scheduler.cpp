@@ -35,7 +35,8 @@ void* inputOf(SNVInstanceRecord* record, uint32_t row) {
 // when the step ends here (the file gave no more, or the reader failed).
 bool readInput(SNVInstanceRecord* record, uint32_t row, SNVResult* result) {
     SNVModularStructure& modules = record->modules;
-    SNVSpaceReset(record->workSpace);
+    // A continued phrase keeps its tag texts in the work space.
+    if (!record->shared.fon.hold) SNVSpaceReset(record->workSpace);
     uint8_t end = 1;
     *result = SNV_OK;
     if (modules.inputFile) {

@@ -7,6 +7,11 @@ SNVResult SNVAllocTextBlock(LesWordType** block) {
     return *block ? SNV_OK : LES_ERR_BLOCK_MEMORY;
 }
 
+SNVResult SNVAllocWorkBlock(FonPhonemeType** block) {
+    *block = static_cast<FonPhonemeType*>(std::calloc(FON_SENTENCE_PHONEMES, sizeof(FonPhonemeType)));
+    return *block ? SNV_OK : FON_ERR_NO_MEMORY;
+}
+
 SNVResult SNVFreeBlock(void** block) {
     if (block) {
         std::free(*block);

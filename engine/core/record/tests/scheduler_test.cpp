@@ -187,6 +187,8 @@ TEST_F(SchedulerTest, ARequestFromAnotherThreadDuringAPassIsQueued) {
 
 // The engine's own stages: a text is taken from the read list, announced by
 // TOP and ends with one end of speech, although no stage makes speech yet.
+// Without a voice FON hands on only the final pause, which CAT answers with
+// a warning that ends that pass.
 TEST(StandInStagesTest, ATextIsTakenAndEndsWithTheEndOfSpeech) {
     SNVSessionHandle* handle = SNVCreateSessionHandle();
     handle->record->log.target[0] = 0;
@@ -197,7 +199,8 @@ TEST(StandInStagesTest, ATextIsTakenAndEndsWithTheEndOfSpeech) {
     SNVReadElement* element = stubs::readElement("hola");
     SNVListAppend(record->readList, element);
     SNVStartReading(record);
-    EXPECT_EQ(SNVSynthesisPass(record), SNV_OK);
+    for (int pass = 0; pass < 10 && record->state != SNV_STATE_IDLE; ++pass)
+        EXPECT_FALSE(SNV_IS_ERROR(SNVSynthesisPass(record)));
     EXPECT_EQ(element->taken, 1);
     EXPECT_EQ(record->state, SNV_STATE_IDLE);
     EXPECT_EQ(events.seen, (std::vector<Event>{{TTSEVT_TEXT, ""}, {TTSEVT_ENDOFSPEECH, ""}}));

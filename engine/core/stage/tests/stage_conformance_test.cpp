@@ -108,7 +108,8 @@ TEST_P(StageConformanceTest, AReadTextLeavesTheChannelWantingInput) {
     ASSERT_TRUE(SNVListAppend(record_->readList, SNVAllocReadElement(text, sizeof text - 1, 0, 0, nullptr, 0, 1)));
     SNVStartReading(record_);
     for (int pass = 0; pass < 1000 && !raised_.count(TTSEVT_ENDOFSPEECH); ++pass) {
-        ASSERT_EQ(SNVSynthesisPass(record_), SNV_OK);
+        // Without a voice a stage may warn (CAT: a phrase and no voice), never fail.
+        ASSERT_FALSE(SNV_IS_ERROR(SNVSynthesisPass(record_)));
     }
     EXPECT_EQ(raised_.count(TTSEVT_ENDOFSPEECH), 1u);
     EXPECT_EQ(record_->state, SNV_STATE_IDLE);
