@@ -12,10 +12,21 @@ function(stts_plugin name)
   set_target_properties(${name} PROPERTIES PREFIX "" BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
 endfunction()
 
-# A program of the system, finding the libraries in ../lib.
+# A program of the system, finding the libraries in ../lib (installed: in
+# the library folder, wherever the installation puts it beside bin).
+file(RELATIVE_PATH stts_bin_to_lib /root/${CMAKE_INSTALL_BINDIR} /root/${STTS_INSTALL_LIBDIR})
 function(stts_program name)
   add_executable(${name} ${ARGN})
-  set_target_properties(${name} PROPERTIES BUILD_RPATH "$ORIGIN/../lib" INSTALL_RPATH "$ORIGIN/../lib")
+  set_target_properties(${name} PROPERTIES BUILD_RPATH "$ORIGIN/../lib" INSTALL_RPATH "$ORIGIN/${stts_bin_to_lib}")
+endfunction()
+
+# Installs libraries, plug-ins and language modules into the one library
+# folder and programs into bin. Test plug-ins and build-time helpers are not
+# installed.
+function(stts_install)
+  install(TARGETS ${ARGN}
+    LIBRARY DESTINATION ${STTS_INSTALL_LIBDIR}
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()
 
 # A GoogleTest program: stts_test(name SOURCES a.cpp b.cpp LIBS x y)

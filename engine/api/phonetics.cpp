@@ -13,12 +13,15 @@ SNVResult TTSAPI ttsCheckPhoneticTranscription(ttsHandleType handle, const char*
                              handle);
 }
 
-// Sub-functions 0, 2, 4 and 6 take an instance handle first. Only 2 and 4
-// answer result codes; the others answer names, buffers or phoneme codes, so
-// when they cannot answer they give 0 (-1, no code, for 3) rather than a code
-// a caller would take for a pointer.
+// The sub-functions that name a phoneme, list IPA texts or count phonemes take
+// an instance handle first. Only the list and the count answer result codes;
+// the others answer names, buffers or phoneme codes, so when they cannot
+// answer they give 0 (-1, no code, for an IPA code) rather than a code a
+// caller would take for a pointer.
 intptr_t ttsPhoneticUtils(int32_t function, ...) {
-    const bool takesHandle = function == 0 || function == 2 || function == 4 || function == 6;
+    const bool answersResult = function == TTS_PHONETIC_IPA_TEXT || function == TTS_PHONETIC_PHONEME_COUNT;
+    const bool takesHandle =
+        answersResult || function == TTS_PHONETIC_PHONEME_NAME || function == TTS_PHONETIC_NEAREST_PHONEME;
     ttsHandleType handle = nullptr;
     if (takesHandle) {
         va_list args;
@@ -28,8 +31,8 @@ intptr_t ttsPhoneticUtils(int32_t function, ...) {
     }
     SNVResult r = takesHandle ? SNVApiUnavailable({.name = "ttsPhoneticUtils", .takes = SNV_TAKES_INSTANCE}, handle)
                               : SNVApiNotImplemented("ttsPhoneticUtils", nullptr);
-    if (function == 2 || function == 4) return r;
-    return function == 3 ? -1 : 0;
+    if (answersResult) return r;
+    return function == TTS_PHONETIC_IPA_CODE ? -1 : 0;
 }
 
 SNVResult TTSAPI ttsLanguageGuess(ttsHandleType instance, const void*, uint32_t, uint32_t, uint32_t, char*) {

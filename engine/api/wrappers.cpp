@@ -93,8 +93,8 @@ void CttsVoice::Open(const char* speaker, uint32_t sampleRate, const char* codin
 
 void CttsVoice::Activate() { SNVThrowOnFailure(ttsActivateVoice(GetHandle()), GetHandle()); }
 
-void CttsVoice::Read(const void* text, uint32_t inputType, uint32_t coding, uint32_t readingMode,
-                     uint32_t processingMode) {
+void CttsVoice::Read(const void* text, ttsInputType inputType, ttsTextCoding coding, ttsReadingMode readingMode,
+                     ttsProcessingMode processingMode) {
     SNVThrowOnFailure(ttsRead(GetHandle(), text, inputType, coding, readingMode, processingMode), GetHandle());
 }
 

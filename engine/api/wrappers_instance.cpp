@@ -13,23 +13,23 @@ CttsInstance::CttsInstance(const CttsSession& session, const char* source) {
     handle_ = SNVAdoptHandle(r, made, ttsDeleteInstance, session.handle_, session.GetHandle());
 }
 
-void CttsInstance::Read(const void* text, uint32_t inputType, uint32_t coding, uint32_t readingMode,
-                        uint32_t processingMode) {
+void CttsInstance::Read(const void* text, ttsInputType inputType, ttsTextCoding coding, ttsReadingMode readingMode,
+                        ttsProcessingMode processingMode) {
     SNVThrowOnFailure(ttsRead(GetHandle(), text, inputType, coding, readingMode, processingMode), GetHandle());
 }
 
-void CttsInstance::ValidateXML(const void* text, uint32_t inputType, uint32_t coding) {
+void CttsInstance::ValidateXML(const void* text, ttsInputType inputType, ttsTextCoding coding) {
     SNVThrowOnFailure(ttsValidateXML(GetHandle(), text, inputType, coding), GetHandle());
 }
 
-void CttsInstance::SSMLConvert(const void* text, char** converted, uint32_t inputType, uint32_t coding) {
+void CttsInstance::SSMLConvert(const void* text, char** converted, ttsInputType inputType, ttsTextCoding coding) {
     SNVThrowOnFailure(ttsSSMLConvert(GetHandle(), text, converted, inputType, coding), GetHandle());
 }
 
 void CttsInstance::Stop() { SNVThrowOnFailure(ttsStop(GetHandle()), GetHandle()); }
 void CttsInstance::Pause() { SNVThrowOnFailure(ttsPause(GetHandle()), GetHandle()); }
 void CttsInstance::Resume() { SNVThrowOnFailure(ttsResume(GetHandle()), GetHandle()); }
-void CttsInstance::Skip(int32_t kind, int32_t count) {
+void CttsInstance::Skip(ttsSkipKind kind, int32_t count) {
     SNVThrowOnFailure(ttsSkip(GetHandle(), kind, count), GetHandle());
 }
 void CttsInstance::Done() { SNVThrowOnFailure(static_cast<SNVResult>(ttsDone(GetHandle())), GetHandle()); }
@@ -106,7 +106,7 @@ void CttsInstance::GetParam(const char* keyword, char* value) {
 void CttsInstance::SaveStatus() { SNVThrowOnFailure(ttsSaveStatus(GetHandle()), GetHandle()); }
 void CttsInstance::RecallStatus() { SNVThrowOnFailure(ttsRecallStatus(GetHandle()), GetHandle()); }
 
-void CttsInstance::RegisterCallback(void* target, intptr_t user, int32_t kind) {
+void CttsInstance::RegisterCallback(void* target, intptr_t user, ttsCallbackKind kind) {
     SNVThrowOnFailure(ttsRegisterCallback(GetHandle(), target, user, kind), GetHandle());
 }
 
@@ -120,8 +120,8 @@ void CttsInstance::GetPromptID(uint32_t* sequence, int32_t played) {
 
 void CttsInstance::GetExamples(char** text) { SNVThrowOnFailure(ttsGetExamples(GetHandle(), text), GetHandle()); }
 
-void CttsInstance::PhoneticTranscription(const void* text, char* out, uint32_t* duration, uint32_t coding,
-                                         uint32_t readingMode) {
+void CttsInstance::PhoneticTranscription(const void* text, char* out, uint32_t* duration, ttsTextCoding coding,
+                                         ttsReadingMode readingMode) {
     SNVThrowOnFailure(ttsPhoneticTranscription(GetHandle(), text, out, duration, coding, readingMode), GetHandle());
 }
 
@@ -129,7 +129,7 @@ void CttsInstance::CheckPhoneticTranscription(const char* text) {
     SNVThrowOnFailure(ttsCheckPhoneticTranscription(GetHandle(), text), GetHandle());
 }
 
-void CttsInstance::LanguageGuess(const void* text, uint32_t inputType, uint32_t coding, uint32_t readingMode,
-                                 char* languages) {
+void CttsInstance::LanguageGuess(const void* text, ttsInputType inputType, ttsTextCoding coding,
+                                 ttsReadingMode readingMode, char* languages) {
     SNVThrowOnFailure(ttsLanguageGuess(GetHandle(), text, inputType, coding, readingMode, languages), GetHandle());
 }

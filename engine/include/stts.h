@@ -84,6 +84,71 @@ typedef struct ttsHandleRecord* ttsHandleType;
  * with the event's parameter as wParam and the registered value as lParam. */
 #define TTS_EVENT_MESSAGE_BASE 0x464
 
+/* ---- the numbers a caller passes --------------------------------------------
+ * The reading functions take four numbers: where the text is, its coding, how
+ * it is cut into paragraphs and how the call waits. 0 in any of them takes the
+ * instance's parameter of that name (InputType, InputTextCoding, ReadingMode,
+ * ProcessingMode). */
+
+/* Where the text argument points. */
+typedef enum ttsInputType {
+    TTS_INPUT_DEFAULT = 0,
+    TTS_INPUT_BUFFER = 1, /* the text itself, NUL-terminated (two NULs in UTF-16) */
+    TTS_INPUT_FILE = 2    /* the name of a file, or a URL */
+} ttsInputType;
+
+/* The coding of the text. */
+typedef enum ttsTextCoding {
+    TTS_CODING_DEFAULT = 0,
+    TTS_CODING_ANSI = 1,
+    TTS_CODING_ISO = 2,
+    TTS_CODING_UTF16 = 3, /* in the host's byte order */
+    TTS_CODING_UTF8 = 4,
+    TTS_CODING_DETECT = 10 /* from the file's first bytes; files only */
+} ttsTextCoding;
+
+/* How the text is cut into paragraphs, or read as markup. */
+typedef enum ttsReadingMode {
+    TTS_READING_DEFAULT = 0,
+    TTS_READING_MULTILINE = 1, /* paragraphs of several lines, ended by an empty line */
+    TTS_READING_PARAGRAPH = 2, /* each line is a paragraph */
+    TTS_READING_SSML = 3,
+    TTS_READING_XML = 4,
+    TTS_READING_DETECT = 10 /* markup when the text converts as markup, else several-line paragraphs */
+} ttsReadingMode;
+
+/* How ttsRead waits. */
+typedef enum ttsProcessingMode {
+    TTS_PROCESSING_DEFAULT = 0,
+    TTS_PROCESSING_NONBLOCKING = 1, /* queue the text and return */
+    TTS_PROCESSING_BLOCKING = 2,    /* stop what is read, then return at the end of this text */
+    TTS_PROCESSING_SLICE = 3        /* no thread: each ttsRead with a NULL text runs one pass in the caller */
+} ttsProcessingMode;
+
+/* What ttsSkip's count counts. */
+typedef enum ttsSkipKind {
+    TTS_SKIP_SENTENCES = 0,  /* restart count sentences after the one playing (negative: back) */
+    TTS_SKIP_TEXTS = 1,      /* drop count texts, the one in hand first */
+    TTS_SKIP_TO_SENTENCE = 2 /* restart the text in hand at sentence number count, from 0 */
+} ttsSkipKind;
+
+/* The sub-functions of ttsPhoneticUtils (first argument). */
+typedef enum ttsPhoneticFunction {
+    TTS_PHONETIC_PHONEME_NAME = 0,   /* (instance, IPA code): the voice's phoneme of that code */
+    TTS_PHONETIC_NEXT_CODE = 1,      /* (phoneme list, out code, out duration, in/out index) */
+    TTS_PHONETIC_IPA_TEXT = 2,       /* (instance, out UTF-16 text, phoneme names joined by "-") */
+    TTS_PHONETIC_IPA_CODE = 3,       /* (seven UTF-16 units): their IPA code, -1 when none */
+    TTS_PHONETIC_PHONEME_COUNT = 4,  /* (instance): rows of the language's phoneme table */
+    TTS_PHONETIC_BASE_SYMBOLS = 5,   /* (IPA code, out UTF-16 buffer) */
+    TTS_PHONETIC_NEAREST_PHONEME = 6 /* (instance, IPA code): the nearest phoneme's name */
+} ttsPhoneticFunction;
+
+/* Audio codings: the coding texts of ttsNewVoice, ttsSetAudio, ttsTestVoice
+ * and ttsGetActiveVoice. A voice may offer other codings by name. */
+#define TTS_AUDIO_LINEAR "l" /* 16-bit linear samples */
+#define TTS_AUDIO_ALAW   "a" /* 8-bit A-law */
+#define TTS_AUDIO_MULAW  "u" /* 8-bit mu-law */
+
 /* What ttsRegisterCallback registers. */
 typedef enum ttsCallbackKind {
     TTS_CALLBACK_FUNCTION = 0,          /* a ttsEventCallbackType and its user value */
@@ -117,6 +182,8 @@ STTS_API SNVResult TTSAPI ttsAddLexiconEntry(ttsHandleType lexicon, const char* 
 STTS_API SNVResult TTSAPI ttsRemoveLexiconEntry(ttsHandleType lexicon, const char* word);
 
 /* ---- reading (instance or voice handles where a handle is named so) ------- */
+/* inputType, coding, readingMode and processingMode take the values of
+ * ttsInputType, ttsTextCoding, ttsReadingMode and ttsProcessingMode. */
 STTS_API SNVResult TTSAPI ttsRead(ttsHandleType handle, const void* text, uint32_t inputType, uint32_t coding,
                                   uint32_t readingMode, uint32_t processingMode);
 STTS_API SNVResult TTSAPI ttsValidateXML(ttsHandleType instance, const void* text, uint32_t inputType,
@@ -126,10 +193,12 @@ STTS_API SNVResult TTSAPI ttsSSMLConvert(ttsHandleType instance, const void* tex
 STTS_API SNVResult TTSAPI ttsStop(ttsHandleType handle);
 STTS_API SNVResult TTSAPI ttsPause(ttsHandleType handle);
 STTS_API SNVResult TTSAPI ttsResume(ttsHandleType handle);
+/* kind: a ttsSkipKind. */
 STTS_API SNVResult TTSAPI ttsSkip(ttsHandleType handle, int32_t kind, int32_t count);
 /* Nonzero once the instance has finished reading (and for a bad handle). */
 STTS_API int32_t TTSAPI ttsDone(ttsHandleType handle);
 STTS_API SNVResult TTSAPI ttsGetPromptID(ttsHandleType instance, uint32_t* sequence, int32_t played);
+/* kind: a ttsCallbackKind. */
 STTS_API SNVResult TTSAPI ttsRegisterCallback(ttsHandleType instance, void* target, intptr_t user, int32_t kind);
 STTS_API SNVResult TTSAPI ttsEnableEvent(ttsHandleType instance, int32_t event, int32_t on);
 STTS_API SNVResult TTSAPI ttsInject(ttsHandleType handle, const char* text);
@@ -196,7 +265,7 @@ STTS_API SNVResult TTSAPI ttsGetExamples(ttsHandleType instance, char** text);
 STTS_API SNVResult TTSAPI ttsPhoneticTranscription(ttsHandleType handle, const void* text, char* out,
                                                    uint32_t* duration, uint32_t coding, uint32_t readingMode);
 STTS_API SNVResult TTSAPI ttsCheckPhoneticTranscription(ttsHandleType handle, const char* text);
-/* Sub-function 0 to 6, then its own arguments. */
+/* A ttsPhoneticFunction, then its own arguments. */
 STTS_API intptr_t ttsPhoneticUtils(int32_t function, ...);
 STTS_API SNVResult TTSAPI ttsLanguageGuess(ttsHandleType instance, const void* text, uint32_t inputType,
                                            uint32_t coding, uint32_t readingMode, char* languages);

@@ -58,13 +58,14 @@ public:
     explicit CttsInstance(const char* source = nullptr);
     CttsInstance(const CttsSession& session, const char* source);
 
-    void Read(const void* text, uint32_t inputType, uint32_t coding, uint32_t readingMode, uint32_t processingMode);
-    void ValidateXML(const void* text, uint32_t inputType, uint32_t coding);
-    void SSMLConvert(const void* text, char** converted, uint32_t inputType, uint32_t coding);
+    void Read(const void* text, ttsInputType inputType, ttsTextCoding coding, ttsReadingMode readingMode,
+              ttsProcessingMode processingMode);
+    void ValidateXML(const void* text, ttsInputType inputType, ttsTextCoding coding);
+    void SSMLConvert(const void* text, char** converted, ttsInputType inputType, ttsTextCoding coding);
     void Stop();
     void Pause();
     void Resume();
-    void Skip(int32_t kind, int32_t count);
+    void Skip(ttsSkipKind kind, int32_t count);
     // Throws (code 1) once the instance has finished; returns while it reads.
     void Done();
     void Inject(const char* text);
@@ -93,14 +94,14 @@ public:
     void GetParam(const char* keyword, char* value);
     void SaveStatus();
     void RecallStatus();
-    void RegisterCallback(void* target, intptr_t user, int32_t kind);
+    void RegisterCallback(void* target, intptr_t user, ttsCallbackKind kind);
     void EnableEvent(int32_t event, int32_t on);
     void GetPromptID(uint32_t* sequence, int32_t played);
     void GetExamples(char** text);
-    void PhoneticTranscription(const void* text, char* out, uint32_t* duration, uint32_t coding,
-                               uint32_t readingMode);
+    void PhoneticTranscription(const void* text, char* out, uint32_t* duration, ttsTextCoding coding,
+                               ttsReadingMode readingMode);
     void CheckPhoneticTranscription(const char* text);
-    void LanguageGuess(const void* text, uint32_t inputType, uint32_t coding, uint32_t readingMode,
+    void LanguageGuess(const void* text, ttsInputType inputType, ttsTextCoding coding, ttsReadingMode readingMode,
                        char* languages);
 };
 
@@ -113,7 +114,8 @@ public:
     ttsHandleType GetHandle() const { return handle_.get(); }
     CttsInstance* GetInstance() { return &instance_; }
     void Activate();
-    void Read(const void* text, uint32_t inputType, uint32_t coding, uint32_t readingMode, uint32_t processingMode);
+    void Read(const void* text, ttsInputType inputType, ttsTextCoding coding, ttsReadingMode readingMode,
+              ttsProcessingMode processingMode);
 
 private:
     void Open(const char* speaker, uint32_t sampleRate, const char* coding);

@@ -51,9 +51,9 @@ std::string query(ttsHandleType session, const char* keys, const std::string& co
 }
 
 std::string codingName(const std::string& coding) {
-    if (coding == "l") return "linear";
-    if (coding == "a") return "A-law";
-    if (coding == "u") return "mu-law";
+    if (coding == TTS_AUDIO_LINEAR) return "linear";
+    if (coding == TTS_AUDIO_ALAW) return "A-law";
+    if (coding == TTS_AUDIO_MULAW) return "mu-law";
     return coding;
 }
 
@@ -69,13 +69,14 @@ std::string ratesAndCodings(const std::string& list) {
     std::string text;
     for (auto& [rate, codings] : byRate) {
         std::string named;
-        for (const char* known : {"l", "a", "u"}) {
+        for (const char* known : {TTS_AUDIO_LINEAR, TTS_AUDIO_ALAW, TTS_AUDIO_MULAW}) {
             for (const std::string& c : codings) {
                 if (c == known) named += (named.empty() ? "" : ", ") + codingName(c);
             }
         }
         for (const std::string& c : codings) {
-            if (c != "l" && c != "a" && c != "u") named += (named.empty() ? "" : ", ") + c;
+            if (c != TTS_AUDIO_LINEAR && c != TTS_AUDIO_ALAW && c != TTS_AUDIO_MULAW)
+                named += (named.empty() ? "" : ", ") + c;
         }
         text += (text.empty() ? "" : "; ") + std::to_string(rate) + " Hz " + named;
     }
@@ -131,12 +132,6 @@ int printVersion() {
     return 0;
 }
 
-// The numbers of ttsRead's parameters.
-constexpr uint32_t kInputBuffer = 1, kInputFile = 2;
-constexpr uint32_t kCodingUtf8 = 4, kCodingDetect = 10;
-constexpr uint32_t kReadingDefault = 0;
-constexpr uint32_t kBlocking = 2;
-
 const char* eventName(uint32_t event) {
     static const char* const names[] = {
         "bookmark", "data", "audio start", "end of speech", "free space", "overflow", "error",
@@ -176,8 +171,8 @@ int readText(ttsHandleType session, const char* text, bool file) {
     int status = 0;
     SNVResult r = ttsRegisterCallback(instance, reinterpret_cast<void*>(&reportEvent), 0, TTS_CALLBACK_FUNCTION);
     if (r == TTS_OK) {
-        r = ttsRead(instance, text, file ? kInputFile : kInputBuffer, file ? kCodingDetect : kCodingUtf8,
-                    kReadingDefault, kBlocking);
+        r = ttsRead(instance, text, file ? TTS_INPUT_FILE : TTS_INPUT_BUFFER,
+                    file ? TTS_CODING_DETECT : TTS_CODING_UTF8, TTS_READING_DEFAULT, TTS_PROCESSING_BLOCKING);
     }
     if (r != TTS_OK) status = failed("reading", instance, r);
     if (SNVResult d = ttsDeleteInstance(instance)) status = failed("closing the instance", instance, d);

@@ -114,8 +114,9 @@ struct Gate {
     }
 };
 
-constexpr uint32_t kBuffer = 1, kAnsi = 1, kMultiLine = 1;
-constexpr uint32_t kNonBlocking = 1, kBlocking = 2, kSlice = 3;
+constexpr uint32_t kBuffer = TTS_INPUT_BUFFER, kAnsi = TTS_CODING_ANSI, kMultiLine = TTS_READING_MULTILINE;
+constexpr uint32_t kNonBlocking = TTS_PROCESSING_NONBLOCKING, kBlocking = TTS_PROCESSING_BLOCKING,
+                   kSlice = TTS_PROCESSING_SLICE;
 
 struct InstanceTest : testing::Test {
     stubs::Pipeline pipeline;

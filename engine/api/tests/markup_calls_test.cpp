@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr uint32_t kBuffer = 1, kFile = 2, kAnsi = 1, kDetect = 10, kSlice = 3;
+constexpr uint32_t kBuffer = TTS_INPUT_BUFFER, kFile = TTS_INPUT_FILE, kAnsi = TTS_CODING_ANSI,
+                   kDetect = TTS_READING_DETECT, kSlice = TTS_PROCESSING_SLICE;
 
 struct MarkupCallsTest : testing::Test {
     stubs::Pipeline pipeline;

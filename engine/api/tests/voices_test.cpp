@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr uint32_t kBuffer = 1, kAnsi = 1, kMultiLine = 1, kNonBlocking = 1, kBlocking = 2;
+constexpr uint32_t kBuffer = TTS_INPUT_BUFFER, kAnsi = TTS_CODING_ANSI, kMultiLine = TTS_READING_MULTILINE,
+                   kNonBlocking = TTS_PROCESSING_NONBLOCKING, kBlocking = TTS_PROCESSING_BLOCKING;
 
 // CAT's defaults as a stage the table names: counted, so that a test sees
 // that ttsSetDefaultAttributes reached the stages through the table.

@@ -12,15 +12,16 @@
 #include <atomic>
 #include <cstdint>
 #include "snv/sync.h"
+#include "stts.h"
 
 struct SNVInstanceRecord;
 struct SNVReadElement;
 
 // ttsSkip's kinds.
 enum SNVSkipKind : int32_t {
-    SNV_SKIP_SENTENCES = 0,  // relative to the sentence playing
-    SNV_SKIP_TEXTS = 1,      // drop texts, the one in hand first
-    SNV_SKIP_TO_SENTENCE = 2 // absolute sentence number, from 0
+    SNV_SKIP_SENTENCES = TTS_SKIP_SENTENCES,     // relative to the sentence playing
+    SNV_SKIP_TEXTS = TTS_SKIP_TEXTS,             // drop texts, the one in hand first
+    SNV_SKIP_TO_SENTENCE = TTS_SKIP_TO_SENTENCE  // absolute sentence number, from 0
 };
 
 // The arguments of one REQ_SKIP, queued beside it so that the thread applies
