@@ -51,7 +51,7 @@ private:
     bool paused_ = false;
     bool closing_ = false;
     bool playing_ = false;
-    uint64_t epoch_ = 0;  // advanced by each reset: what was playing is no longer wanted
+    uint64_t epoch_ = 0;              // advanced by each reset: what was playing is no longer wanted
     std::unique_ptr<Thread> thread_;  // last: it runs over everything above
 };
 

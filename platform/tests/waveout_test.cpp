@@ -1,14 +1,12 @@
 // Wave-out: the null device's pacing, pause, reset and close, the choice of
 // device by STTS_WAVEOUT, and one run on ALSA's "null" device.
-#include <gtest/gtest.h>
-
+#include "plat/waveout.h"
 #include <atomic>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <vector>
-
 #include "plat/thread.h"
-#include "plat/waveout.h"
 
 using namespace plat;
 
