@@ -321,3 +321,15 @@ TEST_F(AudioBoardTest, CallersOnSeveralThreads) {
     ASSERT_EQ(endUtterance(), 0u);
     EXPECT_TRUE(eventually([] { return openDevices() == 0; }));
 }
+
+// ALSA's null device, reached by an ALSA name other than "null" (which
+// chooses our own null device).
+TEST_F(AudioBoardTest, PlaysThroughAlsa) {
+    setenv("STTS_WAVEOUT", "plug:null", 1);
+    open();
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(eventually([&] { return put(samples(10000)) == 0; }));
+    ASSERT_EQ(endUtterance(), 0u);
+    EXPECT_TRUE(eventually([] { return openDevices() == 0; }));
+    EXPECT_TRUE(plat::nullWaveOutPlayed().empty());
+    setenv("STTS_WAVEOUT", "null", 1);
+}
