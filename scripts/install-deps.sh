@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev
   libsqlite3-dev
   libexpat1-dev
+  libasound2-dev
   libespeak-ng-dev espeak-ng-data
 )
 missing=()

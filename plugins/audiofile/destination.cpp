@@ -3,12 +3,12 @@
 // destination: it writes what it gets at once and never plays anything.
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <string>
 #include "audio_file.h"
+#include "common/live_handles.h"
+#include "common/operation_table.h"
 #include "core/stage/audio_destination.h"
 #include "file_name.h"
 #include "snv/library.h"
@@ -29,37 +29,8 @@ struct Destination {
     SoundFile file;
 };
 
-// The handles handed out and not closed yet: a handle the engine gives back
-// is looked up here, never used blindly.
-class LiveHandles {
-public:
-    void* add(std::unique_ptr<Destination> d) {
-        std::lock_guard<std::mutex> guard(lock_);
-        void* handle = d.get();
-        live_[handle] = std::move(d);
-        return handle;
-    }
-    Destination* find(void* handle) {
-        std::lock_guard<std::mutex> guard(lock_);
-        auto it = live_.find(handle);
-        return it == live_.end() ? nullptr : it->second.get();
-    }
-    std::unique_ptr<Destination> take(void* handle) {
-        std::lock_guard<std::mutex> guard(lock_);
-        auto it = live_.find(handle);
-        if (it == live_.end()) return nullptr;
-        std::unique_ptr<Destination> d = std::move(it->second);
-        live_.erase(it);
-        return d;
-    }
-
-private:
-    std::mutex lock_;
-    std::map<void*, std::unique_ptr<Destination>> live_;
-};
-
-LiveHandles& liveHandles() {
-    static LiveHandles handles;
+plugins::LiveHandles<Destination>& liveHandles() {
+    static plugins::LiveHandles<Destination> handles;
     return handles;
 }
 
@@ -178,23 +149,13 @@ uint32_t audioGetErrorMessage(uint32_t code, char* buffer, uint32_t length) {
     return 0;
 }
 
-template <typename Type>
-SNVProcedure asProcedure(Type operation) {
-    return reinterpret_cast<SNVProcedure>(operation);
-}
-
-struct Operation {
-    uint32_t id;
-    SNVProcedure procedure;
-};
-
-const Operation kOperations[] = {
-    {AUDIO_DESTINATION_VERSION, asProcedure<AudioVersionProcedure>(audioVersion)},
-    {AUDIO_DESTINATION_OPEN, asProcedure<AudioOpenProcedure>(audioOpen)},
-    {AUDIO_DESTINATION_CLOSE, asProcedure<AudioCloseProcedure>(audioClose)},
-    {AUDIO_DESTINATION_PUT_DATA, asProcedure<AudioPutDataProcedure>(audioPutData)},
-    {AUDIO_DESTINATION_STOP, asProcedure<AudioControlProcedure>(audioStop)},
-    {AUDIO_DESTINATION_ERROR_MESSAGE, asProcedure<AudioGetErrorMessageProcedure>(audioGetErrorMessage)},
+const plugins::Operation kOperations[] = {
+    {AUDIO_DESTINATION_VERSION, plugins::asProcedure<AudioVersionProcedure>(audioVersion)},
+    {AUDIO_DESTINATION_OPEN, plugins::asProcedure<AudioOpenProcedure>(audioOpen)},
+    {AUDIO_DESTINATION_CLOSE, plugins::asProcedure<AudioCloseProcedure>(audioClose)},
+    {AUDIO_DESTINATION_PUT_DATA, plugins::asProcedure<AudioPutDataProcedure>(audioPutData)},
+    {AUDIO_DESTINATION_STOP, plugins::asProcedure<AudioControlProcedure>(audioStop)},
+    {AUDIO_DESTINATION_ERROR_MESSAGE, plugins::asProcedure<AudioGetErrorMessageProcedure>(audioGetErrorMessage)},
 };
 
 }  // namespace
@@ -202,10 +163,7 @@ const Operation kOperations[] = {
 }  // namespace audiofile
 
 extern "C" __attribute__((visibility("default"))) SNVProcedure SonAudioFile(uint32_t id, void* reserved) {
-    if (reserved) return nullptr;
-    for (const audiofile::Operation& op : audiofile::kOperations)
-        if (op.id == id) return op.procedure;
-    return nullptr;
+    return plugins::findOperation(audiofile::kOperations, id, reserved);
 }
 
 extern "C" __attribute__((visibility("default"))) const SNVTableFunction SonAudioFileVirtualTable = SonAudioFile;
