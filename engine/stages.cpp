@@ -1,6 +1,7 @@
 // The six stages of the pipeline, in order: the only place that names them
 // all. A stage built later takes its skeleton's place in this table.
 #include "core/stage/stage.h"
+#include "acu/stage.h"
 #include "cat/stage.h"
 #include "les/les_stage.h"
 #include "sig/stage.h"
@@ -15,7 +16,7 @@ const SNVStageOperations* const kStages[SNV_MODULE_COUNT] = {
     &skeleton::kFonOps,    // FON
     &cat::kOps,            // CAT
     &sig::kOps,            // SIG
-    &skeleton::kAcuOps,    // ACU
+    &acu::kOps,            // ACU
 };
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include "core/stage/channel_records.h"
 #include "core/stage/stage_ops.h"
 #include "core/stage/stage_records.h"
-#include "stts.h"
 
 namespace skeleton {
 namespace {
@@ -14,7 +13,6 @@ struct SkeletonChannel {
     SNVStageShared* shared;
 };
 using MiddleChannel = SkeletonChannel<SNV_LES>;
-using AcuChannel = SkeletonChannel<SNV_ACU>;
 
 // In FON's place the skeleton makes no phrases, but holds the phrase record
 // that CAT's input is read into when the pipeline starts at CAT.
@@ -57,13 +55,6 @@ SNVResult fonOpen(FonChannel** channel, const SNVChannelSetup& setup) {
 
 void* fonPhrase(FonChannel& channel) { return &channel.phrase; }
 
-SNVResult endOfSpeech(AcuChannel& channel) {
-    SNVRaiseEvent(channel.shared, TTSEVT_ENDOFSPEECH, 0);
-    return SNV_OK;
-}
-
-SNVResult endOfText(AcuChannel& channel, void*) { return endOfSpeech(channel); }
-
 }  // namespace
 
 const SNVStageOperations kMiddleOps = SNVMakeStageOps<MiddleChannel>({
@@ -76,12 +67,6 @@ const SNVStageOperations kFonOps = SNVMakeStageOps<FonChannel>({
     .openChannel = fonOpen, .closeChannel = close<FonChannel>, .resetChannel = nothing<FonChannel>,
     .needsInput = yes<FonChannel>, .hasOutput = no<FonChannel>, .process = takeNothing<FonChannel>,
     .output = fonPhrase,
-});
-
-const SNVStageOperations kAcuOps = SNVMakeStageOps<AcuChannel>({
-    .openChannel = open<AcuChannel>, .closeChannel = close<AcuChannel>, .resetChannel = endOfSpeech,
-    .needsInput = yes<AcuChannel>, .hasOutput = no<AcuChannel>, .process = takeNothing<AcuChannel>,
-    .output = none<AcuChannel>, .flush = endOfText,
 });
 
 }  // namespace skeleton

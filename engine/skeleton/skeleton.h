@@ -1,7 +1,6 @@
 // The skeleton stage: it holds the place of a stage not built yet, so that a
-// text passes the pipeline without making speech. In a middle place it takes
-// nothing; in ACU's place it ends every text and every reset with the end of
-// speech, so that the instance sees its texts end and goes idle.
+// text passes the pipeline without making speech: in a middle place it takes
+// nothing.
 #pragma once
 #include "core/stage/stage.h"
 
@@ -10,6 +9,5 @@ namespace skeleton {
 extern const SNVStageOperations kMiddleOps;
 // In FON's place: also holds the phrase record a file read for CAT fills.
 extern const SNVStageOperations kFonOps;
-extern const SNVStageOperations kAcuOps;
 
 }  // namespace skeleton
