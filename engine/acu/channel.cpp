@@ -93,6 +93,10 @@ SNVResult AcuIniChan(AcuChannelType* ch, const SNVChannelSetup* setup) {
 
 SNVResult AcuSetAudio(AcuChannelType* ch, const char* destination, const char* parameters, uint32_t rate,
                       char coding, intptr_t) {
+    if (rate < 1000) {
+        SNVReport(SNV_LOG_ERROR, ch->log, "Invalid sample rate %u for the audio\n", rate);
+        return SNV_ERR_ARGUMENT;
+    }
     ch->sampleRate = rate;
     ch->coding = codingLetter(coding);
     ch->ready = true;
@@ -102,8 +106,20 @@ SNVResult AcuSetAudio(AcuChannelType* ch, const char* destination, const char* p
         if (SNVResult r = allocateBuffers(ch)) return r;
     }
     clearBlock(ch);
-    noteAudio(ch, destination, parameters);
-    return bindDestination(ch, destination);
+    // A destination that cannot be bound leaves none.
+    const SNVResult r = bindDestination(ch, destination);
+    noteAudio(ch, r ? "" : destination, r ? "" : parameters);
+    return r;
+}
+
+SNVResult AcuFollowVoice(AcuChannelType* ch, const SNVVoiceSwitch* voice) {
+    if (voice->sampleRate == 0) return SNV_OK;
+    const char letter = codingLetter(voice->coding ? voice->coding[0] : 0);
+    const char coding = letter == 'l' || letter == 'a' || letter == 'u' ? letter : ch->coding;
+    if (voice->sampleRate == ch->sampleRate && coding == ch->coding) return SNV_OK;
+    const AcuChannelShared* audio = ch->shared ? &ch->shared->acu : nullptr;
+    return AcuSetAudio(ch, audio ? audio->destination : "", audio ? audio->parameters : "", voice->sampleRate,
+                       coding, 0);
 }
 
 SNVResult AcuResetChan(AcuChannelType* ch) {

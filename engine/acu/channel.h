@@ -57,6 +57,9 @@ SNVResult AcuIniChan(AcuChannelType* ch, const SNVChannelSetup* setup);
 // is not provided yet, so blocks go out as events only.
 SNVResult AcuSetAudio(AcuChannelType* ch, const char* destination, const char* parameters, uint32_t rate,
                       char coding, intptr_t user);
+// A voice switch: SIG's samples come at the voice's rate and in its coding
+// (a letter coding; a decoder's leaves the coding alone), so the blocks follow.
+SNVResult AcuFollowVoice(AcuChannelType* ch, const SNVVoiceSwitch* voice);
 // A stop: the block, its tags and the copy position are dropped; the end of
 // speech is left to the runtime when no destination raises one.
 SNVResult AcuResetChan(AcuChannelType* ch);

@@ -37,7 +37,10 @@ uint8_t hasOutput(AcuChannelType&) { return 0; }
 SNVResult process(AcuChannelType& channel, SigSampleBlock* samples) { return PhonBuffer(&channel, samples); }
 void* output(AcuChannelType&) { return nullptr; }
 SNVResult flush(AcuChannelType& channel, SigSampleBlock* samples) { return AcuFlushChan(&channel, samples); }
-SNVResult setVoice(AcuChannelType& channel, const SNVVoiceSwitch& voice) { return AcuLoadItemList(&channel, &voice); }
+SNVResult setVoice(AcuChannelType& channel, const SNVVoiceSwitch& voice) {
+    if (SNVResult r = AcuFollowVoice(&channel, &voice)) return r;
+    return AcuLoadItemList(&channel, &voice);
+}
 SNVResult setAudio(AcuChannelType& channel, const char* destination, const char* parameters, uint32_t rate,
                    char coding, intptr_t user) {
     return AcuSetAudio(&channel, destination, parameters, rate, coding, user);
