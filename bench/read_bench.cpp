@@ -21,8 +21,11 @@ constexpr uint32_t kInputBuffer = 1, kCodingUtf8 = 4, kReadingDefault = 0, kBloc
 const char* const kParagraph =
     "El tren de las ocho y media sali\xC3\xB3 de la estaci\xC3\xB3n con veinte minutos de retraso. "
     "Los viajeros, cansados de esperar en el and\xC3\xA9n, subieron en silencio y buscaron un asiento "
-    "junto a la ventana. Afuera llov\xC3\xAD" "a sobre los campos de trigo, y el cielo gris anunciaba "
-    "una tarde larga. Nadie sab\xC3\xAD" "a a qu\xC3\xA9 hora llegar\xC3\xAD" "an a Madrid.";
+    "junto a la ventana. Afuera llov\xC3\xAD"
+    "a sobre los campos de trigo, y el cielo gris anunciaba "
+    "una tarde larga. Nadie sab\xC3\xAD"
+    "a a qu\xC3\xA9 hora llegar\xC3\xAD"
+    "an a Madrid.";
 
 struct Run {
     Clock::time_point start;
@@ -70,9 +73,10 @@ int readTimes(ttsHandleType instance, int runs) {
             continue;
         }
         const double audio = 1000.0 * static_cast<double>(run.bytes) / (kRate * kBytesPerSample);
-        std::printf("run %d: %.1f ms for %.1f ms of audio in %u blocks: real-time factor %.4f, "
-                    "first data after %.1f ms\n",
-                    n + 1, elapsed, audio, run.blocks, elapsed / audio, milliseconds(run.firstData - run.start));
+        std::printf(
+            "run %d: %.1f ms for %.1f ms of audio in %u blocks: real-time factor %.4f, "
+            "first data after %.1f ms\n",
+            n + 1, elapsed, audio, run.blocks, elapsed / audio, milliseconds(run.firstData - run.start));
     }
     return 0;
 }

@@ -9,9 +9,7 @@ namespace {
 
 // Bytes of 2 ms of samples: a marker that far behind the copy, and a rest
 // that long at the end, mean SIG's output is wrong.
-uint32_t twoMilliseconds(const AcuChannelType* ch) {
-    return ch->sampleRate / 500 * AcuBytesPerSample(ch->coding);
-}
+uint32_t twoMilliseconds(const AcuChannelType* ch) { return ch->sampleRate / 500 * AcuBytesPerSample(ch->coding); }
 
 void clearBlock(AcuChannelType* ch) {
     ch->block.bytes = 0;

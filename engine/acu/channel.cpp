@@ -7,8 +7,8 @@
 namespace {
 
 constexpr uint32_t kDefaultRate = 16000;
-constexpr uint32_t kBlockBuffers = 4;      // block sizes in the block buffer
-constexpr uint32_t kSpeedBuffers = 8;      // block sizes in the speed change's buffer
+constexpr uint32_t kBlockBuffers = 4;  // block sizes in the block buffer
+constexpr uint32_t kSpeedBuffers = 8;  // block sizes in the speed change's buffer
 
 char codingLetter(char coding) {
     if (coding == 0 || coding == 'L') return 'l';
@@ -91,8 +91,8 @@ SNVResult AcuIniChan(AcuChannelType* ch, const SNVChannelSetup* setup) {
     return AcuSetAudio(ch, nullptr, nullptr, kDefaultRate, 'l', 0);
 }
 
-SNVResult AcuSetAudio(AcuChannelType* ch, const char* destination, const char* parameters, uint32_t rate,
-                      char coding, intptr_t) {
+SNVResult AcuSetAudio(AcuChannelType* ch, const char* destination, const char* parameters, uint32_t rate, char coding,
+                      intptr_t) {
     if (rate < 1000) {
         SNVReport(SNV_LOG_ERROR, ch->log, "Invalid sample rate %u for the audio\n", rate);
         return SNV_ERR_ARGUMENT;
@@ -118,8 +118,8 @@ SNVResult AcuFollowVoice(AcuChannelType* ch, const SNVVoiceSwitch* voice) {
     const char coding = letter == 'l' || letter == 'a' || letter == 'u' ? letter : ch->coding;
     if (voice->sampleRate == ch->sampleRate && coding == ch->coding) return SNV_OK;
     const AcuChannelShared* audio = ch->shared ? &ch->shared->acu : nullptr;
-    return AcuSetAudio(ch, audio ? audio->destination : "", audio ? audio->parameters : "", voice->sampleRate,
-                       coding, 0);
+    return AcuSetAudio(ch, audio ? audio->destination : "", audio ? audio->parameters : "", voice->sampleRate, coding,
+                       0);
 }
 
 SNVResult AcuResetChan(AcuChannelType* ch) {

@@ -17,8 +17,8 @@ constexpr int32_t ACU_SPEED_NORMAL = 100;
 // destination stopped taking blocks in the middle of an output (the bytes
 // already in the block are the block's own count).
 struct AcuCopyPosition {
-    uint32_t input = 0;           // items of SIG's output already copied
-    uint32_t marker = 0;          // markers of SIG's output already applied
+    uint32_t input = 0;   // items of SIG's output already copied
+    uint32_t marker = 0;  // markers of SIG's output already applied
 };
 
 // The session-wide part: the prerecorded item lists, shared per base name.
@@ -31,20 +31,20 @@ struct AcuChannelType {
     SNVLogContext* log = nullptr;
     AcuSession* session = nullptr;
     uint32_t sampleRate = 0;
-    char coding = 'l';            // 'l', 'a', 'u', or the first letter of a decoder's coding name
-    uint32_t blockSize = 0;       // bytes of 250 ms
-    std::vector<uint8_t> samples;     // the current block's bytes: 4 block sizes
-    std::vector<uint8_t> speedWork;   // the speed change's output: 8 block sizes
+    char coding = 'l';               // 'l', 'a', 'u', or the first letter of a decoder's coding name
+    uint32_t blockSize = 0;          // bytes of 250 ms
+    std::vector<uint8_t> samples;    // the current block's bytes: 4 block sizes
+    std::vector<uint8_t> speedWork;  // the speed change's output: 8 block sizes
     AcuBlockType block = {};
-    uint32_t pitch = 0;           // of the phoneme in the block, for the speed change's period
+    uint32_t pitch = 0;  // of the phoneme in the block, for the speed change's period
     int32_t speedFast = ACU_SPEED_NORMAL;
     acu::Mixer* mixer = nullptr;
-    AcuItemList* items = nullptr; // the voice's prerecorded items, null when it has none
+    AcuItemList* items = nullptr;  // the voice's prerecorded items, null when it has none
     char itemsBase[SNV_PATH_SIZE] = {};
-    bool ready = true;            // the destination took the last block
+    bool ready = true;  // the destination took the last block
     bool audioStarted = false;
     AcuCopyPosition saved;
-    bool light = false;           // a preloaded voice's record: no block buffers
+    bool light = false;  // a preloaded voice's record: no block buffers
 };
 
 // Session set-up: the cache of item lists.
@@ -55,8 +55,8 @@ SNVResult AcuCloseGlob(void** moduleData);
 SNVResult AcuIniChan(AcuChannelType* ch, const SNVChannelSetup* setup);
 // Block size, buffers and coding for rate and coding; a destination named
 // is not provided yet, so blocks go out as events only.
-SNVResult AcuSetAudio(AcuChannelType* ch, const char* destination, const char* parameters, uint32_t rate,
-                      char coding, intptr_t user);
+SNVResult AcuSetAudio(AcuChannelType* ch, const char* destination, const char* parameters, uint32_t rate, char coding,
+                      intptr_t user);
 // A voice switch: SIG's samples come at the voice's rate and in its coding
 // (a letter coding; a decoder's leaves the coding alone), so the blocks follow.
 SNVResult AcuFollowVoice(AcuChannelType* ch, const SNVVoiceSwitch* voice);

@@ -12,7 +12,7 @@ constexpr size_t ACU_ITEM_NAME_SIZE = 256;
 
 struct AcuItem {
     char name[ACU_ITEM_NAME_SIZE];
-    int32_t number;               // start offset of the item in the ".eps" file
+    int32_t number;  // start offset of the item in the ".eps" file
 };
 
 struct AcuItemList {

@@ -41,8 +41,8 @@ SNVResult setVoice(AcuChannelType& channel, const SNVVoiceSwitch& voice) {
     if (SNVResult r = AcuFollowVoice(&channel, &voice)) return r;
     return AcuLoadItemList(&channel, &voice);
 }
-SNVResult setAudio(AcuChannelType& channel, const char* destination, const char* parameters, uint32_t rate,
-                   char coding, intptr_t user) {
+SNVResult setAudio(AcuChannelType& channel, const char* destination, const char* parameters, uint32_t rate, char coding,
+                   intptr_t user) {
     return AcuSetAudio(&channel, destination, parameters, rate, coding, user);
 }
 void dropMixer(AcuChannelType& channel) {

@@ -17,8 +17,8 @@ bool changesAudio(SNVInstanceRecord* engine, const SNVAudioTarget& wanted) {
 
 }  // namespace
 
-SNVResult TTSAPI ttsSetAudio(ttsHandleType handle, const char* destination, const char* parameters,
-                             const char* coding, intptr_t user) {
+SNVResult TTSAPI ttsSetAudio(ttsHandleType handle, const char* destination, const char* parameters, const char* coding,
+                             intptr_t user) {
     SNVApiFrame frame;
     if (SNVResult r = SNVApiEnter({.name = "ttsSetAudio", .takes = SNV_TAKES_INSTANCE}, handle, &frame)) return r;
     SNVInstanceHandle* instance = frame.instance;

@@ -2,9 +2,9 @@
 // and the messages it reports collected, and SIG's output made up in the
 // test: periodic samples with phoneme markers.
 #pragma once
-#include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 #include "acu/blocks.h"
@@ -16,12 +16,12 @@ namespace acu_test {
 
 struct Event {
     uint32_t code;
-    std::vector<uint8_t> bytes;   // TTSEVT_DATA: the block's samples
+    std::vector<uint8_t> bytes;  // TTSEVT_DATA: the block's samples
     uint16_t duration = 0;
     uint32_t capacity = 0;
     IpaCode ipa = IPA_CODE_NONE;
     uint8_t phonemeStart = 0;
-    std::string text;             // the block's tags, or the event's text
+    std::string text;  // the block's tags, or the event's text
 };
 
 // A 16-bit sine of the period (in samples) in the coding's bytes.
@@ -110,7 +110,7 @@ protected:
 // SIG's output over a slice of samples, with markers at item positions.
 struct SigOutput {
     std::vector<uint8_t> bytes;
-    std::vector<std::string> tags;    // kept alive for the markers
+    std::vector<std::string> tags;  // kept alive for the markers
     SigSampleBlock block;
 
     SigOutput(std::vector<uint8_t> samples, uint32_t items) : bytes(std::move(samples)) {

@@ -95,8 +95,8 @@ TEST_F(AcuChannelTest, ABlockCarriesThePhonemeAndTagsThatStartInIt) {
     // A block's tag events come just before its data event.
     std::vector<uint32_t> order;
     for (const Event& e : events) order.push_back(e.code);
-    const std::vector<uint32_t> expected = {TTSEVT_AUDIOSTART, TTSEVT_BOOKMARK, TTSEVT_TAG,  TTSEVT_DATA,
-                                            TTSEVT_BOOKMARK,   TTSEVT_AUDIO,    TTSEVT_TAG,  TTSEVT_DATA,
+    const std::vector<uint32_t> expected = {TTSEVT_AUDIOSTART, TTSEVT_BOOKMARK,   TTSEVT_TAG, TTSEVT_DATA,
+                                            TTSEVT_BOOKMARK,   TTSEVT_AUDIO,      TTSEVT_TAG, TTSEVT_DATA,
                                             TTSEVT_DATA,       TTSEVT_ENDOFSPEECH};
     EXPECT_EQ(order, expected);
     EXPECT_EQ(only(TTSEVT_BOOKMARK)[1].text, "dos");

@@ -2,9 +2,9 @@
 // stubs, SIG's place hands on a quarter second of samples per line with the
 // line as a bookmark, so that the blocks, the end of speech of a text and of
 // a stop are seen as an application sees them.
-#include <gtest/gtest.h>
 #include <chrono>
 #include <condition_variable>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -31,7 +31,8 @@ LineSamples lineSamples;
 
 void* samplesOfLine(void* channel) {
     const std::string& line = static_cast<stubs::Channel*>(channel)->text;
-    for (uint32_t i = 0; i < kLineSamples; ++i) lineSamples.samples[i] = static_cast<int16_t>(line.size() * 100 + i % 50);
+    for (uint32_t i = 0; i < kLineSamples; ++i)
+        lineSamples.samples[i] = static_cast<int16_t>(line.size() * 100 + i % 50);
     lineSamples.tag = "\\k" + line;
     SigSampleBlock& b = lineSamples.block;
     b.samples = reinterpret_cast<uint8_t*>(lineSamples.samples.data());
@@ -46,7 +47,7 @@ struct Block {
     uint32_t event;
     uint32_t bytes;
     uint16_t duration;
-    std::string text;   // a data block's tags, a bookmark's name
+    std::string text;  // a data block's tags, a bookmark's name
 };
 
 // The application: notes the events, and can hold the synthesis thread at
@@ -122,7 +123,9 @@ struct AcuInstanceTest : testing::Test {
             EXPECT_EQ(ttsDeleteInstance(instance), TTS_OK);
         }
     }
-    SNVResult read(const char* text, uint32_t mode) { return ttsRead(instance, text, kBuffer, kAnsi, kMultiLine, mode); }
+    SNVResult read(const char* text, uint32_t mode) {
+        return ttsRead(instance, text, kBuffer, kAnsi, kMultiLine, mode);
+    }
     bool endings(int n) {
         for (int i = 0; i < 500; ++i) {
             if (application.count(TTSEVT_ENDOFSPEECH) == n && ttsDone(instance)) return true;

@@ -1,7 +1,7 @@
 // The ".epd" list of a voice's prerecorded items.
+#include "acu/item_list.h"
 #include <gtest/gtest.h>
 #include <string>
-#include "acu/item_list.h"
 #include "testsupport/tempdir.h"
 
 namespace {
@@ -9,7 +9,7 @@ namespace {
 struct ListText {
     const char* name;
     const char* text;
-    int32_t count;        // -1: refused
+    int32_t count;  // -1: refused
 };
 
 class ItemListTest : public testing::TestWithParam<ListText> {
@@ -38,14 +38,12 @@ TEST_P(ItemListTest, TheCountLineAndExactlyThatManyItems) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ItemListTest,
-    testing::Values(ListText{"Plain", "Items=2\n100 uno\n2044 dos\n", 2},
-                    ListText{"AnyCase", "ITEMS=1\n5 timbre\n", 1},
+    testing::Values(ListText{"Plain", "Items=2\n100 uno\n2044 dos\n", 2}, ListText{"AnyCase", "ITEMS=1\n5 timbre\n", 1},
                     ListText{"LinesBeforeTheCount", "; prerecorded\nVersion=1\nItems=1\n5 timbre\n", 1},
                     ListText{"NoItems", "items=0\n", 0},
                     ListText{"ExtraLinesAreNotRead", "Items=1\n5 timbre\nrest of the file\n", 1},
                     ListText{"BlankBeforeEquals", "Items =1\n5 timbre\n", -1},
-                    ListText{"NoCountLine", "5 timbre\n", -1},
-                    ListText{"TooFewItems", "Items=3\n1 uno\n2 dos\n", -1},
+                    ListText{"NoCountLine", "5 timbre\n", -1}, ListText{"TooFewItems", "Items=3\n1 uno\n2 dos\n", -1},
                     ListText{"ItemWithoutNumber", "Items=1\ntimbre\n", -1},
                     ListText{"ItemWithoutName", "Items=1\n12\n", -1},
                     ListText{"CountNotANumber", "Items=dos\n1 uno\n", -1}),

@@ -1,13 +1,13 @@
 // The speed change on synthetic periodic blocks, and the G.711 codings its
 // splice reads and writes.
-#include <gtest/gtest.h>
+#include "acu/speed_change.h"
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <vector>
 #include "acu/g711.h"
-#include "acu/speed_change.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ std::vector<int16_t> decode(const std::vector<uint8_t>& bytes, uint32_t count, c
 struct Scaling {
     int32_t speedFast;
     uint32_t periods;
-    uint32_t expected;    // samples out without the splice
+    uint32_t expected;  // samples out without the splice
 };
 
 class KnobElabLengthTest : public testing::TestWithParam<Scaling> {};
@@ -105,7 +105,8 @@ Joined join(const std::vector<uint8_t>& in, uint32_t count, char coding, int32_t
     Joined j{0, 0};
     EXPECT_EQ(KnobElab(in.data(), out.data(), coding, count, splice, kPeriod, speed, &j.samples, nullptr), SNV_OK);
     const std::vector<int16_t> values = decode(out, j.samples, coding);
-    for (uint32_t i = 1; i < j.samples; ++i) j.largestStep = std::max(j.largestStep, std::abs(values[i] - values[i - 1]));
+    for (uint32_t i = 1; i < j.samples; ++i)
+        j.largestStep = std::max(j.largestStep, std::abs(values[i] - values[i - 1]));
     return j;
 }
 
