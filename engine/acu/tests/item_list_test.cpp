@@ -69,3 +69,18 @@ TEST(ItemList, ItemsAreFoundByNameInAnyCase) {
 }
 
 }  // namespace
+
+namespace {
+
+// The list the test voices' first database carries, as the voice tool writes it.
+TEST(ItemList, TheTestVoicesListIsRead) {
+    void* list = nullptr;
+    ASSERT_EQ(AcuReadItemList(&list, ACU_TEST_VOICES "/fixone", nullptr), SNV_OK);
+    auto* items = static_cast<AcuItemList*>(list);
+    EXPECT_EQ(items->count, 2);
+    ASSERT_NE(AcuFindItem(items, "jingle08"), nullptr);
+    EXPECT_GT(AcuFindItem(items, "jingle08")->number, 0);
+    AcuFreeItemList(list, nullptr);
+}
+
+}  // namespace
