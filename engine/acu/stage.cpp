@@ -34,7 +34,12 @@ SNVResult closeChannel(AcuChannelType* channel) {
 SNVResult resetChannel(AcuChannelType& channel) { return AcuResetChan(&channel); }
 uint8_t needsInput(AcuChannelType& channel) { return channel.ready; }
 uint8_t hasOutput(AcuChannelType&) { return 0; }
-SNVResult process(AcuChannelType& channel, SigSampleBlock* samples) { return PhonBuffer(&channel, samples); }
+// The end of a text comes through flush alone, so that a text has one end
+// of speech however SIG divides its samples: an empty output is no end.
+SNVResult process(AcuChannelType& channel, SigSampleBlock* samples) {
+    if (!samples || (!samples->length && !samples->markerCount)) return SNV_OK;
+    return PhonBuffer(&channel, samples);
+}
 void* output(AcuChannelType&) { return nullptr; }
 SNVResult flush(AcuChannelType& channel, SigSampleBlock* samples) { return AcuFlushChan(&channel, samples); }
 SNVResult setVoice(AcuChannelType& channel, const SNVVoiceSwitch& voice) {

@@ -147,6 +147,9 @@ TEST_F(AcuChannelTest, ALengthPastTheCapacityIsCutToTheCapacity) {
 }
 
 TEST_F(AcuChannelTest, ATextWithoutSamplesEndsWithTheEndOfSpeechOnly) {
+    SigOutput empty({}, 0);
+    ASSERT_EQ(feed(empty.block), SNV_OK);
+    EXPECT_TRUE(events.empty()) << "an empty output of SIG ends nothing: the end of the text does";
     ASSERT_EQ(flush(), SNV_OK);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].code, static_cast<uint32_t>(TTSEVT_ENDOFSPEECH));
