@@ -93,6 +93,8 @@ SNVResult AcuIniChan(AcuChannelType* ch, const SNVChannelSetup* setup) {
 
 SNVResult AcuSetAudio(AcuChannelType* ch, const char* destination, const char* parameters, uint32_t rate, char coding,
                       intptr_t) {
+    // Without a voice SIG has no rate yet: the blocks keep theirs.
+    if (rate == 0) rate = ch->sampleRate ? ch->sampleRate : kDefaultRate;
     if (rate < 1000) {
         SNVReport(SNV_LOG_ERROR, ch->log, "Invalid sample rate %u for the audio\n", rate);
         return SNV_ERR_ARGUMENT;

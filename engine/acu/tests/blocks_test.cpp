@@ -64,6 +64,11 @@ TEST_F(AcuChannelTest, AnEmptyCodingIsLinearAndTheChannelStartsAt16000) {
     ASSERT_EQ(setAudio(8000, 0), SNV_OK);
     EXPECT_EQ(ch().coding, 'l');
     EXPECT_EQ(ch().blockSize, 4000u);
+    ASSERT_EQ(setAudio(0, 'u'), SNV_OK) << "no voice yet: the rate stays";
+    EXPECT_EQ(ch().sampleRate, 8000u);
+    EXPECT_EQ(ch().blockSize, 2000u);
+    EXPECT_EQ(setAudio(500, 'l'), SNV_ERR_ARGUMENT);
+    EXPECT_TRUE(reported("Invalid sample rate 500"));
     EXPECT_EQ(AcuBlockDuration(8000, 16000, 'l'), 250);
     EXPECT_EQ(AcuBlockDuration(2000, 8000, 'a'), 250);
 }
