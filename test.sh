@@ -15,7 +15,7 @@ done
 # Locks, events, threads and the windows they message through; the runtime's
 # FIFOs, requests and message queue; instances, their synthesis thread, change
 # messages and events.
-threaded='^(Thread|CriticalSection|RecursiveLock|Event|Events/EventTable|Window|Fifo|Request|CodaMessaggi|InstanceTest|ModuleEventsTest|ChangeMessagesTest|DeleteSessionTest|GlobalSessionTest|PreloadedVoicesTest|VoiceHandlesTest)\.'
+threaded='^(Thread|CriticalSection|RecursiveLock|Event|Events/EventTable|Window|Fifo|Request|CodaMessaggi|InstanceTest|ModuleEventsTest|ChangeMessagesTest|DeleteSessionTest|GlobalSessionTest|PreloadedVoicesTest|VoiceHandlesTest|AcuInstanceTest)\.'
 echo "=== tsan"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan

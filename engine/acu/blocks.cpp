@@ -61,7 +61,8 @@ void startPhoneme(AcuChannelType* ch, const SigMarker& marker) {
 void CopiaFonema(AcuChannelType* ch, const SigSampleBlock& input) {
     const uint32_t width = AcuBytesPerSample(ch->coding);
     const uint32_t markers = input.markerCount < SIG_MARKER_SLOTS ? input.markerCount : SIG_MARKER_SLOTS;
-    const uint32_t length = input.length <= input.capacity / width ? input.length : input.capacity / width;
+    const uint32_t held = input.samples ? input.capacity / width : 0;
+    const uint32_t length = input.length <= held ? input.length : held;
     AcuCopyPosition& at = ch->saved;
     while (at.input < length || at.marker < markers) {
         if (at.marker < markers && input.markers[at.marker].position <= at.input) {

@@ -147,8 +147,14 @@ TEST_F(AcuChannelTest, MisleadingMarkersAreReportedAndNoSampleIsLost) {
 TEST_F(AcuChannelTest, ALengthPastTheCapacityIsCutToTheCapacity) {
     SigOutput out(periodicSamples(100, 100, 'l'), 5000);
     ASSERT_EQ(feed(out.block), SNV_OK);
+    SigOutput none(periodicSamples(100, 100, 'l'), 100);
+    none.block.samples = nullptr;
+    none.marker(10, 5, "\\kcinco");
+    ASSERT_EQ(feed(none.block), SNV_OK);
+    EXPECT_TRUE(reported("Not enough input samples"));
     ASSERT_EQ(flush(), SNV_OK);
     EXPECT_EQ(dataBytes(), out.bytes);
+    EXPECT_EQ(count(TTSEVT_BOOKMARK), 1u);
 }
 
 TEST_F(AcuChannelTest, ATextWithoutSamplesEndsWithTheEndOfSpeechOnly) {
