@@ -1,11 +1,11 @@
 // The six stages of the pipeline, in order: the only place that names them
-// all. A stage built later takes its skeleton's place in this table.
+// all.
 #include "core/stage/stage.h"
+#include "acu/stage.h"
 #include "cat/stage.h"
 #include "fon/fon_stage.h"
 #include "les/les_stage.h"
 #include "sig/stage.h"
-#include "skeleton/skeleton.h"
 #include "top/top_stage.h"
 
 namespace {
@@ -16,7 +16,7 @@ const SNVStageOperations* const kStages[SNV_MODULE_COUNT] = {
     &fon::kOps,            // FON
     &cat::kOps,            // CAT
     &sig::kOps,            // SIG
-    &skeleton::kAcuOps,    // ACU
+    &acu::kOps,            // ACU
 };
 
 }  // namespace

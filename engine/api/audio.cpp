@@ -1,11 +1,43 @@
 // The audio destination of an instance.
+#include "api/audio_request.h"
 #include "api/frame.h"
+#include "core/handle/instance_handle.h"
+#include "core/record/change_messages.h"
+#include "core/record/instance.h"
 
-SNVResult TTSAPI ttsSetAudio(ttsHandleType instance, const char*, const char*, const char*, intptr_t) {
-    return SNVApiUnavailable({.name = "ttsSetAudio", .takes = SNV_TAKES_INSTANCE}, instance);
+namespace {
+
+// Whether the request asks for other audio than ACU speaks to now.
+bool changesAudio(SNVInstanceRecord* engine, const SNVAudioTarget& wanted) {
+    plat::LockGuard hold(engine->drive);
+    const AcuChannelShared& acu = engine->shared.acu;
+    const SNVAudioTarget current{acu.destination, acu.parameters, acu.coding};
+    return SNVAudioRequestChanges(current, wanted, engine->shared.sig.sampleRate, acu.sampleRate);
 }
 
-SNVResult TTSAPI ttsAudioFreeSpace(ttsHandleType instance, unsigned char*) {
-    return SNVApiUnavailable({.name = "ttsAudioFreeSpace", .takes = SNV_TAKES_INSTANCE, .checkThread = true},
-                             instance);
+}  // namespace
+
+SNVResult TTSAPI ttsSetAudio(ttsHandleType handle, const char* destination, const char* parameters, const char* coding,
+                             intptr_t user) {
+    SNVApiFrame frame;
+    if (SNVResult r = SNVApiEnter({.name = "ttsSetAudio", .takes = SNV_TAKES_INSTANCE}, handle, &frame)) return r;
+    SNVInstanceHandle* instance = frame.instance;
+    if (!changesAudio(instance->engine, {destination, parameters, coding})) return SNV_OK;
+    if (SNVBusy(instance).load()) {
+        SNVStopInstance(instance);
+        SNVSynchronize(instance);
+    }
+    return SNVSetAudioRequest(instance->engine, destination, parameters, coding, user);
+}
+
+SNVResult TTSAPI ttsAudioFreeSpace(ttsHandleType handle, unsigned char* ready) {
+    SNVApiFrame frame;
+    if (SNVResult r = SNVApiEnter({.name = "ttsAudioFreeSpace", .takes = SNV_TAKES_INSTANCE, .checkThread = true},
+                                  handle, &frame)) {
+        return r;
+    }
+    SNVInstanceRecord* engine = frame.instance->engine;
+    plat::LockGuard hold(engine->drive);
+    if (ready) *ready = engine->stages[SNV_ACU]->needsInput(engine->channels[SNV_ACU]);
+    return SNV_OK;
 }

@@ -192,6 +192,13 @@ struct AcuChannelShared {
     // The application's own destination (ttsRegisterCallback kind 3), used
     // when no destination library is named.
     SNVTableFunction applicationDestination;
+    // The audio in force as ACU's last set-up took it (read under the drive
+    // lock), so that a request for the same audio costs nothing: destination
+    // and parameter texts (empty for none), coding letter, rate.
+    char destination[SNV_DIRECTORY_SIZE];
+    char parameters[SNV_DIRECTORY_SIZE + 1];
+    char coding[2];
+    uint32_t sampleRate;
 };
 
 struct SNVStageShared {

@@ -208,7 +208,7 @@ const SNVStageOperations* SNVStageOf(uint32_t module);
 // engine's own back.
 void SNVSetStage(uint32_t module, const SNVStageOperations* stage);
 // The engine's own stage of a module, from the table of the six stages
-// (engine/stages.cpp), where a stage not built yet is the skeleton stage.
+// (engine/stages.cpp).
 // Stages write their table with SNVMakeStageOps (core/stage/stage_ops.h).
 const SNVStageOperations* SNVDefaultStage(uint32_t module);
 

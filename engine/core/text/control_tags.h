@@ -54,6 +54,7 @@ constexpr uint32_t SNV_TAG_LANGUAGE = 51;      // empty value: back to the voice
 constexpr uint32_t SNV_TAG_CONFIGURATION = 52; // instance keywords
 constexpr uint32_t SNV_TAG_IPA = 53;
 constexpr uint32_t SNV_TAG_LEXICON = 54;       // empty value: remove the last lexicon
+constexpr uint32_t SNV_TAG_SPEEDFAST = 67;    // "SpeedFast=": the time-scale change of the audio, in percent
 constexpr uint32_t SNV_TAG_AUDIO = 68;
 constexpr uint32_t SNV_TAG_SILENCE = 70;       // "_"
 constexpr uint32_t SNV_TAG_SENTENCE = 69;      // written by the text front end at sentence ends

@@ -64,12 +64,14 @@ typedef uint32_t SNVResult;
 #define FON_ERR_UNKNOWN_PHONEME 0xE002000Au /* a phonetic string holds a symbol the table lacks */
 
 /* Module 05, ACU. */
+#define SNV_ERR_ACU_MEMORY 0xE0050003u   /* ACU's block buffers cannot be allocated */
 #define SNV_ERR_STILL_ACTIVE 0xE005000Cu /* an instance asked to delete itself from its own event callback */
 
 /* Module 06, the runtime library and the engine's frame. */
 #define SNV_ERR_OPEN_SOURCE 0xE0060001u    /* mixer source or address cannot be opened; unknown URL handle mode */
 #define SNV_ERR_NULL_HANDLE 0xE0060003u    /* a null, freed or wrong kind of handle or record */
 #define SNV_ERR_GUESSER_UNAVAILABLE 0xE0060003u /* the language guesser is switched off, missing or not open */
+#define SNV_ERR_AUDIO_NOT_INITIALIZED 0xE0060003u /* ACU has no block buffer (a light instance) */
 #define SNV_ERR_REWRITE 0xE0060005u        /* a session file cannot be opened again for writing */
 #define SNV_ERR_REFUSED 0xE0060006u        /* event null or refused; request FIFO full; session file not read whole */
 #define SNV_ERR_NO_ANSWER 0xE0060006u      /* a language procedure got no place for its answer (SNV_ERR_REFUSED's value) */

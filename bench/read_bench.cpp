@@ -1,0 +1,111 @@
+// read_bench: how fast the engine speaks. It reads a fixed Spanish paragraph
+// with the test voice fixvox and no audio destination (the blocks arrive as
+// data events), and prints the real-time factor (reading time over audio
+// time) and the time from the read call to the first data event.
+//
+//   read_bench [SESSION_FILE [RUNS]]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include "core/stage/channel_records.h"  // the block a data event carries: no public header has it yet
+#include "stts.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr uint32_t kRate = 16000;
+constexpr uint32_t kBytesPerSample = 2;  // linear coding
+constexpr uint32_t kInputBuffer = 1, kCodingUtf8 = 4, kReadingDefault = 0, kBlocking = 2;
+
+const char* const kParagraph =
+    "El tren de las ocho y media sali\xC3\xB3 de la estaci\xC3\xB3n con veinte minutos de retraso. "
+    "Los viajeros, cansados de esperar en el and\xC3\xA9n, subieron en silencio y buscaron un asiento "
+    "junto a la ventana. Afuera llov\xC3\xAD"
+    "a sobre los campos de trigo, y el cielo gris anunciaba "
+    "una tarde larga. Nadie sab\xC3\xAD"
+    "a a qu\xC3\xA9 hora llegar\xC3\xAD"
+    "an a Madrid.";
+
+struct Run {
+    Clock::time_point start;
+    Clock::time_point firstData;
+    bool gotData = false;
+    uint64_t bytes = 0;
+    uint32_t blocks = 0;
+};
+
+int32_t TTSAPI onEvent(uint32_t event, uintptr_t param, intptr_t user) {
+    auto* run = reinterpret_cast<Run*>(user);
+    if (event != TTSEVT_DATA || !param) return 0;
+    const auto* block = reinterpret_cast<const AcuBlockType*>(param);
+    if (!run->gotData) {
+        run->firstData = Clock::now();
+        run->gotData = true;
+    }
+    run->bytes += block->bytes;
+    ++run->blocks;
+    return 0;
+}
+
+double milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+int fail(const char* what, ttsHandleType handle, SNVResult r) {
+    std::fprintf(stderr, "read_bench: %s failed (error 0x%08X): %s", what, static_cast<unsigned>(r),
+                 handle ? ttsGetError(handle) : "\n");
+    return 1;
+}
+
+int readTimes(ttsHandleType instance, int runs) {
+    for (int n = 0; n < runs; ++n) {
+        Run run;
+        if (SNVResult r = ttsRegisterCallback(instance, reinterpret_cast<void*>(&onEvent),
+                                              reinterpret_cast<intptr_t>(&run), TTS_CALLBACK_FUNCTION)) {
+            return fail("registering the callback", instance, r);
+        }
+        run.start = Clock::now();
+        if (SNVResult r = ttsRead(instance, kParagraph, kInputBuffer, kCodingUtf8, kReadingDefault, kBlocking)) {
+            return fail("reading", instance, r);
+        }
+        const double elapsed = milliseconds(Clock::now() - run.start);
+        if (!run.gotData) {
+            std::printf("run %d: %.1f ms, no audio came out (the pipeline makes no samples yet)\n", n + 1, elapsed);
+            continue;
+        }
+        const double audio = 1000.0 * static_cast<double>(run.bytes) / (kRate * kBytesPerSample);
+        std::printf(
+            "run %d: %.1f ms for %.1f ms of audio in %u blocks: real-time factor %.4f, "
+            "first data after %.1f ms\n",
+            n + 1, elapsed, audio, run.blocks, elapsed / audio, milliseconds(run.firstData - run.start));
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* source = argc > 1 ? argv[1] : BENCH_SESSION;
+    const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
+    ttsHandleType session = nullptr;
+    if (SNVResult r = ttsNewSession(&session, source)) {
+        std::fprintf(stderr, "read_bench: no session from %s (error 0x%08X)\n", source, static_cast<unsigned>(r));
+        return 1;
+    }
+    int status = 0;
+    ttsHandleType instance = nullptr;
+    ttsHandleType voice = nullptr;
+    if (SNVResult r = ttsNewInstance(&instance, session, nullptr)) {
+        status = fail("opening an instance", session, r);
+    } else if (SNVResult v = ttsNewVoice(&voice, instance, "fixvox", kRate, "l")) {
+        status = fail("opening fixvox", instance, v);
+    } else if (SNVResult a = ttsActivateVoice(voice)) {
+        status = fail("activating fixvox", instance, a);
+    } else {
+        std::printf("read_bench: fixvox, %u Hz linear, no destination, %d runs\n", kRate, runs);
+        status = readTimes(instance, runs > 0 ? runs : 1);
+    }
+    if (voice) ttsDeleteVoice(voice);
+    if (instance) ttsDeleteInstance(instance);
+    ttsDeleteSession(session);
+    return status;
+}

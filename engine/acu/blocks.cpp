@@ -1,0 +1,136 @@
+#include "acu/blocks.h"
+#include <cstring>
+#include <utility>
+#include "acu/speed_change.h"
+#include "acu/tags.h"
+#include "stts.h"
+
+namespace {
+
+// Bytes of 2 ms of samples: a marker that far behind the copy, and a rest
+// that long at the end, mean SIG's output is wrong.
+uint32_t twoMilliseconds(const AcuChannelType* ch) { return ch->sampleRate / 500 * AcuBytesPerSample(ch->coding); }
+
+void clearBlock(AcuChannelType* ch) {
+    ch->block.bytes = 0;
+    ch->block.ipa = IPA_CODE_NONE;
+    ch->block.phonemeStart = 0;
+    ch->block.tags[0] = 0;
+}
+
+// Time-scales the block when a speed change is in force; a failing change
+// leaves the block as it was.
+void changeSpeed(AcuChannelType* ch) {
+    if (ch->speedFast == ACU_SPEED_NORMAL || ch->block.bytes == 0) return;
+    const uint32_t width = AcuBytesPerSample(ch->coding);
+    const uint32_t period = ch->pitch ? ch->sampleRate / ch->pitch : 0;
+    uint32_t out = 0;
+    if (KnobElab(ch->block.samples, ch->speedWork.data(), ch->coding, ch->block.bytes / width, true, period,
+                 ch->speedFast, &out, ch->log)) {
+        return;
+    }
+    std::swap(ch->samples, ch->speedWork);
+    ch->block.samples = ch->samples.data();
+    ch->block.bytes = out * width;
+}
+
+// Hands a complete block out: the start of audio before the first, its tags,
+// then the block itself when it holds bytes.
+void deliverBlock(AcuChannelType* ch) {
+    changeSpeed(ch);
+    ch->block.duration = AcuBlockDuration(ch->block.bytes, ch->sampleRate, ch->coding);
+    if (!ch->audioStarted && ch->block.bytes) {
+        ch->audioStarted = true;
+        SNVRaiseEvent(ch->shared, TTSEVT_AUDIOSTART, 0);
+    }
+    AcuDeliverTags(ch, ch->block.tags);
+    if (ch->block.bytes) SNVRaiseEvent(ch->shared, TTSEVT_DATA, reinterpret_cast<uintptr_t>(&ch->block));
+    clearBlock(ch);
+}
+
+// A phoneme starts in the block: it takes the phoneme's code and tags.
+void startPhoneme(AcuChannelType* ch, const SigMarker& marker) {
+    ch->block.ipa = marker.ipa;
+    ch->block.phonemeStart = 1;
+    ch->pitch = marker.pitch;
+    acu::appendBlockTags(ch, marker.tags);
+}
+
+// Copies SIG's samples and markers into blocks from the saved position on;
+// every block that fills is handed out.
+void CopiaFonema(AcuChannelType* ch, const SigSampleBlock& input) {
+    const uint32_t width = AcuBytesPerSample(ch->coding);
+    const uint32_t markers = input.markerCount < SIG_MARKER_SLOTS ? input.markerCount : SIG_MARKER_SLOTS;
+    const uint32_t held = input.samples ? input.capacity / width : 0;
+    const uint32_t length = input.length <= held ? input.length : held;
+    AcuCopyPosition& at = ch->saved;
+    while (at.input < length || at.marker < markers) {
+        if (at.marker < markers && input.markers[at.marker].position <= at.input) {
+            const uint32_t behind = (at.input - input.markers[at.marker].position) * width;
+            if (behind > twoMilliseconds(ch)) {
+                SNVReport(SNV_LOG_RESERVED, ch->log, "Misleading phonetic information (%d bytes) in \"CopiaFonema\"\n",
+                          static_cast<int>(behind));
+            }
+            startPhoneme(ch, input.markers[at.marker++]);
+            continue;
+        }
+        if (at.input >= length) {
+            SNVReport(SNV_LOG_RESERVED, ch->log, "Not enough input samples in \"CopiaFonema\"\n");
+            startPhoneme(ch, input.markers[at.marker++]);
+            continue;
+        }
+        const uint32_t next = at.marker < markers ? input.markers[at.marker].position : length;
+        const uint32_t until = next < length ? next : length;
+        const uint32_t room = (ch->blockSize - ch->block.bytes) / width;
+        const uint32_t take = until - at.input < room ? until - at.input : room;
+        std::memcpy(ch->block.samples + ch->block.bytes, input.samples + static_cast<size_t>(at.input) * width,
+                    static_cast<size_t>(take) * width);
+        ch->block.bytes += take * width;
+        at.input += take;
+        if (ch->block.bytes >= ch->blockSize) deliverBlock(ch);
+    }
+    at.input = 0;
+    at.marker = 0;
+}
+
+void endUtterance(AcuChannelType* ch) {
+    if (ch->block.bytes || ch->block.tags[0]) deliverBlock(ch);
+    if (ch->block.bytes > twoMilliseconds(ch)) {
+        SNVReport(SNV_LOG_RESERVED, ch->log, "%d unflushed sample(s) in PhonBuffer\n",
+                  static_cast<int>(ch->block.bytes / AcuBytesPerSample(ch->coding)));
+    }
+    SNVRaiseEvent(ch->shared, TTSEVT_ENDOFSPEECH, 0);
+    ch->audioStarted = false;
+    SNVReport(SNV_LOG_TRACE, ch->log, "* AUDIO: End of speech\n");
+    ch->saved = {};
+    clearBlock(ch);
+}
+
+}  // namespace
+
+uint16_t AcuBlockDuration(uint32_t bytes, uint32_t rate, char coding) {
+    const uint32_t perMs = rate / 1000;
+    if (perMs == 0) return 0;
+    const uint32_t ms = (bytes + perMs / 2) / perMs;
+    return static_cast<uint16_t>(coding == 'l' ? ms / 2 : ms);
+}
+
+SNVResult PhonBuffer(AcuChannelType* ch, const SigSampleBlock* input) {
+    if (ch->samples.empty()) {
+        SNVReport(SNV_LOG_ERROR, ch->log, "Audio destination not initialized\n");
+        return SNV_ERR_AUDIO_NOT_INITIALIZED;
+    }
+    ch->block.samples = ch->samples.data();
+    const bool hasSpeech = input && (input->length || input->markerCount);
+    if (hasSpeech) {
+        if (ch->saved.input == 0 && ch->saved.marker == 0) acu::scanMarkerTags(ch, *input);
+        ch->ready = true;
+        CopiaFonema(ch, *input);
+    } else {
+        endUtterance(ch);
+    }
+    ch->block.capacity = ch->blockSize;
+    return SNV_OK;
+}
+
+SNVResult AcuFlushChan(AcuChannelType* ch, const SigSampleBlock*) { return PhonBuffer(ch, nullptr); }

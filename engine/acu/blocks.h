@@ -1,0 +1,17 @@
+// ACU's process: SIG's samples cut into blocks of 250 ms, each with the tags
+// and the IPA code of the phonemes that start in it, handed out as they fill.
+#pragma once
+#include "acu/channel.h"
+
+// Copies SIG's output into blocks and hands out every full block; without
+// samples and markers (input null or empty) it ends the utterance: the rest
+// of the block goes out as a last, shorter block, then the end of speech.
+SNVResult PhonBuffer(AcuChannelType* ch, const SigSampleBlock* input);
+
+// The end of a text: the rest of the block, and tags still waiting without
+// samples, go out, then the end of speech. input is SIG's last output, which
+// ACU has taken already.
+SNVResult AcuFlushChan(AcuChannelType* ch, const SigSampleBlock* input);
+
+// Milliseconds of bytes of samples at rate in coding.
+uint16_t AcuBlockDuration(uint32_t bytes, uint32_t rate, char coding);

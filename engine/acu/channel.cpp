@@ -1,0 +1,163 @@
+#include "acu/channel.h"
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include "core/descriptors/descriptors.h"
+
+namespace {
+
+constexpr uint32_t kDefaultRate = 16000;
+constexpr uint32_t kBlockBuffers = 4;  // block sizes in the block buffer
+constexpr uint32_t kSpeedBuffers = 8;  // block sizes in the speed change's buffer
+
+char codingLetter(char coding) {
+    if (coding == 0 || coding == 'L') return 'l';
+    return coding;
+}
+
+void clearBlock(AcuChannelType* ch) {
+    ch->block = {};
+    ch->block.ipa = IPA_CODE_NONE;
+    ch->block.samples = ch->samples.empty() ? nullptr : ch->samples.data();
+    ch->block.capacity = ch->blockSize;
+    ch->saved = {};
+}
+
+// The block buffers for the channel's rate and coding.
+SNVResult allocateBuffers(AcuChannelType* ch) {
+    try {
+        ch->samples.assign(static_cast<size_t>(ch->blockSize) * kBlockBuffers, 0);
+        ch->speedWork.assign(static_cast<size_t>(ch->blockSize) * kSpeedBuffers, 0);
+    } catch (const std::bad_alloc&) {
+        ch->samples.clear();
+        ch->speedWork.clear();
+        SNVReport(SNV_LOG_ERROR, ch->log, "Out of memory\n");
+        return SNV_ERR_ACU_MEMORY;
+    }
+    return SNV_OK;
+}
+
+// Only the engine's own events are a destination until destinations are
+// bound: a named one is refused, the application's own table is not used.
+SNVResult bindDestination(AcuChannelType* ch, const char* destination) {
+    if (destination && destination[0]) {
+        SNVReport(SNV_LOG_ERROR, ch->log, "Audio destination \"%s\": destinations are not provided\n", destination);
+        return SNV_ERR_NOT_IMPLEMENTED;
+    }
+    if (ch->shared && ch->shared->acu.applicationDestination) {
+        SNVReport(SNV_LOG_RESERVED, ch->log, "The application's audio destination is not provided: events only\n");
+    }
+    return SNV_OK;
+}
+
+// The audio in force, for the runtime to compare requests with.
+void noteAudio(AcuChannelType* ch, const char* destination, const char* parameters) {
+    if (!ch->shared) return;
+    AcuChannelShared& shared = ch->shared->acu;
+    std::snprintf(shared.destination, sizeof shared.destination, "%s", destination ? destination : "");
+    std::snprintf(shared.parameters, sizeof shared.parameters, "%s", parameters ? parameters : "");
+    shared.coding[0] = ch->coding;
+    shared.coding[1] = 0;
+    shared.sampleRate = ch->sampleRate;
+}
+
+}  // namespace
+
+SNVResult AcuIniGlob(void** moduleData) {
+    auto* session = new (std::nothrow) AcuSession;
+    if (!session) return SNV_ERR_NO_MEMORY;
+    if (SNVResult r = SNVCacheInit(&session->itemLists, AcuReadItemList, AcuFreeItemList)) {
+        delete session;
+        return r;
+    }
+    *moduleData = session;
+    return SNV_OK;
+}
+
+SNVResult AcuCloseGlob(void** moduleData) {
+    auto* session = static_cast<AcuSession*>(*moduleData);
+    if (session) SNVCacheDestroy(&session->itemLists);
+    delete session;
+    *moduleData = nullptr;
+    return SNV_OK;
+}
+
+SNVResult AcuIniChan(AcuChannelType* ch, const SNVChannelSetup* setup) {
+    ch->shared = setup->shared;
+    ch->log = setup->log;
+    ch->session = static_cast<AcuSession*>(setup->moduleData);
+    ch->light = setup->quiet != 0;
+    ch->speedFast = ACU_SPEED_NORMAL;
+    return AcuSetAudio(ch, nullptr, nullptr, kDefaultRate, 'l', 0);
+}
+
+SNVResult AcuSetAudio(AcuChannelType* ch, const char* destination, const char* parameters, uint32_t rate, char coding,
+                      intptr_t) {
+    // Without a voice SIG has no rate yet: the blocks keep theirs.
+    if (rate == 0) rate = ch->sampleRate ? ch->sampleRate : kDefaultRate;
+    if (rate < 1000) {
+        SNVReport(SNV_LOG_ERROR, ch->log, "Invalid sample rate %u for the audio\n", rate);
+        return SNV_ERR_ARGUMENT;
+    }
+    ch->sampleRate = rate;
+    ch->coding = codingLetter(coding);
+    ch->ready = true;
+    ch->blockSize = rate / 1000 * AcuBytesPerSample(ch->coding) * ACU_BLOCK_MS;
+    if (ch->mixer) acu::mixerSetFormat(ch->mixer, {ch->sampleRate, ch->coding});
+    if (!ch->light) {
+        if (SNVResult r = allocateBuffers(ch)) return r;
+    }
+    clearBlock(ch);
+    // A destination that cannot be bound leaves none.
+    const SNVResult r = bindDestination(ch, destination);
+    noteAudio(ch, r ? "" : destination, r ? "" : parameters);
+    return r;
+}
+
+SNVResult AcuFollowVoice(AcuChannelType* ch, const SNVVoiceSwitch* voice) {
+    if (voice->sampleRate == 0) return SNV_OK;
+    const char letter = codingLetter(voice->coding ? voice->coding[0] : 0);
+    const char coding = letter == 'l' || letter == 'a' || letter == 'u' ? letter : ch->coding;
+    if (voice->sampleRate == ch->sampleRate && coding == ch->coding) return SNV_OK;
+    const AcuChannelShared* audio = ch->shared ? &ch->shared->acu : nullptr;
+    return AcuSetAudio(ch, audio ? audio->destination : "", audio ? audio->parameters : "", voice->sampleRate, coding,
+                       0);
+}
+
+SNVResult AcuResetChan(AcuChannelType* ch) {
+    ch->ready = true;
+    ch->audioStarted = false;
+    clearBlock(ch);
+    return SNV_OK;
+}
+
+SNVResult AcuLoadItemList(AcuChannelType* ch, const SNVVoiceSwitch* voice) {
+    if (!ch->session) return SNV_OK;
+    if (ch->items) SNVCacheRelease(&ch->session->itemLists, ch->itemsBase, ch->log);
+    ch->items = nullptr;
+    ch->itemsBase[0] = 0;
+    const char* primed = voice->descriptor ? SNVDescriptorValue(voice->descriptor, "PrimedTTS") : nullptr;
+    if (!primed || !std::strchr("YySs", primed[0]) || !primed[0]) return SNV_OK;
+    const char* signal = SNVDescriptorValue(voice->descriptor, "SignalDescriptor[0]");
+    if (!signal || !signal[0]) return SNV_OK;
+    if (signal[0] == '*') ++signal;
+    char base[SNV_PATH_SIZE];
+    if (!SNVMakePath(base, voice->dataDirectory ? voice->dataDirectory : "", signal)) return SNV_OK;
+    void* list = nullptr;
+    // A voice whose list cannot be read speaks without its items.
+    if (SNVCacheAcquire(&ch->session->itemLists, &list, base, ch->log) == SNV_OK) {
+        ch->items = static_cast<AcuItemList*>(list);
+        std::snprintf(ch->itemsBase, sizeof ch->itemsBase, "%s", base);
+    }
+    return SNV_OK;
+}
+
+SNVResult AcuCloseChan(AcuChannelType* ch) {
+    acu::mixerDestroy(ch->mixer);
+    ch->mixer = nullptr;
+    if (ch->items && ch->session) SNVCacheRelease(&ch->session->itemLists, ch->itemsBase, ch->log);
+    ch->items = nullptr;
+    ch->samples.clear();
+    ch->speedWork.clear();
+    return SNV_OK;
+}

@@ -1,0 +1,72 @@
+// ACU's own channel record: the audio blocks it cuts from SIG's samples, the
+// speed change, the voice's prerecorded items and the mixer it plays through.
+// ACU hands nothing on to another stage: its blocks go to the application as
+// TTSEVT_DATA events (and, once bound, to the audio destination).
+#pragma once
+#include <cstdint>
+#include <vector>
+#include "acu/item_list.h"
+#include "acu/mixer_seam.h"
+#include "core/stage/channel_records.h"
+#include "core/stage/stage.h"
+
+constexpr uint32_t ACU_BLOCK_MS = 250;
+constexpr int32_t ACU_SPEED_NORMAL = 100;
+
+// Where the copy from SIG's output stands, kept between two calls when the
+// destination stopped taking blocks in the middle of an output (the bytes
+// already in the block are the block's own count).
+struct AcuCopyPosition {
+    uint32_t input = 0;   // items of SIG's output already copied
+    uint32_t marker = 0;  // markers of SIG's output already applied
+};
+
+// The session-wide part: the prerecorded item lists, shared per base name.
+struct AcuSession {
+    SNVCache itemLists = {};
+};
+
+struct AcuChannelType {
+    SNVStageShared* shared = nullptr;
+    SNVLogContext* log = nullptr;
+    AcuSession* session = nullptr;
+    uint32_t sampleRate = 0;
+    char coding = 'l';               // 'l', 'a', 'u', or the first letter of a decoder's coding name
+    uint32_t blockSize = 0;          // bytes of 250 ms
+    std::vector<uint8_t> samples;    // the current block's bytes: 4 block sizes
+    std::vector<uint8_t> speedWork;  // the speed change's output: 8 block sizes
+    AcuBlockType block = {};
+    uint32_t pitch = 0;  // of the phoneme in the block, for the speed change's period
+    int32_t speedFast = ACU_SPEED_NORMAL;
+    acu::Mixer* mixer = nullptr;
+    AcuItemList* items = nullptr;  // the voice's prerecorded items, null when it has none
+    char itemsBase[SNV_PATH_SIZE] = {};
+    bool ready = true;  // the destination took the last block
+    bool audioStarted = false;
+    AcuCopyPosition saved;
+    bool light = false;  // a preloaded voice's record: no block buffers
+};
+
+// Session set-up: the cache of item lists.
+SNVResult AcuIniGlob(void** moduleData);
+SNVResult AcuCloseGlob(void** moduleData);
+
+// Clears the channel and sets the audio up for 16000 Hz, linear, no destination.
+SNVResult AcuIniChan(AcuChannelType* ch, const SNVChannelSetup* setup);
+// Block size, buffers and coding for rate and coding; a destination named
+// is not provided yet, so blocks go out as events only.
+SNVResult AcuSetAudio(AcuChannelType* ch, const char* destination, const char* parameters, uint32_t rate, char coding,
+                      intptr_t user);
+// A voice switch: SIG's samples come at the voice's rate and in its coding
+// (a letter coding; a decoder's leaves the coding alone), so the blocks follow.
+SNVResult AcuFollowVoice(AcuChannelType* ch, const SNVVoiceSwitch* voice);
+// A stop: the block, its tags and the copy position are dropped; the end of
+// speech is left to the runtime when no destination raises one.
+SNVResult AcuResetChan(AcuChannelType* ch);
+SNVResult AcuCloseChan(AcuChannelType* ch);
+
+// The voice's prerecorded items, on every voice switch.
+SNVResult AcuLoadItemList(AcuChannelType* ch, const SNVVoiceSwitch* voice);
+
+// Bytes a sample takes in a coding.
+inline uint32_t AcuBytesPerSample(char coding) { return coding == 'l' ? 2 : 1; }

@@ -1,0 +1,76 @@
+// The operations table of ACU, written against ACU's own channel record.
+// ACU hands nothing on: its blocks leave as events.
+#include "acu/stage.h"
+#include <new>
+#include "acu/blocks.h"
+#include "acu/channel.h"
+#include "core/stage/stage_ops.h"
+
+namespace acu {
+namespace {
+
+SNVResult openChannel(AcuChannelType** channel, const SNVChannelSetup& setup) {
+    *channel = new (std::nothrow) AcuChannelType{};
+    if (!*channel) {
+        SNVReport(SNV_LOG_ERROR, setup.log, "Out of memory\n");
+        return SNV_ERR_ACU_MEMORY;
+    }
+    const SNVResult r = AcuIniChan(*channel, &setup);
+    if (r) {
+        AcuCloseChan(*channel);
+        delete *channel;
+        *channel = nullptr;
+    }
+    return r;
+}
+
+SNVResult closeChannel(AcuChannelType* channel) {
+    if (!channel) return SNV_OK;
+    const SNVResult r = AcuCloseChan(channel);
+    delete channel;
+    return r;
+}
+
+SNVResult resetChannel(AcuChannelType& channel) { return AcuResetChan(&channel); }
+uint8_t needsInput(AcuChannelType& channel) { return channel.ready; }
+uint8_t hasOutput(AcuChannelType&) { return 0; }
+// The end of a text comes through flush alone, so that a text has one end
+// of speech however SIG divides its samples: an empty output is no end.
+SNVResult process(AcuChannelType& channel, SigSampleBlock* samples) {
+    if (!samples || (!samples->length && !samples->markerCount)) return SNV_OK;
+    return PhonBuffer(&channel, samples);
+}
+void* output(AcuChannelType&) { return nullptr; }
+SNVResult flush(AcuChannelType& channel, SigSampleBlock* samples) { return AcuFlushChan(&channel, samples); }
+SNVResult setVoice(AcuChannelType& channel, const SNVVoiceSwitch& voice) {
+    if (SNVResult r = AcuFollowVoice(&channel, &voice)) return r;
+    return AcuLoadItemList(&channel, &voice);
+}
+SNVResult setAudio(AcuChannelType& channel, const char* destination, const char* parameters, uint32_t rate, char coding,
+                   intptr_t user) {
+    return AcuSetAudio(&channel, destination, parameters, rate, coding, user);
+}
+void dropMixer(AcuChannelType& channel) {
+    mixerDestroy(channel.mixer);
+    channel.mixer = nullptr;
+}
+
+}  // namespace
+
+const SNVStageOperations kOps = SNVMakeStageOps<AcuChannelType, SigSampleBlock>({
+    .openSession = AcuIniGlob,
+    .closeSession = AcuCloseGlob,
+    .openChannel = openChannel,
+    .closeChannel = closeChannel,
+    .resetChannel = resetChannel,
+    .needsInput = needsInput,
+    .hasOutput = hasOutput,
+    .process = process,
+    .output = output,
+    .setVoice = setVoice,
+    .flush = flush,
+    .setAudio = setAudio,
+    .dropMixer = dropMixer,
+});
+
+}  // namespace acu

@@ -1,0 +1,80 @@
+#include "acu/tags.h"
+#include <cstdlib>
+#include <cstring>
+#include "core/text/control_tags.h"
+#include "stts.h"
+
+namespace acu {
+namespace {
+
+constexpr size_t kTagValueSize = 512;
+
+void consoleCommand(AcuChannelType* ch, const char* command, uint32_t marker) {
+    if (!ch->mixer) {
+        const SNVResult r = mixerCreate(&ch->mixer, {ch->sampleRate, ch->coding}, ch->log);
+        if (r == SNV_ERR_NOT_IMPLEMENTED) {
+            SNVReport(SNV_LOG_RESERVED, ch->log, "Audio tag \"%s\" skipped: it waits for the mixer\n", command);
+            return;
+        }
+        if (r) {
+            SNVReport(SNV_LOG_ERROR, ch->log, "Mixer Capability: Fatal Error.\n");
+            return;
+        }
+    }
+    if (mixerConsole(ch->mixer, command, marker)) SNVReport(SNV_LOG_ERROR, ch->log, "Mixer Capability: Fatal Error.\n");
+}
+
+void playItem(AcuChannelType* ch, const char* name, uint32_t marker) {
+    const AcuItem* item = AcuFindItem(ch->items, name);
+    if (!item) {
+        SNVReport(SNV_LOG_RESERVED, ch->log, "Prerecorded item \"%s\" not found\n", name);
+        return;
+    }
+    if (!ch->mixer && mixerCreate(&ch->mixer, {ch->sampleRate, ch->coding}, ch->log) == SNV_OK) {
+        mixerConsole(ch->mixer, "(showtrack=NULL)", 0);
+    }
+    if (!ch->mixer) {
+        SNVReport(SNV_LOG_RESERVED, ch->log, "Prerecorded item \"%s\" skipped: it waits for the mixer\n", name);
+        return;
+    }
+    char path[SNV_PATH_SIZE + 8];
+    std::snprintf(path, sizeof path, "%s.eps", ch->items->base);
+    if (mixerSourceFromFile(ch->mixer, path, item->number, marker)) {
+        SNVReport(SNV_LOG_ERROR, ch->log, "Mixer Capability: Fatal Error.\n");
+    }
+}
+
+}  // namespace
+
+void scanMarkerTags(AcuChannelType* ch, const SigSampleBlock& input) {
+    const uint32_t count = input.markerCount < SIG_MARKER_SLOTS ? input.markerCount : SIG_MARKER_SLOTS;
+    for (uint32_t m = 0; m < count; ++m) {
+        SNVForEachControlTag<kTagValueSize>(input.markers[m].tags, [&](uint32_t code, const char* value) {
+            if (code == SNV_TAG_SPEEDFAST) ch->speedFast = std::atoi(value);
+            else if (code == SNV_TAG_AUDIO && value[0]) consoleCommand(ch, value, m);
+            else if (code == SNV_TAG_SILENCE && value[0]) playItem(ch, value, m);
+        });
+    }
+}
+
+void appendBlockTags(AcuChannelType* ch, const char* tags) {
+    if (!tags || !tags[0]) return;
+    const size_t have = std::strlen(ch->block.tags);
+    const size_t add = std::strlen(tags);
+    if (have + add >= sizeof ch->block.tags) {
+        SNVReport(SNV_LOG_RESERVED, ch->log, "Too long control tag\n");
+        return;
+    }
+    std::memcpy(ch->block.tags + have, tags, add + 1);
+}
+
+}  // namespace acu
+
+void AcuDeliverTags(AcuChannelType* ch, const char* tags) {
+    if (!tags || !tags[0]) return;
+    SNVForEachControlTag<acu::kTagValueSize>(tags, [&](uint32_t code, const char* value) {
+        if (code == SNV_TAG_BOOKMARK) SNVRaiseEvent(ch->shared, TTSEVT_BOOKMARK, reinterpret_cast<uintptr_t>(value));
+        else if (code == SNV_TAG_AUDIO) SNVRaiseEvent(ch->shared, TTSEVT_AUDIO, reinterpret_cast<uintptr_t>(value));
+    });
+    SNVRaiseEvent(ch->shared, TTSEVT_TAG, reinterpret_cast<uintptr_t>(tags));
+}
