@@ -20,11 +20,11 @@ struct Keyword {
 };
 constexpr Keyword kRateWords[] = {{"x-fast", 100}, {"fast", 75},  {"medium", 50},
                                   {"slow", 25},    {"x-slow", 0}, {"default", 50}};
-constexpr Keyword kPitchWords[] = {{"x-high", 100}, {"high", 75},  {"medium", 50},
+constexpr Keyword kPitchWords[] = {{"x-high", 100}, {"high", 75}, {"medium", 50},
                                    {"low", 25},     {"x-low", 0}, {"default", 50}};
-constexpr Keyword kVolumeWords[] = {{"silent", 0}, {"x-soft", 16}, {"soft", 33},      {"medium", 50},
+constexpr Keyword kVolumeWords[] = {{"silent", 0}, {"x-soft", 16},  {"soft", 33},    {"medium", 50},
                                     {"loud", 75},  {"x-loud", 100}, {"default", 100}};
-constexpr Keyword kRangeWords[] = {{"x-high", 200}, {"high", 100},  {"medium", 0},
+constexpr Keyword kRangeWords[] = {{"x-high", 200}, {"high", 100},   {"medium", 0},
                                    {"low", -50},    {"x-low", -100}, {"default", 0}};
 
 template <size_t N>
@@ -197,7 +197,9 @@ bool keywordOrValue(const Keyword (&words)[N], const char* format, uint32_t tagC
     return XMLSpeakProsodyValue(value, tag, static_cast<int32_t>(tagCode));
 }
 
-bool rateTag(const char* value, std::string& tag) { return keywordOrValue(kRateWords, "%d  ", TOP_TAG_RATE, value, tag); }
+bool rateTag(const char* value, std::string& tag) {
+    return keywordOrValue(kRateWords, "%d  ", TOP_TAG_RATE, value, tag);
+}
 bool pitchTag(const char* value, std::string& tag) {
     return keywordOrValue(kPitchWords, "%d  ", TOP_TAG_PITCH_LEVEL, value, tag);
 }

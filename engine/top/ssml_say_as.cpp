@@ -14,9 +14,7 @@ struct Reading {
 
 // The value of the attribute that directly follows the one at at, when it
 // has that name; null otherwise.
-const char* following(const char** at, const char* name) {
-    return at[2] && sameName(at[2], name) ? at[3] : nullptr;
-}
+const char* following(const char** at, const char* name) { return at[2] && sameName(at[2], name) ? at[3] : nullptr; }
 
 std::string plainTag(uint32_t tagCode) { return tagText(tagCode) + ' '; }
 
@@ -32,7 +30,8 @@ std::string dateTag(const char* format) {
     if (!format) return "";
     constexpr const char* kOrders[] = {"dmy", "mdy", "ymd", "ym", "my", "md", "y", "vxml", "m", "d"};
     for (const char* order : kOrders) {
-        if (containsNoCase(format, order)) return tagWith(TOP_TAG_DATE, "%s ", std::strcmp(order, "vxml") ? order : "b");
+        if (containsNoCase(format, order))
+            return tagWith(TOP_TAG_DATE, "%s ", std::strcmp(order, "vxml") ? order : "b");
     }
     return "";
 }
@@ -46,9 +45,12 @@ Reading readingOf(const char** interpretAs) {
         int32_t tagCode;  // -1: no tag
     };
     constexpr Fixed kFixed[] = {
-        {"vxml:digits", 0, TOP_TAG_DIGITS},           {"vxml:currency", TOP_XML_CURRENCY, -1},
-        {"vxml:number", TOP_XML_STAR_AS_DOT, TOP_TAG_NUMBER}, {"vxml:phone", TOP_XML_X_AS_BLANK, TOP_TAG_TELEPHONE},
-        {"vxml:time", TOP_XML_TIME, TOP_TAG_TIME},    {"letters", 0, TOP_TAG_SPELL},
+        {"vxml:digits", 0, TOP_TAG_DIGITS},
+        {"vxml:currency", TOP_XML_CURRENCY, -1},
+        {"vxml:number", TOP_XML_STAR_AS_DOT, TOP_TAG_NUMBER},
+        {"vxml:phone", TOP_XML_X_AS_BLANK, TOP_TAG_TELEPHONE},
+        {"vxml:time", TOP_XML_TIME, TOP_TAG_TIME},
+        {"letters", 0, TOP_TAG_SPELL},
     };
     // The date's format letters become the value of its tag.
     if (sameName(value, "vxml:date")) return {TOP_XML_DATE, tagText(TOP_TAG_DATE)};

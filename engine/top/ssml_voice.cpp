@@ -80,8 +80,8 @@ SNVResult readRequest(TopChannel& channel, const char** attributes, VoiceRequest
     if (request->language) {
         if (SNVResult r = checkLength(channel, "xml:lang", request->language, kLanguageMax)) return r;
     }
-    if (request->gender &&
-        std::none_of(std::begin(kGenders), std::end(kGenders), [&](const char* g) { return sameName(g, request->gender); })) {
+    if (request->gender && std::none_of(std::begin(kGenders), std::end(kGenders),
+                                        [&](const char* g) { return sameName(g, request->gender); })) {
         return refuse(channel, "Invalid gender type\n");
     }
     return SNV_OK;
