@@ -6,6 +6,10 @@
 #include "core/config/settings.h"
 #include "core/descriptors/descriptor_query.h"
 #include "core/stage/stage.h"
+#include "fon/pitch.h"
+#include "fon/tests/prosody_fixture.h"
+#include "phonetics/ipa_text.h"
+#include "phonetics/tests/phoneme_fixture.h"
 #include "snv/log.h"
 #include "top/ssml_dialect.h"
 #include "top/top_channel.h"
@@ -95,8 +99,8 @@ struct SsmlTest : testing::Test {
     }
     // What a body writes inside a Spanish document, without what speak
     // writes at its start.
-    std::string body(const std::string& markup) {
-        const Read r = read("<speak version=\"1.0\" xml:lang=\"es\">" + markup + "</speak>");
+    std::string body(const std::string& markup, uint32_t code = 2) {
+        const Read r = read("<speak version=\"1.0\" xml:lang=\"es\">" + markup + "</speak>", code);
         EXPECT_EQ(r.result, SNV_OK) << markup;
         if (r.text.rfind(kSpeakStart, 0) != 0) return "unexpected start: " + r.text;
         return r.text.substr(kSpeakStart.size());
@@ -395,6 +399,45 @@ TEST_F(SsmlTest, MalformedDocumentsAreRefusedWithTheParsersMessage) {
         EXPECT_TRUE(logged(c.message)) << c.markup << " logged " << (messages.empty() ? "" : messages[0]);
         EXPECT_TRUE(r.text.empty());
     }
+}
+
+// The value of the first tag named name in text, up to its blank.
+std::string tagValue(const std::string& text, const std::string& name) {
+    const size_t at = text.find("\\{" + name);
+    if (at == std::string::npos) return "";
+    const size_t start = at + 2 + name.size();
+    return text.substr(start, text.find(' ', start) - start);
+}
+
+// Symbols beyond ASCII of a UTF-8 document reach the phoneme names whole,
+// blanks included, as LES reads the tag.
+TEST_F(SsmlTest, IpaPhonemesKeepEverySymbol) {
+    std::string ipa = tagValue(body("<phoneme alphabet=\"ipa\" ph=\"t\xCA\x83"
+                                    "a \xCA\x83"
+                                    "a\">chacha</phoneme>",
+                                    8),
+                               "ipa=");
+    EXPECT_EQ(ipa, "t&#x283;a%20&#x283;a");
+    for (size_t at; (at = ipa.find("%20")) != std::string::npos;) ipa.erase(at, 3);
+    EXPECT_EQ(FonIpaTextToPhonemes(ipa.c_str(), &fixture::kTable), "tS-a-S-a");
+}
+
+// FON takes the contour SSML writes: the pitch runs from 20% above the
+// first phoneme's to 10 Hz below it.
+TEST_F(SsmlTest, ContourChangesFonsPitch) {
+    const std::string contour =
+        tagValue(body("<prosody contour=\"(0%,+20%) (100%,-10Hz)\">a</prosody>"), "PitchContour=");
+    ASSERT_EQ(contour, "0;+%20,100;-Hz10");
+    prosodytest::Phrase phrase({{"t a t a t a t a #", prosodytest::kSOS}});
+    for (uint32_t j = 0; j < phrase.count(); ++j) {
+        phrase[j].duration = 100;
+        phrase[j].pitch = 150;
+    }
+    phrase.tag(1, "\\PitchContour=" + contour);
+    phrase.tag(6, "\\EndPitchContour");
+    EXPECT_EQ(FonPitchContour(phrase.channel(), 1), 6u);
+    EXPECT_EQ(phrase[1].pitch, 180);
+    EXPECT_EQ(phrase[5].pitch, 140);
 }
 
 TEST(XMLSpeakProsodyValue, ContourTargetsHaveNoTagName) {
