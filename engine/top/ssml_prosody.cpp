@@ -230,15 +230,16 @@ std::string rangeReset() { return tagWith(TOP_TAG_PITCH_DELTA, " "); }
 std::string contourReset() { return tagWith(TOP_TAG_CONTOUR_END, " "); }
 std::string noReset() { return ""; }
 
-// In the order an element's attributes are taken after its contour.
-const ProsodyAttribute kAttributes[] = {
-    {"rate", "rate", TOP_XML_POP_RATE, rateReset, rateTag},
-    {"pitch", "pitch", TOP_XML_POP_PITCH, pitchReset, pitchTag},
-    {"volume", "vol", TOP_XML_POP_VOL, volumeReset, volumeTag},
-    {"range", "range", kSsmlRange, rangeReset, rangeTag},
-    {"duration", "duration", kSsmlDuration, noReset, durationTag},
-};
+const ProsodyAttribute kRate = {"rate", "rate", TOP_XML_POP_RATE, rateReset, rateTag};
+const ProsodyAttribute kPitch = {"pitch", "pitch", TOP_XML_POP_PITCH, pitchReset, pitchTag};
+const ProsodyAttribute kVolume = {"volume", "vol", TOP_XML_POP_VOL, volumeReset, volumeTag};
+const ProsodyAttribute kRange = {"range", "range", kSsmlRange, rangeReset, rangeTag};
+const ProsodyAttribute kDuration = {"duration", "duration", kSsmlDuration, noReset, durationTag};
 const ProsodyAttribute kContour = {"contour", "contour", kSsmlContour, contourReset, nullptr};
+// In the order an element's attributes are taken after its contour.
+const ProsodyAttribute* const kAttributes[] = {&kRate, &kPitch, &kVolume, &kRange, &kDuration};
+// Those whose tags an element's end writes back.
+const ProsodyAttribute* const kRestored[] = {&kRate, &kPitch, &kVolume};
 
 // Pushes the tag in force, then makes tag the one in force and writes it.
 SNVResult enter(TopChannel& channel, const ProsodyAttribute& a, const std::string& tag) {
@@ -304,12 +305,12 @@ SNVResult startProsody(TopChannel& channel, const char** attributes) {
         if (SNVResult r = enterContour(channel, contour, &flags)) return r;
     }
     for (const char** at = attributes; at[0]; at += 2) {
-        for (const ProsodyAttribute& a : kAttributes) {
-            if (!sameName(at[0], a.name) || (contour && a.flag == kSsmlRange)) continue;
+        for (const ProsodyAttribute* a : kAttributes) {
+            if (!sameName(at[0], a->name) || (contour && a == &kRange)) continue;
             std::string tag;
-            if (!a.tag(at[1], tag)) continue;
-            if (SNVResult r = enter(channel, a, tag)) return r;
-            flags |= a.flag;
+            if (!a->tag(at[1], tag)) continue;
+            if (SNVResult r = enter(channel, *a, tag)) return r;
+            flags |= a->flag;
         }
     }
     return TopXmlPush(channel, "auxiliary", static_cast<int32_t>(flags));
@@ -319,9 +320,9 @@ SNVResult endProsody(TopChannel& channel) {
     XmlStackValue word;
     if (SNVResult r = popValue(channel, "auxiliary", &word)) return r;
     const auto flags = static_cast<uint32_t>(word.number);
-    for (const ProsodyAttribute& a : kAttributes) {
-        if (!(flags & a.flag) || a.flag == kSsmlRange || a.flag == kSsmlDuration) continue;
-        if (SNVResult r = restore(channel, a)) return r;
+    for (const ProsodyAttribute* a : kRestored) {
+        if (!(flags & a->flag)) continue;
+        if (SNVResult r = restore(channel, *a)) return r;
     }
     XmlStackValue saved;
     const std::string close = tagText(TOP_TAG_EMPHASIS_END) + tagText(TOP_TAG_PAUSES_PHRASE) + ' ';
@@ -329,12 +330,12 @@ SNVResult endProsody(TopChannel& channel) {
         if (SNVResult r = leave(channel, kContour, &saved)) return r;
         writeText(channel, " " + tagText(TOP_TAG_CONTOUR_END) + close);
     }
-    if (flags & kSsmlRange) {
-        if (SNVResult r = leave(channel, kAttributes[3], &saved)) return r;
+    if (flags & kRange.flag) {
+        if (SNVResult r = leave(channel, kRange, &saved)) return r;
         writeText(channel, tagText(TOP_TAG_PITCH_DELTA) + close);
     }
-    if (flags & kSsmlDuration) {
-        if (SNVResult r = leave(channel, kAttributes[4], &saved)) return r;
+    if (flags & kDuration.flag) {
+        if (SNVResult r = leave(channel, kDuration, &saved)) return r;
         writeText(channel, " " + tagText(TOP_TAG_DURATION_END) + tagText(TOP_TAG_PAUSES_PHRASE) + ' ');
     }
     return SNV_OK;
