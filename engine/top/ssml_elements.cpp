@@ -444,7 +444,8 @@ SNVResult startAudio(TopChannel& channel, const char** attributes) {
         source = SNVMakePath(path, "", source.c_str()) ? path : "";
     }
     if (source.empty() || !playable(channel, source)) return TopXmlPush(channel, "audio", kAudioUnplayable);
-    writeText(channel, tagWith(TOP_TAG_AUDIO, "(play=%s) ", source.c_str()));
+    // The path is opened as made, but written as one word: a blank ends a tag.
+    writeText(channel, tagWith(TOP_TAG_AUDIO, "(play=%s) ", addressOf(source.c_str()).c_str()));
     return TopXmlPush(channel, "audio", TOP_XML_AUDIO_OPEN);
 }
 

@@ -11,6 +11,7 @@
 #include "phonetics/ipa_text.h"
 #include "phonetics/tests/phoneme_fixture.h"
 #include "snv/log.h"
+#include "testsupport/tempdir.h"
 #include "top/ssml_dialect.h"
 #include "top/top_channel.h"
 #include "top/top_stage.h"
@@ -250,6 +251,18 @@ TEST_F(SsmlTest, OtherElements) {
                    {"<audio src=\"no such file.wav\">alt</audio>", "alt"},
                    {"<audio>alt</audio>", "alt"},
                });
+}
+
+// A playable source is played and the first piece of its text kept; an
+// unplayable one has its text read instead.
+TEST_F(SsmlTest, AudioPlaysWhatCanBeOpened) {
+    testsupport::TempDir dir;
+    const std::string path = dir.write("a b.wav", "RIFF");
+    const std::string src = dir.path() + "/a b.wav";
+    const std::string played = dir.path() + "/a%20b.wav";
+    EXPECT_EQ(body("<audio src=\"" + src + "\">alt<desc>d</desc>more</audio>after"),
+              "\\{audio(play=" + played + ") altafter");
+    EXPECT_EQ(body("<audio src=\"" + dir.path() + "/none.wav\">alt</audio>"), "alt");
 }
 
 // A document's lexicons are let go at its end, whichever voice speaks then.
