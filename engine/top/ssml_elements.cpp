@@ -140,7 +140,6 @@ SNVResult startSpeak(TopChannel& channel, const char** attributes) {
     if (!version) return refuse(channel, "The \"version\" attribute is required for \"speak\" element\n");
     if (!language) return refuse(channel, "The \"xml:lang\" attribute is required for \"speak\" element\n");
     if (SNVResult r = checkLength(channel, "xml:lang", language, kLanguageMax)) return r;
-    channel.xml.speakerSpace = 0;
     writeText(channel, tagWith(TOP_TAG_VOLUME_RANGE, "%d,%d,%d ", 0, 50, 100) +
                            tagWith(TOP_TAG_PITCH_RANGE, "%d,%d,%d ", 0, 50, 100) +
                            tagWith(TOP_TAG_SPEED_RANGE, "%d,%d,%d ", 0, 50, 100));
