@@ -17,6 +17,7 @@ struct TopSessionRecord {
     SNVCache cache;
     const SNVLanguageGuesser* guesser;
     SNVSessionCatalogue* catalogue;
+    bool instanceVoicesOnly;  // markup chooses speakers among the instance's loaded voices only
 };
 
 struct TopChannel {

@@ -11,6 +11,7 @@ void attachSession(void* session, const SNVSessionParts* parts) {
     auto* record = static_cast<TopSessionRecord*>(session);
     record->guesser = parts->guesser;
     record->catalogue = parts->catalogue;
+    record->instanceVoicesOnly = parts->instanceVoicesOnly;
 }
 SNVResult setLanguage(TopChannel& channel, const SNVVoiceSwitch& language) { return TopSetLanguage(channel, language); }
 

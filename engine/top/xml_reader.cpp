@@ -6,6 +6,7 @@
 #include "core/stage/reading_code.h"
 #include "snv/textconv.h"
 #include "top/prompt_dialect.h"
+#include "top/ssml_dialect.h"
 #include "top/text_decoding.h"
 #include "top/top_channel.h"
 
@@ -16,15 +17,12 @@ constexpr const char* kStackNames[] = {"auxiliary", "voice", "rate",     "vol", 
                                        "duration",  "phon",  "sub",      "TagBond", "class", "metadata", "break",
                                        "lexicon",   "audio", "emphasis", "xmllang", "desc",  "tagOrder"};
 
-// The SSML element handlers plug in here; until then SSML elements write
-// nothing and only the text of the document is read.
-constexpr TopXmlDialect kSsmlDialect = {nullptr, nullptr};
 constexpr TopXmlDialect kSapiDialect = {nullptr, nullptr};
 
 const TopXmlDialect& dialectOf(TopXmlDialectKind kind) {
     switch (kind) {
         case TOP_XML_PROMPT: return TopPromptDialect;
-        case TOP_XML_SSML: return kSsmlDialect;
+        case TOP_XML_SSML: return TopSsmlDialect;
         default: return kSapiDialect;
     }
 }
@@ -175,6 +173,7 @@ SNVResult TopReadMarkup(TopChannel& channel, const char* input, char** output, u
     reader.depth = 0;
     reader.dialect = TOP_XML_PROMPT;
     reader.handlerError = SNV_OK;
+    reader.speakerSpace = 0;
     *output = nullptr;
     const SNVResult r = top::readMarkup(channel, input, output, readingCode, quiet);
     reader.parser = nullptr;

@@ -44,6 +44,28 @@ enum TopXmlTag : uint32_t {
     TOP_TAG_BOUNDARY = 33,        // "c"
     TOP_TAG_EMPHASIS_START = 34,  // "Cs"
     TOP_TAG_EMPHASIS_END = 37,    // "Cr"
+    TOP_TAG_PHONETIC = 11,        // "f"
+    TOP_TAG_BOOKMARK = 18,        // "k"
+    TOP_TAG_ORDINAL = 20,         // "Nm"
+    TOP_TAG_PAUSES_PHRASE = 27,   // "Pp"
+    TOP_TAG_PAUSES_MARK = 29,     // "Pm"
+    TOP_TAG_SPELL_ALL = 47,       // "sp"
+    TOP_TAG_VOICE = 48,           // "!"
+    TOP_TAG_LANGUAGE = 51,        // "lang="
+    TOP_TAG_IPA = 53,             // "ipa="
+    TOP_TAG_LEXICON = 54,         // "lexicon="
+    TOP_TAG_PITCH_LEVEL = 56,     // "pitch"
+    TOP_TAG_VOLUME_LEVEL = 57,    // "volume"
+    TOP_TAG_PITCH_RANGE = 58,     // "PitchRange="
+    TOP_TAG_SPEED_RANGE = 59,     // "SpeedRange="
+    TOP_TAG_VOLUME_RANGE = 60,    // "VolumeRange="
+    TOP_TAG_EMPHASIS = 61,        // "emphasis"
+    TOP_TAG_DURATION = 62,        // "dur="
+    TOP_TAG_DURATION_END = 63,    // "durEnd"
+    TOP_TAG_PITCH_DELTA = 64,     // "PitchDelta"
+    TOP_TAG_CONTOUR = 65,         // "PitchContour="
+    TOP_TAG_CONTOUR_END = 66,     // "EndPitchContour"
+    TOP_TAG_AUDIO = 68,           // "audio"
 };
 
 // Stack values that steer the text.
@@ -106,6 +128,8 @@ struct TopXmlReader {
     // parser hands so that it is rewritten whole, with the flags it came under.
     top::XmlText gathered;
     uint32_t gatheredFlags = 0;
+    // Bytes of the SSML speaker names kept in the 512-byte string space.
+    size_t speakerSpace = 0;
 };
 
 // Creates the named stacks of a channel; the message of a failure is logged.

@@ -38,6 +38,8 @@ public:
     int32_t topNumber() const { return used_ ? entries_[used_ - 1].number : 0; }  // 0 when empty
     void replaceTop(int32_t number);                                              // when not empty
     bool empty() const { return used_ == 0; }
+    size_t size() const { return used_; }
+    const XmlStackValue& at(size_t index) const { return entries_[index]; }  // from the bottom, below size()
     void reset();
 
 private:

@@ -44,6 +44,24 @@ TEST_F(MarkupCallsTest, ConversionHandsTheTextToTheCallerUntilItHandsItBack) {
     EXPECT_EQ(converted, nullptr);
 }
 
+TEST_F(MarkupCallsTest, SsmlConvertsToControlTags) {
+    char* converted = nullptr;
+    const char* document =
+        "<speak version='1.0' xml:lang='es'><s>hola <emphasis>t\xFA</emphasis></s>"
+        "<break time='300ms'/><say-as interpret-as='vxml:date'>20240315</say-as></speak>";
+    ASSERT_EQ(ttsSSMLConvert(instance, document, &converted, kBuffer, kAnsi), TTS_OK) << ttsGetError(instance);
+    ASSERT_NE(converted, nullptr);
+    EXPECT_STREQ(converted,
+                 "\\{VolumeRange=0,50,100 \\{PitchRange=0,50,100 \\{SpeedRange=0,50,100  \\{volume=100 \\{p0 ; \\{$ "
+                 "hola \\{emphasis+ t\xFA\\{emphasis- \\{lang=es \\{volume=100 \\{cPAU\\{p300 ; \\{$ "
+                 "\\{Ndymd 2024/03/15");
+    EXPECT_EQ(ttsSSMLConvert(instance, nullptr, &converted, kBuffer, kAnsi), TTS_OK);
+
+    EXPECT_EQ(ttsSSMLConvert(instance, "<speak xml:lang='es'>hola</speak>", &converted, kBuffer, kAnsi),
+              SNV_ERR_MARKUP_INVALID);
+    EXPECT_EQ(converted, nullptr);
+}
+
 TEST_F(MarkupCallsTest, ADetectedReadingModeIsMarkupWhenTheTextConverts) {
     struct Case {
         const char* text;

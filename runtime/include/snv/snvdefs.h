@@ -75,6 +75,7 @@ typedef uint32_t SNVResult;
 #define SNV_ERR_REWRITE 0xE0060005u        /* a session file cannot be opened again for writing */
 #define SNV_ERR_REFUSED 0xE0060006u        /* event null or refused; request FIFO full; session file not read whole */
 #define SNV_ERR_NO_ANSWER 0xE0060006u      /* a language procedure got no place for its answer (SNV_ERR_REFUSED's value) */
+#define SNV_ERR_MARKUP_INVALID 0xE0060006u /* an SSML element or attribute value is refused (SNV_ERR_REFUSED's value) */
 #define SNV_ERR_LOCK 0xE0060007u           /* a critical section cannot be created */
 #define SNV_ERR_NO_VOICES 0xE006000Au      /* a session whose DataPath holds no voice or language */
 #define SNV_ERR_PRELOAD_REFUSED 0xE006000Au /* the preloaded-voice table is full or holds the identifier */

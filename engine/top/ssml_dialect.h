@@ -1,0 +1,92 @@
+// The SSML dialect of the markup reader (root element "speak"): each element
+// becomes control tags, and what it changes is kept on the attribute stacks
+// so that its end can put it back.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "top/xml_reader.h"
+
+extern const TopXmlDialect TopSsmlDialect;
+
+// Marks a contour target for XMLSpeakProsodyValue: the value is written
+// without the backslash, "{", the tag name and the '=' of unsigned forms.
+constexpr int32_t TOP_SSML_CONTOUR_TARGET = -1;
+
+// One prosody value ("+20%", "-2st", "1.5", "+30Hz", "reset") as a tag of
+// tagCode, appended to output with its trailing blank; false when the value
+// has no tag of that kind (nothing is appended then).
+bool XMLSpeakProsodyValue(const char* value, std::string& output, int32_t tagCode);
+
+enum class TopSsmlContour { kWritten, kNone, kTooLong };
+// A contour "(0%,+20%) (100%,-10Hz)" as the value FON reads, "0;+%20,100;-Hz10"
+// (no tag, no blank), appended to output. kNone when a pair is broken or a
+// target is one FON cannot read; kTooLong when a target exceeds the limit.
+TopSsmlContour XMLSpeakContour(const char* value, std::string& output);
+
+namespace top {
+
+// Stack values of the SSML dialect.
+constexpr int32_t kContentBegun = 13;  // "tagOrder"
+constexpr int32_t kBreakOpen = 1;      // "break": no text yet
+constexpr int32_t kAudioUnplayable = 2;
+
+// Flags of the SSML words on "auxiliary", beyond those of the markup reader.
+enum SsmlFlag : uint32_t {
+    kSsmlDictation = 0x40000,
+    kSsmlWords = 0x80000,
+    kSsmlContour = 0x100000,
+    kSsmlRange = 0x200000,
+    kSsmlDuration = 0x400000,
+};
+
+// Limits of attribute values, in bytes; a longer value refuses the document.
+constexpr size_t kVoiceNamesMax = 255;
+constexpr size_t kLanguageMax = 63;
+constexpr size_t kContourTargetMax = 31;
+constexpr size_t kStringSpaceSize = 512;
+
+// "\{" and the name of the tag.
+std::string tagText(uint32_t tagCode);
+// The tag followed by the value made by format.
+std::string tagWith(uint32_t tagCode, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void writeText(TopChannel& channel, const std::string& text);
+
+bool sameName(const char* a, const char* b);
+bool containsNoCase(const char* text, const char* part);
+// The value of the named attribute, null when absent.
+const char* attributeValue(const char** attributes, const char* name);
+// Logs message and answers SNV_ERR_MARKUP_INVALID.
+SNVResult refuse(TopChannel& channel, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Refuses a value longer than limit bytes.
+SNVResult checkLength(TopChannel& channel, const char* attribute, const char* value, size_t limit);
+
+SNVResult pushText(TopChannel& channel, const char* stack, const std::string& text);
+// Pops the top of a stack (nothing when empty); SNV_ERR_NO_STACK without it.
+SNVResult popValue(TopChannel& channel, const char* stack, XmlStackValue* value = nullptr);
+// The text on top of a stack, empty when none.
+std::string topText(TopChannel& channel, const char* stack);
+// The volume tag in force: the current value of "vol", else the reset tag.
+std::string volumeInForce(TopChannel& channel);
+
+// A length "500ms" or "1.5s" in milliseconds; -1 for any other text.
+int32_t pauseMilliseconds(const char* value);
+
+// Speaker and language choice over the voices a document may pick.
+std::vector<std::string> queryValues(TopChannel& channel, const char* key, const std::string& condition);
+std::string speakerInForce(TopChannel& channel);
+std::string languageInForce(TopChannel& channel);
+// Keeps a speaker name in the string space and pushes it on "voice".
+SNVResult pushSpeaker(TopChannel& channel, const std::string& speaker);
+// Accounts for a copy of a speaker name in the string space.
+SNVResult takeSpeakerSpace(TopChannel& channel, const std::string& speaker);
+void releaseSpeakerSpace(TopChannel& channel, const std::string& speaker);
+
+SNVResult startVoice(TopChannel& channel, const char** attributes);
+SNVResult endVoice(TopChannel& channel);
+SNVResult startProsody(TopChannel& channel, const char** attributes);
+SNVResult endProsody(TopChannel& channel);
+SNVResult startSayAs(TopChannel& channel, const char** attributes);
+SNVResult endSayAs(TopChannel& channel);
+
+}  // namespace top
