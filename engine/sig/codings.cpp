@@ -39,10 +39,8 @@ int16_t alawToLinear(uint8_t code) {
     const int32_t a = code ^ 0x55;
     int32_t t = (a & 0x0F) << 4;
     const int32_t segment = (a & 0x70) >> 4;
-    if (segment == 0)
-        t += 8;
-    else
-        t = (t + 0x108) << (segment - 1);
+    if (segment == 0) t += 8;
+    else t = (t + 0x108) << (segment - 1);
     return static_cast<int16_t>((a & 0x80) ? t : -t);
 }
 
@@ -98,18 +96,15 @@ int16_t expandSample(const uint8_t* stored, size_t index, char coding, bool byte
 }
 
 void storeSample(uint8_t* buffer, size_t index, char coding, int16_t value) {
-    if (coding == 'a')
-        buffer[index] = linearToAlaw(value);
-    else if (coding == 'u')
-        buffer[index] = linearToMulaw(value);
-    else
-        std::memcpy(buffer + 2 * index, &value, sizeof value);
+    if (coding == 'a') buffer[index] = linearToAlaw(value);
+    else if (coding == 'u') buffer[index] = linearToMulaw(value);
+    else std::memcpy(buffer + 2 * index, &value, sizeof value);
 }
 
 }  // namespace sig
 
-SNVResult SigConvertSamples(char sourceCoding, char outputCoding, const void* source, void* destination,
-                            uint32_t count, uint32_t gain, uint8_t byteSwap, uint8_t scrambled) {
+SNVResult SigConvertSamples(char sourceCoding, char outputCoding, const void* source, void* destination, uint32_t count,
+                            uint32_t gain, uint8_t byteSwap, uint8_t scrambled) {
     if (scrambled) return SNV_ERR_SIG_CODING;
     const auto* in = static_cast<const uint8_t*>(source);
     auto* out = static_cast<uint8_t*>(destination);

@@ -14,8 +14,8 @@ constexpr uint32_t SIG_UNITY_GAIN = 13107;
 // source samples; a decoder's output is passed as 'l' without it. Scrambled
 // sample files are refused when they are opened, so a scrambled source is
 // refused here too.
-SNVResult SigConvertSamples(char sourceCoding, char outputCoding, const void* source, void* destination,
-                            uint32_t count, uint32_t gain, uint8_t byteSwap, uint8_t scrambled);
+SNVResult SigConvertSamples(char sourceCoding, char outputCoding, const void* source, void* destination, uint32_t count,
+                            uint32_t gain, uint8_t byteSwap, uint8_t scrambled);
 
 namespace sig {
 

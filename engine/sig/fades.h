@@ -21,9 +21,7 @@ const FadeTable& fastFadeTableB();
 inline int32_t arrivingWeight(const FadeTable& w, uint32_t i, uint32_t n) {
     return n ? w[(kFadeSize - 1) * (n - i) / n] : 0;
 }
-inline int32_t leavingWeight(const FadeTable& w, uint32_t i, uint32_t n) {
-    return n ? w[(kFadeSize - 1) * i / n] : 0;
-}
+inline int32_t leavingWeight(const FadeTable& w, uint32_t i, uint32_t n) { return n ? w[(kFadeSize - 1) * i / n] : 0; }
 inline int32_t weighted(int32_t value, int32_t weight) { return value * weight / 32768; }
 
 }  // namespace sig

@@ -47,6 +47,7 @@ typedef int32_t (*SNVEventProcedure)(uint32_t event, uintptr_t param, void* user
 struct SNVSessionParts {
     const SNVLanguageGuesser* guesser;  // the binding of the language guesser
     SNVSessionCatalogue* catalogue;     // the descriptors of voices and languages
+    const char* prerecordedPath;        // the session's PrerecordedPath
 };
 
 // What a channel is given when it opens.

@@ -1,7 +1,7 @@
 // The sample-level kernels: codings, gain, fade tables, zero crossings and
 // left borders.
-#include <gtest/gtest.h>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <vector>
 #include "sig/codings.h"
 #include "sig/crossings.h"
@@ -80,8 +80,8 @@ TEST(SigFades, TableEntries) {
     struct Entry {
         size_t i;
         int32_t a, b;
-    } const entries[] = {{0, 32767, 32767}, {1, 32766, 32765}, {314, 16383, 1247}, {532, 1853, 1},
-                         {533, 1815, 0},    {627, 0, 0}};
+    } const entries[] = {{0, 32767, 32767}, {1, 32766, 32765}, {314, 16383, 1247},
+                         {532, 1853, 1},    {533, 1815, 0},    {627, 0, 0}};
     for (const Entry& e : entries) {
         EXPECT_EQ(a[e.i], e.a) << e.i;
         EXPECT_EQ(b[e.i], e.b) << e.i;
@@ -97,10 +97,10 @@ TEST(SigCrossings, SignChangesOfMoreThanTen) {
         std::vector<int16_t> samples;
         std::vector<uint16_t> at;
     } const cases[] = {
-        {{-5, 5, -5, 5, -5}, {}},               // never more than 10
+        {{-5, 5, -5, 5, -5}, {}},  // never more than 10
         {{-6, 5, 100, -1, -100, 0, 50}, {1, 3, 5}},
         {{0, 0, 0, 0}, {}},
-        {{-11, 0, 11, 0}, {1, 3}},               // reaching zero counts
+        {{-11, 0, 11, 0}, {1, 3}},  // reaching zero counts
     };
     for (const Case& c : cases) {
         const sig::Crossings x = sig::findZeroCrossings(c.samples.data(), c.samples.size());
