@@ -13,7 +13,7 @@ constexpr uint32_t kCorrelationLength = 150;
 constexpr uint32_t kUnvoicedMarksPerSecond = 125;
 
 bool localMaximum(const int16_t* s, uint32_t count, uint32_t i) {
-    return i > 0 && i + 1 < count && s[i] >= s[i - 1] && s[i] >= s[i + 1];
+    return i > 0 && i + 1 < count && s[i] > s[i - 1] && s[i] >= s[i + 1];
 }
 
 // Sum of products of length samples from a and from b, each shifted right by 10.
