@@ -70,7 +70,9 @@ SNVResult overlapAddPeriod(SigChannelType& ch, const CatUnitType& unit, const Pe
     const uint32_t out = period.outputLength;
     SNVResult result = SNV_OK;
     uint32_t border = out > 20 ? out - 20 : 0;
-    const Crossings x = findZeroCrossings(segment.data(), body);
+    // A crossing in the last tenth of the period is the next period's start,
+    // never a border.
+    const Crossings x = findZeroCrossings(segment.data(), std::min(body, length - length / 10));
     if (unit.voicing == '0' && x.count < kMaxCrossings) {
         if (x.count == 0) {
             border = out >= body ? out : 0;
