@@ -69,6 +69,7 @@ struct SigPeriodPlan {
     bool on = false;
     uint32_t periods = 0;
     uint32_t sourcePeriods = 0;
+    uint32_t firstSource = 0;  // 1 when the unit starts with a piece of a period
 };
 
 // The unit's samples as 16-bit values: those of the file from first on, so
@@ -132,7 +133,6 @@ struct SigChannelType {
     std::vector<SigMarker> straddling;                     // markers past a hand-over, for the next block
     std::vector<std::string> straddlingTags;
     uint32_t phonemeHalves = 0;  // demiphone units of the phoneme in hand
-    uint64_t phonemeStart = 0;   // where it began, counted from the reset
 };
 
 // Session data: the sample-file cache, with SigAddBin as its creator.

@@ -18,10 +18,6 @@ void storeMarker(SigChannelType& ch, IpaCode ipa, uint32_t position, uint32_t pi
     out.markers[slot] = {ipa, tags.empty() ? nullptr : ch.markerTags[slot].c_str(), position, pitch};
 }
 
-uint32_t blockPosition(const SigChannelType& ch, uint64_t at) {
-    return at > ch.total ? static_cast<uint32_t>(at - ch.total) : 0;
-}
-
 }  // namespace
 
 SNVResult addPendingTags(SigChannelType& ch, const char* tags) {
@@ -36,16 +32,14 @@ SNVResult addPendingTags(SigChannelType& ch, const char* tags) {
 }
 
 void unitBegins(SigChannelType& ch, const CatUnitType& unit) {
-    if (unit.kind == 2 || ch.phonemeHalves % 2 == 0) ch.phonemeStart = ch.total + ch.joinPosition;
+    const bool inserted = unit.kind == 2;
+    if (!inserted && ch.phonemeHalves % 2) return;
+    storeMarker(ch, inserted ? 0 : unit.ipa, ch.joinPosition, unit.meanPitch, ch.pendingTags);
+    ch.pendingTags.clear();
 }
 
 void unitEnds(SigChannelType& ch, const CatUnitType& unit) {
-    const bool inserted = unit.kind == 2;
-    ++ch.phonemeHalves;
-    if (!inserted && ch.phonemeHalves % 2) return;
-    storeMarker(ch, inserted ? 0 : unit.ipa, blockPosition(ch, ch.phonemeStart), unit.meanPitch, ch.pendingTags);
-    ch.pendingTags.clear();
-    if (inserted) ch.phonemeHalves = 0;
+    ch.phonemeHalves = unit.kind == 2 ? 0 : ch.phonemeHalves + 1;
 }
 
 void markPendingTags(SigChannelType& ch, IpaCode ipa) {

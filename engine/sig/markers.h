@@ -8,11 +8,10 @@ namespace sig {
 
 // Adds a unit's control tags to those waiting for the next marker.
 SNVResult addPendingTags(SigChannelType& channel, const char* tags);
-// A unit begins: the start of its phoneme when it is the first half or an
-// inserted audio unit.
+// A unit begins: a phoneme starts with its first half (demiphone) and an
+// inserted audio unit with itself; the marker takes the tags pending so far.
 void unitBegins(SigChannelType& channel, const CatUnitType& unit);
-// A unit is done: the marker of its phoneme after the second half, or of an
-// inserted audio unit.
+// A unit is done: counts the halves of the phoneme.
 void unitEnds(SigChannelType& channel, const CatUnitType& unit);
 // A marker of the pending tags alone, at the end of the output.
 void markPendingTags(SigChannelType& channel, IpaCode ipa);

@@ -26,6 +26,14 @@ uint32_t interpolate(uint32_t a, uint32_t b, uint32_t j, uint32_t n) {
                                  (static_cast<int64_t>(b) - a) * static_cast<int64_t>(j) / (n - 1));
 }
 
+// A voiced unit cut in the middle of a period has a first "period" (from its
+// start to the first mark found) much shorter than the next: played as a
+// period it would break the pitch once per unit.
+bool startsWithPiece(const CatUnitType& u, const SigPitchMarks& m) {
+    if (!voicedUnit(u) || m.count < 3) return false;
+    return 4 * (m.at[1] - m.at[0]) < 3 * (m.at[2] - m.at[1]);
+}
+
 uint32_t scalingPeriods(const CatUnitType& u, uint32_t sourcePeriods) {
     if (voicedUnit(u))
         return static_cast<uint32_t>(
@@ -49,7 +57,8 @@ SigPeriodPlan planPeriods(const CatUnitType& unit, const SigPitchMarks& marks, u
     const bool synchronous = unit.algorithm == CAT_SEQUENS || unit.algorithm == CAT_SCALING;
     if (!synchronous || marks.count < 2) return plan;
     plan.on = true;
-    plan.sourcePeriods = marks.count - 1;
+    plan.firstSource = startsWithPiece(unit, marks) ? 1 : 0;
+    plan.sourcePeriods = marks.count - 1 - plan.firstSource;
     plan.periods =
         unit.algorithm == CAT_SCALING ? scalingPeriods(unit, plan.sourcePeriods) : sequensPeriods(unit, marks, rate);
     plan.periods = std::max(plan.periods, 1u);
@@ -61,7 +70,8 @@ PeriodChoice choosePeriod(const CatUnitType& unit, const SigPitchMarks& marks, c
     const uint32_t n = plan.periods;
     const uint32_t m = plan.sourcePeriods;
     PeriodChoice p;
-    p.source = n > 1 ? std::min(roundedDivision(static_cast<uint64_t>(j) * (m - 1), n - 1), m - 1) : 0;
+    p.source =
+        plan.firstSource + (n > 1 ? std::min(roundedDivision(static_cast<uint64_t>(j) * (m - 1), n - 1), m - 1) : 0);
     p.sourceLength = marks.at[p.source + 1] - marks.at[p.source];
     if (!voicedUnit(unit)) p.outputLength = p.sourceLength;
     else if (unit.algorithm == CAT_SEQUENS)

@@ -207,7 +207,7 @@ TEST_F(SequensTest, AMarkerPerPhonemeWithItsTagsAndTheHundredthRefused) {
     ASSERT_EQ(feed(u), SNV_OK);
     u.tags = nullptr;
     ASSERT_EQ(feed(u), SNV_OK);
-    ASSERT_EQ(ch.output.markerCount, 1u) << "after the second half";
+    ASSERT_EQ(ch.output.markerCount, 1u) << "one for both halves";
     EXPECT_STREQ(ch.output.markers[0].tags, "\\vol=5\\");
     EXPECT_EQ(ch.output.markers[0].ipa, 0x61);
     for (int n = 0; n < 2 * 99; ++n) ASSERT_EQ(feed(u), SNV_OK);

@@ -2,6 +2,7 @@
 // stretch of output measured by autocorrelation.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -19,25 +20,27 @@ inline std::vector<int16_t> tone(double pitch, uint32_t rate, uint32_t count, do
     return s;
 }
 
-// The pitch whose period gives the best normalised autocorrelation between
-// 60 and 400 Hz.
+// The pitch of the shortest lag between 60 and 400 Hz (and at most half the
+// samples) whose normalised autocorrelation is a peak within 15 percent of
+// the best, so that a multiple of the period does not win.
 inline double measuredPitch(const int16_t* s, size_t count, uint32_t rate) {
-    double best = -1;
-    uint32_t bestLag = 0;
-    for (uint32_t lag = rate / 400; lag <= rate / 60 && lag < count; ++lag) {
+    const uint32_t first = rate / 400, last = std::min<uint32_t>(rate / 60, static_cast<uint32_t>(count / 2));
+    std::vector<double> r(last + 2, 0);
+    double best = 0;
+    for (uint32_t lag = first; lag <= last + 1 && lag < count; ++lag) {
         double sum = 0, e1 = 0, e2 = 0;
         for (size_t n = 0; n + lag < count; ++n) {
             sum += double(s[n]) * s[n + lag];
             e1 += double(s[n]) * s[n];
             e2 += double(s[n + lag]) * s[n + lag];
         }
-        const double r = e1 > 0 && e2 > 0 ? sum / std::sqrt(e1 * e2) : 0;
-        if (r > best) {
-            best = r;
-            bestLag = lag;
-        }
+        r[lag] = e1 > 0 && e2 > 0 ? sum / std::sqrt(e1 * e2) : 0;
+        if (lag <= last) best = std::max(best, r[lag]);
     }
-    return bestLag ? double(rate) / bestLag : 0;
+    for (uint32_t lag = first + 1; lag <= last; ++lag) {
+        if (r[lag] >= 0.85 * best && r[lag] >= r[lag - 1] && r[lag] >= r[lag + 1]) return double(rate) / lag;
+    }
+    return 0;
 }
 
 }  // namespace sigtest
