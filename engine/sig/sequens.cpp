@@ -23,12 +23,14 @@ void handOver(SigChannelType& ch, uint32_t samples) {
 }
 
 // The output was taken: the tail after what was handed moves to the start.
-void carryTail(SigChannelType& ch) {
+SNVResult carryTail(SigChannelType& ch) {
+    SNVResult result = SNV_OK;
     const uint32_t handed = ch.output.length;
     const uint32_t width = bytesPerSample(ch.outputCoding);
     if (handed > ch.outputLength) {
         SNVReport(SNV_LOG_RESERVED, ch.log, "Sequens: synchronization error\n");
         ch.outputLength = handed;
+        result = SNV_WARN_SIG_SYNC;
     }
     std::memmove(ch.output.samples, ch.output.samples + handed * width, (ch.outputLength - handed) * width);
     ch.outputLength -= handed;
@@ -37,9 +39,10 @@ void carryTail(SigChannelType& ch) {
     ch.output.length = 0;
     restoreStraddling(ch, handed);
     ch.hasOutput = 0;
+    return result;
 }
 
-SNVResult endOfPhrase(SigChannelType& ch, const CatUnitType& unit) {
+void endOfPhrase(SigChannelType& ch, const CatUnitType& unit) {
     markPendingTags(ch, unit.ipa);
     if (ch.outputLength > 0 || ch.output.markerCount > 0) {
         ch.joinPosition = ch.outputLength;
@@ -48,7 +51,6 @@ SNVResult endOfPhrase(SigChannelType& ch, const CatUnitType& unit) {
     ch.firstPeriod = false;
     ch.state = SIG_TAKE_UNIT;
     ch.needsInput = 1;
-    return SNV_OK;
 }
 
 bool pitchSynchronous(const CatUnitType& unit) {
@@ -139,10 +141,17 @@ bool continueJoin(SigChannelType& ch, const CatUnitType& unit) {
 }  // namespace sig
 
 SNVResult Sequens(SigChannelType* ch, const CatUnitType* unit) {
+    if (!ch->output.samples) {
+        SNVReport(SNV_LOG_ERROR, ch->log, "Synthesis buffer not allocated\n");
+        ch->needsInput = 1;
+        return SNV_ERR_SIG_BUFFER;
+    }
     ch->needsInput = 0;
-    if (ch->hasOutput) sig::carryTail(*ch);
-    if (unit->kind == 0) return sig::endOfPhrase(*ch, *unit);
-    SNVResult result = SNV_OK;
+    SNVResult result = ch->hasOutput ? sig::carryTail(*ch) : SNV_OK;
+    if (unit->kind == 0) {
+        sig::endOfPhrase(*ch, *unit);
+        return result;
+    }
     for (bool more = true; more;) {
         switch (ch->state) {
             case SIG_TAKE_UNIT:

@@ -185,9 +185,13 @@ TEST_F(SequensTest, AnInsertWhoseEndIsBeforeItsStartPlaysToTheEnd) {
     u.kind = 2;
     u.end = u.start - 1;
     ASSERT_EQ(feed(u), SNV_OK);
+    const SNVBin* opened = ch.prerecorded;
+    ASSERT_EQ(feed(u), SNV_OK);
+    EXPECT_EQ(ch.prerecorded, opened) << "the same file is not opened twice";
     endPhrase();
-    EXPECT_EQ(out.size(), 8000u);
-    ASSERT_EQ(markers.size(), 1u) << "an inserted audio unit has its marker";
+    EXPECT_EQ(out.size(), 16000u);
+    ASSERT_EQ(markers.size(), 2u) << "an inserted audio unit has its marker";
+    EXPECT_NEAR(markers[1], 8000u, kRate / 200) << "where the cross-fade into it begins";
 }
 
 TEST_F(SequensTest, UnknownUnitsAreSkippedWithAWarning) {
@@ -213,6 +217,14 @@ TEST_F(SequensTest, AMarkerPerPhonemeWithItsTagsAndTheHundredthRefused) {
     for (int n = 0; n < 2 * 99; ++n) ASSERT_EQ(feed(u), SNV_OK);
     EXPECT_EQ(ch.output.markerCount, 99u);
     EXPECT_TRUE(saw("Too many demiphones. Real time synchronization will be lost\n"));
+}
+
+TEST_F(SequensTest, AChannelWithoutBufferRefusesUnits) {
+    SNVFreeSampleBlock(&ch.output);
+    addFile("a", ramp(1000));
+    const CatUnitType u = unit("a", CAT_COPIA, 0, 100);
+    EXPECT_EQ(Sequens(&ch, &u), SNV_ERR_SIG_BUFFER);
+    EXPECT_TRUE(ch.needsInput);
 }
 
 TEST_F(SequensTest, TheTapWritesWhatTheReaderReadsBack) {
