@@ -7,6 +7,7 @@
 #include <vector>
 #include "core/stage/sample_block.h"
 #include "sig/channel.h"
+#include "sig/codings.h"
 #include "sig/sample_writer.h"
 #include "signal_support.h"
 #include "testsupport/tempdir.h"
@@ -85,10 +86,10 @@ protected:
         if (ch.hasOutput) take();
     }
     void take() {
-        const auto* s = reinterpret_cast<const int16_t*>(ch.output.samples);
         for (uint32_t m = 0; m < ch.output.markerCount; ++m)
             markers.push_back(out.size() + ch.output.markers[m].position);
-        out.insert(out.end(), s, s + ch.output.length);
+        for (uint32_t n = 0; n < ch.output.length; ++n)
+            out.push_back(sig::expandSample(ch.output.samples, n, ch.outputCoding, false));
         ++handOvers;
     }
     bool saw(const std::string& part) const {
@@ -131,6 +132,20 @@ TEST_F(SequensTest, DirectJoinsKeepEveryUnitsLengthAcrossHandOvers) {
         for (uint32_t n = 200; n < 1200; ++n) ASSERT_EQ(out[n], samples[1000 + n]) << bytes << " at " << n;
     }
     EXPECT_GT(handOvers, 8) << "the small buffer was handed over mid-unit";
+}
+
+TEST_F(SequensTest, TheOutputIsWrittenInTheDestinationsCoding) {
+    const std::vector<int16_t> samples = ramp(4000);
+    addFile("a", samples);
+    for (char coding : {'a', 'u'}) {
+        ch.outputCoding = coding;
+        useBuffer(1024);
+        out.clear();
+        ASSERT_EQ(feed(unit("a", CAT_COPIA, 0, 3000)), SNV_OK);
+        endPhrase();
+        ASSERT_EQ(out.size(), 3000u) << coding;
+        for (uint32_t n = 0; n < 2900; n += 7) EXPECT_NEAR(out[n], samples[n], 40) << coding << " at " << n;
+    }
 }
 
 TEST_F(SequensTest, ASequensUnitTakesTheTargetPitchAndDuration) {
