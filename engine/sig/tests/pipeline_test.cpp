@@ -63,8 +63,8 @@ protected:
         SNVUnloadLibrary(&language);
     }
     // Makes the voice current in CAT and SIG as a voice switch does.
-    void speak(const char* voice) {
-        SNVVoiceSwitch to{voice, "Spanish", 16000, "l", SIG_TEST_VOICES, "", "%v.vde"};
+    void speak(const char* voice, const char* coding = "l") {
+        SNVVoiceSwitch to{voice, "Spanish", 16000, coding, SIG_TEST_VOICES, "", "%v.vde"};
         to.descriptor = SNVLoadVoiceDescriptor(session_->catalogue.descriptors, &log, SIG_TEST_VOICES, voice, nullptr,
                                                false, nullptr);
         ASSERT_NE(to.descriptor, nullptr);
@@ -239,6 +239,17 @@ TEST_F(SigSpeechTest, CopiaKeepsTheRecordingsPitch) {
         ++measured;
     }
     EXPECT_EQ(measured, 10);
+}
+
+TEST_F(SigSpeechTest, ADecodedVoiceSpeaksAsItsLinearSamples) {
+    speak("fixpsola");
+    std::vector<Unit> units;
+    const std::vector<int16_t> linear = speakPhrase(units).samples;
+    speak("fixpsola", "be16");
+    ASSERT_NE(static_cast<SigChannelType*>(record->channels[SNV_SIG])->decoder.decode, nullptr);
+    const std::vector<int16_t> decoded = speakPhrase(units).samples;
+    ASSERT_FALSE(linear.empty());
+    EXPECT_EQ(decoded, linear);
 }
 
 }  // namespace
