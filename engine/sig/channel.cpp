@@ -78,6 +78,8 @@ SNVResult SigResetChan(SigChannelType* ch) {
     ch->total = 0;
     for (SigMarker& m : ch->output.markers) m = {};
     ch->output.markerCount = 0;
+    ch->straddling.clear();
+    ch->straddlingTags.clear();
     ch->pendingTags.clear();
     ch->phonemeHalves = 0;
     return SNV_OK;

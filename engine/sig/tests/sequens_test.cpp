@@ -234,6 +234,24 @@ TEST_F(SequensTest, AMarkerPerPhonemeWithItsTagsAndTheHundredthRefused) {
     EXPECT_TRUE(saw("Too many demiphones. Real time synchronization will be lost\n"));
 }
 
+TEST_F(SequensTest, AResetForgetsTheUnitAndTheOutput) {
+    addFile("a", ramp(8000));
+    useBuffer(1280);
+    const CatUnitType u = unit("a", CAT_COPIA, 0, 4000);
+    ASSERT_EQ(Sequens(&ch, &u), SNV_OK);
+    ASSERT_TRUE(ch.hasOutput) << "handed over in the middle of the unit";
+    ASSERT_FALSE(ch.needsInput);
+    ASSERT_EQ(SigResetChan(&ch), SNV_OK);
+    EXPECT_TRUE(ch.needsInput);
+    EXPECT_FALSE(ch.hasOutput);
+    EXPECT_EQ(ch.output.length, 0u);
+    EXPECT_EQ(ch.output.markerCount, 0u);
+    ASSERT_EQ(feed(unit("a", CAT_COPIA, 0, 300)), SNV_OK);
+    endPhrase();
+    EXPECT_EQ(out.size(), 300u);
+    EXPECT_EQ(markers, std::vector<size_t>{0});
+}
+
 TEST_F(SequensTest, AChannelWithoutBufferRefusesUnits) {
     SNVFreeSampleBlock(&ch.output);
     addFile("a", ramp(1000));
