@@ -46,6 +46,24 @@ uint32_t ownOverlap(const SigChannelType& ch) {
     return std::min(ch.sampleRate / 200, (ch.unit.end - ch.unit.start) / 4);
 }
 
+// Where the straight copy of a period (from its mark) ends and its fade-out
+// begins: at a zero crossing for a voiced period, else 20 samples before the
+// output period ends.
+uint32_t periodBorder(SigChannelType& ch, const CatUnitType& unit, const std::vector<int16_t>& segment, uint32_t length,
+                      uint32_t out, SNVResult& result) {
+    const uint32_t fallback = out > 20 ? out - 20 : 0;
+    // A crossing in the last tenth of the period is the next period's start,
+    // never a border.
+    const auto body = static_cast<uint32_t>(segment.size());
+    const Crossings x = findZeroCrossings(segment.data(), std::min(body, length - length / 10));
+    if (unit.voicing != '0' || x.count >= kMaxCrossings) return fallback;
+    if (x.count == 0) return out >= body ? out : 0;
+    if (auto found = leftBorder(length, out, x)) return *found;
+    SNVReport(SNV_LOG_RESERVED, ch.log, "Left BSA border undetected\n");
+    result = SNV_WARN_SIG_SYNC;
+    return fallback;
+}
+
 }  // namespace
 
 bool outputHasRoom(const SigChannelType& ch, uint32_t samples) {
@@ -69,21 +87,7 @@ SNVResult overlapAddPeriod(SigChannelType& ch, const CatUnitType& unit, const Pe
 
     const uint32_t out = period.outputLength;
     SNVResult result = SNV_OK;
-    uint32_t border = out > 20 ? out - 20 : 0;
-    // A crossing in the last tenth of the period is the next period's start,
-    // never a border.
-    const Crossings x = findZeroCrossings(segment.data(), std::min(body, length - length / 10));
-    if (unit.voicing == '0' && x.count < kMaxCrossings) {
-        if (x.count == 0) {
-            border = out >= body ? out : 0;
-        } else if (auto found = leftBorder(length, out, x)) {
-            border = *found;
-        } else {
-            SNVReport(SNV_LOG_RESERVED, ch.log, "Left BSA border undetected\n");
-            result = SNV_WARN_SIG_SYNC;
-        }
-    }
-    border = std::min(border, body);
+    const uint32_t border = std::min(periodBorder(ch, unit, segment, length, out, result), body);
     const uint32_t fade = body - border;
     const bool fast = out < length && fade >= length / 2 && fade / 3 < length - out;
     const FadeTable& fadeOut = fast ? fastFadeTableB() : windowTableA();
