@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include "core/stage/sample_block.h"
+#include "sig/codings.h"
 
 namespace {
 
 bool knownCoding(char c) { return c == 'a' || c == 'l' || c == 'u'; }
-
-uint32_t bytesPerSample(char coding) { return coding == 'l' ? 2 : 1; }
 
 void destroyBin(void* bin, void*) { SNVBinClose(static_cast<SNVBin*>(bin)); }
 
@@ -39,6 +39,7 @@ SNVResult SigIniChan(SigChannelType* ch, const SNVChannelSetup* setup) {
     ch->strings = setup->workSpace;
     ch->log = setup->log;
     ch->shared = setup->shared;
+    ch->params = setup->params;
     ch->light = setup->quiet;
     if (setup->loadingMode) ch->loadingMode = setup->loadingMode;
     if (ch->shared && ch->shared->sig.coding) ch->outputCoding = ch->shared->sig.coding;
@@ -58,27 +59,54 @@ SNVResult SigIniChan(SigChannelType* ch, const SNVChannelSetup* setup) {
 }
 
 SNVResult SigResetChan(SigChannelType* ch) {
-    ch->bufferLength = 0;
     ch->unitFile = nullptr;
     ch->unitName = nullptr;
+    ch->heldName.clear();
+    SNVBinClose(ch->prerecorded);
+    ch->prerecorded = nullptr;
+    ch->unitBin = nullptr;
+    ch->marks = {};
+    ch->plan = {};
+    ch->periodCounter = 0;
+    ch->firstPeriod = false;
+    ch->state = SIG_TAKE_UNIT;
+    ch->needsInput = 1;
+    ch->hasOutput = 0;
+    ch->output.length = 0;
+    ch->outputLength = 0;
+    ch->joinPosition = 0;
+    ch->total = 0;
+    for (SigMarker& m : ch->output.markers) m = {};
+    ch->output.markerCount = 0;
+    ch->straddling.clear();
+    ch->straddlingTags.clear();
+    ch->pendingTags.clear();
+    ch->phonemeHalves = 0;
     return SNV_OK;
 }
 
+void SigAttachSession(void* moduleData, const SNVSessionParts* parts) {
+    auto* session = static_cast<SigSessionData*>(moduleData);
+    if (session && parts->prerecordedPath) session->prerecordedPath = parts->prerecordedPath;
+}
+
+uint32_t sig::outputCapacity(const SigChannelType& ch) { return ch.output.capacity / bytesPerSample(ch.outputCoding); }
+
 SNVResult SigSetBuffer(SigChannelType* ch, uint32_t bytes) {
-    const uint32_t minimum = SIG_MIN_BUFFER_SAMPLES * bytesPerSample(ch->outputCoding);
+    const uint32_t minimum = SIG_MIN_BUFFER_SAMPLES * sig::bytesPerSample(ch->outputCoding);
     if (bytes < minimum) {
         SNVReport(SNV_LOG_ERROR, ch->log, "Synthesis buffer too small: (minimum: %d), requested: %d\n",
                   static_cast<int>(minimum), static_cast<int>(bytes));
         return SNV_ERR_SIG_BUFFER;
     }
-    if (bytes == ch->buffer.size()) return SNV_OK;
-    try {
-        ch->buffer.assign(bytes, 0);
-    } catch (const std::bad_alloc&) {
+    if (bytes == ch->output.capacity) return SNV_OK;
+    if (SNVAllocSampleBlock(&ch->output, bytes)) {
         SNVReport(SNV_LOG_ERROR, ch->log, "Out of memory\n");
         return SNV_ERR_SIG_MEMORY;
     }
-    ch->bufferLength = 0;
+    ch->output.length = 0;
+    ch->outputLength = 0;
+    ch->joinPosition = 0;
     return SNV_OK;
 }
 
@@ -86,7 +114,7 @@ SNVResult SigCloseChan(SigChannelType* ch) {
     sig::unbindDecoder(ch);
     SigResetChan(ch);
     sig::releaseSampleFiles(ch);
-    ch->buffer = {};
+    SNVFreeSampleBlock(&ch->output);
     ch->work = {};
     ch->nucleo = {};
     SNVBinClose(ch->cursor);

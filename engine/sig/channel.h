@@ -3,10 +3,11 @@
 // decoder library for samples stored in a coding of their own, and the
 // synthesis buffer. One per engine record.
 //
-// The waveform step that turns units into samples works on the fields below
-// "the unit in hand"; the set-up here leaves them empty.
+// The waveform step (Sequens) works on the fields below "the unit in hand"
+// and "the output"; the set-up here leaves them empty.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 // letter followed by the expanded path, and the mode letter alone.
 struct SigSessionData {
     SNVCache bins;
+    const char* prerecordedPath = "";
 };
 
 constexpr uint32_t SIG_MAX_SAMPLE_FILES = 8;  // as many as a voice has unit databases
@@ -44,11 +46,53 @@ struct SigDecoder {
     void* handle = nullptr;
 };
 
+constexpr uint32_t SIG_MAX_PITCH_MARKS = 256;
+constexpr uint32_t SIG_MAX_PENDING_TAGS = 511;
+constexpr uint32_t SIG_HEADROOM_SAMPLES = 200;
+
+// The steps of Sequens.
+enum SigState : uint8_t { SIG_UNIT_DONE = 0, SIG_TAKE_UNIT = 1, SIG_PERIOD_LOOP = 2, SIG_DIRECT_JOIN = 3 };
+
+// Pitch marks of one unit, as sample indexes from the unit's start, with the
+// unit they were computed for.
+struct SigPitchMarks {
+    std::array<uint32_t, SIG_MAX_PITCH_MARKS> at{};
+    uint32_t count = 0;
+    std::string name;
+    uint32_t start = 0;
+    uint32_t end = 0;
+};
+
+// How a unit is rebuilt period by period: periods output periods made from
+// sourcePeriods periods of the recording (between consecutive marks).
+struct SigPeriodPlan {
+    bool on = false;
+    uint32_t periods = 0;
+    uint32_t sourcePeriods = 0;
+    uint32_t firstSource = 0;  // 1 when the unit starts with a piece of a period
+};
+
+// The unit's samples as 16-bit values: those of the file from first on, so
+// that a join can reach back before the unit's start.
+struct SigUnitSamples {
+    std::vector<int16_t> values;
+    uint32_t first = 0;  // file sample index of values[0]
+    uint32_t start = 0;  // the unit's range in file sample indexes
+    uint32_t end = 0;
+};
+
+// The direct join of a unit without a period plan, between calls.
+struct SigDirectJoin {
+    uint32_t next = 0;     // file sample index of the next sample to copy
+    uint32_t overlap = 0;  // samples faded in at its start and out at its end
+};
+
 struct SigChannelType {
     SigSessionData* session = nullptr;
     SNVSpace* strings = nullptr;
     SNVLogContext* log = nullptr;
     SNVStageShared* shared = nullptr;
+    const SNVInstanceParams* params = nullptr;
     uint8_t light = 0;  // a preloaded voice's record: no buffers
 
     char speaker[SNV_VOICE_NAME_SIZE] = "*";
@@ -60,14 +104,35 @@ struct SigChannelType {
     std::vector<SigSampleFile> nucleo;  // at most SIG_MAX_SAMPLE_FILES
     bool fileReported = false;          // SigAddBin said why a file failed
 
-    std::vector<uint8_t> buffer;  // the synthesis buffer, in the output coding
-    uint32_t bufferLength = 0;    // bytes of it filled
-    std::vector<int16_t> work;    // 25 ms at the voice's rate
+    std::vector<int16_t> work;  // 25 ms at the voice's rate
 
     // The unit in hand.
     SNVBin* cursor = nullptr;  // the channel's own reader of the unit's sample file
     const SigSampleFile* unitFile = nullptr;
     const char* unitName = nullptr;
+    std::string heldName;           // the name whose file unitBin holds
+    SNVBin* prerecorded = nullptr;  // an inserted audio unit's file, owned
+    SNVBin* unitBin = nullptr;      // cursor or prerecorded
+    SigUnitSamples unit;
+    SigPitchMarks marks;
+    SigPeriodPlan plan;
+    uint32_t periodCounter = 0;
+    bool firstPeriod = false;  // the output ends with overlap-added periods
+    SigDirectJoin join;
+
+    // The output.
+    SigState state = SIG_TAKE_UNIT;
+    uint8_t needsInput = 1;
+    uint8_t hasOutput = 0;
+    SigSampleBlock output;                                 // samples in the output coding; length is what ACU takes
+    uint32_t outputLength = 0;                             // samples in the buffer, the tail included
+    uint32_t joinPosition = 0;                             // where the next join starts; the tail follows it
+    uint64_t total = 0;                                    // samples handed over since the reset
+    std::string pendingTags;                               // control tags waiting for the next marker
+    std::array<std::string, SIG_MARKER_SLOTS> markerTags;  // the text each marker slot points to
+    std::vector<SigMarker> straddling;                     // markers past a hand-over, for the next block
+    std::vector<std::string> straddlingTags;
+    uint32_t phonemeHalves = 0;  // demiphone units of the phoneme in hand
 };
 
 // Session data: the sample-file cache, with SigAddBin as its creator.
@@ -91,6 +156,9 @@ SNVResult SigCloseChan(SigChannelType* channel);
 // path and no data.
 SNVResult SigAddBin(void** bin, const char* key, void* channel);
 
+// The session's PrerecordedPath, where inserted audio units lie.
+void SigAttachSession(void* moduleData, const SNVSessionParts* parts);
+
 namespace sig {
 // Binds the decoder library of a coding from directory. With a library that
 // opens no decoder the channel is left without one and the result is 0.
@@ -99,4 +167,6 @@ SNVResult bindDecoder(SigChannelType* channel, const char* coding, const char* d
 void unbindDecoder(SigChannelType* channel);
 // Releases every sample file, the last first.
 void releaseSampleFiles(SigChannelType* channel);
+// Output samples per buffer.
+uint32_t outputCapacity(const SigChannelType& channel);
 }  // namespace sig

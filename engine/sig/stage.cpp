@@ -1,9 +1,10 @@
 // The operations table of SIG, written against SIG's own channel record.
-// Until the waveform step comes, SIG takes each unit and hands nothing on.
 #include "sig/stage.h"
 #include <new>
 #include "core/stage/stage_ops.h"
 #include "sig/channel.h"
+#include "sig/sample_writer.h"
+#include "sig/sequens.h"
 #include "sig/unit_reader.h"
 
 namespace sig {
@@ -32,10 +33,13 @@ SNVResult closeChannel(SigChannelType* channel) {
 }
 
 SNVResult resetChannel(SigChannelType& channel) { return SigResetChan(&channel); }
-uint8_t needsInput(SigChannelType&) { return 1; }
-uint8_t hasOutput(SigChannelType&) { return 0; }
-SNVResult process(SigChannelType&, CatUnitType*) { return SNV_OK; }
-void* output(SigChannelType&) { return nullptr; }
+uint8_t needsInput(SigChannelType& channel) { return channel.needsInput; }
+uint8_t hasOutput(SigChannelType& channel) { return channel.hasOutput; }
+SNVResult process(SigChannelType& channel, CatUnitType* unit) { return Sequens(&channel, unit); }
+void* output(SigChannelType& channel) { return &channel.output; }
+SNVResult writeOutput(FILE* stream, SigChannelType& channel, SNVTraceProcedure) {
+    return SNVWriteSigSamples(stream, &channel);
+}
 SNVResult readInput(FILE* file, void* unit, SigChannelType& channel, uint8_t* end) {
     return SNVReadCatUnit(file, static_cast<CatUnitType*>(unit), &channel, end);
 }
@@ -46,6 +50,7 @@ SNVResult setVoice(SigChannelType& channel, const SNVVoiceSwitch& voice) { retur
 const SNVStageOperations kOps = SNVMakeStageOps<SigChannelType, CatUnitType>({
     .openSession = SigIniGlob,
     .closeSession = SigCloseGlob,
+    .attachSession = SigAttachSession,
     .openChannel = openChannel,
     .closeChannel = closeChannel,
     .resetChannel = resetChannel,
@@ -53,6 +58,7 @@ const SNVStageOperations kOps = SNVMakeStageOps<SigChannelType, CatUnitType>({
     .hasOutput = hasOutput,
     .process = process,
     .output = output,
+    .writer = writeOutput,
     .reader = readInput,
     .setVoice = setVoice,
 });

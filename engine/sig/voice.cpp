@@ -156,7 +156,12 @@ void sig::unbindDecoder(SigChannelType* ch) {
 }
 
 void sig::releaseSampleFiles(SigChannelType* ch) {
+    // The unit in hand reads one of these files, and its marks were found in
+    // it: a file of the same name in the next voice is another file.
     ch->unitFile = nullptr;
+    ch->unitBin = nullptr;
+    ch->heldName.clear();
+    ch->marks = {};
     while (!ch->nucleo.empty()) {
         const SigSampleFile& entry = ch->nucleo.back();
         if (entry.file) {

@@ -103,7 +103,8 @@ int32_t catalogueQuery(SNVSessionRecord* record, bool languages) {
 // The module data that keep the guesser and the catalogue get them before
 // the catalogue is filled.
 void attachModules(SNVSessionRecord* record) {
-    const SNVSessionParts parts{&record->guesser, &record->catalogue, record->settings.disableVoiceImplicitLoading != 0};
+    const SNVSessionParts parts{&record->guesser, &record->catalogue, record->settings.disableVoiceImplicitLoading != 0,
+                                record->settings.prerecordedPath};
     for (uint32_t m = 0; m < record->stageCount; ++m) {
         if (record->stages[m]->attachSession) record->stages[m]->attachSession(record->moduleData[m], &parts);
     }

@@ -48,6 +48,7 @@ struct SNVSessionParts {
     const SNVLanguageGuesser* guesser;  // the binding of the language guesser
     SNVSessionCatalogue* catalogue;     // the descriptors of voices and languages
     bool instanceVoicesOnly;            // DisableVoiceImplicitLoading: only an instance's loaded voices are chosen
+    const char* prerecordedPath;        // the session's PrerecordedPath
 };
 
 // What a channel is given when it opens.

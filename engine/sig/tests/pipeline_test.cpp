@@ -16,6 +16,7 @@
 #include "core/session/session.h"
 #include "sig/channel.h"
 #include "sig/unit_reader.h"
+#include "signal_support.h"
 #include "stts.h"
 #include "testsupport/tempdir.h"
 
@@ -30,6 +31,9 @@ const char* const kPhonemes =
 struct Unit {
     std::string name;
     uint32_t duration;
+    uint32_t startPitch;
+    uint32_t endPitch;
+    char voicing;
 };
 
 class SigPipelineTest : public testing::Test {
@@ -59,8 +63,8 @@ protected:
         SNVUnloadLibrary(&language);
     }
     // Makes the voice current in CAT and SIG as a voice switch does.
-    void speak(const char* voice) {
-        SNVVoiceSwitch to{voice, "Spanish", 16000, "l", SIG_TEST_VOICES, "", "%v.vde"};
+    void speak(const char* voice, const char* coding = "l") {
+        SNVVoiceSwitch to{voice, "Spanish", 16000, coding, SIG_TEST_VOICES, "", "%v.vde"};
         to.descriptor = SNVLoadVoiceDescriptor(session_->catalogue.descriptors, &log, SIG_TEST_VOICES, voice, nullptr,
                                                false, nullptr);
         ASSERT_NE(to.descriptor, nullptr);
@@ -71,20 +75,27 @@ protected:
         for (uint32_t m : {SNV_CAT, SNV_SIG})
             ASSERT_EQ(record->stages[m]->setVoice(record->channels[m], &to), SNV_OK) << record->log.lastError;
     }
-    // Runs the phoneme file from CAT to SIG with CAT's output tapped.
-    std::string run() {
+    // Runs the phoneme file from CAT to SIG with CAT's output tapped, and
+    // SIG's too when asked.
+    std::string run(const std::string& samples = "") {
         const std::string input = dir.write("phrase.fon", kPhonemes);
         const std::string tap = dir.file("units.txt");
         EXPECT_EQ(SNVSetModularStructure(record, "CAT", "SIG", input.c_str()), SNV_OK);
         EXPECT_EQ(SNVSetOutputTap(record, "CAT", nullptr, tap.c_str()), SNV_OK);
+        if (!samples.empty()) {
+            EXPECT_EQ(SNVSetOutputTap(record, "SIG", nullptr, samples.c_str()), SNV_OK);
+        }
         SNVStartReading(record);
-        for (int step = 0; step < 2000 && record->state != SNV_STATE_IDLE; ++step) {
+        phonemeStarts.clear();
+        for (int step = 0; step < 20000 && record->state != SNV_STATE_IDLE; ++step) {
             const SNVResult r = SNVSchedulerStep(record);
             EXPECT_FALSE(SNV_IS_ERROR(r)) << record->log.lastError;
             if (SNV_IS_ERROR(r)) break;
+            noteMarkers();
         }
         EXPECT_EQ(record->state, SNV_STATE_IDLE);
         SNVSetOutputTap(record, "CAT", nullptr, nullptr);
+        if (!samples.empty()) SNVSetOutputTap(record, "SIG", nullptr, nullptr);
         return tap;
     }
     // The tapped units, read as SIG reads its input.
@@ -99,11 +110,20 @@ protected:
             uint8_t end = 0;
             EXPECT_EQ(SNVReadCatUnit(f, &unit, sig, &end), SNV_OK);
             if (end) break;
-            units.push_back({unit.name, unit.duration});
+            units.push_back({unit.name, unit.duration, unit.startPitch, unit.endPitch, unit.voicing});
             SNVSpaceReset(sig->strings);
         }
         std::fclose(f);
         return units;
+    }
+    // Where each phoneme begins in SIG's output, from the marker tables of
+    // the blocks it hands on (each block once).
+    void noteMarkers() {
+        const SigChannelType* sig = static_cast<SigChannelType*>(record->channels[SNV_SIG]);
+        if (!sig->hasOutput || sig->output.markerCount == 0 || sig->total + 1 == lastBlock) return;
+        lastBlock = sig->total + 1;
+        for (uint32_t m = 0; m < sig->output.markerCount; ++m)
+            phonemeStarts.push_back(sig->total + sig->output.markers[m].position);
     }
     static std::vector<uint32_t> fonDurations() {
         std::vector<uint32_t> d;
@@ -122,6 +142,8 @@ protected:
     SNVInstanceRecord* record = nullptr;
     SNVLibrary language{};
     std::vector<uint32_t> written;  // the phrase's durations as the phoneme event shows them
+    std::vector<uint64_t> phonemeStarts;
+    uint64_t lastBlock = 0;
 };
 
 TEST_F(SigPipelineTest, EveryPhonemesTwoUnitsLastWhatThePhraseSaysAtAnySpeed) {
@@ -146,6 +168,88 @@ TEST_F(SigPipelineTest, EveryPhonemesTwoUnitsLastWhatThePhraseSaysAtAnySpeed) {
     ASSERT_EQ(slow.size(), units.size());
     for (size_t n = 0; n < units.size(); ++n) EXPECT_EQ(slow[n].duration, 2 * units[n].duration) << n;
     for (size_t n = 0; n < fon.size(); ++n) EXPECT_EQ(written[n], slow[2 * n].duration + slow[2 * n + 1].duration);
+}
+
+// The SIG tap of the phrase and where its phonemes begin.
+struct Spoken {
+    std::vector<int16_t> samples;
+    std::vector<uint64_t> starts;
+};
+
+class SigSpeechTest : public SigPipelineTest {
+protected:
+    Spoken speakPhrase(std::vector<Unit>& units) {
+        const std::string samples = dir.file("phrase.raw");
+        units = readBack(run(samples));
+        const std::string bytes = dir.read("phrase.raw");
+        Spoken s;
+        s.samples.resize(bytes.size() / 2);
+        std::memcpy(s.samples.data(), bytes.data(), s.samples.size() * 2);
+        s.starts = phonemeStarts;
+        s.starts.push_back(s.samples.size());
+        return s;
+    }
+    // The pitch over phoneme k but its first and last tenth.
+    static double phonemePitch(const Spoken& s, size_t k) {
+        if (k + 1 >= s.starts.size()) return 0;
+        const uint64_t from = s.starts[k], to = s.starts[k + 1];
+        const uint64_t margin = (to - from) / 10;
+        if (to > s.samples.size() || to - from < 2 * margin + kRate / 50) return 0;
+        return sigtest::measuredPitch(s.samples.data() + from + margin, to - from - 2 * margin, kRate);
+    }
+    static uint64_t summedDuration(const std::vector<Unit>& units) {
+        uint64_t ms = 0;
+        for (const Unit& u : units) ms += u.duration;
+        return ms * kRate / 1000;
+    }
+    static constexpr uint32_t kRate = 16000;
+};
+
+TEST_F(SigSpeechTest, SequensSpeaksEachUnitForItsDurationAtItsPitch) {
+    speak("fixpsola");
+    std::vector<Unit> units;
+    const Spoken s = speakPhrase(units);
+    ASSERT_FALSE(units.empty());
+    ASSERT_EQ(s.starts.size(), units.size() / 2 + 1) << "a marker per phoneme";
+    EXPECT_NEAR(s.samples.size(), summedDuration(units), units.size() * kRate / 100) << "within a period per unit";
+    int measured = 0;
+    for (size_t n = 0; n + 1 < units.size(); n += 2) {
+        if (units[n].voicing != '0' || units[n + 1].voicing != '0') continue;
+        const double pitch = phonemePitch(s, n / 2);
+        const double target =
+            (units[n].startPitch + units[n].endPitch + units[n + 1].startPitch + units[n + 1].endPitch) / 4.0;
+        EXPECT_NEAR(pitch, target, target * 0.05) << "phoneme " << n / 2;
+        ++measured;
+    }
+    EXPECT_GE(measured, 8);
+}
+
+TEST_F(SigSpeechTest, CopiaKeepsTheRecordingsPitch) {
+    speak("fixcopy");
+    std::vector<Unit> units;
+    const Spoken s = speakPhrase(units);
+    ASSERT_EQ(s.starts.size(), units.size() / 2 + 1) << "a marker per phoneme";
+    const char* const phonemes[] = {"#", "`o", "l", "a", "#", "e", "l", "s", "`o", "l", "s", "`a", "l", "e", "@"};
+    int measured = 0;
+    for (size_t k = 0; k < std::size(phonemes); ++k) {
+        const std::string p = phonemes[k];
+        if (p == "#" || p == "@" || p == "s") continue;
+        const double recorded = p == "l" ? 125 : 100;  // the test voices' consonant and vowel pitch
+        EXPECT_NEAR(phonemePitch(s, k), recorded, recorded * 0.05) << p;
+        ++measured;
+    }
+    EXPECT_EQ(measured, 10);
+}
+
+TEST_F(SigSpeechTest, ADecodedVoiceSpeaksAsItsLinearSamples) {
+    speak("fixpsola");
+    std::vector<Unit> units;
+    const std::vector<int16_t> linear = speakPhrase(units).samples;
+    speak("fixpsola", "be16");
+    ASSERT_NE(static_cast<SigChannelType*>(record->channels[SNV_SIG])->decoder.decode, nullptr);
+    const std::vector<int16_t> decoded = speakPhrase(units).samples;
+    ASSERT_FALSE(linear.empty());
+    EXPECT_EQ(decoded, linear);
 }
 
 }  // namespace

@@ -224,7 +224,7 @@ TEST_F(SigSetupTest, TheSynthesisBufferHoldsAtLeast640Samples) {
         sig()->outputCoding = c.coding;
         EXPECT_EQ(SigSetBuffer(sig(), c.bytes), c.result) << c.coding << c.bytes;
         if (c.result == SNV_OK) {
-            EXPECT_EQ(sig()->buffer.size(), c.bytes);
+            EXPECT_EQ(sig()->output.capacity, c.bytes);
         }
     }
     EXPECT_TRUE(saw("Synthesis buffer too small: (minimum: 1280), requested: 1000\n"));

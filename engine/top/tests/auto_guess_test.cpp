@@ -237,7 +237,7 @@ TEST_F(AutoGuessTest, RefusalsLeaveTheBlockAsItWas) {
 TEST_F(AutoGuessTest, TopRewritesEachBlockBeforeCuttingItsParagraphs) {
     void* session = nullptr;
     ASSERT_EQ(top::kOps.openSession(&session), SNV_OK);
-    const SNVSessionParts parts{&guesser, &catalogue, false};
+    const SNVSessionParts parts{&guesser, &catalogue, false, nullptr};
     top::kOps.attachSession(session, &parts);
     SNVInstanceParams params{};
     std::strcpy(params.paragraphCharSet, ".;:!?");

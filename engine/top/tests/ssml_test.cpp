@@ -69,7 +69,7 @@ struct SsmlTest : testing::Test {
     }
 
     void attach(bool instanceVoicesOnly) {
-        const SNVSessionParts parts{nullptr, &catalogue, instanceVoicesOnly};
+        const SNVSessionParts parts{nullptr, &catalogue, instanceVoicesOnly, nullptr};
         top::kOps.attachSession(session, &parts);
     }
 

@@ -136,7 +136,10 @@ typedef uint32_t SNVResult;
 #define SNV_WARN_CAT_NO_VOICE 0xA0030009u       /* a phrase arrived with no voice set */
 
 /* The waveform stage's results (module 04). */
+#define SNV_WARN_SIG_UNKNOWN_UNIT 0xA0040001u   /* a unit names no samples the voice has: it is skipped */
+#define SNV_WARN_SIG_SYNC 0xA004000Cu           /* the output lost samples at a join or a period */
 #define SNV_ERR_SIG_MEMORY 0xE0040003u          /* out of memory */
+#define SNV_ERR_SIG_TAP 0xE004000Au             /* the SIG tap took fewer samples than written */
 #define SNV_ERR_SIG_CODING 0xE0040010u          /* a sample coding other than 'a', 'l' and 'u' */
 #define SNV_ERR_SIG_BUFFER 0xE0040011u          /* a synthesis buffer too small for 640 samples */
 #define SNV_ERR_SIG_BORDERS 0xE0040013u         /* a unit read from a file ends before it starts */

@@ -1,0 +1,23 @@
+// How many periods a pitch-synchronous unit is rebuilt with, and which
+// source period and output length each of them takes.
+#pragma once
+
+#include <cstdint>
+#include "sig/channel.h"
+
+namespace sig {
+
+// No plan without a pitch-synchronous algorithm or with fewer than 2 marks.
+SigPeriodPlan planPeriods(const CatUnitType& unit, const SigPitchMarks& marks, uint32_t rate);
+
+struct PeriodChoice {
+    uint32_t source = 0;  // index of the source period (from mark source to the next)
+    uint32_t sourceLength = 0;
+    uint32_t outputLength = 0;  // at most 25 ms
+};
+
+// Output period j of the plan.
+PeriodChoice choosePeriod(const CatUnitType& unit, const SigPitchMarks& marks, const SigPeriodPlan& plan, uint32_t j,
+                          uint32_t rate);
+
+}  // namespace sig

@@ -1,0 +1,46 @@
+// Signals for the waveform tests: tones with harmonics, and the pitch of a
+// stretch of output measured by autocorrelation.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <vector>
+
+namespace sigtest {
+
+inline std::vector<int16_t> tone(double pitch, uint32_t rate, uint32_t count, double amplitude = 8000) {
+    std::vector<int16_t> s(count);
+    for (uint32_t n = 0; n < count; ++n) {
+        double v = 0;
+        for (int k = 1; k <= 4; ++k) v += std::sin(2 * std::numbers::pi * k * pitch * n / rate) / k;
+        s[n] = static_cast<int16_t>(std::lround(amplitude * v / 2));
+    }
+    return s;
+}
+
+// The pitch of the shortest lag between 60 and 400 Hz (and at most half the
+// samples) whose normalised autocorrelation is a peak within 15 percent of
+// the best, so that a multiple of the period does not win.
+inline double measuredPitch(const int16_t* s, size_t count, uint32_t rate) {
+    const uint32_t first = rate / 400, last = std::min<uint32_t>(rate / 60, static_cast<uint32_t>(count / 2));
+    std::vector<double> r(last + 2, 0);
+    double best = 0;
+    for (uint32_t lag = first; lag <= last + 1 && lag < count; ++lag) {
+        double sum = 0, e1 = 0, e2 = 0;
+        for (size_t n = 0; n + lag < count; ++n) {
+            sum += double(s[n]) * s[n + lag];
+            e1 += double(s[n]) * s[n];
+            e2 += double(s[n + lag]) * s[n + lag];
+        }
+        r[lag] = e1 > 0 && e2 > 0 ? sum / std::sqrt(e1 * e2) : 0;
+        if (lag <= last) best = std::max(best, r[lag]);
+    }
+    for (uint32_t lag = first + 1; lag <= last; ++lag) {
+        if (r[lag] >= 0.85 * best && r[lag] >= r[lag - 1] && r[lag] >= r[lag + 1]) return double(rate) / lag;
+    }
+    return 0;
+}
+
+}  // namespace sigtest
