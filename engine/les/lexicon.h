@@ -78,6 +78,11 @@ namespace les {
 // with SNVCacheRelease(cache, path, channel).
 SNVResult takeLexicon(SNVCache* cache, LesChannelType* channel, const char* path, LesLexiconType** lexicon);
 
+// The lexicons a chunk is looked up in, in the order they are asked: those
+// of the voice's lexicon handles from the last attached to the first (unless
+// the channel has them off), then slot 1, then slot 0.
+std::vector<const LesLexiconType*> consultedLexicons(const LesChannelType& channel);
+
 // Raises the channel's windowMax to what the lexicon needs.
 void raiseWindow(LesChannelType& channel, const LesLexiconType& lexicon);
 
