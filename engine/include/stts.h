@@ -111,6 +111,9 @@ STTS_API SNVResult TTSAPI ttsDeleteVoice(ttsHandleType voice);
 STTS_API SNVResult TTSAPI ttsActivateVoice(ttsHandleType voice);
 STTS_API SNVResult TTSAPI ttsNewLexicon(ttsHandleType* lexicon, ttsHandleType voice, const char* fileName);
 STTS_API SNVResult TTSAPI ttsDeleteLexicon(ttsHandleType lexicon);
+/* transcription: at most TTS_LEXICON_ENTRY_SIZE bytes are written, the
+ * terminating zero included. */
+#define TTS_LEXICON_ENTRY_SIZE 4096
 STTS_API SNVResult TTSAPI ttsGetLexiconEntry(ttsHandleType lexicon, const char* word, char* transcription);
 STTS_API SNVResult TTSAPI ttsSaveLexicon(ttsHandleType lexicon, const char* fileName);
 STTS_API SNVResult TTSAPI ttsAddLexiconEntry(ttsHandleType lexicon, const char* word, const char* transcription);
@@ -193,11 +196,25 @@ STTS_API int32_t TTSAPI ttsTestVoice(ttsHandleType session, const char* speaker,
 STTS_API SNVResult TTSAPI ttsGetExamples(ttsHandleType instance, char** text);
 
 /* ---- phonetics -------------------------------------------------------------- */
+/* out: at most TTS_PHONETIC_TEXT_SIZE bytes are written, the terminating
+ * zero included. */
+#define TTS_PHONETIC_TEXT_SIZE 65536
 STTS_API SNVResult TTSAPI ttsPhoneticTranscription(ttsHandleType handle, const void* text, char* out,
                                                    uint32_t* duration, uint32_t coding, uint32_t readingMode);
 STTS_API SNVResult TTSAPI ttsCheckPhoneticTranscription(ttsHandleType handle, const char* text);
-/* Sub-function 0 to 6, then its own arguments. */
+/* Sub-function 0 to 6, then its own arguments:
+ * 0 (instance, IpaCode): the voice's phoneme name of the code;
+ * 1 (phoneme list, IpaCode* code, uint32_t* duration, int32_t* index): the
+ *   phoneme at *index; 1 and the index moved on, 0 at the end of the list;
+ * 2 (instance, char16_t* out, char* names joined by '-'): their IPA texts
+ *   appended to out, a blank for each name without one;
+ * 3 (const char16_t* up to seven units): their IpaCode, -1 when none;
+ * 4 (instance): the row count of the language's phoneme table;
+ * 5 (IpaCode, char16_t* out of three units): the code's base symbols; out;
+ * 6 (instance, IpaCode): the nearest phoneme name in the language's table. */
 STTS_API intptr_t ttsPhoneticUtils(int32_t function, ...);
+/* languages: at most TTS_TEXT_SIZE bytes are written, the terminating zero
+ * included. */
 STTS_API SNVResult TTSAPI ttsLanguageGuess(ttsHandleType instance, const void* text, uint32_t inputType,
                                            uint32_t coding, uint32_t readingMode, char* languages);
 
