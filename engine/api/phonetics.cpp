@@ -1,5 +1,4 @@
-// Phonetic services: transcription without audio, the IPA utilities and the
-// language guess.
+// Phonetic services: transcription without audio and the IPA utilities.
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -171,8 +170,4 @@ intptr_t ttsPhoneticUtils(int32_t function, ...) {
     }
     va_end(args);
     return result;
-}
-
-SNVResult TTSAPI ttsLanguageGuess(ttsHandleType instance, const void*, uint32_t, uint32_t, uint32_t, char*) {
-    return SNVApiUnavailable({.name = "ttsLanguageGuess", .takes = SNV_TAKES_INSTANCE}, instance);
 }

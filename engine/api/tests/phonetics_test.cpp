@@ -1,7 +1,9 @@
 // The phonetic services through the C interface, on a test voice with the
 // Spanish module (whose phoneme "a" has the IPA code 0x00C00000): the
-// phoneme table printed, phonetic strings checked, and the IPA utilities.
+// phoneme table printed, phonetic strings checked, the IPA utilities, and
+// the language guess with the test guesser.
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include "core/descriptors/descriptors.h"
@@ -9,6 +11,7 @@
 #include "core/session/voice_cache.h"
 #include "core/stage/stage_records.h"
 #include "core/testing/stub_stages.h"
+#include "plat/dynlib.h"
 #include "stts.h"
 #include "testsupport/tempdir.h"
 
@@ -22,8 +25,10 @@ struct PhoneticsTest : testing::Test {
     ttsHandleType instance = nullptr;
     ttsHandleType voice = nullptr;
 
+    virtual void prepareSession(SNVSessionRecord*) {}
     void SetUp() override {
         SNVSessionRecord* session = pipeline.session;
+        prepareSession(session);
         std::snprintf(session->settings.dataPath, sizeof session->settings.dataPath, "%s", API_TEST_VOICES);
         std::snprintf(session->settings.libraryPath, sizeof session->settings.libraryPath, "%s",
                       testsupport::libDir().c_str());
@@ -115,6 +120,64 @@ TEST_F(PhoneticsTest, APhonemeListIsWalkedUpToItsEnd) {
     EXPECT_EQ(index, 1);
     EXPECT_EQ(ttsPhoneticUtils(1, &list, &code, &duration, &index), 0);
     EXPECT_EQ(index, 1) << "the index stays at the end";
+}
+
+// The test guesser tells SPANISH for a text with "hola", ITALIAN for one
+// with "ciao", ENGLISH otherwise, and lists "SPANISH;ITALIAN;ENGLISH".
+struct LanguageGuessTest : PhoneticsTest {
+    void (*control)(uint32_t omit, uint32_t fail) = nullptr;
+    testsupport::TempDir dir;
+
+    void prepareSession(SNVSessionRecord* session) override {
+        session->guesser.load = 1;
+        SNVBindLanguageGuesser(&session->guesser, (testsupport::libDir() + "/test-guesser").c_str());
+        ASSERT_TRUE(session->guesser.enabled) << "test guesser not found";
+        control = reinterpret_cast<void (*)(uint32_t, uint32_t)>(
+            plat::librarySymbol(static_cast<plat::LibraryHandle>(session->guesser.library.module), "guesser_test_set"));
+        control(0, 0);
+    }
+    void TearDown() override {
+        control(0, 0);
+        PhoneticsTest::TearDown();
+    }
+};
+
+TEST_F(LanguageGuessTest, AnswersByTextInputAndWhatTheGuesserOffers) {
+    constexpr uint32_t kBuffer = 1, kFile = 2, kAnsi = 1, kDetect = 10, kPlain = 1;
+    const std::string file = dir.write("text.txt", "ciao a tutti");
+    struct Case {
+        const char* what;
+        uint32_t omit;
+        const void* text;
+        uint32_t inputType;
+        uint32_t coding;
+        SNVResult result;
+        const char* answer;
+    } cases[] = {
+        {"a buffer", 0, "hola a todos", kBuffer, kAnsi, TTS_OK, "SPANISH"},
+        {"a file", 0, file.c_str(), kFile, kAnsi, TTS_OK, "ITALIAN"},
+        {"no text: the list", 0, nullptr, kBuffer, kAnsi, TTS_OK, "SPANISH;ITALIAN;ENGLISH"},
+        {"no list procedure", 1u << 7, nullptr, kBuffer, kAnsi, TTS_OK,
+         "ITALIAN;SPANISH;GERMAN;ENGLISH;FRENCH;PORTUGUESE;SWEDISH;CATALAN;GREEK;GREEKLISH"},
+        {"plain detection only", 1u << 6, "hola", kBuffer, kAnsi, TTS_OK, "SPANISH"},
+        {"no detection", (1u << 6) | (1u << 4), "hola", kBuffer, kAnsi, SNV_ERR_GUESSER_UNAVAILABLE, ""},
+        {"detected coding of a buffer", 0, "hola", kBuffer, kDetect, TTS_E_INVALID_ARGUMENT, ""},
+        {"a missing file", 0, "/no/such/file.txt", kFile, kAnsi, SNV_ERR_OPEN_SOURCE, ""},
+    };
+    for (const Case& c : cases) {
+        control(c.omit, 0);
+        char out[TTS_TEXT_SIZE] = "";
+        EXPECT_EQ(ttsLanguageGuess(instance, c.text, c.inputType, c.coding, kPlain, out), c.result) << c.what;
+        EXPECT_STREQ(out, c.answer) << c.what;
+    }
+}
+
+TEST_F(LanguageGuessTest, ASwitchedOffGuesserIsReported) {
+    pipeline.session->guesser.load = 0;
+    char out[TTS_TEXT_SIZE] = "";
+    EXPECT_EQ(ttsLanguageGuess(instance, "hola", 1, 1, 1, out), SNV_ERR_GUESSER_UNAVAILABLE);
+    EXPECT_STREQ(ttsGetError(instance), "Language Guesser has been disabled - check your settings\n");
+    pipeline.session->guesser.load = 1;
 }
 
 }  // namespace

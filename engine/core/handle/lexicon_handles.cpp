@@ -38,12 +38,17 @@ struct LexiconName {
 // reported failure), *r holding the result.
 bool resolveName(SNVInstanceRecord* engine, SNVVoiceType* voice, const char* name, LexiconName* out, SNVResult* r) {
     *r = SNV_OK;
-    if (*name == '*') out->unload = true, ++name;
+    auto takeUnloadMark = [&] {
+        if (*name != '*') return;
+        out->unload = true;
+        ++name;
+    };
+    takeUnloadMark();
     const char* base = nullptr;
     if (*name == '?') {
         out->fromDescriptor = true;
         ++name;
-        if (*name == '*') out->unload = true, ++name;
+        takeUnloadMark();
         const std::string speaker = SNVVoiceSpeaker(voice);
         const SNVDescriptorType* descriptor =
             SNVFindDescriptorByName(engine->session->catalogue.descriptors, speaker.c_str());
