@@ -18,6 +18,7 @@
 #include "core/testing/stub_stages.h"
 #include "les/les_stage.h"
 #include "stts.h"
+#include "stts.hpp"
 #include "testsupport/tempdir.h"
 #include "top/regex_lexicon.h"
 #include "top/top_stage.h"
@@ -285,6 +286,29 @@ TEST_F(LexiconHandleReadingTest, EntriesAddedWhileATextIsReadReachTheNextParagra
     editor.join();
     EXPECT_EQ(expressionCount(lexicon), 21u);
     EXPECT_THAT(read("the dog cat3"), HasSubstr("the wolf lion"));
+}
+
+// The wrapper on the engine's own stages, with a session and instance of the
+// voice's own: entries edited through it, a failure thrown with its reason.
+TEST(LexiconWrapperTest, EditsReachTheLexiconAndAFailureThrowsItsReason) {
+    testsupport::TempDir dir;
+    const std::string source = dir.write(
+        "voices.ses", std::string("DataPath = ") + API_TEST_VOICES + "\nLibraryPath = " + testsupport::libDir() + "\n");
+    CttsVoice voice(source.c_str(), "fixvox", 16000, "l");
+    CttsLexicon lexicon(&voice, dir.write("words.lex", "\"casa\" = \"hogar\"\n").c_str());
+    lexicon.AddEntry("perro", "can");
+    char right[TTS_LEXICON_ENTRY_SIZE] = "";
+    lexicon.GetEntry("perro", right);
+    EXPECT_STREQ(right, "can");
+    lexicon.GetEntry("casa", right);
+    EXPECT_STREQ(right, "hogar");
+    try {
+        lexicon.RemoveEntry("gato");
+        ADD_FAILURE() << "no entry gato";
+    } catch (const CttsError& e) {
+        EXPECT_EQ(e.GetCode(), LES_ERR_LEXICON_NO_ENTRY);
+        EXPECT_STREQ(e.GetText(), "SNVRemoveLexiconEntry: \"gato\" not found\n");
+    }
 }
 
 }  // namespace
