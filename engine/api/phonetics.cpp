@@ -1,16 +1,115 @@
-// Phonetic services: transcription without audio, the IPA utilities and the
-// language guess.
+// Phonetic services: transcription without audio and the IPA utilities.
 #include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
 #include "api/frame.h"
+#include "core/handle/voice_handles.h"
+#include "core/stage/stage_records.h"
+#include "phonetics/ipa.h"
+#include "phonetics/phoneme_ipa.h"
+#include "phonetics/phonemes.h"
+#include "snv/textconv.h"
 
-SNVResult TTSAPI ttsPhoneticTranscription(ttsHandleType handle, const void*, char*, uint32_t*, uint32_t, uint32_t) {
-    return SNVApiUnavailable(
-        {.name = "ttsPhoneticTranscription", .takes = SNV_TAKES_INSTANCE_OR_VOICE, .checkThread = true}, handle);
+namespace {
+
+// The texts that ask for the phoneme table itself instead of a transcription.
+constexpr const char* kPhonemeNamesRequest = "*****";
+constexpr const char* kPhonemeSetRequest = "**:-)**";
+
+// The phoneme table of the language transcribing (a second language's while
+// one is in force), and the voice's own.
+const TabellaFonemi* languagePhonemes(SNVInstanceRecord* engine) { return engine->shared.fon.phonemes; }
+const TabellaFonemi* voicePhonemes(SNVInstanceRecord* engine) { return engine->shared.fon.voicePhonemes; }
+
+void writeCut(char* out, const std::string& text) {
+    std::snprintf(out, TTS_PHONETIC_TEXT_SIZE, "%s", text.c_str());
 }
 
-SNVResult TTSAPI ttsCheckPhoneticTranscription(ttsHandleType handle, const char*) {
-    return SNVApiUnavailable({.name = "ttsCheckPhoneticTranscription", .takes = SNV_TAKES_INSTANCE_OR_VOICE},
-                             handle);
+// Sub-function 1: the phoneme at *index of a phoneme list.
+intptr_t nextPhoneme(const FonSentenceType* list, IpaCode* code, uint32_t* duration, int32_t* index) {
+    if (!list || !list->phonemes || !code || !duration || !index || *index < 0 ||
+        *index >= FON_SENTENCE_PHONEMES) {
+        return 0;
+    }
+    const FonPhonemeType& phoneme = list->phonemes[*index];
+    *code = FonPhonemeIpaCode(list->voicePhonemes, phoneme.code);
+    if (phoneme.code == FON_CODE_END) return 0;
+    *duration = phoneme.duration;
+    ++*index;
+    return 1;
+}
+
+// Sub-function 2: the IPA texts of phoneme names joined by '-' (cut in
+// place), appended to out; a blank for a name without one.
+SNVResult appendIpaTexts(SNVInstanceRecord* engine, char16_t* out, char* names) {
+    if (!out || !names) return SNV_ERR_REFUSED;
+    const TabellaFonemi* table = languagePhonemes(engine);
+    char16_t* end = out;
+    while (*end) ++end;
+    for (char* name = names; name;) {
+        char* next = std::strchr(name, '-');
+        if (next) *next++ = '\0';
+        char16_t text[IPA_TEXT_UNITS] = {};
+        const uint8_t code = SNVPhonemeCode(table, name);
+        if (code != FON_CODE_UNKNOWN) FonPhonemeIpaText(table, code, text);
+        if (!text[0]) text[0] = u' ';
+        for (const char16_t* unit = text; *unit; ++unit) *end++ = *unit;
+        name = next;
+    }
+    *end = u'\0';
+    return SNV_OK;
+}
+
+// Sub-functions 0, 2, 4 and 6: the instance's record, or null after the
+// frame reported a bad handle.
+SNVInstanceRecord* instanceOf(ttsHandleType handle, SNVResult* r) {
+    SNVApiFrame frame;
+    *r = SNVApiEnter({.name = "ttsPhoneticUtils", .takes = SNV_TAKES_INSTANCE}, handle, &frame);
+    return *r ? nullptr : frame.instance->engine;
+}
+
+intptr_t name(const char* text) { return reinterpret_cast<intptr_t>(text); }
+
+}  // namespace
+
+SNVResult TTSAPI ttsPhoneticTranscription(ttsHandleType handle, const void* text, char* out, uint32_t* duration,
+                                          uint32_t, uint32_t) {
+    SNVApiFrame frame;
+    if (SNVResult r = SNVApiEnter(
+            {.name = "ttsPhoneticTranscription", .takes = SNV_TAKES_INSTANCE_OR_VOICE, .checkThread = true}, handle,
+            &frame)) {
+        return r;
+    }
+    SNVInstanceRecord* engine = frame.instance->engine;
+    if (frame.voice) {
+        if (SNVResult r = SNVActivateVoiceHandle(frame.voice)) return r;
+    }
+    if (!voicePhonemes(engine)) {
+        SNVReport(SNV_LOG_ERROR, frame.log, "No voice has been opened yet for this instance\n");
+        return SNV_ERR_SPEAKER_VALUE;
+    }
+    if (!text || !out) {
+        SNVReport(SNV_LOG_ERROR, frame.log, "Requires a text and an output buffer\n");
+        return SNV_ERR_ARGUMENT;
+    }
+    const char* request = static_cast<const char*>(text);
+    std::string written;
+    if (std::strcmp(request, kPhonemeNamesRequest) == 0) FonPrintPhonemeNames(languagePhonemes(engine), written);
+    else if (std::strcmp(request, kPhonemeSetRequest) == 0) FonPrintPhonemeSet(languagePhonemes(engine), written);
+    else return SNVApiNotImplemented("ttsPhoneticTranscription", frame.log);
+    writeCut(out, written);
+    if (duration) *duration = 0;
+    return SNV_OK;
+}
+
+SNVResult TTSAPI ttsCheckPhoneticTranscription(ttsHandleType handle, const char* text) {
+    SNVApiFrame frame;
+    if (SNVResult r =
+            SNVApiEnter({.name = "ttsCheckPhoneticTranscription", .takes = SNV_TAKES_INSTANCE_OR_VOICE}, handle, &frame)) {
+        return r;
+    }
+    return FonCheckPhoneticString(frame.log, voicePhonemes(frame.instance->engine), text);
 }
 
 // The sub-functions that name a phoneme, list IPA texts or count phonemes take
@@ -19,22 +118,57 @@ SNVResult TTSAPI ttsCheckPhoneticTranscription(ttsHandleType handle, const char*
 // answer they give 0 (-1, no code, for an IPA code) rather than a code a
 // caller would take for a pointer.
 intptr_t ttsPhoneticUtils(int32_t function, ...) {
-    const bool answersResult = function == TTS_PHONETIC_IPA_TEXT || function == TTS_PHONETIC_PHONEME_COUNT;
-    const bool takesHandle =
-        answersResult || function == TTS_PHONETIC_PHONEME_NAME || function == TTS_PHONETIC_NEAREST_PHONEME;
-    ttsHandleType handle = nullptr;
-    if (takesHandle) {
-        va_list args;
-        va_start(args, function);
-        handle = va_arg(args, ttsHandleType);
-        va_end(args);
+    va_list args;
+    va_start(args, function);
+    intptr_t result = 0;
+    SNVResult r = SNV_OK;
+    switch (function) {
+        case TTS_PHONETIC_PHONEME_NAME: {
+            SNVInstanceRecord* engine = instanceOf(va_arg(args, ttsHandleType), &r);
+            const IpaCode code = va_arg(args, IpaCode);
+            if (engine) result = name(FonIpaPhonemeName(voicePhonemes(engine), code));
+            break;
+        }
+        case TTS_PHONETIC_NEXT_CODE: {
+            auto* list = va_arg(args, const FonSentenceType*);
+            auto* code = va_arg(args, IpaCode*);
+            auto* duration = va_arg(args, uint32_t*);
+            result = nextPhoneme(list, code, duration, va_arg(args, int32_t*));
+            break;
+        }
+        case TTS_PHONETIC_IPA_TEXT: {
+            SNVInstanceRecord* engine = instanceOf(va_arg(args, ttsHandleType), &r);
+            auto* out = va_arg(args, char16_t*);
+            auto* names = va_arg(args, char*);
+            result = engine ? appendIpaTexts(engine, out, names) : r;
+            break;
+        }
+        case TTS_PHONETIC_IPA_CODE: {
+            const auto* units = va_arg(args, const char16_t*);
+            result = units ? static_cast<int32_t>(IpaTextToCode(units)) : -1;
+            break;
+        }
+        case TTS_PHONETIC_PHONEME_COUNT: {
+            SNVInstanceRecord* engine = instanceOf(va_arg(args, ttsHandleType), &r);
+            const TabellaFonemi* table = engine ? languagePhonemes(engine) : nullptr;
+            result = engine ? (table ? table->count : 0) : r;
+            break;
+        }
+        case TTS_PHONETIC_BASE_SYMBOLS: {
+            const IpaCode code = va_arg(args, IpaCode);
+            auto* out = va_arg(args, char16_t*);
+            if (out) IpaCodeBaseText(code, out);
+            result = reinterpret_cast<intptr_t>(out);
+            break;
+        }
+        case TTS_PHONETIC_NEAREST_PHONEME: {
+            SNVInstanceRecord* engine = instanceOf(va_arg(args, ttsHandleType), &r);
+            const IpaCode code = va_arg(args, IpaCode);
+            if (engine) result = name(FonIpaNearestPhonemeName(languagePhonemes(engine), code));
+            break;
+        }
+        default: break;
     }
-    SNVResult r = takesHandle ? SNVApiUnavailable({.name = "ttsPhoneticUtils", .takes = SNV_TAKES_INSTANCE}, handle)
-                              : SNVApiNotImplemented("ttsPhoneticUtils", nullptr);
-    if (answersResult) return r;
-    return function == TTS_PHONETIC_IPA_CODE ? -1 : 0;
-}
-
-SNVResult TTSAPI ttsLanguageGuess(ttsHandleType instance, const void*, uint32_t, uint32_t, uint32_t, char*) {
-    return SNVApiUnavailable({.name = "ttsLanguageGuess", .takes = SNV_TAKES_INSTANCE}, instance);
+    va_end(args);
+    return result;
 }

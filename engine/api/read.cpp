@@ -7,6 +7,7 @@
 #include "core/record/scheduler.h"
 #include "core/config/settings.h"
 #include "api/frame.h"
+#include "api/read.h"
 #include "top/text_decoding.h"
 #include "top/top_stage.h"
 
@@ -250,6 +251,33 @@ SNVResult openMarkupText(const char* name, const SNVApiFrame& frame, const void*
 }
 
 }  // namespace
+
+SNVResult SNVDecodeCallText(SNVInstanceRecord* engine, const void* text, uint32_t inputType, uint32_t coding,
+                            uint32_t readingMode, std::string* decoded) {
+    const ReadingArguments a =
+        withDefaults(engine->params, {static_cast<int32_t>(inputType), static_cast<int32_t>(coding),
+                                      static_cast<int32_t>(readingMode), SNV_PROCESSING_NONBLOCKING});
+    if (SNVResult r = checkCoding(&engine->log, a)) return r;
+    const bool file = a.inputType == SNV_INPUT_FILE;
+    InputText input;
+    if (SNVResult r = openInput(engine, text, a.inputType, &input)) return r;
+    SNVDetectedInput detected = SNVDetectInput(a.readingMode, a.coding, input.data, input.size, file);
+    if (!file) input.size = bufferLength(input.data, SNVIsUtf16ReadingCode(detected.code));
+    const uint8_t* body = input.data + detected.bomLength;
+    const size_t size = input.size - detected.bomLength;
+    if (detected.checkMarkup && !convertsAsMarkup(engine, body, size, detected.code)) --detected.code;
+    SNVResult r = SNV_OK;
+    if (SNVReadingBlockOf(detected.code) == SNV_BLOCK_ANSI && !SNVIsMarkupReadingCode(detected.code)) {
+        decoded->assign(reinterpret_cast<const char*>(body), size);
+    } else {
+        char* converted = nullptr;
+        r = convertMarkup(engine, body, size, detected.code, &converted);
+        decoded->assign(converted ? converted : "");
+        SNVFree(converted);
+    }
+    closeInput(&input);
+    return r;
+}
 
 SNVResult TTSAPI ttsRead(ttsHandleType handle, const void* text, uint32_t inputType, uint32_t coding,
                          uint32_t readingMode, uint32_t processingMode) {

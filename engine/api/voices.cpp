@@ -39,27 +39,3 @@ SNVResult TTSAPI ttsActivateVoice(ttsHandleType voice) {
     if (SNVResult r = SNVApiEnter({.name = "ttsActivateVoice", .takes = SNV_TAKES_VOICE}, voice, &frame)) return r;
     return SNVActivateVoiceHandle(frame.voice);
 }
-
-SNVResult TTSAPI ttsNewLexicon(ttsHandleType*, ttsHandleType voice, const char*) {
-    return SNVApiUnavailable({.name = "ttsNewLexicon", .takes = SNV_TAKES_VOICE}, voice);
-}
-
-SNVResult TTSAPI ttsDeleteLexicon(ttsHandleType lexicon) {
-    return SNVApiUnavailable({.name = "ttsDeleteLexicon", .takes = SNV_TAKES_LEXICON}, lexicon);
-}
-
-SNVResult TTSAPI ttsGetLexiconEntry(ttsHandleType lexicon, const char*, char*) {
-    return SNVApiUnavailable({.name = "ttsGetLexiconEntry", .takes = SNV_TAKES_LEXICON}, lexicon);
-}
-
-SNVResult TTSAPI ttsSaveLexicon(ttsHandleType lexicon, const char*) {
-    return SNVApiUnavailable({.name = "ttsSaveLexicon", .takes = SNV_TAKES_LEXICON}, lexicon);
-}
-
-SNVResult TTSAPI ttsAddLexiconEntry(ttsHandleType lexicon, const char*, const char*) {
-    return SNVApiUnavailable({.name = "ttsAddLexiconEntry", .takes = SNV_TAKES_LEXICON}, lexicon);
-}
-
-SNVResult TTSAPI ttsRemoveLexiconEntry(ttsHandleType lexicon, const char*) {
-    return SNVApiUnavailable({.name = "ttsRemoveLexiconEntry", .takes = SNV_TAKES_LEXICON}, lexicon);
-}

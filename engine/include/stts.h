@@ -176,6 +176,9 @@ STTS_API SNVResult TTSAPI ttsDeleteVoice(ttsHandleType voice);
 STTS_API SNVResult TTSAPI ttsActivateVoice(ttsHandleType voice);
 STTS_API SNVResult TTSAPI ttsNewLexicon(ttsHandleType* lexicon, ttsHandleType voice, const char* fileName);
 STTS_API SNVResult TTSAPI ttsDeleteLexicon(ttsHandleType lexicon);
+/* transcription: at most TTS_LEXICON_ENTRY_SIZE bytes are written, the
+ * terminating zero included. */
+#define TTS_LEXICON_ENTRY_SIZE 4096
 STTS_API SNVResult TTSAPI ttsGetLexiconEntry(ttsHandleType lexicon, const char* word, char* transcription);
 STTS_API SNVResult TTSAPI ttsSaveLexicon(ttsHandleType lexicon, const char* fileName);
 STTS_API SNVResult TTSAPI ttsAddLexiconEntry(ttsHandleType lexicon, const char* word, const char* transcription);
@@ -262,11 +265,16 @@ STTS_API int32_t TTSAPI ttsTestVoice(ttsHandleType session, const char* speaker,
 STTS_API SNVResult TTSAPI ttsGetExamples(ttsHandleType instance, char** text);
 
 /* ---- phonetics -------------------------------------------------------------- */
+/* out: at most TTS_PHONETIC_TEXT_SIZE bytes are written, the terminating
+ * zero included. */
+#define TTS_PHONETIC_TEXT_SIZE 65536
 STTS_API SNVResult TTSAPI ttsPhoneticTranscription(ttsHandleType handle, const void* text, char* out,
                                                    uint32_t* duration, uint32_t coding, uint32_t readingMode);
 STTS_API SNVResult TTSAPI ttsCheckPhoneticTranscription(ttsHandleType handle, const char* text);
-/* A ttsPhoneticFunction, then its own arguments. */
+/* A ttsPhoneticFunction, then its own arguments (see the enum above). */
 STTS_API intptr_t ttsPhoneticUtils(int32_t function, ...);
+/* languages: at most TTS_TEXT_SIZE bytes are written, the terminating zero
+ * included. */
 STTS_API SNVResult TTSAPI ttsLanguageGuess(ttsHandleType instance, const void* text, uint32_t inputType,
                                            uint32_t coding, uint32_t readingMode, char* languages);
 

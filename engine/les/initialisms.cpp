@@ -102,9 +102,9 @@ LesChunkKind LesSubToken(const LesChannelType& channel, const char* chunk, char*
     LesChunkType word{};
     std::snprintf(word.text, sizeof word.text, "%s", output);
     word.kind = kind;
-    for (int slot : {1, 0}) {
+    for (const LesLexiconType* lexicon : les::consultedLexicons(channel)) {
         int32_t consumed = 0;
-        const char* right = LesLookupLexicon(&channel, &word, channel.lexicons[slot], &consumed);
+        const char* right = LesLookupLexicon(&channel, &word, lexicon, &consumed);
         if (right && consumed == 1 && les::hasTag(right, SNV_TAG_PHONETIC)) {
             std::snprintf(output, LES_CHUNK_TEXT_SIZE, "%s", right);
             return LesChunkKind::TAG;

@@ -78,6 +78,9 @@ struct LesChannelType {
     // Lexicon slots 0 and 1, held from the session's caches by path.
     LesLexiconType* lexicons[2] = {};
     char lexiconPaths[2][SNV_PATH_SIZE] = {};
+    // Where the runtime keeps the list of the active voice's lexicon-handle
+    // lexicons (SNVLexiconEntryType*, oldest first); null without a runtime.
+    SNVList* const* handleLexicons = nullptr;
 
     // The paragraph: position of the next chunk and length (0: none).
     int32_t paragraphPosition = 0;

@@ -78,7 +78,10 @@ SNVResult LesIniChan(LesChannelType** out, const SNVChannelSetup& setup, bool re
         channel->library = setup.language;
         channel->space = setup.workSpace;
         channel->params = setup.params ? setup.params : &channel->ownParams;
-        if (setup.shared) channel->inject = setup.shared->les.inject;
+        if (setup.shared) {
+            channel->inject = setup.shared->les.inject;
+            channel->handleLexicons = &setup.shared->les.lexiconHandles;
+        }
         if (!setup.params) {
             channel->ownParams.spellingLevel = SNV_SPELL_NORMAL;
             channel->ownParams.taggedText = 1;
@@ -137,6 +140,16 @@ SNVResult LesSetLexicon(LesChannelType& channel, uint32_t slot, const char* path
     return SNV_OK;
 }
 
+SNVResult LesSetHandleLexicon(LesChannelType& channel, SNVLexiconEntryType& entry, uint32_t flags) {
+    LesFreeLexicon(entry.lexicon, &channel);
+    entry.lexicon = nullptr;
+    if (!(flags & SNV_LEXICON_LOAD)) return SNV_OK;
+    void* lexicon = nullptr;
+    if (SNVResult r = LesLoadLexicon(&lexicon, entry.path, &channel)) return r;
+    entry.lexicon = static_cast<LesLexiconType*>(lexicon);
+    return SNV_OK;
+}
+
 uint8_t LesNeedsInput(LesChannelType& channel) {
     return channel.paragraphLength == 0 || channel.paragraphPosition >= channel.paragraphLength;
 }
@@ -190,6 +203,7 @@ const SNVStageOperations kOps = SNVMakeStageOps<LesChannelType, TopCommonInstanc
     .writer = SNVWriteLesWords,
     .setLanguage = setLanguage,
     .setLexicon = LesSetLexicon,
+    .setHandleLexicon = LesSetHandleLexicon,
     .setDefaults = setDefaults,
     .closeLanguage = LesCloseLanguage,
 });

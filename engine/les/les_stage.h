@@ -25,6 +25,10 @@ SNVResult LesResetDefaults(LesChannelType& channel);
 
 // Loads (SNV_LEXICON_LOAD in flags) or releases the lexicon of a slot.
 SNVResult LesSetLexicon(LesChannelType& channel, uint32_t slot, const char* path, uint32_t flags);
+// Loads (SNV_LEXICON_LOAD) or frees (SNV_LEXICON_RELEASE) the pronunciation
+// part of a lexicon handle's file, outside the session's caches: a handle's
+// lexicon is its voice's own, which its edits change.
+SNVResult LesSetHandleLexicon(LesChannelType& channel, SNVLexiconEntryType& entry, uint32_t flags);
 
 uint8_t LesNeedsInput(LesChannelType& channel);
 uint8_t LesHasOutput(LesChannelType& channel);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "les/chunk_scanner.h"
+#include "core/stage/channel_records.h"
 #include "les/lexicon.h"
 
 void LesFreeLexicon(void* lexicon, void* /*channel*/) {
@@ -40,6 +41,19 @@ SNVResult takeLexicon(SNVCache* cache, LesChannelType* channel, const char* path
     *lexicon = static_cast<LesLexiconType*>(object);
     raiseWindow(*channel, **lexicon);
     return SNV_OK;
+}
+
+std::vector<const LesLexiconType*> consultedLexicons(const LesChannelType& channel) {
+    std::vector<const LesLexiconType*> lexicons;
+    SNVList* handles = channel.handleLexicons && !channel.lexiconHandlesOff ? *channel.handleLexicons : nullptr;
+    void* item = nullptr;
+    for (bool more = handles && SNVListLast(handles, &item); more; more = SNVListPrevious(handles, &item)) {
+        if (const LesLexiconType* lexicon = static_cast<SNVLexiconEntryType*>(item)->lexicon)
+            lexicons.push_back(lexicon);
+    }
+    for (int slot : {1, 0})
+        if (channel.lexicons[slot]) lexicons.push_back(channel.lexicons[slot]);
+    return lexicons;
 }
 
 void raiseWindow(LesChannelType& channel, const LesLexiconType& lexicon) {

@@ -70,6 +70,15 @@ const char* LesLookupLexicon(const LesChannelType* channel, const LesChunkType* 
 // one-chunk entries written.
 int32_t LesSaveLexicon(const LesLexiconType* lexicon, FILE* file);
 
+// The right side of the entry whose left side is the whole word: the word
+// is cut into chunks as LES cuts a text (at most 100), and only an entry
+// that every chunk matches counts (a multi-word entry, else an exact entry,
+// else a simple one, compared as LesLookupLexicon compares). Null when none.
+const char* LesFindLexiconEntry(const LesChannelType& channel, const LesLexiconType& lexicon, const char* word);
+// Removes the entry of the word found the same way, except that simple
+// entries are tried before exact ones; false when there is none.
+bool LesRemoveLexiconEntry(const LesChannelType& channel, LesLexiconType& lexicon, const char* word);
+
 namespace les {
 
 // Takes the lexicon of path from a lexicon cache (set up with LesLoadLexicon
@@ -77,6 +86,11 @@ namespace les {
 // window for it: whether this channel loaded it or another did. Release it
 // with SNVCacheRelease(cache, path, channel).
 SNVResult takeLexicon(SNVCache* cache, LesChannelType* channel, const char* path, LesLexiconType** lexicon);
+
+// The lexicons a chunk is looked up in, in the order they are asked: those
+// of the voice's lexicon handles from the last attached to the first (unless
+// the channel has them off), then slot 1, then slot 0.
+std::vector<const LesLexiconType*> consultedLexicons(const LesChannelType& channel);
 
 // Raises the channel's windowMax to what the lexicon needs.
 void raiseWindow(LesChannelType& channel, const LesLexiconType& lexicon);

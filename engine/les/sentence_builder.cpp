@@ -103,9 +103,7 @@ void applyLexicons(LesChannelType& channel, int32_t position) {
     const LesChunkType* window = channel.window;
     if (window[position].carried || channel.sentence.skip > 0) return;
     if (position > 0 && les::hasTag(window[position - 1].text, SNV_TAG_SPELL)) return;
-    for (int slot : {1, 0}) {
-        const LesLexiconType* lexicon = channel.lexicons[slot];
-        if (!lexicon) continue;
+    for (const LesLexiconType* lexicon : les::consultedLexicons(channel)) {
         int32_t consumed = 0;
         const char* right = LesLookupLexicon(&channel, &window[position], lexicon, &consumed);
         if (!right || consumed <= 0) continue;

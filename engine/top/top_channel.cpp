@@ -111,6 +111,13 @@ SNVResult TopSetLexiconSlot(TopChannel& channel, uint32_t slot, const char* path
     return TopOpenRegexLexicon(&lexicon, path, {channel.graphemes, channel.log, channel.url});
 }
 
+SNVResult TopSetHandleLexicon(TopChannel& channel, SNVLexiconEntryType& entry, uint32_t flags) {
+    TopFreeRegexLexicon(entry.regex);
+    entry.regex = nullptr;
+    if (!(flags & SNV_LEXICON_LOAD)) return SNV_OK;
+    return TopOpenRegexLexicon(&entry.regex, entry.path, {channel.graphemes, channel.log, channel.url});
+}
+
 SNVResult TopBindProcedures(TopChannel& channel) {
     const SNVLibrary* library = channel.library ? *channel.library : nullptr;
     if (!library) return SNV_OK;

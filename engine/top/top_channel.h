@@ -75,6 +75,9 @@ SNVResult TopResetChan(TopChannel& channel);
 // freed and, with SNV_LEXICON_LOAD in flags and a path, read from the file
 // at path. A file that fails to load leaves the slot empty.
 SNVResult TopSetLexiconSlot(TopChannel& channel, uint32_t slot, const char* path, uint32_t flags);
+// Loads (SNV_LEXICON_LOAD) or frees (SNV_LEXICON_RELEASE) the
+// regular-expression part of a lexicon handle's file.
+SNVResult TopSetHandleLexicon(TopChannel& channel, SNVLexiconEntryType& entry, uint32_t flags);
 
 // The language that becomes current: binds procedures 5 and 27 and opens the
 // language library's TOP channel. A speaker "*" (or none) unbinds them.

@@ -246,7 +246,7 @@ SNVResult applyRegexLexicons(TopChannel& c) {
     SNVList* handles = c.shared->top.lexiconHandles;
     void* item = nullptr;
     for (bool more = handles && SNVListLast(handles, &item); more && done; more = SNVListPrevious(handles, &item)) {
-        done = rewriteParagraph(c, kHandleSet, static_cast<TopRegexLexiconType*>(item));
+        done = rewriteParagraph(c, kHandleSet, static_cast<SNVLexiconEntryType*>(item)->regex);
     }
     done = done && rewriteParagraph(c, kSlot1Set, c.regexLexicons[1]);
     done = done && rewriteParagraph(c, kSlot0Set, c.regexLexicons[0]);

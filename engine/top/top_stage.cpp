@@ -31,6 +31,7 @@ const SNVStageOperations kOps = SNVMakeStageOps<TopChannel, SNVList>({
     .writer = SNVWriteTopText,
     .setLanguage = setLanguage,
     .setLexicon = TopSetLexiconSlot,
+    .setHandleLexicon = TopSetHandleLexicon,
     .closeLanguage = TopCloseLanguage,
 });
 

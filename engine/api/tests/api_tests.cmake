@@ -17,3 +17,6 @@ add_test(NAME engine_api_c99 COMMAND engine_api_c99 WORKING_DIRECTORY ${CMAKE_BI
 # module.
 add_dependencies(engine_api_tests spanish test_voices)
 target_compile_definitions(engine_api_tests PRIVATE API_TEST_VOICES="${CMAKE_BINARY_DIR}/voices")
+
+# The language guess tests bind the test language guesser of the core tests.
+add_dependencies(engine_api_tests engine_test_guesser)

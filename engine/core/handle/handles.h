@@ -11,6 +11,7 @@
 #include "snv/portable.h"
 #include "core/record/instance.h"
 #include "core/session/session.h"
+#include "core/stage/channel_records.h"
 #include "snv/log.h"
 #include "stts.h"
 
@@ -43,9 +44,12 @@ struct SNVVoiceType {
     SNVVoiceProsody volume;
 };
 
+// A lexicon attached to a voice, owned by the voice; freed when the lexicon
+// is detached.
 struct SNVLexiconHandle {
     uint32_t magic;
     SNVVoiceType* voice;
+    SNVLexiconEntryType* entry;  // an item of the voice's lexicon list
 };
 
 // The set of live handles; safe from any thread.

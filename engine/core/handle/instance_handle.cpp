@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 #include "core/handle/handles.h"
+#include "core/handle/lexicon_handles.h"
 #include "core/handle/voice_handles.h"
 #include "core/session/preloaded_voices.h"
 #include "core/session/session.h"
@@ -129,6 +130,7 @@ SNVResult openEngine(SNVInstanceHandle* instance, SNVSessionRecord* session, con
     }
     SNVRegisterCallback(instance->engine, ttsCallback, reinterpret_cast<intptr_t>(instance));
     SNVEnableImplicitVoiceLoading(instance->engine);
+    SNVEnableLexiconSwitch(instance->engine);
     std::memset(instance->eventSwitches, 1, sizeof instance->eventSwitches);
     instance->processId = plat::processId();
     return opened;

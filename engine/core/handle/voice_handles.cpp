@@ -4,6 +4,7 @@
 #include <cstring>
 #include "core/descriptors/descriptors.h"
 #include "core/descriptors/voice_file_name.h"
+#include "core/handle/lexicon_handles.h"
 #include "core/record/prosody_controls.h"
 #include "core/session/preloaded_voices.h"
 #include "core/session/session.h"
@@ -44,7 +45,7 @@ void forget(SNVInstanceRecord* engine, SNVVoiceType* voice) {
     SNVHandleGone(voice);
     voice->magic = 0;
     const std::string speaker = SNVVoiceSpeaker(voice);
-    SNVListDestroyList(voice->lexicons);
+    SNVDestroyVoiceLexicons(voice);
     releaseSharedVoice(engine, voice->key);
     SNVListRemove(engine->voiceHandles, voice);  // frees the handle
     if (SNVFindVoiceHandle(nullptr, engine->voiceHandles, speaker.c_str())) return;
@@ -113,7 +114,7 @@ SNVResult SNVNewVoice(SNVInstanceRecord* engine, SNVVoiceType** out, const char*
         return r;
     }
     if (!descriptor) descriptor = SNVFindDescriptorByName(engine->session->catalogue.descriptors, name.c_str());
-    if (!SNVListCreateList(&voice->lexicons, voice, nullptr, nullptr, SNVSameItem) ||
+    if (!SNVCreateVoiceLexicons(voice) ||
         !SNVListAppend(engine->voiceHandles, voice) ||
         (descriptor && !SNVAppendDescriptor(engine->voiceDescriptors, const_cast<SNVDescriptorType*>(descriptor)))) {
         if (!engine->log.lastError[0]) SNVReport(SNV_LOG_ERROR, &engine->log, "Out of memory\n");
@@ -123,6 +124,7 @@ SNVResult SNVNewVoice(SNVInstanceRecord* engine, SNVVoiceType** out, const char*
         return SNV_ERR_NO_MEMORY;
     }
     SNVStoreVoiceProsody(voice, SNV_VOICE_PROSODY);
+    SNVUseVoiceLexicons(engine, voice);
     voice->magic = SNV_VOICE_MAGIC;
     SNVHandleBorn(voice);
     *out = voice;
@@ -135,8 +137,9 @@ SNVResult SNVDeleteVoice(SNVInstanceRecord* engine, SNVVoiceType* voice) {
     const bool inForce = SNVStrCmpNoCase(engine->shared.sig.voice, SNVVoiceSpeaker(voice).c_str()) == 0;
     forget(engine, voice);
     if (inForce) {
-        const SNVVoiceType* next = firstVoice(engine->voiceHandles);
+        SNVVoiceType* next = firstVoice(engine->voiceHandles);
         SNVActivateVoice(engine, next ? next->key : "*", 0);
+        SNVUseVoiceLexicons(engine, next);
     }
     return SNV_OK;
 }
@@ -148,7 +151,9 @@ void SNVDeleteVoices(SNVInstanceRecord* engine) {
 
 SNVResult SNVActivateVoiceHandle(SNVVoiceType* voice) {
     plat::LockGuard hold(voice->engine->drive);
-    return SNVActivateVoice(voice->engine, voice->key, 0);
+    const SNVResult r = SNVActivateVoice(voice->engine, voice->key, 0);
+    if (!r) SNVUseVoiceLexicons(voice->engine, voice);
+    return r;
 }
 
 bool SNVFindVoiceHandle(SNVVoiceType** out, SNVList* voiceHandles, const char* speaker) {

@@ -73,6 +73,10 @@ struct SNVInstanceRecord {
     // preloaded voice is (implicit loading): the record's owner knows how.
     // Null in records that cannot load voices, a preloaded voice's.
     SNVResult (*loadVoice)(SNVInstanceRecord* record, const char* speaker, uint32_t sampleRate, const char* coding);
+    // Attaches a lexicon to the active voice's handle, or detaches its last
+    // ("REMOVELAST"), for a lexicon tag; null in records without voice
+    // handles.
+    SNVResult (*switchLexicon)(SNVInstanceRecord* record, const char* name);
     SNVInstanceParams params;
     SNVUrlSettings urlSettings;
     // One thread drives the record at a time: steps, passes, resets and

@@ -39,11 +39,10 @@ void applyLanguage(SNVInstanceRecord* record, const char* language) {
     if (SNVLanguageRequest(record, language)) SNVRestoreLanguage(record);
 }
 
-// Lexicons are attached to and detached from the active voice's handle;
-// until voices can hold lexicons there is nothing to change, and the name is
-// only traced.
+// Lexicons are attached to and detached from the active voice's handle; a
+// record without voice handles has none to change.
 void applyLexicon(SNVInstanceRecord* record, const char* lexicon) {
-    SNVReport(SNV_LOG_TRACE, &record->log, "* SYSTEM: No voice handle for lexicon %s\n", lexicon);
+    if (record->switchLexicon) record->switchLexicon(record, lexicon);
 }
 
 template <typename Apply>

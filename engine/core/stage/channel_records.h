@@ -33,6 +33,24 @@ struct TopCommonInstanceType {
     void* languageChannel;        // the language library's TOP channel, or null
 };
 
+// ---- Lexicons of lexicon handles ----------------------------------------------
+
+struct LesLexiconType;
+struct TopRegexLexiconType;
+struct SNVLexiconHandle;
+
+// A lexicon file attached to a voice by a lexicon handle: its pronunciation
+// entries (LES's part) and its regular-expression entries (TOP's part), each
+// loaded by its stage and owned by the voice, never shared with another
+// instance. Items of a voice's lexicon list, oldest first.
+struct SNVLexiconEntryType {
+    char path[SNV_PATH_SIZE];      // the file, as the list finds it
+    LesLexiconType* lexicon;       // null until LES has loaded it
+    TopRegexLexiconType* regex;    // null until TOP has loaded it
+    SNVLexiconHandle* handle;      // the handle that refers to it
+    uint8_t persistent;            // named by the voice's descriptor ("|p")
+};
+
 // ---- CAT to SIG ---------------------------------------------------------------
 
 // Concatenation algorithms, numbered as descriptors and unit records hold them.
@@ -148,8 +166,9 @@ struct TopChannelShared {
     SNVList* voiceDescriptors;    // the instance's descriptors
     const char* dataPath;
     void* guesser;                // the instance's language guesser handle, null when none
-    // The regular-expression parts (TopRegexLexiconType*) of the lexicons
-    // attached to the voice by lexicon handles, oldest first; null when none.
+    // The lexicons attached to the active voice by lexicon handles
+    // (SNVLexiconEntryType*, oldest first); null when none. Changed only
+    // under the drive lock.
     SNVList* lexiconHandles;
     // The instance keywords, read by TOP at every paragraph; null outside
     // an instance (TOP then uses the defaults).
@@ -160,6 +179,10 @@ struct TopChannelShared {
 struct LesChannelShared {
     char inject[SNV_INJECT_SIZE];         // text to read before the next sentence
     char lexicon[2][SNV_LEXICON_NAME_SIZE];  // file of each lexicon slot, empty when none
+    // The lexicons attached to the active voice by lexicon handles
+    // (SNVLexiconEntryType*, oldest first); null when none. Changed only
+    // under the drive lock.
+    SNVList* lexiconHandles;
     uint8_t foreignLanguage;
 };
 

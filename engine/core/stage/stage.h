@@ -18,6 +18,7 @@ struct SNVLanguageChannelTable;
 struct SNVLanguageGuesser;
 struct SNVSessionCatalogue;
 struct SNVStageShared;
+struct SNVLexiconEntryType;
 struct SNVInstanceParams;
 
 // Module indexes, in pipeline order.
@@ -189,6 +190,11 @@ struct SNVStageOperations {
     SNVResult (*setVoice)(void* channel, const SNVVoiceSwitch* voice) = nullptr;
     SNVResult (*setLanguage)(void* channel, const SNVVoiceSwitch* language) = nullptr;
     SNVResult (*setLexicon)(void* channel, uint32_t slot, const char* path, uint32_t flags) = nullptr;
+    // The stage's part of a lexicon handle's file (TOP, LES): SNV_LEXICON_LOAD
+    // reads the file at entry->path into the entry, SNV_LEXICON_RELEASE frees
+    // that part. Called by whatever thread edits the voice's lexicons, under
+    // the drive lock. A failed load leaves the entry's part null.
+    SNVResult (*setHandleLexicon)(void* channel, SNVLexiconEntryType* entry, uint32_t flags) = nullptr;
     SNVResult (*setDefaults)(void* channel) = nullptr;
     // Closes the channel's language channel before its library is unloaded
     // (FON: only that of a foreign language when foreignOnly is set).

@@ -30,6 +30,7 @@ struct SNVTypedStageOps {
     SNVResult (*setVoice)(Channel& channel, const SNVVoiceSwitch& voice) = nullptr;
     SNVResult (*setLanguage)(Channel& channel, const SNVVoiceSwitch& language) = nullptr;
     SNVResult (*setLexicon)(Channel& channel, uint32_t slot, const char* path, uint32_t flags) = nullptr;
+    SNVResult (*setHandleLexicon)(Channel& channel, SNVLexiconEntryType& entry, uint32_t flags) = nullptr;
     SNVResult (*setDefaults)(Channel& channel) = nullptr;
     SNVResult (*closeLanguage)(Channel& channel, uint8_t foreignOnly) = nullptr;
     SNVResult (*flush)(Channel& channel, Input* input) = nullptr;
@@ -84,6 +85,10 @@ SNVStageOperations SNVMakeStageOps(const SNVTypedStageOps<Channel, Input>& typed
     if (typed.setLexicon)
         o.setLexicon = [](void* c, uint32_t slot, const char* path, uint32_t flags) {
             return T::ops.setLexicon(T::of(c), slot, path, flags);
+        };
+    if (typed.setHandleLexicon)
+        o.setHandleLexicon = [](void* c, SNVLexiconEntryType* entry, uint32_t flags) {
+            return T::ops.setHandleLexicon(T::of(c), *entry, flags);
         };
     if (typed.setDefaults) o.setDefaults = [](void* c) { return T::ops.setDefaults(T::of(c)); };
     if (typed.closeLanguage)

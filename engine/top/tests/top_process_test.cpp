@@ -309,7 +309,7 @@ struct TopRegexTest : TopTest {
     void TearDown() override {
         void* item = nullptr;
         for (bool more = handles && SNVListFirst(handles, &item, nullptr); more; more = SNVListNext(handles, &item))
-            TopFreeRegexLexicon(static_cast<TopRegexLexiconType*>(item));
+            TopSetHandleLexicon(*channel, *static_cast<SNVLexiconEntryType*>(item), SNV_LEXICON_RELEASE);
         SNVListDestroyList(handles);
         TopTest::TearDown();
     }
@@ -318,11 +318,14 @@ struct TopRegexTest : TopTest {
     }
     void attach(const char* name) {
         if (!handles) {
-            ASSERT_TRUE(SNVListCreateList(&handles, nullptr, nullptr, nullptr, nullptr));
+            ASSERT_TRUE(SNVListCreateList(&handles, nullptr, SNVFree, nullptr, nullptr));
         }
-        TopRegexLexiconType* lexicon = nullptr;
-        ASSERT_EQ(TopOpenRegexLexicon(&lexicon, lexiconPath(name).c_str(), {graphemes, nullptr, nullptr}), SNV_OK);
-        SNVListAppend(handles, lexicon);
+        auto* entry = static_cast<SNVLexiconEntryType*>(SNVMalloc(sizeof(SNVLexiconEntryType)));
+        ASSERT_NE(entry, nullptr);
+        std::memset(entry, 0, sizeof *entry);
+        SNVCopyText(entry->path, lexiconPath(name).c_str());
+        ASSERT_EQ(TopSetHandleLexicon(*channel, *entry, SNV_LEXICON_LOAD), SNV_OK);
+        SNVListAppend(handles, entry);
         shared.top.lexiconHandles = handles;
     }
     bool setUsed(int set) const { return channel->common.replacements[set][0].position >= 0; }

@@ -73,7 +73,9 @@ typedef uint32_t SNVResult;
 #define SNV_ERR_GUESSER_UNAVAILABLE 0xE0060003u /* the language guesser is switched off, missing or not open */
 #define SNV_ERR_AUDIO_NOT_INITIALIZED 0xE0060003u /* ACU has no block buffer (a light instance) */
 #define SNV_ERR_REWRITE 0xE0060005u        /* a session file cannot be opened again for writing */
+#define SNV_ERR_WRITE_FILE 0xE0060005u     /* a lexicon cannot be written, or not loaded again from what was written */
 #define SNV_ERR_REFUSED 0xE0060006u        /* event null or refused; request FIFO full; session file not read whole */
+#define SNV_ERR_TEMPORARY_FILE 0xE0060006u /* no temporary file can be made (SNV_ERR_REFUSED's value) */
 #define SNV_ERR_NO_ANSWER 0xE0060006u      /* a language procedure got no place for its answer (SNV_ERR_REFUSED's value) */
 #define SNV_ERR_MARKUP_INVALID 0xE0060006u /* an SSML element or attribute value is refused (SNV_ERR_REFUSED's value) */
 #define SNV_ERR_LOCK 0xE0060007u           /* a critical section cannot be created */
@@ -122,6 +124,8 @@ typedef uint32_t SNVResult;
 #define LES_ERR_LEXICON_FILE 0xE0010001u    /* a lexicon file cannot be opened, or is stored scrambled */
 #define LES_ERR_LEXICON_MEMORY 0xE0010002u  /* out of memory while loading a lexicon */
 #define LES_ERR_LEXICON_SYNTAX 0xE001000Au  /* a lexicon line is malformed or its left side holds no chunk */
+#define LES_ERR_LEXICON_NO_ENTRY 0xE001000Au /* a lexicon has no entry for the word (LES_ERR_LEXICON_SYNTAX's value) */
+#define LES_ERR_LEXICON_MULTIPLE 0xE0010011u /* a transcription that is itself a word of the lexicon */
 #define LES_ERR_BLOCK_MEMORY 0xE0010002u    /* the word block cannot be allocated (LES_ERR_LEXICON_MEMORY's value) */
 #define LES_WARN_TOO_MANY_WORDS 0xA0010001u /* a sentence reached its most words and was cut there */
 #define LES_WARN_TOO_MANY_CHARACTERS 0xA0010002u /* the string space of a sentence is full: the sentence was cut */

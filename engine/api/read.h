@@ -1,0 +1,12 @@
+// What the reading calls share with other calls that take a text the way
+// ttsRead takes it.
+#pragma once
+#include <string>
+#include "core/handle/handles.h"
+
+// The text of a call as the engine's 8-bit text: from a buffer or a file
+// (input type 2), its coding and reading mode detected as ttsRead detects
+// them (0 takes the instance's), converted by TOP unless it is plain 8-bit
+// text already. Failures are reported into the instance's log.
+SNVResult SNVDecodeCallText(SNVInstanceRecord* engine, const void* text, uint32_t inputType, uint32_t coding,
+                            uint32_t readingMode, std::string* decoded);
