@@ -178,17 +178,38 @@ SNVResult hand(SNVInstanceHandle* instance, SNVReadElement* element, int32_t pro
     }
 }
 
+// The text of a reading call opened, its coding and kind detected, and its
+// body past a byte-order mark: what ttsRead and the calls that decode a text
+// the way it does share.
+struct CallText {
+    InputText input;
+    SNVDetectedInput detected;
+    const uint8_t* body = nullptr;
+    size_t size = 0;
+};
+
+SNVResult openCallText(SNVInstanceRecord* engine, const void* text, const ReadingArguments& a, CallText* call) {
+    const bool file = a.inputType == SNV_INPUT_FILE;
+    InputText& input = call->input;
+    if (SNVResult r = openInput(engine, text, a.inputType, &input)) return r;
+    SNVDetectedInput& detected = call->detected;
+    detected = SNVDetectInput(a.readingMode, a.coding, input.data, input.size, file);
+    if (!file) input.size = bufferLength(input.data, SNVIsUtf16ReadingCode(detected.code));
+    call->body = input.data + detected.bomLength;
+    call->size = input.size - detected.bomLength;
+    if (detected.checkMarkup && !convertsAsMarkup(engine, call->body, call->size, detected.code)) --detected.code;
+    return SNV_OK;
+}
+
 // The text of the call as a read element, handed on by the processing mode.
 SNVResult readText(SNVInstanceHandle* instance, const void* text, const ReadingArguments& a, uint32_t sequence) {
     SNVInstanceRecord* engine = instance->engine;
-    const bool file = a.inputType == SNV_INPUT_FILE;
-    InputText input;
-    if (SNVResult r = openInput(engine, text, a.inputType, &input)) return r;
-    SNVDetectedInput detected = SNVDetectInput(a.readingMode, a.coding, input.data, input.size, file);
-    if (!file) input.size = bufferLength(input.data, SNVIsUtf16ReadingCode(detected.code));
-    const uint8_t* body = input.data + detected.bomLength;
-    const size_t size = input.size - detected.bomLength;
-    if (detected.checkMarkup && !convertsAsMarkup(engine, body, size, detected.code)) --detected.code;
+    CallText call;
+    if (SNVResult r = openCallText(engine, text, a, &call)) return r;
+    InputText& input = call.input;
+    const SNVDetectedInput& detected = call.detected;
+    const uint8_t* body = call.body;
+    const size_t size = call.size;
     if (SNVIsMarkupReadingCode(detected.code)) setMarkupStart(engine);
 
     if (size == 0) {
@@ -258,14 +279,11 @@ SNVResult SNVDecodeCallText(SNVInstanceRecord* engine, const void* text, uint32_
         withDefaults(engine->params, {static_cast<int32_t>(inputType), static_cast<int32_t>(coding),
                                       static_cast<int32_t>(readingMode), SNV_PROCESSING_NONBLOCKING});
     if (SNVResult r = checkCoding(&engine->log, a)) return r;
-    const bool file = a.inputType == SNV_INPUT_FILE;
-    InputText input;
-    if (SNVResult r = openInput(engine, text, a.inputType, &input)) return r;
-    SNVDetectedInput detected = SNVDetectInput(a.readingMode, a.coding, input.data, input.size, file);
-    if (!file) input.size = bufferLength(input.data, SNVIsUtf16ReadingCode(detected.code));
-    const uint8_t* body = input.data + detected.bomLength;
-    const size_t size = input.size - detected.bomLength;
-    if (detected.checkMarkup && !convertsAsMarkup(engine, body, size, detected.code)) --detected.code;
+    CallText call;
+    if (SNVResult r = openCallText(engine, text, a, &call)) return r;
+    const SNVDetectedInput& detected = call.detected;
+    const uint8_t* body = call.body;
+    const size_t size = call.size;
     SNVResult r = SNV_OK;
     if (SNVReadingBlockOf(detected.code) == SNV_BLOCK_ANSI && !SNVIsMarkupReadingCode(detected.code)) {
         decoded->assign(reinterpret_cast<const char*>(body), size);
@@ -275,7 +293,7 @@ SNVResult SNVDecodeCallText(SNVInstanceRecord* engine, const void* text, uint32_
         decoded->assign(converted ? converted : "");
         SNVFree(converted);
     }
-    closeInput(&input);
+    closeInput(&call.input);
     return r;
 }
 
