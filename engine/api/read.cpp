@@ -148,6 +148,35 @@ void setMarkupStart(SNVInstanceRecord* engine) {
     start.volumeDefault = middle(fon.volume);
 }
 
+// A call's text past its byte-order mark, and the reading code it is read by.
+struct DetectedText {
+    const uint8_t* body;
+    size_t size;
+    uint32_t code;
+    uint8_t bomLength;
+};
+
+// Detects the reading code of an opened text; a buffer's size is measured
+// here, up to its terminating NUL character.
+DetectedText detectText(SNVInstanceRecord* engine, InputText* input, const ReadingArguments& a) {
+    const bool file = a.inputType == SNV_INPUT_FILE;
+    SNVDetectedInput detected = SNVDetectInput(a.readingMode, a.coding, input->data, input->size, file);
+    if (!file) input->size = bufferLength(input->data, SNVIsUtf16ReadingCode(detected.code));
+    const uint8_t* body = input->data + detected.bomLength;
+    const size_t size = input->size - detected.bomLength;
+    if (detected.checkMarkup && !convertsAsMarkup(engine, body, size, detected.code)) --detected.code;
+    return {body, size, detected.code, detected.bomLength};
+}
+
+// Null, reported, when memory runs out; the input stays the caller's then.
+SNVReadElement* allocElement(SNVInstanceRecord* engine, const DetectedText& text, int32_t processingMode,
+                             SonUrlHandle* file, uint32_t sequence) {
+    SNVReadElement* element =
+        SNVAllocReadElement(text.body, text.size, text.code, processingMode, file, text.bomLength, sequence);
+    if (!element) SNVReport(SNV_LOG_ERROR, &engine->log, "Out of memory in SNVAllocReadElement\n");
+    return element;
+}
+
 SNVResult slicePass(SNVInstanceHandle* instance) {
     instance->texts.dropTaken();
     return SNVSynthesisPass(instance->engine);
@@ -181,25 +210,17 @@ SNVResult hand(SNVInstanceHandle* instance, SNVReadElement* element, int32_t pro
 // The text of the call as a read element, handed on by the processing mode.
 SNVResult readText(SNVInstanceHandle* instance, const void* text, const ReadingArguments& a, uint32_t sequence) {
     SNVInstanceRecord* engine = instance->engine;
-    const bool file = a.inputType == SNV_INPUT_FILE;
     InputText input;
     if (SNVResult r = openInput(engine, text, a.inputType, &input)) return r;
-    SNVDetectedInput detected = SNVDetectInput(a.readingMode, a.coding, input.data, input.size, file);
-    if (!file) input.size = bufferLength(input.data, SNVIsUtf16ReadingCode(detected.code));
-    const uint8_t* body = input.data + detected.bomLength;
-    const size_t size = input.size - detected.bomLength;
-    if (detected.checkMarkup && !convertsAsMarkup(engine, body, size, detected.code)) --detected.code;
+    const DetectedText detected = detectText(engine, &input, a);
     if (SNVIsMarkupReadingCode(detected.code)) setMarkupStart(engine);
-
-    if (size == 0) {
+    if (detected.size == 0) {
         closeInput(&input);
         if (a.processingMode == SNV_PROCESSING_SLICE && !SNVPipelineIdle(engine)) stopAndSynchronize(instance);
         return SNV_OK;
     }
-    SNVReadElement* element = SNVAllocReadElement(body, size, detected.code, a.processingMode, input.file,
-                                                  detected.bomLength, sequence);
+    SNVReadElement* element = allocElement(engine, detected, a.processingMode, input.file, sequence);
     if (!element) {
-        SNVReport(SNV_LOG_ERROR, &engine->log, "Out of memory in SNVAllocReadElement\n");
         closeInput(&input);
         return SNV_ERR_NO_MEMORY;
     }
@@ -258,14 +279,11 @@ SNVResult SNVDecodeCallText(SNVInstanceRecord* engine, const void* text, uint32_
         withDefaults(engine->params, {static_cast<int32_t>(inputType), static_cast<int32_t>(coding),
                                       static_cast<int32_t>(readingMode), SNV_PROCESSING_NONBLOCKING});
     if (SNVResult r = checkCoding(&engine->log, a)) return r;
-    const bool file = a.inputType == SNV_INPUT_FILE;
     InputText input;
     if (SNVResult r = openInput(engine, text, a.inputType, &input)) return r;
-    SNVDetectedInput detected = SNVDetectInput(a.readingMode, a.coding, input.data, input.size, file);
-    if (!file) input.size = bufferLength(input.data, SNVIsUtf16ReadingCode(detected.code));
-    const uint8_t* body = input.data + detected.bomLength;
-    const size_t size = input.size - detected.bomLength;
-    if (detected.checkMarkup && !convertsAsMarkup(engine, body, size, detected.code)) --detected.code;
+    const DetectedText detected = detectText(engine, &input, a);
+    const uint8_t* body = detected.body;
+    const size_t size = detected.size;
     SNVResult r = SNV_OK;
     if (SNVReadingBlockOf(detected.code) == SNV_BLOCK_ANSI && !SNVIsMarkupReadingCode(detected.code)) {
         decoded->assign(reinterpret_cast<const char*>(body), size);
@@ -277,6 +295,21 @@ SNVResult SNVDecodeCallText(SNVInstanceRecord* engine, const void* text, uint32_
     }
     closeInput(&input);
     return r;
+}
+
+SNVResult SNVMakeReadElement(SNVInstanceRecord* engine, const void* text, uint32_t coding, uint32_t readingMode,
+                             SNVReadElement** element) {
+    *element = nullptr;
+    const ReadingArguments a =
+        withDefaults(engine->params, {SNV_INPUT_BUFFER, static_cast<int32_t>(coding),
+                                      static_cast<int32_t>(readingMode), SNV_PROCESSING_SLICE});
+    InputText input;
+    if (SNVResult r = openInput(engine, text, a.inputType, &input)) return r;
+    const DetectedText detected = detectText(engine, &input, a);
+    if (SNVIsMarkupReadingCode(detected.code)) setMarkupStart(engine);
+    if (detected.size == 0) return SNV_OK;
+    *element = allocElement(engine, detected, a.processingMode, nullptr, 0);
+    return *element ? SNV_OK : SNV_ERR_NO_MEMORY;
 }
 
 SNVResult TTSAPI ttsRead(ttsHandleType handle, const void* text, uint32_t inputType, uint32_t coding,
