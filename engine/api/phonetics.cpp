@@ -3,8 +3,13 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include "api/frame.h"
+#include "api/read.h"
+#include "core/handle/instance_handle.h"
 #include "core/handle/voice_handles.h"
+#include "core/record/scheduler.h"
+#include "core/stage/reading_code.h"
 #include "core/stage/stage_records.h"
 #include "phonetics/ipa.h"
 #include "phonetics/phoneme_ipa.h"
@@ -71,10 +76,71 @@ SNVInstanceRecord* instanceOf(ttsHandleType handle, SNVResult* r) {
 
 intptr_t name(const char* text) { return reinterpret_cast<intptr_t>(text); }
 
+// Each phoneme name of a list followed by a blank; the list's duration in ms.
+uint32_t appendPhonemeNames(const FonSentenceType& list, std::string& out) {
+    uint32_t duration = 0;
+    for (uint32_t j = 0; j < FON_SENTENCE_PHONEMES && list.phonemes[j].code != FON_CODE_END; ++j) {
+        out.append(SNVPhonemeName(list.voicePhonemes, list.phonemes[j].code)).push_back(' ');
+        duration += list.phonemes[j].duration;
+    }
+    return duration;
+}
+
+// Steps the pipeline, ended at FON, until the text in the read list is read;
+// *duration is the last phoneme list's. A failing step leaves the channels
+// reset.
+SNVResult runToPhonemes(SNVInstanceRecord* engine, std::string& written, uint32_t* duration) {
+    const uint32_t first = engine->modules.first;
+    const uint32_t last = engine->modules.last;
+    engine->modules.first = SNV_TOP;
+    engine->modules.last = SNV_FON;
+    SNVResult r = SNV_OK;
+    do {
+        uint32_t produced = SNV_NO_MODULE;
+        r = SNVSchedulerStep(engine, &produced);
+        if (produced == SNV_FON) {
+            *duration = appendPhonemeNames(*static_cast<FonSentenceType*>(
+                                               engine->stages[SNV_FON]->output(engine->channels[SNV_FON])),
+                                           written);
+        }
+    } while (!SNV_IS_ERROR(r) && engine->state != SNV_STATE_IDLE);
+    if (SNV_IS_ERROR(r)) SNVResetChannels(engine);
+    engine->modules.first = first;
+    engine->modules.last = last;
+    return SNV_IS_ERROR(r) ? r : SNV_OK;
+}
+
+// An ordinary text: read through the pipeline as far as the phonemes, in the
+// caller's thread, once the synthesis thread has dropped what it was reading.
+SNVResult transcribe(SNVInstanceHandle* instance, const char* text, uint32_t coding, uint32_t readingMode,
+                     std::string& written, uint32_t* duration) {
+    SNVInstanceRecord* engine = instance->engine;
+    if ((coding ? static_cast<int32_t>(coding) : engine->params.inputTextCoding) == SNV_CODING_DETECT) {
+        SNVReport(SNV_LOG_ERROR, &engine->log, "Autodetect text coding is not allowed\n");
+        return SNV_ERR_ARGUMENT;
+    }
+    SNVStopInstance(instance);
+    if (SNVResult r = SNVSynchronize(instance)) return r;
+    const SNVDriveHold hold(engine);
+    if (!hold.held()) {
+        SNVReport(SNV_LOG_ERROR, &engine->log, "The synthesis thread holds the instance too long\n");
+        return SNV_ERR_REFUSED;
+    }
+    SNVReadElement* element = nullptr;
+    if (SNVResult r = SNVMakeReadElement(engine, text, coding, readingMode, &element)) return r;
+    if (!element) return SNV_OK;
+    SNVResult r = SNVAppendReadElement(instance, element);
+    if (!r) r = runToPhonemes(engine, written, duration);
+    instance->texts.dropAll();
+    constexpr std::string_view kFinalPause = " @ ";
+    if (written.ends_with(kFinalPause)) written.resize(written.size() - kFinalPause.size());
+    return r;
+}
+
 }  // namespace
 
 SNVResult TTSAPI ttsPhoneticTranscription(ttsHandleType handle, const void* text, char* out, uint32_t* duration,
-                                          uint32_t, uint32_t) {
+                                          uint32_t coding, uint32_t readingMode) {
     SNVApiFrame frame;
     if (SNVResult r = SNVApiEnter(
             {.name = "ttsPhoneticTranscription", .takes = SNV_TAKES_INSTANCE_OR_VOICE, .checkThread = true}, handle,
@@ -95,12 +161,14 @@ SNVResult TTSAPI ttsPhoneticTranscription(ttsHandleType handle, const void* text
     }
     const char* request = static_cast<const char*>(text);
     std::string written;
+    uint32_t listDuration = 0;
+    SNVResult r = SNV_OK;
     if (std::strcmp(request, kPhonemeNamesRequest) == 0) FonPrintPhonemeNames(languagePhonemes(engine), written);
     else if (std::strcmp(request, kPhonemeSetRequest) == 0) FonPrintPhonemeSet(languagePhonemes(engine), written);
-    else return SNVApiNotImplemented("ttsPhoneticTranscription", frame.log);
+    else r = transcribe(frame.instance, request, coding, readingMode, written, &listDuration);
     writeCut(out, written);
-    if (duration) *duration = 0;
-    return SNV_OK;
+    if (duration) *duration = listDuration;
+    return r;
 }
 
 SNVResult TTSAPI ttsCheckPhoneticTranscription(ttsHandleType handle, const char* text) {

@@ -148,6 +148,35 @@ void setMarkupStart(SNVInstanceRecord* engine) {
     start.volumeDefault = middle(fon.volume);
 }
 
+// A call's text past its byte-order mark, and the reading code it is read by.
+struct DetectedText {
+    const uint8_t* body;
+    size_t size;
+    uint32_t code;
+    uint8_t bomLength;
+};
+
+// Detects the reading code of an opened text; a buffer's size is measured
+// here, up to its terminating NUL character.
+DetectedText detectText(SNVInstanceRecord* engine, InputText* input, const ReadingArguments& a) {
+    const bool file = a.inputType == SNV_INPUT_FILE;
+    SNVDetectedInput detected = SNVDetectInput(a.readingMode, a.coding, input->data, input->size, file);
+    if (!file) input->size = bufferLength(input->data, SNVIsUtf16ReadingCode(detected.code));
+    const uint8_t* body = input->data + detected.bomLength;
+    const size_t size = input->size - detected.bomLength;
+    if (detected.checkMarkup && !convertsAsMarkup(engine, body, size, detected.code)) --detected.code;
+    return {body, size, detected.code, detected.bomLength};
+}
+
+// Null, reported, when memory runs out; the input stays the caller's then.
+SNVReadElement* allocElement(SNVInstanceRecord* engine, const DetectedText& text, int32_t processingMode,
+                             SonUrlHandle* file, uint32_t sequence) {
+    SNVReadElement* element =
+        SNVAllocReadElement(text.body, text.size, text.code, processingMode, file, text.bomLength, sequence);
+    if (!element) SNVReport(SNV_LOG_ERROR, &engine->log, "Out of memory in SNVAllocReadElement\n");
+    return element;
+}
+
 SNVResult slicePass(SNVInstanceHandle* instance) {
     instance->texts.dropTaken();
     return SNVSynthesisPass(instance->engine);
@@ -178,49 +207,20 @@ SNVResult hand(SNVInstanceHandle* instance, SNVReadElement* element, int32_t pro
     }
 }
 
-// The text of a reading call opened, its coding and kind detected, and its
-// body past a byte-order mark: what ttsRead and the calls that decode a text
-// the way it does share.
-struct CallText {
-    InputText input;
-    SNVDetectedInput detected;
-    const uint8_t* body = nullptr;
-    size_t size = 0;
-};
-
-SNVResult openCallText(SNVInstanceRecord* engine, const void* text, const ReadingArguments& a, CallText* call) {
-    const bool file = a.inputType == SNV_INPUT_FILE;
-    InputText& input = call->input;
-    if (SNVResult r = openInput(engine, text, a.inputType, &input)) return r;
-    SNVDetectedInput& detected = call->detected;
-    detected = SNVDetectInput(a.readingMode, a.coding, input.data, input.size, file);
-    if (!file) input.size = bufferLength(input.data, SNVIsUtf16ReadingCode(detected.code));
-    call->body = input.data + detected.bomLength;
-    call->size = input.size - detected.bomLength;
-    if (detected.checkMarkup && !convertsAsMarkup(engine, call->body, call->size, detected.code)) --detected.code;
-    return SNV_OK;
-}
-
 // The text of the call as a read element, handed on by the processing mode.
 SNVResult readText(SNVInstanceHandle* instance, const void* text, const ReadingArguments& a, uint32_t sequence) {
     SNVInstanceRecord* engine = instance->engine;
-    CallText call;
-    if (SNVResult r = openCallText(engine, text, a, &call)) return r;
-    InputText& input = call.input;
-    const SNVDetectedInput& detected = call.detected;
-    const uint8_t* body = call.body;
-    const size_t size = call.size;
+    InputText input;
+    if (SNVResult r = openInput(engine, text, a.inputType, &input)) return r;
+    const DetectedText detected = detectText(engine, &input, a);
     if (SNVIsMarkupReadingCode(detected.code)) setMarkupStart(engine);
-
-    if (size == 0) {
+    if (detected.size == 0) {
         closeInput(&input);
         if (a.processingMode == SNV_PROCESSING_SLICE && !SNVPipelineIdle(engine)) stopAndSynchronize(instance);
         return SNV_OK;
     }
-    SNVReadElement* element = SNVAllocReadElement(body, size, detected.code, a.processingMode, input.file,
-                                                  detected.bomLength, sequence);
+    SNVReadElement* element = allocElement(engine, detected, a.processingMode, input.file, sequence);
     if (!element) {
-        SNVReport(SNV_LOG_ERROR, &engine->log, "Out of memory in SNVAllocReadElement\n");
         closeInput(&input);
         return SNV_ERR_NO_MEMORY;
     }
@@ -279,11 +279,11 @@ SNVResult SNVDecodeCallText(SNVInstanceRecord* engine, const void* text, uint32_
         withDefaults(engine->params, {static_cast<int32_t>(inputType), static_cast<int32_t>(coding),
                                       static_cast<int32_t>(readingMode), SNV_PROCESSING_NONBLOCKING});
     if (SNVResult r = checkCoding(&engine->log, a)) return r;
-    CallText call;
-    if (SNVResult r = openCallText(engine, text, a, &call)) return r;
-    const SNVDetectedInput& detected = call.detected;
-    const uint8_t* body = call.body;
-    const size_t size = call.size;
+    InputText input;
+    if (SNVResult r = openInput(engine, text, a.inputType, &input)) return r;
+    const DetectedText detected = detectText(engine, &input, a);
+    const uint8_t* body = detected.body;
+    const size_t size = detected.size;
     SNVResult r = SNV_OK;
     if (SNVReadingBlockOf(detected.code) == SNV_BLOCK_ANSI && !SNVIsMarkupReadingCode(detected.code)) {
         decoded->assign(reinterpret_cast<const char*>(body), size);
@@ -293,8 +293,23 @@ SNVResult SNVDecodeCallText(SNVInstanceRecord* engine, const void* text, uint32_
         decoded->assign(converted ? converted : "");
         SNVFree(converted);
     }
-    closeInput(&call.input);
+    closeInput(&input);
     return r;
+}
+
+SNVResult SNVMakeReadElement(SNVInstanceRecord* engine, const void* text, uint32_t coding, uint32_t readingMode,
+                             SNVReadElement** element) {
+    *element = nullptr;
+    const ReadingArguments a =
+        withDefaults(engine->params, {SNV_INPUT_BUFFER, static_cast<int32_t>(coding),
+                                      static_cast<int32_t>(readingMode), SNV_PROCESSING_SLICE});
+    InputText input;
+    if (SNVResult r = openInput(engine, text, a.inputType, &input)) return r;
+    const DetectedText detected = detectText(engine, &input, a);
+    if (SNVIsMarkupReadingCode(detected.code)) setMarkupStart(engine);
+    if (detected.size == 0) return SNV_OK;
+    *element = allocElement(engine, detected, a.processingMode, nullptr, 0);
+    return *element ? SNV_OK : SNV_ERR_NO_MEMORY;
 }
 
 SNVResult TTSAPI ttsRead(ttsHandleType handle, const void* text, uint32_t inputType, uint32_t coding,

@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 #include "core/descriptors/descriptors.h"
 #include "core/handle/instance_handle.h"
 #include "core/session/voice_cache.h"
@@ -13,6 +16,7 @@
 #include "core/testing/stub_stages.h"
 #include "plat/dynlib.h"
 #include "stts.h"
+#include "stts.hpp"
 #include "testsupport/tempdir.h"
 
 namespace {
@@ -63,7 +67,6 @@ TEST_F(PhoneticsTest, TheTableItselfIsPrintedForItsTwoRequests) {
     EXPECT_NE(names.find(" a "), std::string::npos) << names;
     EXPECT_EQ(names.back(), ' ');
     EXPECT_NE(transcription("**:-)**").find("a,"), std::string::npos);
-    transcription("hola", TTS_E_NOT_IMPLEMENTED);
 }
 
 TEST_F(PhoneticsTest, PhoneticStringsAreCheckedAgainstTheVoicesTable) {
@@ -178,6 +181,105 @@ TEST_F(LanguageGuessTest, ASwitchedOffGuesserIsReported) {
     EXPECT_EQ(ttsLanguageGuess(instance, "hola", 1, 1, 1, out), SNV_ERR_GUESSER_UNAVAILABLE);
     EXPECT_STREQ(ttsGetError(instance), "Language Guesser has been disabled - check your settings\n");
     pipeline.session->guesser.load = 1;
+}
+
+// Ordinary texts read by the engine's own stages as far as the phonemes,
+// with the Spanish test voice of a session of its own.
+struct TranscriptionTest : testing::Test {
+    testsupport::TempDir dir;
+    std::unique_ptr<CttsVoice> voice;
+    char out[TTS_PHONETIC_TEXT_SIZE] = {};
+    uint32_t duration = 0;
+
+    void SetUp() override {
+        const std::string source = dir.write(
+            "voices.ses",
+            std::string("DataPath = ") + API_TEST_VOICES + "\nLibraryPath = " + testsupport::libDir() + "\n");
+        try {
+            voice = std::make_unique<CttsVoice>(source.c_str(), "fixvox", 16000, "l");
+        } catch (const CttsError& e) {
+            FAIL() << e.GetText();
+        }
+    }
+    ttsHandleType handle() { return voice->GetHandle(); }
+    SNVResult transcribe(const void* text, uint32_t coding = 0, uint32_t readingMode = 0) {
+        std::memset(out, 'x', 8);
+        out[8] = 0;
+        duration = 12345;
+        return ttsPhoneticTranscription(handle(), text, out, &duration, coding, readingMode);
+    }
+};
+
+TEST_F(TranscriptionTest, TextsGiveTheirPhonemeNamesWithoutTheFinalPause) {
+    struct Case {
+        const char* text;
+        uint32_t coding, readingMode;
+        const char* expected;
+    } cases[] = {
+        {"hola", 0, 0, "`o l a"},
+        {"hola, amigo. Adios.", 0, 0, "`o l a # a m `i GH o @ `a DH j o s"},
+        {"hola\n\nadios", TTS_CODING_ANSI, TTS_READING_MULTILINE, "`o l a @ @ `a DH j o s"},
+        {"<speak version=\"1.0\" xml:lang=\"es\">hola</speak>", 0, TTS_READING_SSML, "`o l a"},
+        {"adi\xC3\xB3s", TTS_CODING_UTF8, 0, "a DH j `o s"},
+        {"adi\xF3s", TTS_CODING_ANSI, 0, "a DH j `o s"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(transcribe(c.text, c.coding, c.readingMode), TTS_OK) << c.text << ": " << ttsGetError(handle());
+        EXPECT_STREQ(out, c.expected) << c.text;
+        EXPECT_GT(duration, 0u) << c.text;
+    }
+}
+
+TEST_F(TranscriptionTest, TheInstanceReadsAsBeforeAfterwards) {
+    ASSERT_EQ(transcribe("hola"), TTS_OK) << ttsGetError(handle());
+    const uint32_t single = duration;
+    ASSERT_EQ(transcribe("hola"), TTS_OK);
+    EXPECT_STREQ(out, "`o l a") << "nothing left over from the text before";
+    EXPECT_EQ(duration, single);
+    SNVInstanceRecord* engine = reinterpret_cast<SNVInstanceHandle*>(voice->GetInstance()->GetHandle())->engine;
+    EXPECT_EQ(engine->modules.first, uint32_t{SNV_TOP});
+    EXPECT_EQ(engine->modules.last, uint32_t{SNV_ACU});
+    EXPECT_EQ(engine->readList->count, 0);
+    EXPECT_EQ(engine->state, SNV_STATE_IDLE);
+    EXPECT_EQ(ttsRead(handle(), "hola", TTS_INPUT_BUFFER, 0, 0, TTS_PROCESSING_BLOCKING), TTS_OK)
+        << ttsGetError(handle());
+}
+
+TEST_F(TranscriptionTest, AnEmptyTextGivesNothing) {
+    ASSERT_EQ(transcribe(""), TTS_OK);
+    EXPECT_STREQ(out, "");
+    EXPECT_EQ(duration, 0u);
+}
+
+TEST_F(TranscriptionTest, BadArgumentsAreRefusedWithTheirMessage) {
+    struct Case {
+        const char* name;
+        std::function<SNVResult()> call;
+        const char* message;
+    } cases[] = {
+        {"autodetected coding", [&] { return transcribe("hola", TTS_CODING_DETECT); },
+         "Autodetect text coding is not allowed\n"},
+        {"no text", [&] { return transcribe(nullptr); }, "Requires a text and an output buffer\n"},
+        {"no output",
+         [&] { return ttsPhoneticTranscription(handle(), "hola", nullptr, &duration, 0, 0); },
+         "Requires a text and an output buffer\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.call(), SNV_ERR_ARGUMENT) << c.name;
+        EXPECT_STREQ(ttsGetError(handle()), c.message) << c.name;
+    }
+    EXPECT_EQ(ttsPhoneticTranscription(handle(), "hola", out, nullptr, 0, 0), TTS_OK) << "the duration is optional";
+    EXPECT_STREQ(out, "`o l a");
+}
+
+TEST_F(TranscriptionTest, ALongTranscriptionIsCutAtTheBufferSize) {
+    std::string text;
+    while (text.size() < TTS_PHONETIC_TEXT_SIZE) text += "hola amigo. ";
+    std::vector<char> guarded(TTS_PHONETIC_TEXT_SIZE + 16, '#');
+    ASSERT_EQ(ttsPhoneticTranscription(handle(), text.c_str(), guarded.data(), &duration, 0, 0), TTS_OK)
+        << ttsGetError(handle());
+    EXPECT_EQ(std::strlen(guarded.data()), size_t{TTS_PHONETIC_TEXT_SIZE - 1});
+    EXPECT_EQ(guarded[TTS_PHONETIC_TEXT_SIZE], '#') << "nothing written past the buffer";
 }
 
 }  // namespace

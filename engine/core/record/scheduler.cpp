@@ -68,7 +68,7 @@ bool askForInput(SNVInstanceRecord* record, uint32_t row, SNVResult* result) {
     return true;
 }
 
-SNVResult process(SNVInstanceRecord* record, uint32_t row) {
+SNVResult process(SNVInstanceRecord* record, uint32_t row, uint32_t* produced) {
     const SNVStageOperations* stage = record->stages[row];
     void* channel = record->channels[row];
     const SNVResult result = stage->process(channel, inputOf(record, row));
@@ -77,6 +77,7 @@ SNVResult process(SNVInstanceRecord* record, uint32_t row) {
         record->state = kLetters[row].wants;
         return result;
     }
+    *produced = row;
     record->state = row < record->modules.last ? kLetters[row].hands : kLetters[row].wants;
     const SNVOutputTap& tap = record->modules.taps[row];
     if (tap.writer) {
@@ -96,6 +97,12 @@ SNVResult endOfText(SNVInstanceRecord* record) {
 }  // namespace
 
 SNVResult SNVSchedulerStep(SNVInstanceRecord* record) {
+    uint32_t produced = SNV_NO_MODULE;
+    return SNVSchedulerStep(record, &produced);
+}
+
+SNVResult SNVSchedulerStep(SNVInstanceRecord* record, uint32_t* produced) {
+    *produced = SNV_NO_MODULE;
     plat::LockGuard hold(record->drive);
     if (record->state == SNV_STATE_NEW_INPUT) {
         record->state = SNV_STATE_IDLE;
@@ -112,7 +119,7 @@ SNVResult SNVSchedulerStep(SNVInstanceRecord* record) {
     }
     SNVResult result = SNV_OK;
     if (record->state == kLetters[row].wants && askForInput(record, row, &result)) return result;
-    return process(record, row);
+    return process(record, row, produced);
 }
 
 SNVResult SNVSynthesisPass(SNVInstanceRecord* record) {

@@ -9,6 +9,9 @@
 
 // One step; SNV_ERR_NO_STATE when no stage has the state letter.
 SNVResult SNVSchedulerStep(SNVInstanceRecord* record);
+// The same; *produced is the module whose output this step made ready, else
+// SNV_NO_MODULE.
+SNVResult SNVSchedulerStep(SNVInstanceRecord* record, uint32_t* produced);
 // Steps until the pipeline must yield: the destination is full or a block is
 // pending, ACU processes next, or the text has ended (end of speech, raised
 // here when the last module is not ACU, and ACU flushed). The first failing
