@@ -91,7 +91,6 @@ SNVResult AcuSetAudio(AcuChannelType* ch, const char* destination, const char* p
     ch->sampleRate = rate;
     ch->coding = codingLetter(coding);
     ch->ready = true;
-    AcuUnsetAudio(ch);
     ch->blockSize = rate / 1000 * AcuBytesPerSample(ch->coding) * ACU_BLOCK_MS;
     if (ch->mixer) acu::mixerSetFormat(ch->mixer, {ch->sampleRate, ch->coding});
     if (!ch->light) {
