@@ -1,12 +1,33 @@
 #!/usr/bin/env bash
 # Sets up what the build needs, builds the default preset (the engine, the
-# Spanish module, the test voices and sttsread) and runs the command-line
-# reader on the generated test voices. Arguments, when given, replace
-# "--voices".
+# Spanish module, the voices and sttsread) and reads a Spanish text aloud into
+# build/default/speech.wav with the listening voice Pablo, then prints the
+# file's name (the events sttsread printed go to build/default/speech.events).
+# Without arguments it reads a fixed sentence; a first argument
+# not starting with "--" is the text to read; arguments starting with "--"
+# go to sttsread as they are (e.g. ./run.sh --voices).
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/install-deps.sh
 cmake --preset default >/dev/null
 cmake --build --preset default
-[ $# -gt 0 ] || set -- --voices
-exec build/default/bin/sttsread --session build/default/voices.ses "$@"
+
+build=build/default
+if [ $# -gt 0 ] && [[ "$1" == --* ]]; then
+    exec "$build/bin/sttsread" --session "$build/voices.ses" "$@"
+fi
+text="${1:-Buenos días. El tren para Sevilla sale a las ocho y media de la mañana.}"
+[ $# -gt 0 ] && shift
+speech="$build/speech.wav"
+if [ -f "$build/listening/Pablo.vde" ]; then
+    voice=(--session "$build/listening.ses" --voice Pablo)
+else
+    echo "run.sh: the listening voice Pablo was not built (it needs libespeak-ng-dev and espeak-ng-data);" \
+         "reading with the test voice fixvox" >&2
+    voice=(--session "$build/voices.ses" --voice fixvox)
+fi
+rm -f "$speech"
+# The events go to a file beside the sound; their total is shown.
+"$build/bin/sttsread" "${voice[@]}" --out "$speech" --text "$text" "$@" >"$build/speech.events"
+tail -n 1 "$build/speech.events"
+echo "$speech"

@@ -1,6 +1,7 @@
 #include "acu/blocks.h"
 #include <cstring>
 #include <utility>
+#include "acu/destination.h"
 #include "acu/speed_change.h"
 #include "acu/tags.h"
 #include "stts.h"
@@ -34,18 +35,30 @@ void changeSpeed(AcuChannelType* ch) {
     ch->block.bytes = out * width;
 }
 
-// Hands a complete block out: the start of audio before the first, its tags,
-// then the block itself when it holds bytes.
-void deliverBlock(AcuChannelType* ch) {
+// Hands a complete block out: to the destination when one is bound (which
+// raises the start of audio and the block's tags once it took the block),
+// else the start of audio before the first block and its tags here; then the
+// block itself when it holds bytes. A block the destination did not take
+// leaves the ready flag clear and raises no data event.
+SNVResult deliverBlock(AcuChannelType* ch) {
     changeSpeed(ch);
     ch->block.duration = AcuBlockDuration(ch->block.bytes, ch->sampleRate, ch->coding);
-    if (!ch->audioStarted && ch->block.bytes) {
-        ch->audioStarted = true;
-        SNVRaiseEvent(ch->shared, TTSEVT_AUDIOSTART, 0);
+    if (AcuHasDestination(ch)) {
+        const SNVResult r = ToBoard(ch, &ch->block);
+        if (r || !ch->ready) {
+            clearBlock(ch);
+            return r;
+        }
+    } else {
+        if (!ch->audioStarted && ch->block.bytes) {
+            ch->audioStarted = true;
+            SNVRaiseEvent(ch->shared, TTSEVT_AUDIOSTART, 0);
+        }
+        AcuDeliverTags(ch, ch->block.tags);
     }
-    AcuDeliverTags(ch, ch->block.tags);
     if (ch->block.bytes) SNVRaiseEvent(ch->shared, TTSEVT_DATA, reinterpret_cast<uintptr_t>(&ch->block));
     clearBlock(ch);
+    return SNV_OK;
 }
 
 // A phoneme starts in the block: it takes the phoneme's code and tags.
@@ -57,8 +70,9 @@ void startPhoneme(AcuChannelType* ch, const SigMarker& marker) {
 }
 
 // Copies SIG's samples and markers into blocks from the saved position on;
-// every block that fills is handed out.
-void CopiaFonema(AcuChannelType* ch, const SigSampleBlock& input) {
+// every block that fills is handed out. A destination that did not take a
+// block stops the copy, which the next call resumes from the saved position.
+SNVResult CopiaFonema(AcuChannelType* ch, const SigSampleBlock& input) {
     const uint32_t width = AcuBytesPerSample(ch->coding);
     const uint32_t markers = input.markerCount < SIG_MARKER_SLOTS ? input.markerCount : SIG_MARKER_SLOTS;
     const uint32_t held = input.samples ? input.capacity / width : 0;
@@ -87,23 +101,34 @@ void CopiaFonema(AcuChannelType* ch, const SigSampleBlock& input) {
                     static_cast<size_t>(take) * width);
         ch->block.bytes += take * width;
         at.input += take;
-        if (ch->block.bytes >= ch->blockSize) deliverBlock(ch);
+        if (ch->block.bytes >= ch->blockSize) {
+            if (SNVResult r = deliverBlock(ch)) return r;
+            if (!ch->ready) return SNV_OK;
+        }
     }
     at.input = 0;
     at.marker = 0;
+    return SNV_OK;
 }
 
-void endUtterance(AcuChannelType* ch) {
-    if (ch->block.bytes || ch->block.tags[0]) deliverBlock(ch);
+SNVResult endUtterance(AcuChannelType* ch) {
+    SNVResult r = SNV_OK;
+    if (ch->block.bytes || ch->block.tags[0]) r = deliverBlock(ch);
     if (ch->block.bytes > twoMilliseconds(ch)) {
         SNVReport(SNV_LOG_RESERVED, ch->log, "%d unflushed sample(s) in PhonBuffer\n",
                   static_cast<int>(ch->block.bytes / AcuBytesPerSample(ch->coding)));
     }
-    SNVRaiseEvent(ch->shared, TTSEVT_ENDOFSPEECH, 0);
-    ch->audioStarted = false;
+    if (AcuHasDestination(ch)) {
+        const SNVResult end = ToBoard(ch, nullptr);
+        if (!r) r = end;
+    } else {
+        SNVRaiseEvent(ch->shared, TTSEVT_ENDOFSPEECH, 0);
+        ch->audioStarted = false;
+    }
     SNVReport(SNV_LOG_TRACE, ch->log, "* AUDIO: End of speech\n");
     ch->saved = {};
     clearBlock(ch);
+    return r;
 }
 
 }  // namespace
@@ -122,15 +147,16 @@ SNVResult PhonBuffer(AcuChannelType* ch, const SigSampleBlock* input) {
     }
     ch->block.samples = ch->samples.data();
     const bool hasSpeech = input && (input->length || input->markerCount);
+    SNVResult r = SNV_OK;
     if (hasSpeech) {
         if (ch->saved.input == 0 && ch->saved.marker == 0) acu::scanMarkerTags(ch, *input);
         ch->ready = true;
-        CopiaFonema(ch, *input);
+        r = CopiaFonema(ch, *input);
     } else {
-        endUtterance(ch);
+        r = endUtterance(ch);
     }
     ch->block.capacity = ch->blockSize;
-    return SNV_OK;
+    return r;
 }
 
 SNVResult AcuFlushChan(AcuChannelType* ch, const SigSampleBlock*) { return PhonBuffer(ch, nullptr); }

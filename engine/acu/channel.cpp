@@ -37,19 +37,6 @@ SNVResult allocateBuffers(AcuChannelType* ch) {
     return SNV_OK;
 }
 
-// Only the engine's own events are a destination until destinations are
-// bound: a named one is refused, the application's own table is not used.
-SNVResult bindDestination(AcuChannelType* ch, const char* destination) {
-    if (destination && destination[0]) {
-        SNVReport(SNV_LOG_ERROR, ch->log, "Audio destination \"%s\": destinations are not provided\n", destination);
-        return SNV_ERR_NOT_IMPLEMENTED;
-    }
-    if (ch->shared && ch->shared->acu.applicationDestination) {
-        SNVReport(SNV_LOG_RESERVED, ch->log, "The application's audio destination is not provided: events only\n");
-    }
-    return SNV_OK;
-}
-
 // The audio in force, for the runtime to compare requests with.
 void noteAudio(AcuChannelType* ch, const char* destination, const char* parameters) {
     if (!ch->shared) return;
@@ -88,11 +75,13 @@ SNVResult AcuIniChan(AcuChannelType* ch, const SNVChannelSetup* setup) {
     ch->session = static_cast<AcuSession*>(setup->moduleData);
     ch->light = setup->quiet != 0;
     ch->speedFast = ACU_SPEED_NORMAL;
+    ch->libraryPath = setup->libraryPath;
+    ch->realTimeMode = setup->realTimeMode;
     return AcuSetAudio(ch, nullptr, nullptr, kDefaultRate, 'l', 0);
 }
 
 SNVResult AcuSetAudio(AcuChannelType* ch, const char* destination, const char* parameters, uint32_t rate, char coding,
-                      intptr_t) {
+                      intptr_t user) {
     // Without a voice SIG has no rate yet: the blocks keep theirs.
     if (rate == 0) rate = ch->sampleRate ? ch->sampleRate : kDefaultRate;
     if (rate < 1000) {
@@ -109,7 +98,7 @@ SNVResult AcuSetAudio(AcuChannelType* ch, const char* destination, const char* p
     }
     clearBlock(ch);
     // A destination that cannot be bound leaves none.
-    const SNVResult r = bindDestination(ch, destination);
+    const SNVResult r = AcuBindDestination(ch, destination, parameters, user);
     noteAudio(ch, r ? "" : destination, r ? "" : parameters);
     return r;
 }
@@ -128,7 +117,12 @@ SNVResult AcuResetChan(AcuChannelType* ch) {
     ch->ready = true;
     ch->audioStarted = false;
     clearBlock(ch);
-    return SNV_OK;
+    const AcuDestination& d = ch->destination;
+    if (!d.stop) return SNV_OK;
+    const uint32_t r = d.stop(d.handle);
+    if (!r) return SNV_OK;
+    AcuReportDestinationError(ch, r);
+    return SNV_ERR_AUDIO_DESTINATION | r;
 }
 
 SNVResult AcuLoadItemList(AcuChannelType* ch, const SNVVoiceSwitch* voice) {
@@ -153,6 +147,7 @@ SNVResult AcuLoadItemList(AcuChannelType* ch, const SNVVoiceSwitch* voice) {
 }
 
 SNVResult AcuCloseChan(AcuChannelType* ch) {
+    AcuUnsetAudio(ch);
     acu::mixerDestroy(ch->mixer);
     ch->mixer = nullptr;
     if (ch->items && ch->session) SNVCacheRelease(&ch->session->itemLists, ch->itemsBase, ch->log);

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <vector>
+#include "acu/destination.h"
 #include "acu/item_list.h"
 #include "acu/mixer_seam.h"
 #include "core/stage/channel_records.h"
@@ -45,7 +46,12 @@ struct AcuChannelType {
     bool audioStarted = false;
     AcuCopyPosition saved;
     bool light = false;  // a preloaded voice's record: no block buffers
+    AcuDestination destination;
+    const char* libraryPath = nullptr;   // the session's, for destinations named
+    const char* realTimeMode = nullptr;  // the session's list of real-time destinations
 };
+
+inline bool AcuHasDestination(const AcuChannelType* ch) { return ch->destination.putData != nullptr; }
 
 // Session set-up: the cache of item lists.
 SNVResult AcuIniGlob(void** moduleData);
@@ -53,15 +59,16 @@ SNVResult AcuCloseGlob(void** moduleData);
 
 // Clears the channel and sets the audio up for 16000 Hz, linear, no destination.
 SNVResult AcuIniChan(AcuChannelType* ch, const SNVChannelSetup* setup);
-// Block size, buffers and coding for rate and coding; a destination named
-// is not provided yet, so blocks go out as events only.
+// Block size, buffers and coding for rate and coding, and the destination:
+// the library named, else the application's table, else none (blocks then
+// go out as events only).
 SNVResult AcuSetAudio(AcuChannelType* ch, const char* destination, const char* parameters, uint32_t rate, char coding,
                       intptr_t user);
 // A voice switch: SIG's samples come at the voice's rate and in its coding
 // (a letter coding; a decoder's leaves the coding alone), so the blocks follow.
 SNVResult AcuFollowVoice(AcuChannelType* ch, const SNVVoiceSwitch* voice);
-// A stop: the block, its tags and the copy position are dropped; the end of
-// speech is left to the runtime when no destination raises one.
+// A stop: the destination drops what it holds; the block, its tags and the
+// copy position are dropped; the end of speech is left to the runtime.
 SNVResult AcuResetChan(AcuChannelType* ch);
 SNVResult AcuCloseChan(AcuChannelType* ch);
 

@@ -1,5 +1,7 @@
 // The calling frame of the interface functions.
 #include "api/frame.h"
+#include <cstddef>
+#include "core/stage/channel_records.h"
 #include "core/session/engine_library.h"
 #include "plat/thread.h"
 
@@ -8,6 +10,11 @@ static_assert(TTS_E_INVALID_HANDLE == SNV_ERR_NULL_HANDLE);
 static_assert(TTS_E_INVALID_ARGUMENT == SNV_ERR_ARGUMENT);
 static_assert(TTS_E_WRONG_THREAD == SNV_ERR_WRONG_THREAD);
 static_assert(TTS_E_NOT_IMPLEMENTED == SNV_ERR_NOT_IMPLEMENTED);
+// ... and the layout of the block that TTSEVT_DATA hands out.
+static_assert(sizeof(ttsAudioBlock) == sizeof(AcuBlockType));
+static_assert(offsetof(ttsAudioBlock, bytes) == offsetof(AcuBlockType, bytes));
+static_assert(offsetof(ttsAudioBlock, duration) == offsetof(AcuBlockType, duration));
+static_assert(offsetof(ttsAudioBlock, tags) == offsetof(AcuBlockType, tags));
 
 namespace {
 

@@ -161,6 +161,19 @@ typedef enum ttsCallbackKind {
  * parameter is a number or a pointer, as the event says. */
 typedef int32_t (TTSAPI *ttsEventCallbackType)(uint32_t event, uintptr_t param, intptr_t user);
 
+/* What the parameter of TTSEVT_DATA points to, valid during the callback:
+ * one audio block of at most 250 ms. */
+#define TTS_BLOCK_TAGS_SIZE 512
+typedef struct ttsAudioBlock {
+    uint8_t* samples;            /* bytes samples in the output coding */
+    uint32_t capacity;           /* bytes of a full block */
+    uint32_t ipa;                /* IPA code of the phoneme starting in the block; 0xFFFFFFFF when none */
+    uint32_t bytes;
+    uint16_t duration;           /* milliseconds */
+    uint8_t phonemeStart;        /* 1 when a phoneme starts in the block */
+    char tags[TTS_BLOCK_TAGS_SIZE]; /* the control tags of the block's phonemes */
+} ttsAudioBlock;
+
 /* ---- sessions ------------------------------------------------------------ */
 STTS_API SNVResult TTSAPI ttsNewSession(ttsHandleType* session, const char* source);
 STTS_API SNVResult TTSAPI ttsDeleteSession(ttsHandleType session);

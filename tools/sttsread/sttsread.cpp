@@ -2,7 +2,8 @@
 // It opens a session from the file named by --session, else from the
 // engine's default source (STTS_DEFAULTSESSION, else the registry's default
 // section), lists the session's voices or reads a text through the pipeline
-// and reports the events it raises.
+// (with a voice of its choice, into a sound file when asked) and reports the
+// events it raises.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +20,8 @@ constexpr size_t kAnswerSize = 64 * 1024;
 int usage(FILE* to) {
     std::fprintf(to,
                  "usage: sttsread [--session FILE] --voices\n"
-                 "       sttsread [--session FILE] --text TEXT | --file FILE\n"
+                 "       sttsread [--session FILE] [--voice NAME [--rate HZ] [--coding C]] [--out FILE]\n"
+                 "                --text TEXT | --file FILE\n"
                  "       sttsread --version | --help\n"
                  "\n"
                  "  --session FILE  read the session from FILE instead of the default source\n"
@@ -28,6 +30,11 @@ int usage(FILE* to) {
                  "                  description\n"
                  "  --text TEXT     read TEXT (UTF-8) and print the events it raises\n"
                  "  --file FILE     read the text of FILE (its coding detected) likewise\n"
+                 "  --voice NAME    read with the voice NAME\n"
+                 "  --rate HZ       the voice's sample rate (default 16000)\n"
+                 "  --coding C      the voice's coding: l linear, a A-law, u mu-law (default l)\n"
+                 "  --out FILE      speak into FILE: a WAV file when its name ends with .wav,\n"
+                 "                  raw samples otherwise\n"
                  "  --version       print the engine's version\n"
                  "  --help          print this text\n");
     return to == stdout ? 0 : 2;
@@ -146,8 +153,20 @@ bool carriesText(uint32_t event) {
            event == TTSEVT_WORDTRANSCRIPTION || event == TTSEVT_VOICECHANGE || event == TTSEVT_LANGUAGECHANGE;
 }
 
-int32_t TTSAPI reportEvent(uint32_t event, uintptr_t param, intptr_t) {
-    if (carriesText(event) && param) {
+// The audio that the data events carried.
+struct AudioTotal {
+    unsigned long bytes = 0;
+    unsigned long milliseconds = 0;
+};
+
+int32_t TTSAPI reportEvent(uint32_t event, uintptr_t param, intptr_t user) {
+    if (event == TTSEVT_DATA && param) {
+        const auto* block = reinterpret_cast<const ttsAudioBlock*>(param);
+        auto* total = reinterpret_cast<AudioTotal*>(user);
+        total->bytes += block->bytes;
+        total->milliseconds += block->duration;
+        std::printf("data: %u bytes, %u ms\n", block->bytes, static_cast<unsigned>(block->duration));
+    } else if (carriesText(event) && param) {
         std::printf("%s: %s", eventName(event), reinterpret_cast<const char*>(param));
         const size_t n = std::strlen(reinterpret_cast<const char*>(param));
         if (n == 0 || reinterpret_cast<const char*>(param)[n - 1] != '\n') std::printf("\n");
@@ -163,27 +182,59 @@ int failed(const char* what, ttsHandleType handle, SNVResult r) {
     return 1;
 }
 
-// Reads a text (or the file named by it) with a blocking read, so that every
-// event has arrived when the call returns.
-int readText(ttsHandleType session, const char* text, bool file) {
-    ttsHandleType instance = nullptr;
-    if (SNVResult r = ttsNewInstance(&instance, session, nullptr)) return failed("opening an instance", session, r);
-    int status = 0;
-    SNVResult r = ttsRegisterCallback(instance, reinterpret_cast<void*>(&reportEvent), 0, TTS_CALLBACK_FUNCTION);
-    if (r == TTS_OK) {
-        r = ttsRead(instance, text, file ? TTS_INPUT_FILE : TTS_INPUT_BUFFER,
-                    file ? TTS_CODING_DETECT : TTS_CODING_UTF8, TTS_READING_DEFAULT, TTS_PROCESSING_BLOCKING);
-    }
-    if (r != TTS_OK) status = failed("reading", instance, r);
-    if (SNVResult d = ttsDeleteInstance(instance)) status = failed("closing the instance", instance, d);
-    return status;
-}
-
 struct Request {
     const char* source = nullptr;
     const char* action = nullptr;
     const char* text = nullptr;
+    const char* voice = nullptr;
+    unsigned long rate = 16000;
+    const char* coding = TTS_AUDIO_LINEAR;
+    const char* out = nullptr;
 };
+
+// The voice and the sound file the request names, on the instance.
+SNVResult prepare(ttsHandleType instance, const Request& request, ttsHandleType* voice, const char** what) {
+    if (request.voice) {
+        *what = "opening the voice";
+        if (SNVResult r = ttsNewVoice(voice, instance, request.voice, static_cast<uint32_t>(request.rate),
+                                      request.coding)) {
+            return r;
+        }
+        *what = "activating the voice";
+        if (SNVResult r = ttsActivateVoice(*voice)) return r;
+    }
+    if (request.out) {
+        *what = "opening the sound file";
+        if (SNVResult r = ttsSetAudio(instance, "SonAudioFile", request.out, request.coding, 0)) return r;
+    }
+    *what = "reading";
+    return TTS_OK;
+}
+
+// Reads a text (or the file named by it) with a blocking read, so that every
+// event has arrived when the call returns. The sound file is complete once
+// the instance is deleted.
+int readText(ttsHandleType session, const Request& request) {
+    const bool file = std::strcmp(request.action, "--file") == 0;
+    ttsHandleType instance = nullptr;
+    if (SNVResult r = ttsNewInstance(&instance, session, nullptr)) return failed("opening an instance", session, r);
+    int status = 0;
+    AudioTotal total;
+    ttsHandleType voice = nullptr;
+    const char* what = "registering the callback";
+    SNVResult r = ttsRegisterCallback(instance, reinterpret_cast<void*>(&reportEvent),
+                                      reinterpret_cast<intptr_t>(&total), TTS_CALLBACK_FUNCTION);
+    if (r == TTS_OK) r = prepare(instance, request, &voice, &what);
+    if (r == TTS_OK) {
+        r = ttsRead(instance, request.text, file ? TTS_INPUT_FILE : TTS_INPUT_BUFFER,
+                    file ? TTS_CODING_DETECT : TTS_CODING_UTF8, TTS_READING_DEFAULT, TTS_PROCESSING_BLOCKING);
+    }
+    if (r != TTS_OK) status = failed(what, instance, r);
+    if (status == 0) std::printf("total: %lu bytes, %lu ms\n", total.bytes, total.milliseconds);
+    if (voice) ttsDeleteVoice(voice);
+    if (SNVResult d = ttsDeleteInstance(instance)) status = failed("closing the instance", instance, d);
+    return status;
+}
 
 int withSession(const Request& request) {
     ttsHandleType session = nullptr;
@@ -195,7 +246,7 @@ int withSession(const Request& request) {
     }
     const int status = std::strcmp(request.action, "--voices") == 0
                            ? listVoices(session)
-                           : readText(session, request.text, std::strcmp(request.action, "--file") == 0);
+                           : readText(session, request);
     if (SNVResult r = ttsDeleteSession(session)) {
         std::fprintf(stderr, "sttsread: closing the session failed (error 0x%08X)\n", static_cast<unsigned>(r));
         return 1;
@@ -205,21 +256,43 @@ int withSession(const Request& request) {
 
 }  // namespace
 
+// The options that take a value, with what the value is called.
+const char* valueOf(const std::string& option) {
+    static const std::map<std::string, const char*> kValues = {
+        {"--session", "a file name"}, {"--text", "a text"}, {"--file", "a file name"}, {"--voice", "a voice name"},
+        {"--rate", "a sample rate"}, {"--coding", "a coding"}, {"--out", "a file name"}};
+    const auto found = kValues.find(option);
+    return found == kValues.end() ? nullptr : found->second;
+}
+
 int main(int argc, char** argv) {
     Request request;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool takesValue = arg == "--session" || arg == "--text" || arg == "--file";
-        if (takesValue && i + 1 == argc) {
-            std::fprintf(stderr, "sttsread: %s needs %s\n", argv[i], arg == "--text" ? "a text" : "a file name");
+        const char* value = valueOf(arg);
+        if (value && i + 1 == argc) {
+            std::fprintf(stderr, "sttsread: %s needs %s\n", argv[i], value);
             return usage(stderr);
         }
         if (arg == "--session") {
             request.source = argv[++i];
-        } else if (takesValue || arg == "--voices" || arg == "--version" || arg == "--help") {
+        } else if (arg == "--voice") {
+            request.voice = argv[++i];
+        } else if (arg == "--rate") {
+            char* end = nullptr;
+            request.rate = std::strtoul(argv[++i], &end, 10);
+            if (*end || request.rate == 0) {
+                std::fprintf(stderr, "sttsread: --rate needs a sample rate, not %s\n", argv[i]);
+                return usage(stderr);
+            }
+        } else if (arg == "--coding") {
+            request.coding = argv[++i];
+        } else if (arg == "--out") {
+            request.out = argv[++i];
+        } else if (arg == "--text" || arg == "--file" || arg == "--voices" || arg == "--version" || arg == "--help") {
             if (request.action) return usage(stderr);
             request.action = argv[i];
-            if (takesValue) request.text = argv[++i];
+            if (value) request.text = argv[++i];
         } else {
             std::fprintf(stderr, "sttsread: unknown option %s\n", argv[i]);
             return usage(stderr);

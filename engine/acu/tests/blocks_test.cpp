@@ -197,15 +197,6 @@ TEST_F(AcuChannelTest, ALightChannelHasNoBlockBuffer) {
     EXPECT_EQ(count(TTSEVT_DATA), 0u);
 }
 
-TEST_F(AcuChannelTest, ANamedDestinationIsNotProvidedAndBlocksStillGoOutAsEvents) {
-    EXPECT_EQ(setAudio(8000, 'a', "SonAudioFile"), SNV_ERR_NOT_IMPLEMENTED);
-    EXPECT_EQ(ch().blockSize, 2000u);
-    SigOutput out(periodicSamples(300, 100, 'a'), 300);
-    ASSERT_EQ(feed(out.block), SNV_OK);
-    ASSERT_EQ(flush(), SNV_OK);
-    EXPECT_EQ(dataBytes(), out.bytes);
-}
-
 // SpeedFast= in a marker's tags scales the blocks that follow; a value out
 // of range is refused and the block goes out as it is.
 TEST_F(AcuChannelTest, TheSpeedTagScalesTheBlocksAndAValueOutOfRangeKeepsThem) {

@@ -174,7 +174,7 @@ TEST_F(AcuInstanceTest, TheAudioRequestIsComparedWithWhatAcuSpeaksTo) {
     EXPECT_EQ(ready, 1);
     EXPECT_EQ(ttsAudioFreeSpace(instance, nullptr), TTS_OK);
     EXPECT_EQ(ttsSetAudio(instance, "", "", "", 0), TTS_OK) << "no destination, linear: as it is";
-    EXPECT_EQ(ttsSetAudio(instance, "SonAudioFile", "out.wav", "l", 0), SNV_ERR_NOT_IMPLEMENTED);
+    EXPECT_EQ(ttsSetAudio(instance, "NoSuchDestination", "out.wav", "l", 0), SNV_ERR_LIB_LOAD);
     EXPECT_EQ(ttsSetAudio(instance, "", "", "u", 0), TTS_OK);
     ASSERT_EQ(read("uno", kBlocking), TTS_OK);
     ASSERT_EQ(application.count(TTSEVT_DATA), 1);

@@ -62,6 +62,8 @@ SNVResult openChannels(SNVInstanceRecord* record) {
             .language = languageStage ? &record->languageInForce : nullptr,
             .url = languageStage ? record->url : nullptr,
             .loadingMode = languageStage || m == SNV_SIG ? SNVChannelLoadingMode(record->session, m) : '\0',
+            .libraryPath = SNVSessionLibraryPath(record->session),
+            .realTimeMode = record->session->settings.realTimeMode,
         };
         record->state = static_cast<uint8_t>(m + 1);
         const SNVResult r = record->stages[m]->openChannel(&record->channels[m], &setup);

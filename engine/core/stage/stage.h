@@ -63,6 +63,8 @@ struct SNVChannelSetup {
     SNVLibrary** language;      // TOP, LES, FON: the language library in force
     SNVUrlSettings* url;        // TOP, LES, FON
     char loadingMode;           // TOP, LES, FON, SIG: data-file access mode ('d', 'm' or 'r')
+    const char* libraryPath = nullptr;   // ACU: where destination libraries are loaded from
+    const char* realTimeMode = nullptr;  // ACU: the destinations to treat as real-time
 };
 
 // A voice or language becoming current, as each stage is told of it, with

@@ -67,6 +67,10 @@ typedef uint32_t SNVResult;
 #define SNV_ERR_ACU_MEMORY 0xE0050003u   /* ACU's block buffers cannot be allocated */
 #define SNV_ERR_STILL_ACTIVE 0xE005000Cu /* an instance asked to delete itself from its own event callback */
 
+/* Module 07, the audio destinations: a destination's own small code r is
+ * returned as SNV_ERR_AUDIO_DESTINATION | r. */
+#define SNV_ERR_AUDIO_DESTINATION 0xE0070000u
+
 /* Module 06, the runtime library and the engine's frame. */
 #define SNV_ERR_OPEN_SOURCE 0xE0060001u    /* mixer source or address cannot be opened; unknown URL handle mode */
 #define SNV_ERR_NULL_HANDLE 0xE0060003u    /* a null, freed or wrong kind of handle or record */

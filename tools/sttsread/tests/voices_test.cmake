@@ -51,7 +51,7 @@ expect_match("a session without DataPath" "${RUN_ERR}" "sttsread: no session fro
 
 run(${STTSREAD} --session ${SESSION} --text "Hola.")
 expect_status("--text" 0)
-expect_match("--text" "${RUN_OUT}" "end of speech: 0\n$")
+expect_match("--text" "${RUN_OUT}" "end of speech: 0\ntotal: 0 bytes, 0 ms\n$")
 
 run(${STTSREAD} --session ${SESSION} --file ${WORK}/missing.txt)
 expect_status("--file of a missing file" 1)

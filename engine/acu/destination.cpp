@@ -1,0 +1,206 @@
+#include "acu/destination.h"
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include "acu/channel.h"
+#include "acu/tags.h"
+#include "plat/thread.h"
+#include "snv/portable.h"
+#include "stts.h"
+
+namespace {
+
+constexpr uint32_t kPutDataCalls = 30;       // calls of a destination that has no room before the block is dropped
+constexpr uint32_t kErrorTextSize = 512;
+constexpr const char* kApplicationName = "callback";
+
+// Operation number of the destination in force, from its library or the
+// application's table.
+SNVResult lookUp(const AcuDestination& d, uint32_t number, SNVProcedure* procedure) {
+    if (!d.table) return SNVGetProcedure(&d.library, number, procedure);
+    *procedure = d.table(number, nullptr);
+    return *procedure ? SNV_OK : SNV_ERR_NO_PROCEDURE;
+}
+
+// An optional operation: absent is no failure, any other failure is reported.
+template <typename Procedure>
+SNVResult lookUpOptional(AcuChannelType* ch, uint32_t number, const char* name, Procedure* to) {
+    SNVProcedure procedure = nullptr;
+    const SNVResult r = lookUp(ch->destination, number, &procedure);
+    if (r && r != SNV_ERR_NO_PROCEDURE) {
+        SNVReport(SNV_LOG_ERROR, ch->log, "Error in detecting \"%s\" function\n", name);
+        return r;
+    }
+    *to = reinterpret_cast<Procedure>(procedure);
+    return SNV_OK;
+}
+
+SNVResult openDestination(AcuChannelType* ch, const char* parameters, intptr_t user) {
+    AcuDestination& d = ch->destination;
+    const char coding[2] = {ch->coding, 0};
+    const char* parameter = parameters ? parameters : "";
+    CustomAudioOpenProcedure customOpen = nullptr;
+    if (SNVResult r = lookUpOptional(ch, AUDIO_DESTINATION_CUSTOM_OPEN, "CustomAudioOpen", &customOpen)) return r;
+    uint32_t r = 0;
+    if (customOpen) {
+        r = customOpen(&d.handle, parameter, ch->sampleRate, coding, &d.realTime, user);
+    } else {
+        SNVProcedure open = nullptr;
+        if (SNVResult lookup = lookUp(d, AUDIO_DESTINATION_OPEN, &open)) {
+            SNVReport(SNV_LOG_ERROR, ch->log, "Error in detecting \"AudioOpen\" and/or \"CustomAudioOpen\" function\n");
+            return lookup;
+        }
+        r = reinterpret_cast<AudioOpenProcedure>(open)(&d.handle, parameter, ch->sampleRate, coding, &d.realTime);
+    }
+    if (r) {
+        d.handle = nullptr;
+        AcuReportDestinationError(ch, r);
+        return SNV_ERR_AUDIO_DESTINATION | r;
+    }
+    return SNV_OK;
+}
+
+SNVResult bindOperations(AcuChannelType* ch, const char* parameters, intptr_t user) {
+    AcuDestination& d = ch->destination;
+    if (SNVResult r = lookUpOptional(ch, AUDIO_DESTINATION_ERROR_MESSAGE, "AudioGetErrorMessage", &d.errorMessage)) {
+        return r;
+    }
+    if (SNVResult r = openDestination(ch, parameters, user)) return r;
+    SNVProcedure putData = nullptr;
+    if (SNVResult r = lookUp(d, AUDIO_DESTINATION_PUT_DATA, &putData)) {
+        SNVReport(SNV_LOG_ERROR, ch->log, "Error in detecting \"AudioPutData\" function\n");
+        return r;
+    }
+    d.putData = reinterpret_cast<AudioPutDataProcedure>(putData);
+    if (SNVResult r = lookUpOptional(ch, AUDIO_DESTINATION_STOP, "AudioStop", &d.stop)) return r;
+    if (SNVResult r = lookUpOptional(ch, AUDIO_DESTINATION_PAUSE, "AudioPause", &d.pause)) return r;
+    return lookUpOptional(ch, AUDIO_DESTINATION_RESUME, "AudioResume", &d.resume);
+}
+
+// Real-time delivery needs the Notifier thread, which is not there yet: such
+// a destination is refused rather than fed at batch pace with wrong timing.
+SNVResult refuseRealTime(AcuChannelType* ch, const char* name) {
+    SNVReport(SNV_LOG_ERROR, ch->log,
+              "Audio destination \"%s\" plays in real time, which is not provided yet: use a batch destination\n",
+              name);
+    return SNV_ERR_NOT_IMPLEMENTED;
+}
+
+SNVResult bind(AcuChannelType* ch, const char* name, const char* parameters, intptr_t user) {
+    AcuDestination& d = ch->destination;
+    const bool named = name && name[0];
+    if (named) {
+        if (SNVResult r = SNVLoadLibrary(&d.library, ch->log, name, ch->libraryPath, name, nullptr)) return r;
+        if (SNVResult r = SNVCheckLibraryVersion(&d.library, ch->log)) return r;
+    } else {
+        d.table = ch->shared ? ch->shared->acu.applicationDestination : nullptr;
+        if (!d.table) return SNV_OK;
+    }
+    if (SNVResult r = bindOperations(ch, parameters, user)) return r;
+    if (d.realTime || AcuIsRealTime(ch->realTimeMode, named ? name : kApplicationName)) {
+        return refuseRealTime(ch, named ? name : kApplicationName);
+    }
+    return SNV_OK;
+}
+
+// Hands the bytes over, waiting a block's duration each time the destination
+// has no room, at most kPutDataCalls times.
+uint32_t putWithRetry(AcuChannelType* ch, const AcuBlockType& block) {
+    AcuDestination& d = ch->destination;
+    uint32_t r = AUDIO_DESTINATION_NO_ROOM;
+    for (uint32_t call = 0; call < kPutDataCalls; ++call) {
+        r = d.putData(d.handle, block.samples, block.bytes, nullptr);
+        if (r != AUDIO_DESTINATION_NO_ROOM) break;
+        SNVReport(SNV_LOG_TRACE, ch->log, "* AUDIO: Producer too fast\n");
+        (d.sleep ? d.sleep : plat::sleepMs)(block.duration);
+    }
+    if (r) {
+        SNVReport(SNV_LOG_TRACE, ch->log, "* AUDIO: Device not responding...\n");
+    } else {
+        SNVReport(SNV_LOG_TRACE, ch->log, "* AUDIO: PutData %d\n", static_cast<int>(block.bytes));
+        SNVRaiseEvent(ch->shared, TTSEVT_FREESPACE, 0);
+    }
+    return r;
+}
+
+// A block or end the destination did not take: a full destination drops it
+// (result 0), any other failure ends the text.
+SNVResult notSent(AcuChannelType* ch, uint32_t r) {
+    ch->ready = false;
+    SNVRaiseEvent(ch->shared, TTSEVT_NOTSENT, r);
+    if (r == AUDIO_DESTINATION_NO_ROOM) return SNV_OK;
+    AcuReportDestinationError(ch, r);
+    ch->audioStarted = false;
+    return SNV_ERR_AUDIO_DESTINATION | r;
+}
+
+SNVResult endOfText(AcuChannelType* ch) {
+    AcuDestination& d = ch->destination;
+    const uint32_t r = d.putData(d.handle, nullptr, 0, nullptr);
+    SNVRaiseEvent(ch->shared, TTSEVT_ENDOFSPEECH, 0);
+    ch->audioStarted = false;
+    if (r) return notSent(ch, r);
+    ch->ready = true;
+    return SNV_OK;
+}
+
+}  // namespace
+
+void AcuReportDestinationError(AcuChannelType* ch, uint32_t code) {
+    char text[kErrorTextSize] = "Generic audio write error";
+    if (ch->destination.errorMessage) ch->destination.errorMessage(code, text, sizeof text);
+    SNVReport(SNV_LOG_ERROR, ch->log, "Audio destination error: %s\n", text);
+}
+
+bool AcuIsRealTime(const char* list, const char* name) {
+    if (!list || !name) return false;
+    const size_t length = std::strlen(name);
+    for (const char* p = list; *p;) {
+        const size_t gap = std::strspn(p, ",; \t");
+        p += gap;
+        const size_t word = std::strcspn(p, ",; \t");
+        if (word == length && word && SNVStrCmpNoCase(std::string(p, word).c_str(), name) == 0) return true;
+        p += word;
+    }
+    return false;
+}
+
+SNVResult AcuBindDestination(AcuChannelType* ch, const char* name, const char* parameters, intptr_t user) {
+    AcuUnsetAudio(ch);
+    const SNVResult r = bind(ch, name, parameters, user);
+    if (r) AcuUnsetAudio(ch);
+    return r;
+}
+
+void AcuUnsetAudio(AcuChannelType* ch) {
+    AcuDestination& d = ch->destination;
+    if (d.handle) {
+        SNVProcedure close = nullptr;
+        if (lookUp(d, AUDIO_DESTINATION_CLOSE, &close)) {
+            SNVReport(SNV_LOG_ERROR, ch->log, "Error in detecting \"AudioClose\" function\n");
+        } else if (uint32_t r = reinterpret_cast<AudioCloseProcedure>(close)(d.handle)) {
+            AcuReportDestinationError(ch, r);
+        }
+    }
+    SNVUnloadLibrary(&d.library);
+    auto sleep = d.sleep;
+    d = AcuDestination{};
+    d.sleep = sleep;
+}
+
+SNVResult ToBoard(AcuChannelType* ch, const AcuBlockType* block) {
+    if (!block) return endOfText(ch);
+    if (block->bytes == 0) {
+        ch->ready = true;
+        AcuDeliverTags(ch, block->tags);
+        return SNV_OK;
+    }
+    if (!ch->audioStarted) {
+        ch->audioStarted = true;
+        SNVRaiseEvent(ch->shared, TTSEVT_AUDIOSTART, 0);
+    }
+    if (uint32_t r = putWithRetry(ch, *block)) return notSent(ch, r);
+    ch->ready = true;
+    AcuDeliverTags(ch, block->tags);
+    return SNV_OK;
+}

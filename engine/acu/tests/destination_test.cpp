@@ -1,0 +1,188 @@
+// ACU and a batch destination: the application's table scripted by the test,
+// what ACU calls on it and the events it raises around the calls.
+#include "acu/destination.h"
+#include "acu_fixture.h"
+
+namespace {
+
+using acu_test::AcuChannelTest;
+using acu_test::periodicSamples;
+using acu_test::SigOutput;
+
+constexpr uint32_t kPutMark = 1000;  // a call of AudioPutData among the events: kPutMark + bytes
+
+// The destination's answers and what it was asked, for one test at a time
+// (a table function has no user value of its own).
+struct Script {
+    uint32_t openResult = 0;
+    uint8_t realTime = 0;
+    std::vector<uint32_t> putResults;  // in order; 0 once they run out
+    uint32_t putCalls = 0;
+    uint32_t closeCalls = 0;
+    std::vector<uint32_t> sleeps;
+    std::vector<std::vector<uint8_t>> received;
+    AcuChannelTest* test = nullptr;
+};
+Script script;
+
+class AcuDestinationTest : public AcuChannelTest {
+public:
+    void putSeen(uint32_t bytes) { record(kPutMark + bytes, 0); }
+
+protected:
+    void SetUp() override {
+        script = Script{};
+        script.test = this;
+        AcuChannelTest::SetUp();
+        shared.acu.applicationDestination = table;
+        ch().destination.sleep = [](uint32_t ms) { script.sleeps.push_back(ms); };
+    }
+    static SNVProcedure table(uint32_t number, void*);
+};
+
+uint32_t scriptedOpen(void** handle, const char*, uint32_t, const char*, uint8_t* realTime) {
+    *handle = &script;
+    *realTime = script.realTime;
+    return script.openResult;
+}
+uint32_t scriptedClose(void*) { return ++script.closeCalls, 0; }
+uint32_t putData(void*, const void* samples, uint32_t bytes, uint32_t* accepted) {
+    EXPECT_EQ(accepted, nullptr);
+    const uint32_t r = script.putCalls < script.putResults.size() ? script.putResults[script.putCalls] : 0;
+    ++script.putCalls;
+    const auto* from = static_cast<const uint8_t*>(samples);
+    if (r == 0) script.received.emplace_back(from, from + bytes);
+    static_cast<AcuDestinationTest*>(script.test)->putSeen(bytes);
+    return r;
+}
+uint32_t errorMessage(uint32_t code, char* buffer, uint32_t length) {
+    std::snprintf(buffer, length, "scripted failure %u", code);
+    return 0;
+}
+
+SNVProcedure AcuDestinationTest::table(uint32_t number, void*) {
+    switch (number) {
+    case AUDIO_DESTINATION_OPEN: return reinterpret_cast<SNVProcedure>(scriptedOpen);
+    case AUDIO_DESTINATION_CLOSE: return reinterpret_cast<SNVProcedure>(scriptedClose);
+    case AUDIO_DESTINATION_PUT_DATA: return reinterpret_cast<SNVProcedure>(putData);
+    case AUDIO_DESTINATION_ERROR_MESSAGE: return reinterpret_cast<SNVProcedure>(errorMessage);
+    default: return nullptr;
+    }
+}
+
+// Index of the first event with that code, events.size() when none.
+size_t firstOf(const std::vector<acu_test::Event>& events, uint32_t code) {
+    for (size_t i = 0; i < events.size(); ++i) {
+        if (events[i].code == code) return i;
+    }
+    return events.size();
+}
+
+// A block and a half with a bookmark in the second: one call per block, the
+// tags of a block after its call, the end of the text as an empty call, the
+// bytes as the data events carry them; the close comes with the channel's.
+TEST_F(AcuDestinationTest, EachBlockIsPutThenItsTagsRaisedAndTheEndIsAnEmptyPut) {
+    ASSERT_EQ(setAudio(16000, 'l'), SNV_OK);
+    SigOutput out(periodicSamples(6000, 100, 'l'), 6000);
+    out.marker(5000, 9, "\\kzwei");
+    ASSERT_EQ(feed(out.block), SNV_OK);
+    ASSERT_EQ(flush(), SNV_OK);
+
+    EXPECT_EQ(script.putCalls, 3u);
+    ASSERT_EQ(script.received.size(), 3u);
+    EXPECT_EQ(script.received[0].size(), 8000u);
+    EXPECT_EQ(script.received[1].size(), 4000u);
+    EXPECT_TRUE(script.received[2].empty()) << "the end of the text";
+    std::vector<uint8_t> put = script.received[0];
+    put.insert(put.end(), script.received[1].begin(), script.received[1].end());
+    EXPECT_EQ(put, dataBytes());
+    EXPECT_EQ(dataBytes(), out.bytes);
+
+    const size_t secondPut = firstOf(events, kPutMark + 4000);
+    const size_t bookmark = firstOf(events, TTSEVT_BOOKMARK);
+    ASSERT_LT(bookmark, events.size());
+    EXPECT_GT(bookmark, secondPut) << "a block's tags follow its delivery";
+    EXPECT_EQ(events.front().code, static_cast<uint32_t>(TTSEVT_AUDIOSTART));
+    EXPECT_EQ(events.back().code, static_cast<uint32_t>(TTSEVT_ENDOFSPEECH));
+    EXPECT_EQ(count(TTSEVT_ENDOFSPEECH), 1u);
+    EXPECT_EQ(count(TTSEVT_FREESPACE), 2u);
+    close();
+    EXPECT_EQ(script.closeCalls, 1u);
+}
+
+// A destination without room for thirty calls: the block is dropped with
+// TTSEVT_NOTSENT (-1) after thirty waits of its duration, the text goes on.
+TEST_F(AcuDestinationTest, ADestinationWithoutRoomThirtyTimesDropsTheBlock) {
+    ASSERT_EQ(setAudio(16000, 'l'), SNV_OK);
+    script.putResults.assign(30, AUDIO_DESTINATION_NO_ROOM);
+    SigOutput out(periodicSamples(8000, 100, 'l'), 8000);
+    ASSERT_EQ(feed(out.block), SNV_OK);
+    EXPECT_EQ(script.putCalls, 30u);
+    EXPECT_EQ(script.sleeps, std::vector<uint32_t>(30, 250));
+    ASSERT_EQ(count(TTSEVT_NOTSENT), 1u);
+    EXPECT_EQ(count(TTSEVT_DATA), 0u);
+    EXPECT_FALSE(ch().ready);
+    EXPECT_TRUE(reported("Producer too fast"));
+    ASSERT_EQ(flush(), SNV_OK);
+    EXPECT_EQ(count(TTSEVT_ENDOFSPEECH), 1u);
+}
+
+// Another failure of AudioPutData is the destination's code in the audio
+// error range, with its text; a block that found room after a while is sent.
+TEST_F(AcuDestinationTest, AFailingPutIsReportedInTheAudioErrorRange) {
+    ASSERT_EQ(setAudio(16000, 'l'), SNV_OK);
+    script.putResults = {AUDIO_DESTINATION_NO_ROOM, AUDIO_DESTINATION_NO_ROOM, 0, 7};
+    SigOutput out(periodicSamples(16000, 100, 'l'), 16000);
+    EXPECT_EQ(feed(out.block), SNV_ERR_AUDIO_DESTINATION | 7u);
+    EXPECT_EQ(script.sleeps.size(), 2u);
+    EXPECT_EQ(count(TTSEVT_DATA), 1u);
+    EXPECT_EQ(count(TTSEVT_NOTSENT), 1u);
+    EXPECT_TRUE(reported("Audio destination error: scripted failure 7"));
+}
+
+TEST_F(AcuDestinationTest, AFailingOpenIsReportedAndLeavesNoDestination) {
+    script.openResult = 5;
+    EXPECT_EQ(setAudio(16000, 'l'), SNV_ERR_AUDIO_DESTINATION | 5u);
+    EXPECT_TRUE(reported("Audio destination error: scripted failure 5"));
+    EXPECT_FALSE(AcuHasDestination(&ch()));
+    EXPECT_EQ(script.closeCalls, 0u);
+}
+
+// Real-time delivery is not there yet: a destination that plays, or one the
+// session names real-time, is closed again and refused.
+TEST_F(AcuDestinationTest, ARealTimeDestinationIsRefused) {
+    script.realTime = 1;
+    EXPECT_EQ(setAudio(16000, 'l'), SNV_ERR_NOT_IMPLEMENTED);
+    EXPECT_TRUE(reported("plays in real time"));
+    EXPECT_EQ(script.closeCalls, 1u);
+    EXPECT_FALSE(AcuHasDestination(&ch()));
+
+    script.realTime = 0;
+    ch().realTimeMode = "SonAudioBoard; CallBack";
+    EXPECT_EQ(setAudio(16000, 'l'), SNV_ERR_NOT_IMPLEMENTED);
+    ch().realTimeMode = nullptr;
+    EXPECT_EQ(setAudio(16000, 'l'), SNV_OK);
+}
+
+TEST(AcuIsRealTimeTest, NamesAreWordsOfTheListInAnyCase) {
+    struct Case {
+        const char* list;
+        const char* name;
+        bool realTime;
+    } cases[] = {
+        {"SonAudioBoard", "sonaudioboard", true}, {"a, b;c  d", "c", true}, {"a,b", "d", false},
+        {"SonAudioBoardX", "SonAudioBoard", false}, {"", "callback", false}, {nullptr, "a", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AcuIsRealTime(c.list, c.name), c.realTime) << c.list << " " << c.name;
+}
+
+TEST_F(AcuChannelTest, AMissingDestinationLibraryLeavesBlocksAsEvents) {
+    EXPECT_NE(setAudio(8000, 'a', "NoSuchDestination"), SNV_OK);
+    EXPECT_FALSE(AcuHasDestination(&ch()));
+    SigOutput out(periodicSamples(300, 100, 'a'), 300);
+    ASSERT_EQ(feed(out.block), SNV_OK);
+    ASSERT_EQ(flush(), SNV_OK);
+    EXPECT_EQ(dataBytes(), out.bytes);
+}
+
+}  // namespace
