@@ -8,6 +8,7 @@ packages=(
   libsqlite3-dev
   libexpat1-dev
   libespeak-ng-dev espeak-ng-data
+  clang libfuzzer-14-dev  # the fuzz preset
 )
 missing=()
 for p in "${packages[@]}"; do
