@@ -46,22 +46,25 @@ run() {
   local t=$1 corpus=$build/corpus/$1 findings=$build/findings/$1 work=$build/work/$1
   mkdir -p "$corpus" "$findings" "$work"
   seeds "$t" | while read -r s; do cp -n "$s" "$corpus/" 2>/dev/null || true; done
+  local start=$SECONDS
   # In a folder of its own: whatever an input makes the engine write lands there.
   (cd "$work" && STTS_REGISTRY="$work/registry.db" ASAN_OPTIONS=detect_leaks=1 \
     "$build/bin/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
       -dict="$(dictionary "$t")" -artifact_prefix="$findings/" "$corpus" >"$build/fuzz_$t.log" 2>&1) || true
+  echo $((SECONDS - start)) >"$build/fuzz_$t.seconds"
 }
 export -f run seeds dictionary
 export root build seconds
+rm -f "$build"/fuzz_*.seconds
 
 printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run {}'
 
-printf '%-16s %12s %8s %8s %s\n' target runs cov corpus findings
+printf '%-16s %8s %12s %8s %8s %s\n' target seconds runs cov corpus findings
 for t in "${targets[@]}"; do
   log=$build/fuzz_$t.log
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "-")
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*' || echo "-")
   corp=$(ls "$build/corpus/$t" | wc -l)
   found=$(ls "$build/findings/$t" | wc -l)
-  printf '%-16s %12s %8s %8s %s\n' "$t" "${runs:--}" "${cov:--}" "$corp" "$found"
+  printf '%-16s %8s %12s %8s %8s %s\n' "$t" "$(cat "$build/fuzz_$t.seconds")" "${runs:--}" "${cov:--}" "$corp" "$found"
 done
