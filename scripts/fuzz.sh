@@ -19,8 +19,8 @@ scripts/install-deps.sh
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --target fuzz spanish test_voices >/dev/null
 
-all=(plain_text markup lexicon_file lexicon_line regex_lexicon descriptor_file session_source unit_index
-     spanish_numbers phoneme_text)
+# Every target the preset built, unless the command line names some.
+mapfile -t all < <(cd "$build/bin" && ls fuzz_* | sed 's/^fuzz_//')
 targets=("${@:-${all[@]}}")
 
 # The seeds of a target, beside its own seed folder.
