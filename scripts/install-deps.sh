@@ -9,6 +9,7 @@ packages=(
   libexpat1-dev
   libasound2-dev
   libespeak-ng-dev espeak-ng-data
+  clang libfuzzer-14-dev  # the fuzz preset
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -104,13 +104,14 @@ private:
 SNVResult convertMarkup(SNVInstanceRecord* engine, const uint8_t* text, size_t size, uint32_t code,
                         char** converted) {
     if (engine->stages[SNV_TOP] != &top::kOps) return SNVApiNotImplemented("XMLParser", &engine->log);
-    top::OwnedText input(static_cast<char*>(SNVMalloc(size + 2)));
+    const size_t ending = SNVTextEnding(size, code);
+    top::OwnedText input(static_cast<char*>(SNVMalloc(size + ending)));
     if (!input) {
         SNVReport(SNV_LOG_ERROR, &engine->log, "Out of memory for OutText\n");
         return SNV_ERR_NO_MEMORY;
     }
     std::memcpy(input.get(), text, size);
-    input.get()[size] = input.get()[size + 1] = 0;
+    std::memset(input.get() + size, 0, ending);
     const SNVDriveHold hold(engine);
     if (!hold.held()) {
         SNVReport(SNV_LOG_ERROR, &engine->log, "The synthesis thread holds the instance too long\n");

@@ -2,6 +2,7 @@
 // index without a count line is counted and then read from the same lines.
 #include "cat/unit_index.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
@@ -92,14 +93,17 @@ public:
         if (SNVResult r = checkVersion(lines[0].text)) return r;
         size_t first = 1;
         uint32_t units = 0, phonemes = 0;
+        countUnits(lines, &units, &phonemes);
+        declaredUnits_ = units;
+        declaredPhonemes_ = phonemes;
         if (lines.size() > 1 && !lines[1].text.empty() && lines[1].text[0] == 'N') {
-            readCounts(lines[1].text, &units, &phonemes);
+            readCounts(lines[1].text, &declaredUnits_, &declaredPhonemes_);
             prev_ = Record::kCount;
             first = 2;
-        } else {
-            countUnits(lines, &units, &phonemes);
         }
-        if (SNVResult r = allocate(units, phonemes)) return r;
+        // The lines can fill no more than they hold: a damaged count asks for
+        // no more than that, and fails at the end as any wrong count does.
+        if (SNVResult r = allocate(std::min(units, declaredUnits_), std::min(phonemes, declaredPhonemes_))) return r;
         for (size_t n = first; n < lines.size(); ++n) {
             if (SNVResult r = record(lines[n])) return r;
         }
@@ -299,9 +303,9 @@ private:
     }
 
     SNVResult finish(int32_t lastLine) {
-        if (unitsSeen_ != db_->unitCount)
+        if (unitsSeen_ != declaredUnits_)
             return fail("Wrong number of speech units in file \"%s\" at line %d\n", lastLine);
-        if (phonemesStored_ != db_->phonemeTotal)
+        if (phonemesStored_ != declaredPhonemes_)
             return fail("Wrong number of phonemes in file \"%s\" at line %d\n", lastLine);
         const uint32_t codes = c_.phonemes ? c_.phonemes->count : 0;
         return buildCandidateLists(db_.get(), codes < FON_CODE_FIRST_PHONEME ? FON_CODE_FIRST_PHONEME : codes, c_.log);
@@ -311,6 +315,8 @@ private:
     const UnitIndexContext& c_;
     UnitDatabasePtr db_;
     Record prev_ = Record::kNone;
+    uint32_t declaredUnits_ = 0;     // by the count line, else as many as the lines hold
+    uint32_t declaredPhonemes_ = 0;
     uint32_t unitsSeen_ = 0;
     uint32_t phonemesStored_ = 0;
     char* fileName_ = nullptr;                 // held by the record's units

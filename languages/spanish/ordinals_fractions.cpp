@@ -17,7 +17,7 @@ constexpr size_t kStemPlaces = 3;  // hundreds, tens, units
 using Stems = const char* const[9];
 Stems kHundredsStems = {"cent\xE9sim",      "ducent\xE9sim",   "tricentesim",   "cuadringentesim", "quingentesim",
                         "sexcentesim",      "septingentesim", "octingentesim", "noningentesim"};
-Stems kTensStems = {"d\xE9" "cim",        "vig\xE9sim",   "trig\xE9sim",   "cuadrag\xE9sim", "quincuag\xE9sim",
+Stems kTensStems = {("d\xE9" "cim"),        "vig\xE9sim",   "trig\xE9sim",   "cuadrag\xE9sim", "quincuag\xE9sim",
                     "sexag\xE9sim",  "septuag\xE9sim", "octog\xE9sim",  "nonag\xE9sim"};
 Stems kUnitsStems = {"prim\xE9r", "segund", "terc\xE9r", "cu\xE1rt", "qu\xEDnt",
                      "s\xE9xt",   "s\xE9ptim", "oct\xE1v", "nov\xE9n"};

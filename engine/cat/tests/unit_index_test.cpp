@@ -166,6 +166,11 @@ TEST_F(UnitIndexTest, FaultsThatEndTheReadNameTheFileAndLine) {
          "Wrong number of speech units in file \"%s\" at line 3\n"},
         {"fewer phonemes than counted", "VERSION=6\nN 1,3\nU a\n", SNV_ERR_CAT_FORMAT,
          "Wrong number of phonemes in file \"%s\" at line 3\n"},
+        // Counts no file of this size could fill are refused, not allocated.
+        {"counts beyond the file", "VERSION=6\nN 4294967295,4294967295\nU a\n", SNV_ERR_CAT_FORMAT,
+         "Wrong number of speech units in file \"%s\" at line 3\n"},
+        {"phonemes beyond the file", "VERSION=6\nN 1,4000000000\nU a\n", SNV_ERR_CAT_FORMAT,
+         "Wrong number of phonemes in file \"%s\" at line 3\n"},
         // A unit line with more phonemes than remain would run past the phonemes.
         {"more phonemes than counted", "VERSION=6\nN 2,2\nU a\nD 0,S,0,1,0\nU o l s\n", SNV_ERR_CAT_FORMAT,
          "Wrong number of phonemes in file \"%s\" at line 5\n"},

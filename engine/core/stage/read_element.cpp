@@ -4,9 +4,13 @@
 #include "core/stage/reading_code.h"
 #include "snv/portable.h"
 
+size_t SNVTextEnding(size_t size, uint32_t readingCode) {
+    return SNVIsUtf16ReadingCode(readingCode) ? 2 + size % 2 : 1;
+}
+
 SNVReadElement* SNVAllocReadElement(const void* text, size_t size, uint32_t readingCode, uint32_t processingMode,
                                     SonUrlHandle* input, uint8_t bomLength, uint32_t sequence) {
-    const size_t ending = SNVIsUtf16ReadingCode(readingCode) ? 2 : 1;
+    const size_t ending = SNVTextEnding(size, readingCode);
     auto* element = static_cast<SNVReadElement*>(SNVMalloc(sizeof(SNVReadElement)));
     char* copy = static_cast<char*>(SNVMalloc(size + ending));
     if (!element || !copy) {

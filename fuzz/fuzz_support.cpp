@@ -1,0 +1,111 @@
+#include "fuzz_support.h"
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+#include "core/descriptors/descriptors.h"
+
+namespace fuzz {
+
+namespace {
+
+// This process's folder for input files, session file and registry.
+const std::filesystem::path& workFolder() {
+    static const std::filesystem::path folder = [] {
+        std::filesystem::path p = std::filesystem::temp_directory_path() / ("stts-fuzz-" + std::to_string(getpid()));
+        std::filesystem::create_directories(p);
+        return p;
+    }();
+    return folder;
+}
+
+void writeFile(const std::string& path, const void* data, size_t size) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) std::abort();
+    if (size) std::fwrite(data, 1, size, f);
+    std::fclose(f);
+}
+
+template <typename Procedure>
+Procedure procedureOf(SNVLibrary& library, uint32_t number) {
+    SNVProcedure p = nullptr;
+    SNVGetProcedure(&library, number, &p);
+    return reinterpret_cast<Procedure>(p);
+}
+
+// The engine reads and writes keys in the registry: the fuzz programs keep
+// theirs apart from the user's.
+void privateRegistry() {
+    if (std::getenv("STTS_REGISTRY") == nullptr) setenv("STTS_REGISTRY", (workFolder() / "registry.db").c_str(), 1);
+}
+
+void fail(const char* what, ttsHandleType handle) {
+    std::fprintf(stderr, "fuzz: %s failed: %s", what, handle ? ttsGetError(handle) : "\n");
+    std::abort();
+}
+
+}  // namespace
+
+std::string writeInput(const uint8_t* data, size_t size, const char* extension) {
+    const std::string path = (workFolder() / "input").string() + extension;
+    writeFile(path, data, size);
+    return path;
+}
+
+std::string textOf(const uint8_t* data, size_t size) {
+    std::string text(reinterpret_cast<const char*>(data), size);
+    text.resize(std::char_traits<char>::length(text.c_str()));
+    return text;
+}
+
+SNVLogContext* quietLog() {
+    static SNVLogContext log = [] {
+        SNVLogContext l{};
+        SNVLogInit(&l);
+        l.target[0] = 0;
+        return l;
+    }();
+    return &log;
+}
+
+SpanishModule& spanish() {
+    static SpanishModule module = [] {
+        SpanishModule m;
+        static SNVDescriptorType* descriptor = SNVNewDescriptor("spanish");
+        SNVSetDescriptorKey(quietLog(), descriptor, "SubLanguage", "castilian");
+        if (SNVLoadLibrary(&m.library, quietLog(), "spanish", STTS_FUZZ_LIB_DIR, "Spanish", descriptor) != SNV_OK) {
+            std::fprintf(stderr, "fuzz: spanish.so not found in %s\n", STTS_FUZZ_LIB_DIR);
+            return m;
+        }
+        if (auto get = procedureOf<SNVPhonemeTableProcedure>(m.library, SNV_LANG_PHONEME_TABLE)) get(&m.phonemes);
+        if (auto get = procedureOf<SNVGraphemeTableProcedure>(m.library, SNV_LANG_GRAPHEME_TABLE)) get(&m.graphemes);
+        m.normalizzaAccento = procedureOf<SNVNormalizzaAccentoProcedure>(m.library, SNV_LANG_NORMALIZZA_ACCENTO);
+        m.calcProsLab = procedureOf<SNVCalcProsLabProcedure>(m.library, SNV_LANG_CALC_PROS_LAB);
+        static LesNumberOpsType numbers{};
+        if (auto ini = procedureOf<SNVIniNumeriProcedure>(m.library, SNV_LANG_INI_NUMERI)) {
+            if (ini(&numbers) == SNV_OK) m.numbers = &numbers;
+        }
+        return m;
+    }();
+    return module;
+}
+
+ttsHandleType engineInstance() {
+    static ttsHandleType instance = [] {
+        privateRegistry();
+        const std::string source = (workFolder() / "fuzz.ses").string();
+        const std::string keys = "DataPath = " STTS_FUZZ_VOICES "\nLibraryPath = " STTS_FUZZ_LIB_DIR "\n";
+        writeFile(source, keys.data(), keys.size());
+        ttsHandleType session = nullptr, made = nullptr, voice = nullptr;
+        if (ttsNewSession(&session, source.c_str()) != TTS_OK) fail("opening the session", nullptr);
+        if (ttsNewInstance(&made, session, nullptr) != TTS_OK) fail("opening an instance", session);
+        if (ttsNewVoice(&voice, made, "fixvox", 16000, "l") != TTS_OK) fail("opening fixvox", made);
+        if (ttsActivateVoice(voice) != TTS_OK) fail("activating fixvox", made);
+        if (ttsSetModularStructure(made, "TOP", "LES", nullptr) != TTS_OK) fail("ending at LES", made);
+        if (ttsSetOutput(made, "LES", nullptr, "nul:") != TTS_OK) fail("tapping LES", made);
+        return made;
+    }();
+    return instance;
+}
+
+}  // namespace fuzz

@@ -1,0 +1,24 @@
+#include "fuzz_target.h"
+#include <cstring>
+
+namespace fuzz {
+
+namespace {
+constexpr Target kTargets[] = {
+    {"plain_text", plainText},           {"markup", markup},
+    {"lexicon_file", lexiconFile},       {"lexicon_line", lexiconLine},
+    {"regex_lexicon", regexLexicon},     {"descriptor_file", descriptorFile},
+    {"session_source", sessionSource},   {"unit_index", unitIndex},
+    {"spanish_numbers", spanishNumbers}, {"phoneme_text", phonemeText},
+};
+}  // namespace
+
+std::span<const Target> targets() { return kTargets; }
+
+const Target* findTarget(const char* name) {
+    for (const Target& t : kTargets)
+        if (std::strcmp(t.name, name) == 0) return &t;
+    return nullptr;
+}
+
+}  // namespace fuzz

@@ -1,0 +1,3 @@
+# The replay test also reads every target's seeds, so that each input path
+# runs in every preset even before anything was found.
+target_compile_definitions(fuzz_tests PRIVATE STTS_FUZZ_SEEDS="${CMAKE_CURRENT_SOURCE_DIR}/seeds")

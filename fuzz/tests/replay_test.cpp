@@ -1,0 +1,53 @@
+// Every input that once made a fuzz target fail, kept under
+// testdata/crashes/<target>/, is read again through the same target: a fault
+// that comes back shows as a crash or a sanitizer report here. The seeds of
+// fuzz/seeds/<target>/ run too, so that every target stays in working order.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+#include "fuzz_target.h"
+
+namespace fuzz {
+void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
+}  // namespace fuzz
+
+namespace {
+
+std::filesystem::path crashesOf(const char* target) {
+    const char* testdata = std::getenv("STTS_TESTDATA");
+    return std::filesystem::path(testdata ? testdata : "testdata") / "crashes" / target;
+}
+
+std::vector<uint8_t> bytesOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class ReplayTest : public testing::TestWithParam<fuzz::Target> {};
+
+void runEvery(const fuzz::Target& target, const std::filesystem::path& folder) {
+    if (!std::filesystem::is_directory(folder)) return;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        SCOPED_TRACE(entry.path().string());
+        const std::vector<uint8_t> input = bytesOf(entry.path());
+        EXPECT_EQ(target.run(input.data(), input.size()), 0);
+    }
+}
+
+TEST_P(ReplayTest, KeptInputsAndSeedsRunThroughTheirTarget) {
+    runEvery(GetParam(), crashesOf(GetParam().name));
+    runEvery(GetParam(), std::filesystem::path(STTS_FUZZ_SEEDS) / GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, ReplayTest, testing::ValuesIn(fuzz::targets().begin(), fuzz::targets().end()),
+                         [](const testing::TestParamInfo<fuzz::Target>& param) {
+                             return std::string(param.param.name);
+                         });
+
+}  // namespace
