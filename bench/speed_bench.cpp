@@ -11,8 +11,6 @@
 //   speed_bench SESSION VOICE stages         CPU time of each stage on the paragraph
 //   speed_bench text                         the paragraph itself, in Latin-1, for a
 //                                            reference reader
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -21,9 +19,9 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
-
 #include "core/stage/channel_records.h"  // the block a data event carries: no public header has it yet
 #include "stts.h"
 
@@ -42,14 +40,21 @@ const char* const kSentence = "El tren sali\xF3 tarde.";
 const char* const kParagraph =
     "El tren de las ocho y media sali\xF3 de la estaci\xF3n con veinte minutos de retraso. "
     "Los viajeros, cansados de esperar en el and\xE9n, subieron en silencio y buscaron un asiento "
-    "junto a la ventana. Afuera llov\xED" "a sobre los campos de trigo, y el cielo gris anunciaba una "
-    "tarde larga. Nadie sab\xED" "a a qu\xE9 hora llegar\xED" "an a Madrid. En el vag\xF3n del fondo, una "
-    "mujer mayor le\xED" "a un peri\xF3" "dico doblado por la mitad, mientras un ni\xF1o miraba pasar los "
+    "junto a la ventana. Afuera llov\xED"
+    "a sobre los campos de trigo, y el cielo gris anunciaba una "
+    "tarde larga. Nadie sab\xED"
+    "a a qu\xE9 hora llegar\xED"
+    "an a Madrid. En el vag\xF3n del fondo, una "
+    "mujer mayor le\xED"
+    "a un peri\xF3"
+    "dico doblado por la mitad, mientras un ni\xF1o miraba pasar los "
     "postes de la luz y contaba en voz baja. El revisor pas\xF3 dos veces sin pedir los billetes. "
     "Cerca de Guadalajara el tren se detuvo en medio del campo, y durante un buen rato solo se "
     "oy\xF3 la lluvia sobre el techo. Luego, sin aviso, volvi\xF3 a moverse despacio. Un hombre "
-    "joven se levant\xF3 para estirar las piernas y coment\xF3 que el viaje parec\xED" "a no tener fin. "
-    "La mujer sonri\xF3 y le contest\xF3 que, a su edad, ya no ten\xED" "a prisa por llegar a ninguna "
+    "joven se levant\xF3 para estirar las piernas y coment\xF3 que el viaje parec\xED"
+    "a no tener fin. "
+    "La mujer sonri\xF3 y le contest\xF3 que, a su edad, ya no ten\xED"
+    "a prisa por llegar a ninguna "
     "parte. Cuando por fin apareci\xF3 la ciudad entre la niebla, todos guardaron silencio otra vez.";
 
 const char* const kStages[] = {"TOP", "LES", "FON", "CAT", "SIG", "ACU"};
@@ -244,7 +249,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc < 4) {
-        std::fprintf(stderr, "usage: speed_bench SESSION VOICE rtf REPEAT | first | threads N | stages; speed_bench text\n");
+        std::fprintf(stderr,
+                     "usage: speed_bench SESSION VOICE rtf REPEAT | first | threads N | stages; speed_bench text\n");
         return 2;
     }
     const char* voice = argv[2];

@@ -3,15 +3,13 @@
 // skip and switch voices; every text accepted ends with exactly one end of
 // speech and nothing hangs. And sessions and instances made and dropped many
 // times over, for the sanitizers to find what is left behind.
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <chrono>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
-
 #include "stts.h"
 #include "testsupport/tempdir.h"
 
@@ -26,11 +24,14 @@ constexpr int kControllers = 3;
 constexpr auto kEndWait = 30s;  // a text that has not ended by then hangs
 
 // Three sentences in Latin-1, so that a skip has somewhere to go.
-const char* const kText = "Hola, buenos d\xED" "as. El tren sali\xF3 tarde. Nadie sab\xED" "a la hora.";
+const char* const kText =
+    "Hola, buenos d\xED"
+    "as. El tren sali\xF3 tarde. Nadie sab\xED"
+    "a la hora.";
 
 std::string writeSession(testsupport::TempDir& dir) {
-    return dir.write("voices.ses", std::string("DataPath = ") + API_TEST_VOICES +
-                                        "\nLibraryPath = " + testsupport::libDir() + "\n");
+    return dir.write("voices.ses",
+                     std::string("DataPath = ") + API_TEST_VOICES + "\nLibraryPath = " + testsupport::libDir() + "\n");
 }
 
 // One instance with two voices, the texts it was given, the ends of speech
