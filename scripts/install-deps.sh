@@ -8,7 +8,7 @@ packages=(
   libsqlite3-dev
   libexpat1-dev
   libasound2-dev
-  libespeak-ng-dev espeak-ng-data
+  libespeak-ng-dev espeak-ng-data espeak-ng
   clang libfuzzer-14-dev  # the fuzz preset
 )
 missing=()

@@ -84,6 +84,7 @@ struct CatChannelType {
     const SNVLibrary* language;
     const char* libraryDirectory;
     SNVResult indexFailure;             // what the unit index reader answered
+    const char* indexDescriptor;        // the descriptor whose unit index is being read
 
     uint8_t state;
     uint32_t phraseLength;              // phonemes of the phrase before its end record

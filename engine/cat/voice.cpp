@@ -58,7 +58,9 @@ SNVResult loadIndex(CatChannelType* ch, const SNVVoiceSwitch* voice, uint32_t n,
     SNVFormatVoiceFileName(path, sizeof path, joined, ch->speaker, voice->sampleRate, voice->coding);
     void* database = nullptr;
     ch->indexFailure = SNV_OK;
+    ch->indexDescriptor = descriptorName;
     const SNVResult r = SNVCacheAcquire(&ch->session->databases, &database, path, ch);
+    ch->indexDescriptor = nullptr;
     if (r) {
         // The reader has said what was wrong; only the cache fails silently.
         if (ch->indexFailure) return ch->indexFailure;
@@ -68,8 +70,6 @@ SNVResult loadIndex(CatChannelType* ch, const SNVVoiceSwitch* voice, uint32_t n,
     CatDatabaseSlot& slot = ch->slots[n];
     slot.database = static_cast<dbunita*>(database);
     slot.fromCache = 1;
-    if (!slot.database->unitNames)
-        std::snprintf(slot.database->name, sizeof slot.database->name, "*%s", descriptorName);
     return SNV_OK;
 }
 
@@ -168,6 +168,10 @@ SNVResult CatReadUnitIndex(void** database, const char* path, void* channel) {
     }
     cat::UnitDatabasePtr read;
     if (SNVResult r = cat::readUnitIndex(&read, path, {ch->phonemes, labeller, ch->log})) return ch->indexFailure = r;
+    // Named once, here: the cache shares the database with every instance
+    // of the session, whose synthesis threads read the name.
+    if (!read->unitNames && ch->indexDescriptor)
+        std::snprintf(read->name, sizeof read->name, "*%s", ch->indexDescriptor);
     *database = read.release();
     return SNV_OK;
 }

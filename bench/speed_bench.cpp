@@ -1,0 +1,271 @@
+// speed_bench: the figures of the speed table, one kind per run, each as one
+// line of the table (scripts/bench.sh runs them all). Nothing is asserted.
+// The blocks arrive as data events: no audio destination is opened.
+//
+//   speed_bench SESSION VOICE rtf REPEAT     CPU seconds per audio second and
+//                                            peak memory, the paragraph REPEAT times
+//   speed_bench SESSION VOICE first          time from ttsRead to the first data
+//                                            event, short sentence and paragraph
+//   speed_bench SESSION VOICE threads N      audio seconds per second of N
+//                                            instances on N threads
+//   speed_bench SESSION VOICE stages         CPU time of each stage on the paragraph
+//   speed_bench text                         the paragraph itself, in Latin-1, for a
+//                                            reference reader
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <sys/resource.h>
+#include <thread>
+#include <vector>
+#include "core/stage/channel_records.h"  // the block a data event carries: no public header has it yet
+#include "stts.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr uint32_t kRate = 16000;        // both voices are recorded at this rate
+constexpr uint32_t kBytesPerSample = 2;  // linear coding
+constexpr int kFirstDataRuns = 7;
+constexpr int kThreadReads = 20;  // readings of the paragraph per thread
+
+const char* const kSentence = "El tren sali\xF3 tarde.";
+
+// About 160 words, in Latin-1.
+const char* const kParagraph =
+    "El tren de las ocho y media sali\xF3 de la estaci\xF3n con veinte minutos de retraso. "
+    "Los viajeros, cansados de esperar en el and\xE9n, subieron en silencio y buscaron un asiento "
+    "junto a la ventana. Afuera llov\xED"
+    "a sobre los campos de trigo, y el cielo gris anunciaba una "
+    "tarde larga. Nadie sab\xED"
+    "a a qu\xE9 hora llegar\xED"
+    "an a Madrid. En el vag\xF3n del fondo, una "
+    "mujer mayor le\xED"
+    "a un peri\xF3"
+    "dico doblado por la mitad, mientras un ni\xF1o miraba pasar los "
+    "postes de la luz y contaba en voz baja. El revisor pas\xF3 dos veces sin pedir los billetes. "
+    "Cerca de Guadalajara el tren se detuvo en medio del campo, y durante un buen rato solo se "
+    "oy\xF3 la lluvia sobre el techo. Luego, sin aviso, volvi\xF3 a moverse despacio. Un hombre "
+    "joven se levant\xF3 para estirar las piernas y coment\xF3 que el viaje parec\xED"
+    "a no tener fin. "
+    "La mujer sonri\xF3 y le contest\xF3 que, a su edad, ya no ten\xED"
+    "a prisa por llegar a ninguna "
+    "parte. Cuando por fin apareci\xF3 la ciudad entre la niebla, todos guardaron silencio otra vez.";
+
+const char* const kStages[] = {"TOP", "LES", "FON", "CAT", "SIG", "ACU"};
+
+struct Reading {
+    Clock::time_point firstData;
+    bool gotData = false;
+    uint64_t bytes = 0;
+};
+
+int32_t TTSAPI onEvent(uint32_t event, uintptr_t param, intptr_t user) {
+    if (event != TTSEVT_DATA || !param) return 0;
+    auto* reading = reinterpret_cast<Reading*>(user);
+    if (!reading->gotData) {
+        reading->firstData = Clock::now();
+        reading->gotData = true;
+    }
+    reading->bytes += reinterpret_cast<const AcuBlockType*>(param)->bytes;
+    return 0;
+}
+
+double cpuSeconds() {
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+           static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+}
+
+double peakMegabytes() {
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return static_cast<double>(use.ru_maxrss) / 1024.0;
+}
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// An instance of the session speaking the voice, its data events counted.
+class Reader {
+public:
+    Reader(ttsHandleType session, const char* voiceName) {
+        if (ttsNewInstance(&instance_, session, nullptr) != TTS_OK) return;
+        if (ttsNewVoice(&voice_, instance_, voiceName, kRate, "l") != TTS_OK || ttsActivateVoice(voice_) != TTS_OK) {
+            std::fprintf(stderr, "speed_bench: voice %s: %s", voiceName, ttsGetError(instance_));
+            return;
+        }
+        ttsGetActiveVoice(instance_, nullptr, &rate_, nullptr);
+        ok_ = ttsRegisterCallback(instance_, reinterpret_cast<void*>(&onEvent), reinterpret_cast<intptr_t>(&reading_),
+                                  TTS_CALLBACK_FUNCTION) == TTS_OK;
+    }
+    ~Reader() {
+        if (voice_) ttsDeleteVoice(voice_);
+        if (instance_) ttsDeleteInstance(instance_);
+    }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+
+    bool ok() const { return ok_ && rate_ > 0; }
+    ttsHandleType instance() const { return instance_; }
+    const Reading& last() const { return reading_; }
+    double audioSeconds() const { return static_cast<double>(reading_.bytes) / (rate_ * kBytesPerSample); }
+
+    // Reads the text to its end; the time from the call to the first block.
+    double read(const std::string& text) {
+        reading_ = Reading();
+        const Clock::time_point start = Clock::now();
+        if (ttsRead(instance_, text.c_str(), TTS_INPUT_BUFFER, TTS_CODING_ANSI, TTS_READING_DEFAULT,
+                    TTS_PROCESSING_BLOCKING) != TTS_OK) {
+            std::fprintf(stderr, "speed_bench: reading: %s", ttsGetError(instance_));
+            return -1;
+        }
+        return reading_.gotData ? seconds(reading_.firstData - start) : -1;
+    }
+
+private:
+    ttsHandleType instance_ = nullptr;
+    ttsHandleType voice_ = nullptr;
+    uint32_t rate_ = 0;
+    bool ok_ = false;
+    Reading reading_;
+};
+
+std::string paragraphTimes(int repeat) {
+    std::string text;
+    for (int i = 0; i < repeat; ++i) text += std::string(kParagraph) + " ";
+    return text;
+}
+
+int realTimeFactor(ttsHandleType session, const char* voice, int repeat) {
+    Reader reader(session, voice);
+    if (!reader.ok()) return 1;
+    reader.read(kSentence);  // the voice's data is touched once before timing
+    const std::string text = paragraphTimes(repeat);
+    const double before = peakMegabytes();
+    const double cpu = cpuSeconds();
+    const Clock::time_point start = Clock::now();
+    reader.read(text);
+    const double used = cpuSeconds() - cpu, wall = seconds(Clock::now() - start);
+    const double audio = reader.audioSeconds();
+    std::printf("%-8s paragraph x%-3d %7.1f s audio  %.5f CPU s/s (%.5f wall)  peak %.1f MB (%.1f MB before reading)\n",
+                voice, repeat, audio, used / audio, wall / audio, peakMegabytes(), before);
+    return 0;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+int firstData(ttsHandleType session, const char* voice) {
+    Reader reader(session, voice);
+    if (!reader.ok()) return 1;
+    reader.read(kSentence);
+    std::vector<double> sentence, paragraph;
+    for (int i = 0; i < kFirstDataRuns; ++i) {
+        sentence.push_back(reader.read(kSentence) * 1000);
+        paragraph.push_back(reader.read(kParagraph) * 1000);
+    }
+    std::printf("%-8s first data: sentence %.2f ms, paragraph %.2f ms (median of %d)\n", voice, median(sentence),
+                median(paragraph), kFirstDataRuns);
+    return 0;
+}
+
+// Audio seconds per wall second of n instances reading the paragraph at
+// once. Each thread makes its own instance (an instance answers the thread
+// that made it) and all start reading together.
+double throughput(ttsHandleType session, const char* voice, int n) {
+    std::vector<double> audio(n);
+    std::atomic<int> ready{0}, failed{0};
+    std::atomic<bool> go{false};
+    Clock::time_point start;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < n; ++i) {
+        threads.emplace_back([&, i] {
+            Reader reader(session, voice);
+            failed += !reader.ok();
+            ++ready;
+            while (!go.load()) std::this_thread::yield();
+            for (int k = 0; k < kThreadReads && reader.ok(); ++k) {
+                reader.read(kParagraph);
+                audio[i] += reader.audioSeconds();
+            }
+        });
+    }
+    while (ready.load() < n) std::this_thread::yield();
+    start = Clock::now();
+    go = true;
+    for (std::thread& t : threads) t.join();
+    const double wall = seconds(Clock::now() - start);
+    if (failed.load()) return -1;
+    double total = 0;
+    for (double a : audio) total += a;
+    return total / wall;
+}
+
+int threads(ttsHandleType session, const char* voice, int most) {
+    const double one = throughput(session, voice, 1);
+    if (one <= 0) return 1;
+    std::printf("%-8s throughput: 1 instance %.0f audio s/s", voice, one);
+    for (int n = 2; n <= most; n *= 2) std::printf(", %d: x%.2f", n, throughput(session, voice, n) / one);
+    std::printf(" (ratio to 1)\n");
+    return 0;
+}
+
+// Each stage's CPU time as the difference of readings that stop after it
+// and after the one before.
+int stages(ttsHandleType session, const char* voice) {
+    Reader reader(session, voice);
+    if (!reader.ok()) return 1;
+    reader.read(kSentence);
+    std::printf("%-8s CPU ms per stage on the paragraph:", voice);
+    double before = 0;
+    for (const char* last : kStages) {
+        if (ttsSetModularStructure(reader.instance(), "TOP", last, nullptr) != TTS_OK) return 1;
+        double best = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            const double cpu = cpuSeconds();
+            reader.read(kParagraph);
+            best = std::min(best, cpuSeconds() - cpu);
+        }
+        std::printf(" %s %.1f", last, std::max(0.0, best - before) * 1000);
+        before = best;
+    }
+    std::printf("\n");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "text") == 0) {
+        std::printf("%s\n", kParagraph);
+        return 0;
+    }
+    if (argc < 4) {
+        std::fprintf(stderr,
+                     "usage: speed_bench SESSION VOICE rtf REPEAT | first | threads N | stages; speed_bench text\n");
+        return 2;
+    }
+    const char* voice = argv[2];
+    const std::string kind = argv[3];
+    const int number = argc > 4 ? std::atoi(argv[4]) : 1;
+    ttsHandleType session = nullptr;
+    if (SNVResult r = ttsNewSession(&session, argv[1])) {
+        std::fprintf(stderr, "speed_bench: no session from %s (error %u)\n", argv[1], static_cast<unsigned>(r));
+        return 1;
+    }
+    int status = 2;
+    if (kind == "rtf") status = realTimeFactor(session, voice, std::max(1, number));
+    if (kind == "first") status = firstData(session, voice);
+    if (kind == "threads") status = threads(session, voice, std::max(1, number));
+    if (kind == "stages") status = stages(session, voice);
+    ttsDeleteSession(session);
+    return status;
+}
