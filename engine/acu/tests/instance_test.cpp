@@ -13,6 +13,7 @@
 #include "core/handle/instance_handle.h"
 #include "core/testing/stub_stages.h"
 #include "stts.h"
+#include "testsupport/tempdir.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ void* samplesOfLine(void* channel) {
     const std::string& line = static_cast<stubs::Channel*>(channel)->text;
     for (uint32_t i = 0; i < kLineSamples; ++i)
         lineSamples.samples[i] = static_cast<int16_t>(line.size() * 100 + i % 50);
-    lineSamples.tag = "\\k" + line;
+    lineSamples.tag = "\\k" + stubs::blockText(line);
     SigSampleBlock& b = lineSamples.block;
     b.samples = reinterpret_cast<uint8_t*>(lineSamples.samples.data());
     b.capacity = kLineSamples * 2;
@@ -104,6 +105,7 @@ private:
 
 struct AcuInstanceTest : testing::Test {
     stubs::Pipeline pipeline;
+    testsupport::TempDir voices;
     SNVStageOperations sig = stubs::Stage<SNV_SIG>::operations;
     Application application;
     ttsHandleType instance = nullptr;
@@ -113,6 +115,7 @@ struct AcuInstanceTest : testing::Test {
         SNVSetStage(SNV_SIG, &sig);
         SNVSetStage(SNV_ACU, &acu::kOps);
         ASSERT_EQ(ttsNewInstance(&instance, SNVToHandle(pipeline.sessionHandle), nullptr), TTS_OK);
+        ASSERT_NO_FATAL_FAILURE(stubs::giveToyVoice(pipeline.session, voices, instance));
         ASSERT_EQ(ttsRegisterCallback(instance, reinterpret_cast<void*>(&Application::collect),
                                       reinterpret_cast<intptr_t>(&application), TTS_CALLBACK_FUNCTION),
                   TTS_OK);
@@ -136,7 +139,7 @@ struct AcuInstanceTest : testing::Test {
 };
 
 TEST_F(AcuInstanceTest, ATextComesOutAsFullBlocksAndEndsOnce) {
-    ASSERT_EQ(read("uno\ndos\ntres", kBlocking), TTS_OK);
+    ASSERT_EQ(read("Uno.\nDos.\nTres.", kBlocking), TTS_OK);
     std::vector<std::string> bookmarks;
     int blocks = 0;
     for (const Block& b : application.seen()) {
@@ -147,22 +150,22 @@ TEST_F(AcuInstanceTest, ATextComesOutAsFullBlocksAndEndsOnce) {
         EXPECT_EQ(b.duration, 250);
     }
     EXPECT_EQ(blocks, 3);
-    EXPECT_EQ(bookmarks, (std::vector<std::string>{"uno", "dos", "tres"}));
+    EXPECT_EQ(bookmarks, (std::vector<std::string>{"Uno.", "Dos.", "Tres."}));
     EXPECT_EQ(application.count(TTSEVT_AUDIOSTART), 1);
     EXPECT_EQ(application.count(TTSEVT_ENDOFSPEECH), 1);
     EXPECT_EQ(application.seen().back().event, static_cast<uint32_t>(TTSEVT_ENDOFSPEECH));
 }
 
 TEST_F(AcuInstanceTest, AStopInMidTextGivesOneEndOfSpeech) {
-    application.holdAt("\\kdos");
-    ASSERT_EQ(read("uno\ndos\ntres\ncuatro", kNonBlocking), TTS_OK);
+    application.holdAt("\\kDos.");
+    ASSERT_EQ(read("Uno.\nDos.\nTres.\nCuatro.", kNonBlocking), TTS_OK);
     ASSERT_TRUE(application.waitHeld());
     EXPECT_EQ(ttsStop(instance), TTS_OK);
     application.release();
     EXPECT_TRUE(endings(1));
     EXPECT_LE(application.count(TTSEVT_DATA), 2) << "nothing of the text after the stop";
 
-    ASSERT_EQ(read("cinco", kBlocking), TTS_OK);
+    ASSERT_EQ(read("Cinco.", kBlocking), TTS_OK);
     EXPECT_EQ(application.count(TTSEVT_ENDOFSPEECH), 2);
     EXPECT_EQ(application.seen().back().event, static_cast<uint32_t>(TTSEVT_ENDOFSPEECH));
 }
@@ -176,7 +179,7 @@ TEST_F(AcuInstanceTest, TheAudioRequestIsComparedWithWhatAcuSpeaksTo) {
     EXPECT_EQ(ttsSetAudio(instance, "", "", "", 0), TTS_OK) << "no destination, linear: as it is";
     EXPECT_EQ(ttsSetAudio(instance, "NoSuchDestination", "out.wav", "l", 0), SNV_ERR_LIB_LOAD);
     EXPECT_EQ(ttsSetAudio(instance, "", "", "u", 0), TTS_OK);
-    ASSERT_EQ(read("uno", kBlocking), TTS_OK);
+    ASSERT_EQ(read("Uno.", kBlocking), TTS_OK);
     ASSERT_EQ(application.count(TTSEVT_DATA), 1);
     for (const Block& b : application.seen()) {
         if (b.event == TTSEVT_DATA) {

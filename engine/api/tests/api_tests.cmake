@@ -20,3 +20,6 @@ target_compile_definitions(engine_api_tests PRIVATE API_TEST_VOICES="${CMAKE_BIN
 
 # The language guess tests bind the test language guesser of the core tests.
 add_dependencies(engine_api_tests engine_test_guesser)
+
+# The instance tests speak a voice of the test language of the core tests.
+add_dependencies(engine_api_tests engine_test_language)

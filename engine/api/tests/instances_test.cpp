@@ -70,7 +70,7 @@ public:
     std::vector<std::string> data() {
         std::vector<std::string> texts;
         for (const Seen& s : seen()) {
-            if (s.event == TTSEVT_DATA) texts.push_back(s.text.rfind("\\{$ ", 0) == 0 ? s.text.substr(4) : s.text);
+            if (s.event == TTSEVT_DATA) texts.push_back(stubs::blockText(s.text));
         }
         return texts;
     }
@@ -120,11 +120,13 @@ constexpr uint32_t kNonBlocking = TTS_PROCESSING_NONBLOCKING, kBlocking = TTS_PR
 
 struct InstanceTest : testing::Test {
     stubs::Pipeline pipeline;
+    testsupport::TempDir voices;
     Listener listener;
     ttsHandleType instance = nullptr;
 
     void SetUp() override {
         ASSERT_EQ(ttsNewInstance(&instance, SNVToHandle(pipeline.sessionHandle), nullptr), TTS_OK);
+        ASSERT_NO_FATAL_FAILURE(stubs::giveToyVoice(pipeline.session, voices, instance));
         listener.instance = handle();
         ASSERT_EQ(ttsRegisterCallback(instance, reinterpret_cast<void*>(&Listener::collect),
                                       reinterpret_cast<intptr_t>(&listener), TTS_CALLBACK_FUNCTION),
@@ -159,7 +161,7 @@ struct InstanceTest : testing::Test {
         listener.setHook([gates](const Seen& s) {
             if (s.event != TTSEVT_DATA) return;
             for (auto& [text, gate] : gates) {
-                if (s.text == text || s.text == "\\{$ " + text) gate->arrive();
+                if (stubs::blockText(s.text) == text) gate->arrive();
             }
         });
     }
@@ -167,16 +169,16 @@ struct InstanceTest : testing::Test {
 
 TEST_F(InstanceTest, TwoTextsEndOneAfterTheOtherAndOnlyTheSecondEndLeavesTheInstanceIdle) {
     Gate gate;
-    holdAt({{"uno", &gate}});
-    ASSERT_EQ(read("uno\ndos"), TTS_OK);
+    holdAt({{"Uno.", &gate}});
+    ASSERT_EQ(read("Uno.\nDos."), TTS_OK);
     ASSERT_TRUE(gate.arrived.wait());
-    ASSERT_EQ(read("tres"), TTS_OK);
+    ASSERT_EQ(read("Tres."), TTS_OK);
     EXPECT_FALSE(ttsDone(instance));
     gate.opened.set();
     ASSERT_TRUE(waitDone());
     ASSERT_TRUE(endings(2));
 
-    EXPECT_EQ(listener.data(), (std::vector<std::string>{"uno", "dos", "tres"}));
+    EXPECT_EQ(listener.data(), (std::vector<std::string>{"Uno.", "Dos.", "Tres."}));
     std::vector<bool> idleAtEnd;
     for (const Seen& s : listener.seen()) {
         if (s.event == TTSEVT_ENDOFSPEECH) idleAtEnd.push_back(s.idleSet);
@@ -190,8 +192,8 @@ TEST_F(InstanceTest, TwoTextsEndOneAfterTheOtherAndOnlyTheSecondEndLeavesTheInst
 }
 
 TEST_F(InstanceTest, ABlockingReadReturnsOnceItsTextHasEnded) {
-    ASSERT_EQ(read("uno\ndos", kBlocking), TTS_OK);
-    EXPECT_EQ(listener.data(), (std::vector<std::string>{"uno", "dos"}));
+    ASSERT_EQ(read("Uno.\nDos.", kBlocking), TTS_OK);
+    EXPECT_EQ(listener.data(), (std::vector<std::string>{"Uno.", "Dos."}));
     EXPECT_TRUE(ttsDone(instance));
     EXPECT_TRUE(endings(1));
 }
@@ -205,24 +207,24 @@ TEST_F(InstanceTest, ABlockingReadReturnsOnlyAfterItsEndOfSpeechReachedTheApplic
         std::this_thread::sleep_for(50ms);
         delivered = true;
     });
-    ASSERT_EQ(read("uno", kBlocking), TTS_OK);
+    ASSERT_EQ(read("Uno.", kBlocking), TTS_OK);
     EXPECT_TRUE(delivered);
     EXPECT_EQ(listener.count(TTSEVT_ENDOFSPEECH), 1);
 }
 
 TEST_F(InstanceTest, TheEndIsSeenWithTheEndOfSpeechEventSwitchedOff) {
     ASSERT_EQ(ttsEnableEvent(instance, TTSEVT_ENDOFSPEECH, 0), TTS_OK);
-    ASSERT_EQ(read("uno", kBlocking), TTS_OK);
+    ASSERT_EQ(read("Uno.", kBlocking), TTS_OK);
     EXPECT_TRUE(ttsDone(instance));
     EXPECT_EQ(listener.count(TTSEVT_ENDOFSPEECH), 0);
     EXPECT_EQ(listener.count(TTSEVT_DATA), 1);
 }
 
 TEST_F(InstanceTest, SliceModeRunsEveryPassAndEveryEventOnTheCallersThread) {
-    ASSERT_EQ(read("uno\ndos", kSlice), TTS_OK);
+    ASSERT_EQ(read("Uno.\nDos.", kSlice), TTS_OK);
     for (int pass = 0; !ttsDone(instance) && pass < 50; ++pass) ASSERT_EQ(read(nullptr, kSlice), TTS_OK);
     ASSERT_TRUE(ttsDone(instance));
-    EXPECT_EQ(listener.data(), (std::vector<std::string>{"uno", "dos"}));
+    EXPECT_EQ(listener.data(), (std::vector<std::string>{"Uno.", "Dos."}));
     EXPECT_EQ(listener.count(TTSEVT_ENDOFSPEECH), 1);
     for (const Seen& s : listener.seen()) EXPECT_EQ(s.thread, plat::currentThreadId()) << s.event;
 }
@@ -232,16 +234,15 @@ TEST_F(InstanceTest, WithCallbackOnAsynchronousErrorsOnlyTheCreatorThreadGetsNoD
     pipeline.session->settings.callbackOnAsynchronousErrorsOnly = 1;
     SetUp();
     ASSERT_EQ(ttsSkip(instance, 9, 0), TTS_E_INVALID_ARGUMENT);
-    ASSERT_EQ(read("uno", kSlice), TTS_OK);
+    ASSERT_EQ(read("Uno.", kSlice), TTS_OK);
     for (int pass = 0; !ttsDone(instance) && pass < 50; ++pass) ASSERT_EQ(read(nullptr, kSlice), TTS_OK);
     EXPECT_EQ(listener.count(TTSEVT_ERROR), 0);
     EXPECT_EQ(listener.count(TTSEVT_DATA), 0);
     EXPECT_EQ(listener.count(TTSEVT_ENDOFSPEECH), 1);
 }
 
-// Sentence tags open the second and later lines, as the text front end
-// writes them between sentences.
-constexpr const char* kFourSentences = "uno\n\\{$ dos\n\\{$ tres\n\\{$ cuatro";
+// Four sentences, one to a line, which TOP marks as such.
+constexpr const char* kFourSentences = "Uno.\nDos.\nTres.\nCuatro.";
 
 TEST_F(InstanceTest, SkipsRestartTheTextOrDropTexts) {
     struct Case {
@@ -251,11 +252,12 @@ TEST_F(InstanceTest, SkipsRestartTheTextOrDropTexts) {
         std::vector<std::string> data;
         int endings;
     } cases[] = {
-        {"one sentence back from the third", 0, -1, "tres", {"uno", "dos", "tres", "dos", "tres", "cuatro"}, 1},
-        {"to the first sentence", 2, 0, "tres", {"uno", "dos", "tres", "uno", "dos", "tres", "cuatro"}, 1},
-        {"to the last sentence at most", 2, 9, "dos", {"uno", "dos", "cuatro"}, 1},
-        {"no sentences: the text again", 0, 0, "dos", {"uno", "dos", "uno", "dos", "tres", "cuatro"}, 2},
-        {"the text in hand and the next", 1, 2, "uno", {"uno", "cinco"}, 2},
+        // The sentence tag after the third counts once its block is played.
+        {"one sentence back as the third ends", 0, -1, "Tres.", {"Uno.", "Dos.", "Tres.", "Tres.", "Cuatro."}, 1},
+        {"to the first sentence", 2, 0, "Tres.", {"Uno.", "Dos.", "Tres.", "Uno.", "Dos.", "Tres.", "Cuatro."}, 1},
+        {"to the last sentence at most", 2, 9, "Dos.", {"Uno.", "Dos.", "Cuatro."}, 1},
+        {"no sentences: the text again", 0, 0, "Dos.", {"Uno.", "Dos.", "Uno.", "Dos.", "Tres.", "Cuatro."}, 2},
+        {"the text in hand and the next", 1, 2, "Uno.", {"Uno.", "Cinco."}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -263,8 +265,8 @@ TEST_F(InstanceTest, SkipsRestartTheTextOrDropTexts) {
         holdAt({{c.at, &gate}});
         ASSERT_EQ(read(kFourSentences), TTS_OK);
         if (c.kind == 1) {
-            ASSERT_EQ(read("seis"), TTS_OK);
-            ASSERT_EQ(read("cinco"), TTS_OK);
+            ASSERT_EQ(read("Seis."), TTS_OK);
+            ASSERT_EQ(read("Cinco."), TTS_OK);
         }
         ASSERT_TRUE(gate.arrived.wait());
         listener.setHook(nullptr);
@@ -286,36 +288,36 @@ TEST_F(InstanceTest, SkipArgumentsAreChecked) {
     EXPECT_EQ(ttsSkip(instance, 3, 0), TTS_E_INVALID_ARGUMENT);
     EXPECT_STREQ(ttsGetError(instance), "Invalid parameter in ttsSkip API call\n");
     EXPECT_EQ(ttsSkip(instance, 0, 1), TTS_OK) << "nothing in hand: nothing to skip";
-    ASSERT_EQ(read("uno\n\\{$ dos", kBlocking), TTS_OK);
-    EXPECT_EQ(listener.data(), (std::vector<std::string>{"uno", "dos"})) << "the skip must not move the next text";
+    ASSERT_EQ(read("Uno.\nDos.", kBlocking), TTS_OK);
+    EXPECT_EQ(listener.data(), (std::vector<std::string>{"Uno.", "Dos."})) << "the skip must not move the next text";
 }
 
 TEST_F(InstanceTest, AStopDropsASkipNotYetApplied) {
     Gate gate;
-    holdAt({{"dos", &gate}});
+    holdAt({{"Dos.", &gate}});
     ASSERT_EQ(read(kFourSentences), TTS_OK);
     ASSERT_TRUE(gate.arrived.wait());
     listener.setHook(nullptr);
     EXPECT_EQ(ttsSkip(instance, 0, 1), TTS_OK);
     EXPECT_EQ(ttsStop(instance), TTS_OK);
     gate.opened.set();
-    ASSERT_EQ(read("uno\n\\{$ dos", kBlocking), TTS_OK);
-    EXPECT_EQ(listener.data(), (std::vector<std::string>{"uno", "dos", "uno", "dos"}));
+    ASSERT_EQ(read("Uno.\nDos.", kBlocking), TTS_OK);
+    EXPECT_EQ(listener.data(), (std::vector<std::string>{"Uno.", "Dos.", "Uno.", "Dos."}));
 }
 
 TEST_F(InstanceTest, AStopWithoutADestinationStillEndsTheText) {
     pipeline.stubs().silentReset = true;
     Gate gate;
-    holdAt({{"uno", &gate}});
-    ASSERT_EQ(read("uno\ndos"), TTS_OK);
-    ASSERT_EQ(read("tres"), TTS_OK);
+    holdAt({{"Uno.", &gate}});
+    ASSERT_EQ(read("Uno.\nDos."), TTS_OK);
+    ASSERT_EQ(read("Tres."), TTS_OK);
     ASSERT_TRUE(gate.arrived.wait());
     listener.setHook(nullptr);
     EXPECT_EQ(ttsStop(instance), TTS_OK);
     gate.opened.set();
     ASSERT_TRUE(waitDone());
     EXPECT_TRUE(endings(1));
-    EXPECT_EQ(listener.data(), std::vector<std::string>{"uno"});
+    EXPECT_EQ(listener.data(), std::vector<std::string>{"Uno."});
 }
 
 TEST_F(InstanceTest, PauseIsMarkedOnlyWhenTheDestinationTakesIt) {
@@ -326,8 +328,8 @@ TEST_F(InstanceTest, PauseIsMarkedOnlyWhenTheDestinationTakesIt) {
     for (const Case& c : cases) {
         pipeline.stubs().pauseResult = c.answer;
         Gate first, second;
-        holdAt({{"uno", &first}, {"dos", &second}});
-        ASSERT_EQ(read("uno\ndos"), TTS_OK);
+        holdAt({{"Uno.", &first}, {"Dos.", &second}});
+        ASSERT_EQ(read("Uno.\nDos."), TTS_OK);
         ASSERT_TRUE(first.arrived.wait());
         EXPECT_EQ(ttsPause(instance), TTS_OK);
         first.opened.set();
@@ -384,15 +386,15 @@ TEST_F(InstanceTest, TheThreadIsNamedSintesi) {
 
 TEST_F(InstanceTest, OnlyTheCreatorThreadDrivesTheInstanceUnlessToldOtherwise) {
     SNVResult fromOther = 0;
-    std::thread([&] { fromOther = read("uno"); }).join();
+    std::thread([&] { fromOther = read("Uno."); }).join();
     EXPECT_EQ(fromOther, TTS_E_WRONG_THREAD);
     std::thread([&] { fromOther = ttsDeleteInstance(instance); }).join();
     EXPECT_EQ(fromOther, TTS_E_WRONG_THREAD);
 
     ASSERT_EQ(ttsSetInstanceParam(instance, "IgnoreThreadBoundaryCrossing", "yes"), TTS_OK);
-    std::thread([&] { fromOther = read("uno", kBlocking); }).join();
+    std::thread([&] { fromOther = read("Uno.", kBlocking); }).join();
     EXPECT_EQ(fromOther, TTS_OK);
-    EXPECT_EQ(listener.data(), std::vector<std::string>{"uno"});
+    EXPECT_EQ(listener.data(), std::vector<std::string>{"Uno."});
 }
 
 TEST_F(InstanceTest, AnInstanceCannotBeDeletedFromInsideItsOwnCallback) {
@@ -402,13 +404,13 @@ TEST_F(InstanceTest, AnInstanceCannotBeDeletedFromInsideItsOwnCallback) {
         listener.setHook([&](const Seen& s) {
             if (s.event == TTSEVT_DATA) inside = ttsDeleteInstance(instance);
         });
-        ASSERT_EQ(read("uno", mode), TTS_OK);
+        ASSERT_EQ(read("Uno.", mode), TTS_OK);
         for (int pass = 0; mode == kSlice && !ttsDone(instance) && pass < 50; ++pass) read(nullptr, kSlice);
         ASSERT_TRUE(waitDone());
         EXPECT_EQ(inside.load(), TTS_E_WRONG_THREAD) << mode;
         listener.setHook(nullptr);
     }
-    ASSERT_EQ(read("dos", kBlocking), TTS_OK) << "the instance is whole";
+    ASSERT_EQ(read("Dos.", kBlocking), TTS_OK) << "the instance is whole";
 }
 
 TEST_F(InstanceTest, EventArgumentsAreChecked) {
@@ -418,9 +420,9 @@ TEST_F(InstanceTest, EventArgumentsAreChecked) {
     EXPECT_EQ(ttsRegisterCallback(instance, nullptr, 0, 7), TTS_E_INVALID_ARGUMENT);
     EXPECT_STREQ(ttsGetError(instance), "Type 7 in unknown in ttsRegisterCallback\n");
     EXPECT_EQ(ttsRegisterCallback(instance, nullptr, 0, TTS_CALLBACK_NONE), TTS_OK);
-    EXPECT_EQ(read("uno", 9), TTS_E_INVALID_ARGUMENT);
+    EXPECT_EQ(read("Uno.", 9), TTS_E_INVALID_ARGUMENT);
     EXPECT_STREQ(ttsGetError(instance), "Unknown processing mode\n");
-    EXPECT_EQ(ttsRead(instance, "uno", kBuffer, 10, kMultiLine, kNonBlocking), TTS_E_INVALID_ARGUMENT);
+    EXPECT_EQ(ttsRead(instance, "Uno.", kBuffer, 10, kMultiLine, kNonBlocking), TTS_E_INVALID_ARGUMENT);
     EXPECT_STREQ(ttsGetError(instance), "Autodetect text coding requires input from file\n");
 }
 
@@ -492,15 +494,15 @@ TEST_F(InstanceTest, DeletionServesTheWindowMessagesTheThreadSendsMeanwhile) {
     listener.setHook([&](const Seen& s) {
         if (s.thread != self) sending.set();
     });
-    ASSERT_EQ(read("uno\ndos"), TTS_OK);
+    ASSERT_EQ(read("Uno.\nDos."), TTS_OK);
     ASSERT_TRUE(sending.wait());
     std::this_thread::sleep_for(50ms);
     EXPECT_EQ(ttsDeleteInstance(instance), TTS_OK);
     instance = nullptr;
     // Deletion lets go of the window first: the one message in flight, the
-    // sentence that starts the audio, is the last.
+    // text TOP takes, is the last.
     ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages.back().msg, TTS_EVENT_MESSAGE_BASE + TTSEVT_SENTENCE);
+    EXPECT_EQ(messages.back().msg, TTS_EVENT_MESSAGE_BASE + TTSEVT_TEXT);
     for (const Message& m : messages) EXPECT_EQ(m.lparam, 77);
     plat::windowDestroy(window);
 }
@@ -538,7 +540,7 @@ TEST_F(InstanceTest, AWindowOnAnotherThreadDeletesTheInstanceWhileTheThreadSends
         finished.set();
     });
     ASSERT_TRUE(registered.wait());
-    ASSERT_EQ(read("uno"), TTS_OK);
+    ASSERT_EQ(read("Uno."), TTS_OK);
     const bool ended = finished.wait();
     if (!ended) owner.detach();  // deadlocked: nothing more can be checked
     ASSERT_TRUE(ended) << "the deletion waits for a thread that waits for it";

@@ -1,11 +1,10 @@
-// Stub stages that stand in for stages not built yet, so that the scheduler,
-// the change messages and the events can be tested: TOP cuts the text in
-// hand into one paragraph per line and notes the voice and language tags it
-// meets, LES to SIG hand each record on, and ACU raises audio start, one
-// data event per record (after the control tags of its text) and the end
-// of speech at the end of a text and at every reset (unless told to act as
-// no destination). TOP takes each line for one sentence and serves a pending
-// skip when it takes a text. Every operation is noted in StubStages::calls.
+// Stub stages that stand in for LES to ACU, so that the scheduler, the
+// change messages and the events can be tested on the real TOP: LES to SIG
+// hand each record on, and ACU raises audio start, one data event per record
+// (between the control tags before and after its words) and the end of
+// speech at the end of a text and at every reset (unless told to act as no
+// destination). TOP's open, process, reset and close are noted with the
+// stubs' operations in StubStages::calls.
 #pragma once
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -15,23 +14,28 @@
 #include <string>
 #include <vector>
 
+#include "core/descriptors/descriptors.h"
 #include "core/stage/channel_records.h"
 #include "core/session/engine_library.h"
 #include "core/handle/handles.h"
+#include "core/record/change_messages.h"
 #include "core/record/instance.h"
+#include "core/session/voice_cache.h"
 #include "core/stage/read_element.h"
 #include "snv/portable.h"
+#include "stts.h"
+#include "testsupport/tempdir.h"
+#include "top/text_layout.h"
+#include "top/top_stage.h"
 
 namespace stubs {
 
 struct Channel {
     uint32_t module = 0;
     SNVStageShared* shared = nullptr;
-    std::vector<std::string> lines;  // TOP: the paragraphs of the text in hand still to come
-    std::string text;                // what the stage hands on
-    TopCommonInstanceType common{};  // TOP's output
+    std::string text;  // what the stage hands on
     bool audioStarted = false;
-    bool full = false;               // ACU: the destination takes nothing
+    bool full = false;  // ACU: the destination takes nothing
 };
 
 // What the stubs were asked to do, and how they should answer.
@@ -62,73 +66,50 @@ inline const char* inputText(uint32_t module, void* input) {
     return static_cast<Channel*>(input)->text.c_str();
 }
 
-// The value of the first tag of that name in the line, up to a blank.
-inline std::string tagValue(const std::string& line, const std::string& tag) {
-    size_t at = line.find(tag);
-    if (at == std::string::npos) return "";
-    at += tag.size();
-    return line.substr(at, line.find(' ', at) - at);
+// The words of a data block: its text without the sentence tags TOP writes
+// between sentences, nor the white space around it.
+inline std::string blockText(std::string text) {
+    for (size_t at; (at = text.find(TOP_SENTENCE_TAG)) != std::string::npos;)
+        text.erase(at, std::strlen(TOP_SENTENCE_TAG));
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(" \t\r\n") + 1 - first);
 }
 
-// A pending skip restarts the text at another line: the sentence playing
-// moved by the count, kept within the text. The sentence tag that opens a
-// line ends the sentence before it, so a restart there does not play it.
-inline void applySkip(Channel* c) {
-    TopChannelShared& top = c->shared->top;
-    if (!top.skipCount && !top.absoluteSkip) return;
-    const int32_t last = std::max(static_cast<int32_t>(c->lines.size()) - 1, 0);
-    const int32_t at = std::clamp(top.currentSentence + top.skipCount, 0, last);
-    c->lines.erase(c->lines.begin(), c->lines.begin() + std::min<size_t>(at, c->lines.size()));
-    if (at > 0 && !c->lines.empty() && c->lines.front().rfind("\\{$ ", 0) == 0) c->lines.front().erase(0, 4);
-    top.currentSentence = at;
-    top.skipCount = 0;
-    top.absoluteSkip = 0;
-}
+// The control tags of a text (the words that begin with a backslash) as
+// tag strings: those before its first word and those after it.
+struct TextTags {
+    std::string before, after;
+};
 
-inline void takeText(Channel* c, SNVList* readList) {
-    void* item = nullptr;
-    if (!SNVListFirst(readList, &item, nullptr)) return;
-    auto* element = static_cast<SNVReadElement*>(item);
-    element->taken = 1;
-    c->shared->top.sequence = element->sequence;
-    std::istringstream in(element->text ? element->text : "");
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty()) c->lines.push_back(line);
+inline TextTags tagsOf(const char* text) {
+    TextTags tags;
+    bool spoken = false;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) {
+        if (word[0] != '\\') spoken = true;
+        else (spoken ? tags.after : tags.before) += word;
     }
-    applySkip(c);
+    return tags;
 }
 
-inline SNVResult topProcess(Channel* c, SNVList* readList) {
-    TopChannelShared& top = c->shared->top;
-    c->text.clear();
-    if (c->lines.empty() && top.textInProgress) takeText(c, readList);
-    if (!c->lines.empty()) {
-        c->text = c->lines.front();
-        c->lines.erase(c->lines.begin());
-        std::snprintf(top.pendingVoice, sizeof top.pendingVoice, "%s", tagValue(c->text, "\\{voice=").c_str());
-        std::snprintf(top.pendingLanguage, sizeof top.pendingLanguage, "%s", tagValue(c->text, "\\{lang=").c_str());
-    }
-    if (c->lines.empty()) top.textInProgress = 0;
-    c->common.paragraph = c->text.data();
-    return SNV_OK;
+inline void raiseTags(Channel* c, const std::string& tags) {
+    if (!tags.empty()) SNVRaiseEvent(c->shared, TTSEVT_TAG, reinterpret_cast<uintptr_t>(tags.c_str()));
 }
 
-// ACU: the tags of the text (every word that begins with a backslash) as
-// one tag string, then the data event.
+// ACU: the tags that open the text, the data event, then the tags after its
+// words (the sentence tag TOP leaves at the end of a paragraph belongs to
+// the sentence that follows).
 inline SNVResult acuProcess(Channel* c, const char* text) {
     if (!c->audioStarted) SNVRaiseEvent(c->shared, TTSEVT_AUDIOSTART, 0);
     c->audioStarted = true;
-    std::string tags;
-    std::istringstream in(text);
-    for (std::string word; in >> word;) {
-        if (word[0] == '\\') tags += word;
-    }
-    if (!tags.empty()) SNVRaiseEvent(c->shared, TTSEVT_TAG, reinterpret_cast<uintptr_t>(tags.c_str()));
+    const TextTags tags = tagsOf(text);
+    raiseTags(c, tags.before);
     c->text = text;
     AcuBlockType block{};
     std::snprintf(block.tags, sizeof block.tags, "%s", text);
     if (StubStages::get().onData) StubStages::get().onData();
     SNVRaiseEvent(c->shared, TTSEVT_DATA, reinterpret_cast<uintptr_t>(&block));
+    raiseTags(c, tags.after);
     return SNV_OK;
 }
 
@@ -157,30 +138,25 @@ struct Stage {
     }
     static SNVResult reset(void* channel) {
         StubStages::get().note(M, "reset");
-        of(channel)->lines.clear();
         if (M != SNV_ACU) return SNV_OK;
         if (!StubStages::get().silentReset) return endOfSpeech(of(channel));
         of(channel)->audioStarted = false;
         return SNV_OK;
     }
-    static uint8_t needsInput(void* channel) {
-        if (M == SNV_TOP) return !of(channel)->shared->top.textInProgress;
-        return M == SNV_ACU ? !of(channel)->full : 1;
-    }
+    static uint8_t needsInput(void* channel) { return M == SNV_ACU ? !of(channel)->full : 1; }
     static uint8_t hasOutput(void* channel) { return !of(channel)->text.empty(); }
     static SNVResult process(void* channel, void* input) {
         StubStages::get().note(M, "process");
-        if (M == SNV_TOP) return topProcess(of(channel), static_cast<SNVList*>(input));
         if (M == SNV_ACU) return acuProcess(of(channel), inputText(M, input));
         of(channel)->text = inputText(M, input);
         return SNV_OK;
     }
-    static void* output(void* channel) {
-        return M == SNV_TOP ? static_cast<void*>(&of(channel)->common) : channel;
-    }
-    // One line per record handed on.
+    static void* output(void* channel) { return channel; }
+    // One line per record handed on, without the line end TOP leaves on a
+    // paragraph.
     static SNVResult write(FILE* stream, void* channel, SNVTraceProcedure trace) {
-        trace((of(channel)->text + "\n").c_str(), stream);
+        const std::string& text = of(channel)->text;
+        trace((text.substr(0, text.find_last_not_of(" \t\r\n") + 1) + "\n").c_str(), stream);
         return SNV_OK;
     }
     // One line of the file per record.
@@ -210,13 +186,46 @@ struct Stage {
     };
 };
 
+// The real TOP, its open, process, reset and close noted like the stubs'.
+struct NotedTop {
+    static SNVResult open(void** channel, const SNVChannelSetup* setup) {
+        StubStages::get().note(SNV_TOP, "open");
+        if (StubStages::get().failOpen == SNV_TOP) return StubStages::get().failResult;
+        return top::kOps.openChannel(channel, setup);
+    }
+    static SNVResult close(void* channel) {
+        StubStages::get().note(SNV_TOP, "close");
+        return top::kOps.closeChannel(channel);
+    }
+    static SNVResult reset(void* channel) {
+        StubStages::get().note(SNV_TOP, "reset");
+        return top::kOps.resetChannel(channel);
+    }
+    static SNVResult process(void* channel, void* input) {
+        StubStages::get().note(SNV_TOP, "process");
+        return top::kOps.process(channel, input);
+    }
+    // Made on first use: top::kOps lives in another translation unit.
+    static const SNVStageOperations* operations() {
+        static const SNVStageOperations ops = [] {
+            SNVStageOperations o = top::kOps;
+            o.openChannel = open;
+            o.closeChannel = close;
+            o.resetChannel = reset;
+            o.process = process;
+            return o;
+        }();
+        return &ops;
+    }
+};
+
 // Puts the stubs in force for the test's lifetime, with a session record
 // whose logs write nowhere.
 class Pipeline {
 public:
     Pipeline() {
         StubStages::get() = StubStages{};
-        SNVSetStage(SNV_TOP, &Stage<SNV_TOP>::operations);
+        SNVSetStage(SNV_TOP, NotedTop::operations());
         SNVSetStage(SNV_LES, &Stage<SNV_LES>::operations);
         SNVSetStage(SNV_FON, &Stage<SNV_FON>::operations);
         SNVSetStage(SNV_CAT, &Stage<SNV_CAT>::operations);
@@ -276,15 +285,48 @@ struct Events {
     }
 };
 
-// A test with the stub stages in force and one engine record opened on them,
-// its events collected.
+// A voice of the test language library, whose graphemes let TOP hand on
+// the words of a text.
+constexpr const char* kToyVoice = "Toy";
+
+// Points the session's DataPath at the folder, writes the toy voice's
+// descriptor there and looks for libraries where the test language is.
+inline bool offerToyVoice(SNVSessionRecord* session, const testsupport::TempDir& folder) {
+    std::snprintf(session->settings.libraryPath, sizeof session->settings.libraryPath, "%s",
+                  (testsupport::libDir() + "/test-language").c_str());
+    std::snprintf(session->settings.dataPath, sizeof session->settings.dataPath, "%s", folder.path().c_str());
+    folder.write(std::string(kToyVoice) + ".vde",
+                 "\"Language\" = \"TestLanguage\"\n\"Library\" = \"testlanguage\"\n"
+                 "\"SignalDescriptor[0]\" = \"*Toy\"\n");
+    return SNVCatalogueCreate(&session->catalogue);
+}
+
+// Gives a new instance of the session the toy voice; the first call offers
+// it in the session.
+inline void giveToyVoice(SNVSessionRecord* session, const testsupport::TempDir& folder, ttsHandleType instance) {
+    if (!session->catalogue.descriptors) {
+        ASSERT_TRUE(offerToyVoice(session, folder));
+        ASSERT_TRUE(SNVVoiceCacheInit(&session->voices));
+    }
+    ttsHandleType voice = nullptr;
+    ASSERT_EQ(ttsNewVoice(&voice, instance, kToyVoice, 16000, "l"), TTS_OK) << ttsGetError(instance);
+}
+
+// A test with the stub stages in force and one engine record opened on
+// them, speaking a voice of the test language (without a language TOP hands
+// on only ";"), its events collected from then on.
 struct RecordTest : testing::Test {
     Pipeline pipeline;
+    testsupport::TempDir voices;
     Events events;
     SNVInstanceRecord* record = nullptr;
 
     void SetUp() override {
+        ASSERT_TRUE(offerToyVoice(pipeline.session, voices));
         ASSERT_EQ(SNVOpen(&record, pipeline.session, nullptr, 0), SNV_OK);
+        ASSERT_EQ(SNVOpenVoiceRequest(record, kToyVoice, 16000, "l", nullptr, nullptr), SNV_OK)
+            << record->log.lastError;
+        pipeline.stubs().calls.clear();
         events.listen(record);
     }
     void TearDown() override { SNVClose(record); }

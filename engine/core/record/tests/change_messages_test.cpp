@@ -10,6 +10,7 @@
 #include "core/record/voice_switch.h"
 #include "core/record/scheduler.h"
 #include "core/testing/stub_stages.h"
+#include "testsupport/tempdir.h"
 
 namespace {
 
@@ -126,8 +127,10 @@ TEST_F(ChangeMessagesTest, AnAudioRequestTakesSigsRateAndTheCodingLetterInLowerC
 
 TEST_F(ChangeMessagesTest, OnlyLexiconSlots0And1Exist) {
     EXPECT_EQ(SNVLexiconRequest(record, 2, "x.lex", SNV_LEXICON_LOAD), SNV_ERR_REFUSED);
-    ASSERT_EQ(SNVLexiconRequest(record, 1, "x.lex", SNV_LEXICON_LOAD), SNV_OK);
-    EXPECT_STREQ(record->shared.les.lexicon[1], "x.lex");
+    testsupport::TempDir dir;
+    const std::string lexicon = dir.write("x.lex", "");
+    ASSERT_EQ(SNVLexiconRequest(record, 1, lexicon.c_str(), SNV_LEXICON_LOAD), SNV_OK);
+    EXPECT_STREQ(record->shared.les.lexicon[1], lexicon.c_str());
     ASSERT_EQ(SNVLexiconRequest(record, 1, "", SNV_LEXICON_RELEASE), SNV_OK);
     EXPECT_STREQ(record->shared.les.lexicon[1], "");
 }
