@@ -42,7 +42,7 @@ SNVResult SigIniChan(SigChannelType* ch, const SNVChannelSetup* setup) {
     ch->params = setup->params;
     ch->light = setup->quiet;
     if (setup->loadingMode) ch->loadingMode = setup->loadingMode;
-    sig::followOutputCoding(ch);
+    if (ch->shared && ch->shared->sig.coding) ch->outputCoding = ch->shared->sig.coding;
     if (SNVResult r = SNVBinCreate(&ch->cursor)) {
         SNVReport(SNV_LOG_ERROR, ch->log, "Out of memory\n");
         return r == SNV_ERR_NO_MEMORY ? SNV_ERR_SIG_MEMORY : r;

@@ -168,7 +168,7 @@ void unbindDecoder(SigChannelType* channel);
 // Releases every sample file, the last first.
 void releaseSampleFiles(SigChannelType* channel);
 // Takes the instance's output coding when it is one SIG can write; called
-// with no output pending (channel opened or reset, voice switched).
+// with no output pending (channel reset, voice switched).
 void followOutputCoding(SigChannelType* channel);
 // Output samples per buffer.
 uint32_t outputCapacity(const SigChannelType& channel);
