@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <mutex>
 #include <string>
 #include <vector>
 #include "core/stage/channel_records.h"
