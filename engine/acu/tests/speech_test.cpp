@@ -71,13 +71,17 @@ protected:
         }
     }
 
-    // Reads the sentence with fixvox at the rate and coding, SIG tapped.
-    Reading read(uint32_t rate, const char* coding) {
+    // Reads the sentence with fixvox at the rate and coding, SIG tapped; an
+    // audio coding, when given, is asked for once the voice is active.
+    Reading read(uint32_t rate, const char* coding, const char* audioCoding = nullptr) {
         Reading reading;
         ttsHandleType voice = nullptr;
         EXPECT_EQ(ttsNewVoice(&voice, instance, "fixvox", rate, coding), TTS_OK) << ttsGetError(instance);
         if (!voice) return reading;
         EXPECT_EQ(ttsActivateVoice(voice), TTS_OK) << ttsGetError(instance);
+        if (audioCoding) {
+            EXPECT_EQ(ttsSetAudio(instance, "", "", audioCoding, 0), TTS_OK) << ttsGetError(instance);
+        }
         EXPECT_EQ(ttsRegisterCallback(instance, reinterpret_cast<void*>(&hear),
                                       reinterpret_cast<intptr_t>(&reading.heard), TTS_CALLBACK_FUNCTION),
                   TTS_OK);
@@ -142,6 +146,14 @@ INSTANTIATE_TEST_SUITE_P(Codings, AcuSpeechOutputTest,
                          [](const testing::TestParamInfo<Output>& output) {
                              return std::to_string(output.param.rate) + output.param.coding;
                          });
+
+TEST_F(AcuSpeechTest, TheAudioRequestsCodingReachesSigAsWellAsAcu) {
+    const Reading reading = read(16000, "l", "u");
+    ASSERT_FALSE(reading.heard.blocks.empty());
+    EXPECT_EQ(reading.heard.blocks.front().bytes, 4000u) << "mu-law: a byte a sample";
+    EXPECT_TRUE(reading.heard.data == reading.tapped)
+        << reading.heard.data.size() << " bytes of data, " << reading.tapped.size() << " tapped from SIG";
+}
 
 // A-law's step at a value: 16 below 512, a sixteenth of the segment's start
 // above it.
