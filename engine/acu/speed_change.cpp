@@ -1,7 +1,7 @@
 #include "acu/speed_change.h"
 #include <cstring>
 #include "acu/channel.h"
-#include "acu/g711.h"
+#include "core/stage/g711.h"
 
 namespace {
 
@@ -13,8 +13,8 @@ struct Samples {
 
     int32_t get(uint32_t i) const {
         switch (coding) {
-            case 'a': return acu::alawToLinear(bytes[i]);
-            case 'u': return acu::ulawToLinear(bytes[i]);
+            case 'a': return snv::alawToLinear(bytes[i]);
+            case 'u': return snv::mulawToLinear(bytes[i]);
             default: {
                 int16_t v;
                 std::memcpy(&v, bytes + 2 * i, sizeof v);
@@ -25,8 +25,8 @@ struct Samples {
     void set(uint32_t i, int32_t value) const {
         const auto v = static_cast<int16_t>(value < -32768 ? -32768 : value > 32767 ? 32767 : value);
         switch (coding) {
-            case 'a': bytes[i] = acu::linearToAlaw(v); break;
-            case 'u': bytes[i] = acu::linearToUlaw(v); break;
+            case 'a': bytes[i] = snv::linearToAlaw(v); break;
+            case 'u': bytes[i] = snv::linearToMulaw(v); break;
             default: std::memcpy(bytes + 2 * i, &v, sizeof v);
         }
     }

@@ -74,6 +74,7 @@ SNVResult SigResetChan(SigChannelType* ch) {
     ch->hasOutput = 0;
     ch->output.length = 0;
     ch->outputLength = 0;
+    sig::followOutputCoding(ch);
     ch->joinPosition = 0;
     ch->total = 0;
     for (SigMarker& m : ch->output.markers) m = {};
@@ -88,6 +89,13 @@ SNVResult SigResetChan(SigChannelType* ch) {
 void SigAttachSession(void* moduleData, const SNVSessionParts* parts) {
     auto* session = static_cast<SigSessionData*>(moduleData);
     if (session && parts->prerecordedPath) session->prerecordedPath = parts->prerecordedPath;
+}
+
+// ACU takes SIG's samples as they lie, so SIG writes them in the coding the
+// instance speaks in; a coding that names a decoder is the voice's, not the
+// output's, and leaves the output coding as it was.
+void sig::followOutputCoding(SigChannelType* ch) {
+    if (ch->shared && knownCoding(ch->shared->sig.coding)) ch->outputCoding = ch->shared->sig.coding;
 }
 
 uint32_t sig::outputCapacity(const SigChannelType& ch) { return ch.output.capacity / bytesPerSample(ch.outputCoding); }

@@ -167,6 +167,9 @@ SNVResult bindDecoder(SigChannelType* channel, const char* coding, const char* d
 void unbindDecoder(SigChannelType* channel);
 // Releases every sample file, the last first.
 void releaseSampleFiles(SigChannelType* channel);
+// Takes the instance's output coding when it is one SIG can write; called
+// with no output pending (channel reset, voice switched).
+void followOutputCoding(SigChannelType* channel);
 // Output samples per buffer.
 uint32_t outputCapacity(const SigChannelType& channel);
 }  // namespace sig

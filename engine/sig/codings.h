@@ -21,11 +21,6 @@ namespace sig {
 
 inline uint32_t bytesPerSample(char coding) { return coding == 'l' ? 2 : 1; }
 
-int16_t alawToLinear(uint8_t code);
-int16_t mulawToLinear(uint8_t code);
-uint8_t linearToAlaw(int16_t value);
-uint8_t linearToMulaw(int16_t value);
-
 // x x gain / 13107, saturated to -32768..32767.
 int16_t applyGain(int32_t value, uint32_t gain);
 inline int16_t saturate(int32_t value) {

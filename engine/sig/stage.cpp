@@ -44,6 +44,11 @@ SNVResult readInput(FILE* file, void* unit, SigChannelType& channel, uint8_t* en
     return SNVReadCatUnit(file, static_cast<CatUnitType*>(unit), &channel, end);
 }
 SNVResult setVoice(SigChannelType& channel, const SNVVoiceSwitch& voice) { return SigSetVoice(&channel, &voice); }
+// The destination is ACU's; SIG only writes in the coding it asks for.
+SNVResult setAudio(SigChannelType& channel, const char*, const char*, uint32_t, char, intptr_t) {
+    sig::followOutputCoding(&channel);
+    return SNV_OK;
+}
 
 }  // namespace
 
@@ -61,6 +66,7 @@ const SNVStageOperations kOps = SNVMakeStageOps<SigChannelType, CatUnitType>({
     .writer = writeOutput,
     .reader = readInput,
     .setVoice = setVoice,
+    .setAudio = setAudio,
 });
 
 }  // namespace sig

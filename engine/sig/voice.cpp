@@ -179,6 +179,7 @@ SNVResult SigSetVoice(SigChannelType* ch, const SNVVoiceSwitch* voice) {
     sig::releaseSampleFiles(ch);
     const char letter = codingLetter(voice->coding);
     ch->coding = letter ? letter : 'l';
+    sig::followOutputCoding(ch);
     SNVResult r = SNV_OK;
     if (!letter) r = sig::bindDecoder(ch, voice->coding, voice->libraryDirectory);
     if (r == SNV_OK && !ch->light) {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <vector>
-#include "acu/g711.h"
+#include "core/stage/g711.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ std::vector<int16_t> sine(uint32_t count, double period) {
 std::vector<uint8_t> encode(const std::vector<int16_t>& values, char coding) {
     std::vector<uint8_t> out;
     for (int16_t v : values) {
-        if (coding == 'a') out.push_back(acu::linearToAlaw(v));
-        else if (coding == 'u') out.push_back(acu::linearToUlaw(v));
+        if (coding == 'a') out.push_back(snv::linearToAlaw(v));
+        else if (coding == 'u') out.push_back(snv::linearToMulaw(v));
         else {
             out.push_back(static_cast<uint8_t>(v & 0xFF));
             out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
@@ -35,8 +35,8 @@ std::vector<uint8_t> encode(const std::vector<int16_t>& values, char coding) {
 std::vector<int16_t> decode(const std::vector<uint8_t>& bytes, uint32_t count, char coding) {
     std::vector<int16_t> out(count);
     for (uint32_t i = 0; i < count; ++i) {
-        if (coding == 'a') out[i] = acu::alawToLinear(bytes[i]);
-        else if (coding == 'u') out[i] = acu::ulawToLinear(bytes[i]);
+        if (coding == 'a') out[i] = snv::alawToLinear(bytes[i]);
+        else if (coding == 'u') out[i] = snv::mulawToLinear(bytes[i]);
         else std::memcpy(&out[i], &bytes[2 * i], 2);
     }
     return out;
@@ -135,20 +135,20 @@ INSTANTIATE_TEST_SUITE_P(Codings, KnobElabSpliceTest, testing::Values('l', 'a', 
 
 // G.711: known codes, and every 16-bit value back within its quantisation.
 TEST(G711, ValuesComeBackWithinQuantisation) {
-    EXPECT_EQ(acu::linearToAlaw(0), 0xD5);
-    EXPECT_EQ(acu::linearToUlaw(0), 0xFF);
-    EXPECT_EQ(acu::ulawToLinear(0xFF), 0);
+    EXPECT_EQ(snv::linearToAlaw(0), 0xD5);
+    EXPECT_EQ(snv::linearToMulaw(0), 0xFF);
+    EXPECT_EQ(snv::mulawToLinear(0xFF), 0);
     for (int v = -32768; v <= 32767; v += 7) {
         const auto value = static_cast<int16_t>(v);
         const int step = std::max(32, std::abs(v) / 16);
-        ASSERT_NEAR(acu::alawToLinear(acu::linearToAlaw(value)), v, step) << "A-law " << v;
-        ASSERT_NEAR(acu::ulawToLinear(acu::linearToUlaw(value)), v, step + 32) << "mu-law " << v;
+        ASSERT_NEAR(snv::alawToLinear(snv::linearToAlaw(value)), v, step) << "A-law " << v;
+        ASSERT_NEAR(snv::mulawToLinear(snv::linearToMulaw(value)), v, step + 32) << "mu-law " << v;
     }
     for (int code = 0; code < 256; ++code) {
         const auto c = static_cast<uint8_t>(code);
-        EXPECT_EQ(acu::linearToAlaw(acu::alawToLinear(c)), c);
+        EXPECT_EQ(snv::linearToAlaw(snv::alawToLinear(c)), c);
         if (c != 0x7F) {  // mu-law has two zeros; 0x7F comes back as 0xFF
-            EXPECT_EQ(acu::linearToUlaw(acu::ulawToLinear(c)), c);
+            EXPECT_EQ(snv::linearToMulaw(snv::mulawToLinear(c)), c);
         }
     }
 }

@@ -48,12 +48,18 @@ SNVResult request(SNVInstanceRecord* record, const SNVChangeMessage& message) {
     return processIfIdle(record, message, &result) ? result : queue(record, message);
 }
 
+// SIG writes its samples in the coding ACU then takes them in.
 SNVResult setAudio(SNVInstanceRecord* record, const SNVAudioPayload& audio) {
     record->shared.sig.coding = audio.coding[0];
-    const SNVStageOperations* acu = record->stages[SNV_ACU];
-    if (!acu->setAudio) return SNV_OK;
-    return acu->setAudio(record->channels[SNV_ACU], audio.library, audio.parameters, audio.sampleRate,
-                         audio.coding[0], audio.user);
+    for (uint32_t m : {SNV_SIG, SNV_ACU}) {
+        const SNVStageOperations* stage = record->stages[m];
+        if (!stage->setAudio) continue;
+        if (SNVResult r = stage->setAudio(record->channels[m], audio.library, audio.parameters, audio.sampleRate,
+                                          audio.coding[0], audio.user)) {
+            return r;
+        }
+    }
+    return SNV_OK;
 }
 
 // A message may come from any caller: every text field is ended before it

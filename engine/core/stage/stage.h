@@ -154,7 +154,8 @@ typedef SNVResult (*SNVStageReader)(FILE* file, void* input, void* channel, uint
 // the descriptor and library; the stage checks its own files. A failure must
 // leave the channel on its previous voice or language.
 //
-// flush, pause, resume, setAudio, dropMixer (ACU): all under the drive lock;
+// flush, pause, resume, setAudio, dropMixer (ACU; SIG's setAudio only takes
+// the coding its output is written in): all under the drive lock;
 // flush at the end of a text within a pass, pause and resume on the synthesis
 // thread, setAudio as a change message with the pipeline idle, dropMixer with
 // a stop. ACU may raise the end of speech and free space from its

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <vector>
+#include "core/stage/g711.h"
 #include "sig/codings.h"
 #include "sig/crossings.h"
 #include "sig/fades.h"
@@ -12,26 +13,26 @@ namespace {
 TEST(SigCodings, EveryG711CodeSurvivesExpansionAndCompression) {
     for (int code = 0; code < 256; ++code) {
         const auto c = static_cast<uint8_t>(code);
-        EXPECT_EQ(sig::linearToAlaw(sig::alawToLinear(c)), c) << code;
+        EXPECT_EQ(snv::linearToAlaw(snv::alawToLinear(c)), c) << code;
         if (code != 0x7F) {  // -0 comes back as +0
-            EXPECT_EQ(sig::linearToMulaw(sig::mulawToLinear(c)), c) << code;
+            EXPECT_EQ(snv::linearToMulaw(snv::mulawToLinear(c)), c) << code;
         }
     }
-    EXPECT_EQ(sig::linearToMulaw(sig::mulawToLinear(0x7F)), 0xFF);
+    EXPECT_EQ(snv::linearToMulaw(snv::mulawToLinear(0x7F)), 0xFF);
 }
 
 TEST(SigCodings, KnownExpansionsAndTheExtremes) {
-    EXPECT_EQ(sig::mulawToLinear(0x00), -32124);
-    EXPECT_EQ(sig::mulawToLinear(0x80), 32124);
-    EXPECT_EQ(sig::mulawToLinear(0xFF), 0);
-    EXPECT_EQ(sig::alawToLinear(0xD5), 8);
-    EXPECT_EQ(sig::alawToLinear(0x55), -8);
-    EXPECT_EQ(sig::alawToLinear(0xAA), 32256);
+    EXPECT_EQ(snv::mulawToLinear(0x00), -32124);
+    EXPECT_EQ(snv::mulawToLinear(0x80), 32124);
+    EXPECT_EQ(snv::mulawToLinear(0xFF), 0);
+    EXPECT_EQ(snv::alawToLinear(0xD5), 8);
+    EXPECT_EQ(snv::alawToLinear(0x55), -8);
+    EXPECT_EQ(snv::alawToLinear(0xAA), 32256);
     // The mu-law table index (x + 4) / 8 reaches 4096 at the loudest values.
     for (int x : {32763, 32764, 32767, -32764, -32767, -32768}) {
-        const uint8_t code = sig::linearToMulaw(static_cast<int16_t>(x));
+        const uint8_t code = snv::linearToMulaw(static_cast<int16_t>(x));
         EXPECT_EQ(code, x > 0 ? 0x80 : 0x00) << x;
-        const uint8_t a = sig::linearToAlaw(static_cast<int16_t>(x));
+        const uint8_t a = snv::linearToAlaw(static_cast<int16_t>(x));
         EXPECT_EQ(a, x > 0 ? 0xAA : 0x2A) << x;
     }
 }
@@ -63,15 +64,15 @@ TEST(SigCodings, ConvertAcrossCodingsWithGain) {
     const int16_t in[] = {10000, 20000, -1000};
     uint8_t mu[3];
     ASSERT_EQ(SigConvertSamples('l', 'u', in, mu, 3, 26214, 0, 0), SNV_OK);
-    EXPECT_EQ(mu[0], sig::linearToMulaw(20000));
-    EXPECT_EQ(mu[1], sig::linearToMulaw(32767));
+    EXPECT_EQ(mu[0], snv::linearToMulaw(20000));
+    EXPECT_EQ(mu[1], snv::linearToMulaw(32767));
     int16_t back[3];
     ASSERT_EQ(SigConvertSamples('u', 'l', mu, back, 3, SIG_UNITY_GAIN, 0, 0), SNV_OK);
     EXPECT_NEAR(back[0], 20000, 20000 / 16);
     EXPECT_NEAR(back[2], -2000, 2000 / 16);
     uint8_t alaw[3];
     ASSERT_EQ(SigConvertSamples('u', 'a', mu, alaw, 3, SIG_UNITY_GAIN, 0, 0), SNV_OK);
-    EXPECT_EQ(alaw[2], sig::linearToAlaw(back[2]));
+    EXPECT_EQ(alaw[2], snv::linearToAlaw(back[2]));
 }
 
 TEST(SigFades, TableEntries) {

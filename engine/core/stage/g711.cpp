@@ -1,10 +1,10 @@
-#include "acu/g711.h"
+#include "core/stage/g711.h"
 
-namespace acu {
+namespace snv {
 namespace {
 
-constexpr int kUlawBias = 0x84;
-constexpr int kUlawClip = 32635;
+constexpr int kMulawBias = 0x84;
+constexpr int kMulawClip = 32635;
 
 // The segment of a magnitude: the position of its highest bit above bit 7.
 int segmentOf(int magnitude) {
@@ -34,23 +34,23 @@ uint8_t linearToAlaw(int16_t value) {
     return static_cast<uint8_t>((sign | (segment << 4) | mantissa) ^ 0x55);
 }
 
-int16_t ulawToLinear(uint8_t code) {
+int16_t mulawToLinear(uint8_t code) {
     code = static_cast<uint8_t>(~code);
     const int segment = (code & 0x70) >> 4;
-    const int magnitude = ((((code & 0x0F) << 3) + kUlawBias) << segment) - kUlawBias;
+    const int magnitude = ((((code & 0x0F) << 3) + kMulawBias) << segment) - kMulawBias;
     return static_cast<int16_t>(code & 0x80 ? -magnitude : magnitude);
 }
 
-uint8_t linearToUlaw(int16_t value) {
+uint8_t linearToMulaw(int16_t value) {
     int v = value;
     const int sign = v < 0 ? 0x80 : 0x00;
     int magnitude = v < 0 ? -v : v;
-    if (magnitude > kUlawClip) magnitude = kUlawClip;
-    magnitude += kUlawBias;
+    if (magnitude > kMulawClip) magnitude = kMulawClip;
+    magnitude += kMulawBias;
     int segment = 0;
     for (int m = magnitude >> 7; m > 1 && segment < 7; m >>= 1) ++segment;
     const int mantissa = (magnitude >> (segment + 3)) & 0x0F;
     return static_cast<uint8_t>(~(sign | (segment << 4) | mantissa));
 }
 
-}  // namespace acu
+}  // namespace snv
