@@ -6,6 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/install-deps.sh
+echo "=== format"
+bash scripts/format.sh --check
 for preset in default asan; do
   echo "=== $preset"
   cmake --preset "$preset" >/dev/null

@@ -1,8 +1,8 @@
 // The six stages of the pipeline, in order: the only place that names them
 // all.
-#include "core/stage/stage.h"
 #include "acu/stage.h"
 #include "cat/stage.h"
+#include "core/stage/stage.h"
 #include "fon/fon_stage.h"
 #include "les/les_stage.h"
 #include "sig/stage.h"
@@ -11,12 +11,12 @@
 namespace {
 
 const SNVStageOperations* const kStages[SNV_MODULE_COUNT] = {
-    &top::kOps,            // TOP
-    &les::kOps,            // LES
-    &fon::kOps,            // FON
-    &cat::kOps,            // CAT
-    &sig::kOps,            // SIG
-    &acu::kOps,            // ACU
+    &top::kOps,  // TOP
+    &les::kOps,  // LES
+    &fon::kOps,  // FON
+    &cat::kOps,  // CAT
+    &sig::kOps,  // SIG
+    &acu::kOps,  // ACU
 };
 
 }  // namespace

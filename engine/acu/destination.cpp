@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr uint32_t kPutDataCalls = 30;       // calls of a destination that has no room before the block is dropped
+constexpr uint32_t kPutDataCalls = 30;  // calls of a destination that has no room before the block is dropped
 constexpr uint32_t kErrorTextSize = 512;
 constexpr const char* kApplicationName = "callback";
 

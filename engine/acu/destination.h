@@ -10,9 +10,9 @@ struct AcuChannelType;
 struct AcuBlockType;
 
 struct AcuDestination {
-    SNVLibrary library = {};             // bound while a named destination is in force
-    SNVTableFunction table = nullptr;    // the application's, while it is in force
-    void* handle = nullptr;              // from the open operation
+    SNVLibrary library = {};           // bound while a named destination is in force
+    SNVTableFunction table = nullptr;  // the application's, while it is in force
+    void* handle = nullptr;            // from the open operation
     AudioPutDataProcedure putData = nullptr;
     AudioControlProcedure stop = nullptr;
     AudioControlProcedure pause = nullptr;

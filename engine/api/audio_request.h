@@ -13,8 +13,8 @@ struct SNVAudioTarget {
 
 // An empty text asks for no destination (no parameters), and an empty
 // coding for linear samples ("l"); otherwise texts compare ignoring case.
-inline bool SNVAudioRequestChanges(const SNVAudioTarget& current, const SNVAudioTarget& wanted,
-                                   uint32_t sigRate, uint32_t acuRate) {
+inline bool SNVAudioRequestChanges(const SNVAudioTarget& current, const SNVAudioTarget& wanted, uint32_t sigRate,
+                                   uint32_t acuRate) {
     auto text = [](const char* t) { return t ? t : ""; };
     auto differs = [&](const char* now, const char* asked) {
         return *text(asked) ? SNVStrCmpNoCase(text(now), text(asked)) != 0 : *text(now) != 0;

@@ -1,8 +1,8 @@
 // The calling frame of the interface functions.
 #include "api/frame.h"
 #include <cstddef>
-#include "core/stage/channel_records.h"
 #include "core/session/engine_library.h"
+#include "core/stage/channel_records.h"
 #include "plat/thread.h"
 
 // stts.h repeats these codes for C callers that see no other header.

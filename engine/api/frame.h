@@ -7,9 +7,9 @@
 
 // The kinds of handle a function takes (bits, combined).
 enum SNVHandleKinds : unsigned {
-    SNV_TAKES_SESSION = 1,   // a null handle is the global session
+    SNV_TAKES_SESSION = 1,  // a null handle is the global session
     SNV_TAKES_INSTANCE = 2,
-    SNV_TAKES_VOICE = 4,     // stands for its instance where instances are taken too
+    SNV_TAKES_VOICE = 4,  // stands for its instance where instances are taken too
     SNV_TAKES_LEXICON = 8,
     SNV_TAKES_INSTANCE_OR_VOICE = SNV_TAKES_INSTANCE | SNV_TAKES_VOICE,
 };

@@ -1,10 +1,10 @@
 // Instances: creation and deletion, control of the synthesis thread, events.
 // The reading functions are in read.cpp.
 #include <atomic>
+#include "api/frame.h"
+#include "core/handle/instance_handle.h"
 #include "core/record/change_messages.h"
 #include "core/session/engine_library.h"
-#include "core/handle/instance_handle.h"
-#include "api/frame.h"
 
 namespace {
 
@@ -49,7 +49,8 @@ SNVResult TTSAPI ttsDeleteInstance(ttsHandleType instance) {
 
 SNVResult TTSAPI ttsStop(ttsHandleType handle) {
     SNVApiFrame frame;
-    if (SNVResult r = SNVApiEnter({.name = "ttsStop", .takes = kInstanceOrVoice, .checkThread = true}, handle, &frame)) {
+    if (SNVResult r =
+            SNVApiEnter({.name = "ttsStop", .takes = kInstanceOrVoice, .checkThread = true}, handle, &frame)) {
         return r;
     }
     return SNVStopInstance(frame.instance);
@@ -57,7 +58,8 @@ SNVResult TTSAPI ttsStop(ttsHandleType handle) {
 
 SNVResult TTSAPI ttsPause(ttsHandleType handle) {
     SNVApiFrame frame;
-    if (SNVResult r = SNVApiEnter({.name = "ttsPause", .takes = kInstanceOrVoice, .checkThread = true}, handle, &frame)) {
+    if (SNVResult r =
+            SNVApiEnter({.name = "ttsPause", .takes = kInstanceOrVoice, .checkThread = true}, handle, &frame)) {
         return r;
     }
     SNVInstanceHandle* instance = frame.instance;
@@ -67,8 +69,8 @@ SNVResult TTSAPI ttsPause(ttsHandleType handle) {
 
 SNVResult TTSAPI ttsResume(ttsHandleType handle) {
     SNVApiFrame frame;
-    if (SNVResult r = SNVApiEnter({.name = "ttsResume", .takes = kInstanceOrVoice, .checkThread = true}, handle,
-                                  &frame)) {
+    if (SNVResult r =
+            SNVApiEnter({.name = "ttsResume", .takes = kInstanceOrVoice, .checkThread = true}, handle, &frame)) {
         return r;
     }
     SNVInstanceHandle* instance = frame.instance;
@@ -78,7 +80,8 @@ SNVResult TTSAPI ttsResume(ttsHandleType handle) {
 
 SNVResult TTSAPI ttsSkip(ttsHandleType handle, int32_t kind, int32_t count) {
     SNVApiFrame frame;
-    if (SNVResult r = SNVApiEnter({.name = "ttsSkip", .takes = kInstanceOrVoice, .checkThread = true}, handle, &frame)) {
+    if (SNVResult r =
+            SNVApiEnter({.name = "ttsSkip", .takes = kInstanceOrVoice, .checkThread = true}, handle, &frame)) {
         return r;
     }
     if ((kind == SNV_SKIP_TEXTS || kind == SNV_SKIP_TO_SENTENCE) && count < 0) {
@@ -136,8 +139,7 @@ SNVResult TTSAPI ttsRegisterCallback(ttsHandleType handle, void* target, intptr_
             instance->windowValue = user;
             return SNV_OK;
         }
-        case TTS_CALLBACK_NONE:
-            return SNV_OK;
+        case TTS_CALLBACK_NONE: return SNV_OK;
         case TTS_CALLBACK_AUDIO_DESTINATION:
             // Stored before the request, so that the destination bound for
             // it is the application's own.

@@ -1,14 +1,13 @@
 // Prosody controls, instance and session parameters, saved status.
 #include <cstring>
 #include <string>
-
+#include "api/frame.h"
+#include "core/handle/voice_handles.h"
 #include "core/record/instance_keywords.h"
-#include "core/session/session_keywords.h"
 #include "core/record/prosody_controls.h"
 #include "core/record/scheduler.h"
 #include "core/record/status.h"
-#include "api/frame.h"
-#include "core/handle/voice_handles.h"
+#include "core/session/session_keywords.h"
 
 namespace {
 
@@ -22,8 +21,8 @@ constexpr size_t kLongestPair = 505;
 SNVResult enter(const char* name, ttsHandleType handle, SNVInstanceRecord** engine, bool checkThread = true,
                 SNVVoiceType** voice = nullptr) {
     SNVApiFrame frame;
-    SNVResult r = SNVApiEnter({.name = name, .takes = SNV_TAKES_INSTANCE_OR_VOICE, .checkThread = checkThread},
-                              handle, &frame);
+    SNVResult r =
+        SNVApiEnter({.name = name, .takes = SNV_TAKES_INSTANCE_OR_VOICE, .checkThread = checkThread}, handle, &frame);
     if (r == SNV_OK) *engine = frame.instance->engine;
     if (voice) *voice = frame.voice;
     return r;

@@ -27,14 +27,11 @@ constexpr const char* kPhonemeSetRequest = "**:-)**";
 const TabellaFonemi* languagePhonemes(SNVInstanceRecord* engine) { return engine->shared.fon.phonemes; }
 const TabellaFonemi* voicePhonemes(SNVInstanceRecord* engine) { return engine->shared.fon.voicePhonemes; }
 
-void writeCut(char* out, const std::string& text) {
-    std::snprintf(out, TTS_PHONETIC_TEXT_SIZE, "%s", text.c_str());
-}
+void writeCut(char* out, const std::string& text) { std::snprintf(out, TTS_PHONETIC_TEXT_SIZE, "%s", text.c_str()); }
 
 // Sub-function 1: the phoneme at *index of a phoneme list.
 intptr_t nextPhoneme(const FonSentenceType* list, IpaCode* code, uint32_t* duration, int32_t* index) {
-    if (!list || !list->phonemes || !code || !duration || !index || *index < 0 ||
-        *index >= FON_SENTENCE_PHONEMES) {
+    if (!list || !list->phonemes || !code || !duration || !index || *index < 0 || *index >= FON_SENTENCE_PHONEMES) {
         return 0;
     }
     const FonPhonemeType& phoneme = list->phonemes[*index];
@@ -99,9 +96,8 @@ SNVResult runToPhonemes(SNVInstanceRecord* engine, std::string& written, uint32_
         uint32_t produced = SNV_NO_MODULE;
         r = SNVSchedulerStep(engine, &produced);
         if (produced == SNV_FON) {
-            *duration = appendPhonemeNames(*static_cast<FonSentenceType*>(
-                                               engine->stages[SNV_FON]->output(engine->channels[SNV_FON])),
-                                           written);
+            *duration = appendPhonemeNames(
+                *static_cast<FonSentenceType*>(engine->stages[SNV_FON]->output(engine->channels[SNV_FON])), written);
         }
     } while (!SNV_IS_ERROR(r) && engine->state != SNV_STATE_IDLE);
     if (SNV_IS_ERROR(r)) SNVResetChannels(engine);
@@ -142,9 +138,9 @@ SNVResult transcribe(SNVInstanceHandle* instance, const char* text, uint32_t cod
 SNVResult TTSAPI ttsPhoneticTranscription(ttsHandleType handle, const void* text, char* out, uint32_t* duration,
                                           uint32_t coding, uint32_t readingMode) {
     SNVApiFrame frame;
-    if (SNVResult r = SNVApiEnter(
-            {.name = "ttsPhoneticTranscription", .takes = SNV_TAKES_INSTANCE_OR_VOICE, .checkThread = true}, handle,
-            &frame)) {
+    if (SNVResult r =
+            SNVApiEnter({.name = "ttsPhoneticTranscription", .takes = SNV_TAKES_INSTANCE_OR_VOICE, .checkThread = true},
+                        handle, &frame)) {
         return r;
     }
     SNVInstanceRecord* engine = frame.instance->engine;
@@ -173,8 +169,8 @@ SNVResult TTSAPI ttsPhoneticTranscription(ttsHandleType handle, const void* text
 
 SNVResult TTSAPI ttsCheckPhoneticTranscription(ttsHandleType handle, const char* text) {
     SNVApiFrame frame;
-    if (SNVResult r =
-            SNVApiEnter({.name = "ttsCheckPhoneticTranscription", .takes = SNV_TAKES_INSTANCE_OR_VOICE}, handle, &frame)) {
+    if (SNVResult r = SNVApiEnter({.name = "ttsCheckPhoneticTranscription", .takes = SNV_TAKES_INSTANCE_OR_VOICE},
+                                  handle, &frame)) {
         return r;
     }
     return FonCheckPhoneticString(frame.log, voicePhonemes(frame.instance->engine), text);

@@ -1,10 +1,10 @@
 // The pipeline of an instance: injected text, output taps, modular
 // structure, foreign language and the active voice.
 #include <cstring>
-#include "core/record/change_messages.h"
-#include "core/record/voice_switch.h"
-#include "core/record/modular_structure.h"
 #include "api/frame.h"
+#include "core/record/change_messages.h"
+#include "core/record/modular_structure.h"
+#include "core/record/voice_switch.h"
 
 SNVResult TTSAPI ttsInject(ttsHandleType handle, const char* text) {
     SNVApiFrame frame;

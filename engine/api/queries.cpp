@@ -1,8 +1,8 @@
 // Queries of the voice and language catalogue. Functions that answer a number
 // answer 0 when they cannot answer.
+#include "api/frame.h"
 #include "core/descriptors/descriptor_query.h"
 #include "core/session/speaker_lookups.h"
-#include "api/frame.h"
 
 namespace {
 
@@ -11,8 +11,7 @@ namespace {
 int32_t speakerLanguage(SNVSessionRecord* session, const char* speaker, char* language, char* subLanguage) {
     char ownLanguage[TTS_TEXT_SIZE];
     char ownSubLanguage[TTS_TEXT_SIZE];
-    SNVSpeakerLanguage(session, speaker, language ? language : ownLanguage,
-                       subLanguage ? subLanguage : ownSubLanguage);
+    SNVSpeakerLanguage(session, speaker, language ? language : ownLanguage, subLanguage ? subLanguage : ownSubLanguage);
     return SNVSpeakerWinLangid(session, speaker);
 }
 

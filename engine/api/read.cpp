@@ -1,13 +1,13 @@
 // Reading: texts handed to an instance from a buffer or a file, and the
 // markup checks on a text.
+#include "api/read.h"
 #include <atomic>
 #include <cstring>
-#include "core/handle/instance_handle.h"
-#include "core/stage/reading_code.h"
-#include "core/record/scheduler.h"
-#include "core/config/settings.h"
 #include "api/frame.h"
-#include "api/read.h"
+#include "core/config/settings.h"
+#include "core/handle/instance_handle.h"
+#include "core/record/scheduler.h"
+#include "core/stage/reading_code.h"
 #include "top/text_decoding.h"
 #include "top/top_stage.h"
 
@@ -101,8 +101,7 @@ private:
 // Converts a text as markup on the instance's TOP channel, beside the text
 // that channel may be reading; the text need not end in NUL characters.
 // Without an output (a validation) the log writes nowhere meanwhile.
-SNVResult convertMarkup(SNVInstanceRecord* engine, const uint8_t* text, size_t size, uint32_t code,
-                        char** converted) {
+SNVResult convertMarkup(SNVInstanceRecord* engine, const uint8_t* text, size_t size, uint32_t code, char** converted) {
     if (engine->stages[SNV_TOP] != &top::kOps) return SNVApiNotImplemented("XMLParser", &engine->log);
     const size_t ending = SNVTextEnding(size, code);
     top::OwnedText input(static_cast<char*>(SNVMalloc(size + ending)));
@@ -203,8 +202,7 @@ SNVResult hand(SNVInstanceHandle* instance, SNVReadElement* element, int32_t pro
         case SNV_PROCESSING_SLICE:
             if (SNVBusy(instance).load()) stopAndSynchronize(instance);
             return SNVAppendReadElement(instance, element);
-        default:
-            return SNVQueueText(instance, element);
+        default: return SNVQueueText(instance, element);
     }
 }
 
@@ -251,8 +249,11 @@ SNVResult convertCallText(const SNVApiFrame& frame, const InputText& input, uint
 
 // The frame of the markup calls: an instance handle and its creator thread.
 SNVResult enterMarkupCall(const char* name, ttsHandleType handle, SNVApiFrame* frame) {
-    return SNVApiEnter({.name = name, .takes = SNV_TAKES_INSTANCE, .checkThread = true,
-                        .nullHandle = TTS_E_INVALID_ARGUMENT, .badHandle = TTS_E_INVALID_ARGUMENT},
+    return SNVApiEnter({.name = name,
+                        .takes = SNV_TAKES_INSTANCE,
+                        .checkThread = true,
+                        .nullHandle = TTS_E_INVALID_ARGUMENT,
+                        .badHandle = TTS_E_INVALID_ARGUMENT},
                        handle, frame);
 }
 
@@ -261,9 +262,9 @@ SNVResult enterMarkupCall(const char* name, ttsHandleType handle, SNVApiFrame* f
 SNVResult openMarkupText(const char* name, const SNVApiFrame& frame, const void* text, uint32_t inputType,
                          uint32_t coding, InputText* input) {
     SNVInstanceRecord* engine = frame.instance->engine;
-    const ReadingArguments a =
-        withDefaults(engine->params, {static_cast<int32_t>(inputType), static_cast<int32_t>(coding),
-                                      SNV_READING_SSML, SNV_PROCESSING_NONBLOCKING});
+    const ReadingArguments a = withDefaults(
+        engine->params,
+        {static_cast<int32_t>(inputType), static_cast<int32_t>(coding), SNV_READING_SSML, SNV_PROCESSING_NONBLOCKING});
     if (SNVResult r = checkCoding(frame.log, a)) return r;
     if (!text) {
         SNVReport(SNV_LOG_ERROR, frame.log, "Invalid parameter in %s API call\n", name);
@@ -301,9 +302,8 @@ SNVResult SNVDecodeCallText(SNVInstanceRecord* engine, const void* text, uint32_
 SNVResult SNVMakeReadElement(SNVInstanceRecord* engine, const void* text, uint32_t coding, uint32_t readingMode,
                              SNVReadElement** element) {
     *element = nullptr;
-    const ReadingArguments a =
-        withDefaults(engine->params, {SNV_INPUT_BUFFER, static_cast<int32_t>(coding),
-                                      static_cast<int32_t>(readingMode), SNV_PROCESSING_SLICE});
+    const ReadingArguments a = withDefaults(engine->params, {SNV_INPUT_BUFFER, static_cast<int32_t>(coding),
+                                                             static_cast<int32_t>(readingMode), SNV_PROCESSING_SLICE});
     InputText input;
     if (SNVResult r = openInput(engine, text, a.inputType, &input)) return r;
     const DetectedText detected = detectText(engine, &input, a);
@@ -316,9 +316,9 @@ SNVResult SNVMakeReadElement(SNVInstanceRecord* engine, const void* text, uint32
 SNVResult TTSAPI ttsRead(ttsHandleType handle, const void* text, uint32_t inputType, uint32_t coding,
                          uint32_t readingMode, uint32_t processingMode) {
     SNVApiFrame frame;
-    if (SNVResult r = SNVApiEnter({.name = "ttsRead", .takes = SNV_TAKES_INSTANCE_OR_VOICE,
-                                   .nullHandle = TTS_E_INVALID_ARGUMENT},
-                                  handle, &frame)) {
+    if (SNVResult r =
+            SNVApiEnter({.name = "ttsRead", .takes = SNV_TAKES_INSTANCE_OR_VOICE, .nullHandle = TTS_E_INVALID_ARGUMENT},
+                        handle, &frame)) {
         return r;
     }
     if (frame.voice) {
@@ -332,9 +332,9 @@ SNVResult TTSAPI ttsRead(ttsHandleType handle, const void* text, uint32_t inputT
     if (SNVListIsEmpty(engine->voiceDescriptors)) {
         SNVReport(SNV_LOG_ERROR, &engine->log, "No voice has been opened yet for this instance\n");
     }
-    const ReadingArguments a = withDefaults(
-        engine->params, {static_cast<int32_t>(inputType), static_cast<int32_t>(coding),
-                         static_cast<int32_t>(readingMode), static_cast<int32_t>(processingMode)});
+    const ReadingArguments a =
+        withDefaults(engine->params, {static_cast<int32_t>(inputType), static_cast<int32_t>(coding),
+                                      static_cast<int32_t>(readingMode), static_cast<int32_t>(processingMode)});
     if (SNVResult r = checkCoding(&engine->log, a)) return r;
     if (a.processingMode < SNV_PROCESSING_NONBLOCKING || a.processingMode > SNV_PROCESSING_SLICE) {
         return invalid(&engine->log, "Unknown processing mode\n");

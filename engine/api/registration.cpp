@@ -1,8 +1,8 @@
 // Registration of the engine, run by a registration tool: the default session
 // section learns the engine's directory as its DataPath. Results follow the
 // registration convention of the platform: 0 success, E_FAIL or 1 failure.
-#include "core/session/engine_library.h"
 #include "api/frame.h"
+#include "core/session/engine_library.h"
 #include "plat/registry.h"
 
 namespace {
@@ -29,8 +29,7 @@ extern "C" STTS_API int32_t DllRegisterServer(void) {
         SNVReport(SNV_LOG_ERROR, &log.context, "SNV: Error in RegOpenKey HKEY_LOCAL_MACHINE\\CLSID\n");
         return 1;
     }
-    if (plat::reg::setString(kMachine, kDefaultSessionKey, "DataPath", SNVEngineDirectory()) !=
-        plat::reg::Status::Ok) {
+    if (plat::reg::setString(kMachine, kDefaultSessionKey, "DataPath", SNVEngineDirectory()) != plat::reg::Status::Ok) {
         SNVReport(SNV_LOG_ERROR, &log.context, "SNV: Error in setting DataPath in HKEY_LOCAL_MACHINE\\%s\n",
                   kDefaultSessionKey);
         return 1;

@@ -1,6 +1,6 @@
 // Sessions: creation and deletion.
-#include "core/session/engine_library.h"
 #include "api/frame.h"
+#include "core/session/engine_library.h"
 
 SNVResult TTSAPI ttsNewSession(ttsHandleType* session, const char* source) {
     if (!session) {

@@ -1,5 +1,4 @@
 #include "cat/candidate_lists.h"
-
 #include <algorithm>
 #include <new>
 #include <vector>

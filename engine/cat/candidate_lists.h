@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include "core/stage/unit_database.h"
 #include "snv/log.h"
 

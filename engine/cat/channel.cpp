@@ -1,10 +1,8 @@
 // The life of a CAT channel and of CAT's session data.
 #include "cat/channel.h"
-
 #include <cstdio>
 #include <new>
 #include <string>
-
 #include "cat/unit_index.h"
 
 namespace {
@@ -114,12 +112,12 @@ SNVResult CatCloseChan(CatChannelType* ch) {
 
 uint8_t cat::traceLevelOf(char traceSelection) {
     switch (traceSelection) {
-    case 's':
-    case 'S': return CAT_TRACE_STANDARD;
-    case 'u':
-    case 'U': return CAT_TRACE_UNITS;
-    case 'd':
-    case 'D': return CAT_TRACE_DETAILED;
-    default: return CAT_TRACE_NONE;
+        case 's':
+        case 'S': return CAT_TRACE_STANDARD;
+        case 'u':
+        case 'U': return CAT_TRACE_UNITS;
+        case 'd':
+        case 'D': return CAT_TRACE_DETAILED;
+        default: return CAT_TRACE_NONE;
     }
 }

@@ -6,12 +6,11 @@
 
 #include <cstdint>
 #include <vector>
-
 #include "cat/selection.h"
 #include "cat/similarity.h"
+#include "core/config/settings.h"
 #include "core/stage/channel_records.h"
 #include "core/stage/language_module.h"
-#include "core/config/settings.h"
 #include "core/stage/stage_records.h"
 #include "core/stage/unit_database.h"
 #include "snv/containers.h"
@@ -70,7 +69,7 @@ struct CatChannelType {
     // The instance keywords: CAT's baseline, speed and gain are its
     // catProsody, which the API setters write too; TraceSelection.
     SNVInstanceParams* params;
-    uint8_t light;                      // a preloaded voice's record: no buffers, no sde version check
+    uint8_t light;  // a preloaded voice's record: no buffers, no sde version check
 
     CatDatabaseSlot slots[CAT_MAX_DATABASES];
     uint32_t databaseCount;
@@ -78,17 +77,17 @@ struct CatChannelType {
     char similarityKey[64];
     char speaker[SNV_VOICE_NAME_SIZE];
     char descriptorPath[SNV_PATH_SIZE];
-    const TabellaFonemi* phonemes;      // the voice language's table
+    const TabellaFonemi* phonemes;  // the voice language's table
     // During a voice switch only: the voice's language library and where
     // sde libraries are loaded from.
     const SNVLibrary* language;
     const char* libraryDirectory;
-    SNVResult indexFailure;             // what the unit index reader answered
-    const char* indexDescriptor;        // the descriptor whose unit index is being read
+    SNVResult indexFailure;       // what the unit index reader answered
+    const char* indexDescriptor;  // the descriptor whose unit index is being read
 
     uint8_t state;
-    uint32_t phraseLength;              // phonemes of the phrase before its end record
-    uint32_t position;                  // target demiphone: 2 per phoneme, odd for a right half
+    uint32_t phraseLength;  // phonemes of the phrase before its end record
+    uint32_t position;      // target demiphone: 2 per phoneme, odd for a right half
     cat::PreviousChoice previous;
     const dbunita* databases[CAT_MAX_DATABASES];  // the slots' records, for selection
     std::vector<cat::SelectedItem> selected;
@@ -96,17 +95,17 @@ struct CatChannelType {
     std::vector<CatItemType> items;
     uint32_t itemCount;
     uint32_t nextItem;
-    int32_t takenItem;                  // the item whose inserted audio was taken, -1 none
-    const char* pendingTags;            // tags whose x and w inserts are still to be handed over
+    int32_t takenItem;        // the item whose inserted audio was taken, -1 none
+    const char* pendingTags;  // tags whose x and w inserts are still to be handed over
     char insertName[CAT_INSERT_NAME_SIZE];
 
     cat::SelectionRules rules;
-    uint8_t algorithm;                  // current
+    uint8_t algorithm;  // current
     uint8_t voiceAlgorithm;
-    uint8_t pitchMarking;               // run-time pitch marks
+    uint8_t pitchMarking;  // run-time pitch marks
     int64_t lastLabelPart;
-    const char* tracedFile;             // the file the last trace line named
-    CatUnitType unit;                   // handed to SIG
+    const char* tracedFile;  // the file the last trace line named
+    CatUnitType unit;        // handed to SIG
 };
 
 // Session data: the two caches and their creators.

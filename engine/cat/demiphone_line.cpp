@@ -1,7 +1,5 @@
 #include "cat/demiphone_line.h"
-
 #include <cstdlib>
-
 #include "core/stage/unit_database.h"
 
 namespace cat {

@@ -7,9 +7,9 @@
 namespace cat {
 
 struct DemiphoneLine {
-    uint32_t phoneme;     // within its unit
-    bool right;           // the right half
-    uint32_t start;       // where the previous demiphone ended when the line gives none
+    uint32_t phoneme;  // within its unit
+    bool right;        // the right half
+    uint32_t start;    // where the previous demiphone ended when the line gives none
     uint32_t duration;
     uint32_t pitch;
 };

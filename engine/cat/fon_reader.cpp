@@ -1,10 +1,8 @@
 #include "cat/fon_reader.h"
-
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
-
 #include "core/text/labels.h"
 #include "snv/portable.h"
 #include "snv/textconv.h"

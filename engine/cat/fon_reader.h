@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdio>
-
 #include "cat/channel.h"
 
 // Reads up to 1023 phoneme lines into phrase (its phonemes and modality):

@@ -1,7 +1,6 @@
 // One scheduler step of CAT: a phrase goes from needing input through one
 // selected demiphone per call to the end of the phrase handed to SIG.
 #include <string>
-
 #include "cat/channel.h"
 #include "cat/prosody_tags.h"
 #include "cat/selection_trace.h"
@@ -18,13 +17,13 @@ constexpr uint32_t kTagCC = 39, kTagCc = 40, kTagCX = 41, kTagCx = 42, kTagCE = 
 void applySelectionTags(CatChannelType* ch, const char* tags) {
     cat::forEachTag(tags, [&](uint32_t code, const char*) {
         switch (code) {
-        case kTagCC: ch->rules.joinCost = true; break;
-        case kTagCc: ch->rules.joinCost = false; break;
-        case kTagCX: ch->rules.continuation = true; break;
-        case kTagCx: ch->rules.continuation = false; break;
-        case kTagCE: ch->rules.parityExtension = true; break;
-        case kTagCe: ch->rules.parityExtension = false; break;
-        default: break;
+            case kTagCC: ch->rules.joinCost = true; break;
+            case kTagCc: ch->rules.joinCost = false; break;
+            case kTagCX: ch->rules.continuation = true; break;
+            case kTagCx: ch->rules.continuation = false; break;
+            case kTagCE: ch->rules.parityExtension = true; break;
+            case kTagCe: ch->rules.parityExtension = false; break;
+            default: break;
         }
     });
 }

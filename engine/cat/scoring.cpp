@@ -1,9 +1,7 @@
 #include "cat/scoring.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-
 #include "core/text/labels.h"
 
 namespace cat {
@@ -107,9 +105,7 @@ FonFeatureMask SelectionTarget::features(uint8_t c) const {
     return table && c < table->count ? table->rows[c].features : 0;
 }
 
-bool voicedOrVowel(FonFeatureMask f) {
-    return FonHasFeature(f, FON_FEAT_VOWEL) || consonantHas(f, FON_CONS_VOICED);
-}
+bool voicedOrVowel(FonFeatureMask f) { return FonHasFeature(f, FON_FEAT_VOWEL) || consonantHas(f, FON_CONS_VOICED); }
 
 bool interchangeable(const SelectionTarget& target, uint8_t a, uint8_t b) {
     if (a == b) return true;
@@ -144,8 +140,8 @@ ContextScore contextScore(const SelectionTarget& target, const Candidate& c) {
         score.score = g + s;
     } else if (unitClass == 'I') {
         const bool question = target.modality == 'I' || target.modality == 'X';
-        const bool opensPhrase = left.steps == c.position && c.record().phonemeCount > 1 &&
-                                 c.phoneme(1).code == target.code(0);
+        const bool opensPhrase =
+            left.steps == c.position && c.record().phonemeCount > 1 && c.phoneme(1).code == target.code(0);
         score.labelPart = question && opensPhrase ? g * 3 / 2 : g / 3;
         score.score = question && opensPhrase ? score.labelPart + s : score.labelPart + s / 3;
     } else {

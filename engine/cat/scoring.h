@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include "cat/similarity.h"
 #include "core/stage/stage_records.h"
 #include "core/stage/unit_database.h"
@@ -20,8 +19,8 @@ bool compatibleLabels(uint8_t target, uint8_t unit);
 // phrase read as a pause without a label; positions from the end record on
 // read as the end record.
 struct SelectionTarget {
-    const FonPhonemeType* phonemes;   // ended by code 0
-    uint32_t count;                   // phonemes before the end record
+    const FonPhonemeType* phonemes;  // ended by code 0
+    uint32_t count;                  // phonemes before the end record
     char modality;
     const TabellaFonemi* table;
     const CatSimilarityMatrix* similarity;
@@ -37,8 +36,8 @@ struct SelectionTarget {
 struct Candidate {
     const dbunita* db;
     uint32_t unit;
-    uint16_t position;   // of the phoneme in its unit
-    uint32_t t;          // target demiphone: 2 per phoneme, odd for a right half
+    uint16_t position;  // of the phoneme in its unit
+    uint32_t t;         // target demiphone: 2 per phoneme, odd for a right half
 
     bool right() const { return t & 1; }
     uint32_t p() const { return t / 2; }
@@ -53,7 +52,7 @@ struct PreviousChoice {
     const dbunita* db = nullptr;
     uint32_t unit = 0;
     uint32_t lastDemiphone = 0;
-    uint32_t end = 0;   // where that demiphone ends, 1/100 ms
+    uint32_t end = 0;  // where that demiphone ends, 1/100 ms
 };
 
 constexpr int64_t CAT_WHOLE_PHRASE_SCORE = 5000000;
@@ -61,7 +60,7 @@ constexpr int64_t CAT_NEAR_PHRASE_SCORE = 2500000;
 
 struct ContextScore {
     int64_t score;
-    int64_t labelPart;   // the label term as the unit class weighs it
+    int64_t labelPart;  // the label term as the unit class weighs it
 };
 
 ContextScore contextScore(const SelectionTarget& target, const Candidate& c);

@@ -1,7 +1,6 @@
 // A unit database handed out whole by an sde library, after the library has
 // shown that it was built for this engine and for the voice's language.
 #include <cstring>
-
 #include "cat/channel.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include "cat/scoring.h"
 
 namespace cat {
@@ -18,9 +17,9 @@ struct SelectionRules {
 // A chosen run of demiphones of one unit.
 struct SelectedItem {
     uint32_t unit;
-    uint32_t firstDemiphone;   // index into the database's demiphones
-    uint16_t length;           // demiphones: 1 or 2, more for a whole-phrase unit
-    uint16_t target;           // the target phoneme it starts at
+    uint32_t firstDemiphone;  // index into the database's demiphones
+    uint16_t length;          // demiphones: 1 or 2, more for a whole-phrase unit
+    uint16_t target;          // the target phoneme it starts at
     uint8_t database;
 };
 

@@ -1,9 +1,7 @@
 #include "cat/selection_trace.h"
-
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
-
 #include "core/text/labels.h"
 #include "snv/textconv.h"
 

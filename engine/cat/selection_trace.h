@@ -2,7 +2,6 @@
 #pragma once
 
 #include <string>
-
 #include "cat/channel.h"
 
 namespace cat {

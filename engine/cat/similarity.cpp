@@ -1,5 +1,4 @@
 #include "cat/similarity.h"
-
 #include <cstdlib>
 #include <new>
 
@@ -43,10 +42,9 @@ int place(FonFeatureMask f) {
     constexpr struct {
         FonFeatureMask bits;
         int index;
-    } kPlaces[] = {{FON_CONS_BILABIAL, 0}, {FON_CONS_LABIODENTAL, 1}, {FON_CONS_DENTAL, 3},
-                   {FON_CONS_ALVEOLAR, 4}, {FON_CONS_POSTALVEOLAR, 5}, {FON_CONS_RETROFLEX, 5},
-                   {FON_CONS_PALATAL, 7},  {FON_CONS_VELAR, 9},        {FON_CONS_UVULAR, 10},
-                   {FON_CONS_PHARYNGEAL, 12}};
+    } kPlaces[] = {{FON_CONS_BILABIAL, 0},     {FON_CONS_LABIODENTAL, 1}, {FON_CONS_DENTAL, 3},  {FON_CONS_ALVEOLAR, 4},
+                   {FON_CONS_POSTALVEOLAR, 5}, {FON_CONS_RETROFLEX, 5},   {FON_CONS_PALATAL, 7}, {FON_CONS_VELAR, 9},
+                   {FON_CONS_UVULAR, 10},      {FON_CONS_PHARYNGEAL, 12}};
     for (const auto& p : kPlaces) {
         if (consonant(f, p.bits)) return p.index;
     }

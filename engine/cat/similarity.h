@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-
 #include "core/stage/phoneme_table.h"
 #include "snv/snvdefs.h"
 

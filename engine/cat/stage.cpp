@@ -1,8 +1,6 @@
 // The operations table of CAT, written against CAT's own channel record.
 #include "cat/stage.h"
-
 #include <new>
-
 #include "cat/channel.h"
 #include "cat/fon_reader.h"
 #include "cat/unit_writer.h"

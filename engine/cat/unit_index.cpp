@@ -1,13 +1,11 @@
 // Reading a ".sde" unit index. The lines are read whole first, so that an
 // index without a count line is counted and then read from the same lines.
 #include "cat/unit_index.h"
-
 #include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
 #include <vector>
-
 #include "cat/candidate_lists.h"
 #include "cat/demiphone_line.h"
 #include "core/text/labels.h"
@@ -18,7 +16,7 @@ namespace cat {
 
 namespace {
 
-constexpr int kLineSize = 514;          // 512 characters, the line end and the zero
+constexpr int kLineSize = 514;  // 512 characters, the line end and the zero
 constexpr size_t kScrambleTestBytes = 50;
 constexpr uint8_t kWordEndMark = FON_LABEL_Y;
 
@@ -168,31 +166,32 @@ private:
     SNVResult record(const IndexLine& line) {
         const Record before = prev_;
         switch (line.text[0]) {
-        case 'F':
-            prev_ = Record::kFile;
-            if (before == Record::kFile || before == Record::kUnit) break;
-            return keepFileName(dataOf(line.text));
-        case 'U':
-            prev_ = Record::kUnit;
-            if (before == Record::kUnit) break;
-            return startUnit(line);
-        case 'P':
-            prev_ = Record::kLabels;
-            if (before != Record::kUnit && before != Record::kClass) break;
-            return readLabels(line);
-        case 'S':
-            prev_ = Record::kClass;
-            if (before != Record::kUnit && before != Record::kLabels) break;
-            if (*dataOf(line.text)) db_->units[unitsSeen_ - 1].classLetter = static_cast<uint8_t>(*dataOf(line.text));
-            return SNV_OK;
-        case 'D':
-        case 'L':
-        case 'R':
-            prev_ = Record::kDemiphone;
-            if (before == Record::kCount || before == Record::kFile || unitsSeen_ == 0) break;
-            readDemiphone(line);
-            return SNV_OK;
-        default: return fail("Unknown label in file \"%s\" at line %d\n", line.number);
+            case 'F':
+                prev_ = Record::kFile;
+                if (before == Record::kFile || before == Record::kUnit) break;
+                return keepFileName(dataOf(line.text));
+            case 'U':
+                prev_ = Record::kUnit;
+                if (before == Record::kUnit) break;
+                return startUnit(line);
+            case 'P':
+                prev_ = Record::kLabels;
+                if (before != Record::kUnit && before != Record::kClass) break;
+                return readLabels(line);
+            case 'S':
+                prev_ = Record::kClass;
+                if (before != Record::kUnit && before != Record::kLabels) break;
+                if (*dataOf(line.text))
+                    db_->units[unitsSeen_ - 1].classLetter = static_cast<uint8_t>(*dataOf(line.text));
+                return SNV_OK;
+            case 'D':
+            case 'L':
+            case 'R':
+                prev_ = Record::kDemiphone;
+                if (before == Record::kCount || before == Record::kFile || unitsSeen_ == 0) break;
+                readDemiphone(line);
+                return SNV_OK;
+            default: return fail("Unknown label in file \"%s\" at line %d\n", line.number);
         }
         return fail("Syntax error in file \"%s\" at line %d\n", line.number);
     }
@@ -315,12 +314,12 @@ private:
     const UnitIndexContext& c_;
     UnitDatabasePtr db_;
     Record prev_ = Record::kNone;
-    uint32_t declaredUnits_ = 0;     // by the count line, else as many as the lines hold
+    uint32_t declaredUnits_ = 0;  // by the count line, else as many as the lines hold
     uint32_t declaredPhonemes_ = 0;
     uint32_t unitsSeen_ = 0;
     uint32_t phonemesStored_ = 0;
-    char* fileName_ = nullptr;                 // held by the record's units
-    std::unique_ptr<char[]> pendingName_;      // an F line's name until its unit starts
+    char* fileName_ = nullptr;             // held by the record's units
+    std::unique_ptr<char[]> pendingName_;  // an F line's name until its unit starts
     std::vector<uint8_t> wordEnds_;
     bool labelled_ = false;
     uint32_t demiphonesInUnit_ = 0;

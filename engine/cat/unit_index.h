@@ -4,7 +4,6 @@
 #pragma once
 
 #include <memory>
-
 #include "core/stage/language_module.h"
 #include "core/stage/unit_database.h"
 #include "snv/log.h"

@@ -3,11 +3,10 @@
 // similarity matrix of its phoneme table.
 #include <cstdio>
 #include <cstring>
-
 #include "cat/channel.h"
 #include "cat/unit_index.h"
-#include "core/descriptors/descriptors.h"
 #include "core/config/prosody.h"
+#include "core/descriptors/descriptors.h"
 #include "core/descriptors/voice_file_name.h"
 #include "fon/prosodic_labels.h"
 #include "snv/portable.h"
@@ -45,8 +44,8 @@ void noteDescriptorPath(CatChannelType* ch, const SNVVoiceSwitch* voice) {
     char name[SNV_PATH_SIZE];
     SNVFormatVoiceFileName(name, sizeof name, voice->descriptorTemplate ? voice->descriptorTemplate : "%v.vde",
                            voice->speaker, voice->sampleRate, voice->coding);
-    const char* directory = voice->voiceDirectory && voice->voiceDirectory[0] ? voice->voiceDirectory
-                                                                               : voice->dataDirectory;
+    const char* directory =
+        voice->voiceDirectory && voice->voiceDirectory[0] ? voice->voiceDirectory : voice->dataDirectory;
     if (!SNVMakePath(ch->descriptorPath, directory, name)) std::snprintf(ch->descriptorPath, SNV_PATH_SIZE, "%s", name);
 }
 
@@ -125,8 +124,10 @@ uint8_t CatAlgorithm(const char* text) {
     constexpr struct {
         const char* prefix;
         uint8_t algorithm;
-    } kNames[] = {{"SEQUENSSOLOTONO", CAT_SEQUENSSOLOTONO}, {"SEQUENS", CAT_SEQUENS},
-                  {"COPIA", CAT_COPIA},                     {"CONCATENAZIONE", CAT_CONCATENAZIONE},
+    } kNames[] = {{"SEQUENSSOLOTONO", CAT_SEQUENSSOLOTONO},
+                  {"SEQUENS", CAT_SEQUENS},
+                  {"COPIA", CAT_COPIA},
+                  {"CONCATENAZIONE", CAT_CONCATENAZIONE},
                   {"RIAGGIUSTA", CAT_RIAGGIUSTA}};
     for (const auto& n : kNames) {
         if (text && std::strncmp(text, n.prefix, std::strlen(n.prefix)) == 0) return n.algorithm;

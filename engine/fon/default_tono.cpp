@@ -14,8 +14,7 @@ constexpr uint8_t kSentenceYesNo = 7;
 
 // The template number for a statement or exclamation; -1 for none.
 int statementTemplate(const FonSentenceType* s, uint8_t phraseKind, uint8_t sentenceKind, uint32_t i, uint32_t e,
-                      uint8_t accent, int16_t stresses)
-{
+                      uint8_t accent, int16_t stresses) {
     const bool final = phraseKind == fon::kFinalPhraseKind;
     const bool emphatic = accent == fon::kAccentENF;
     if (stresses <= 0) return 0;
@@ -37,8 +36,7 @@ int statementTemplate(const FonSentenceType* s, uint8_t phraseKind, uint8_t sent
 
 // The template number for a question; -1 for none.
 int questionTemplate(const FonSentenceType* s, uint8_t phraseKind, uint8_t sentenceKind, uint32_t i, uint32_t e,
-                     uint32_t e2, int16_t stresses)
-{
+                     uint32_t e2, int16_t stresses) {
     const bool yesNo = sentenceKind == kSentenceYesNo;
     const bool final = phraseKind == fon::kFinalPhraseKind;
     const int g = (yesNo ? 0 : 1) - (final ? 2 : 0);
@@ -57,8 +55,7 @@ int questionTemplate(const FonSentenceType* s, uint8_t phraseKind, uint8_t sente
     return (e2 - e > 5 ? 18 : 16) + other;
 }
 
-void choose(const FonToneTemplate** chosen, const FonToneTemplate* table, int number)
-{
+void choose(const FonToneTemplate** chosen, const FonToneTemplate* table, int number) {
     if (chosen != nullptr) *chosen = number < 0 ? nullptr : &table[number];
 }
 
@@ -66,21 +63,16 @@ void choose(const FonToneTemplate** chosen, const FonToneTemplate* table, int nu
 
 SNVResult FonDefaultConfigTonoDic(FonSentenceType* sentence, const FonToneTemplate** chosen, uint8_t phraseKind,
                                   uint8_t sentenceKind, uint32_t position, uint32_t nextStress, uint32_t,
-                                  uint8_t accentClass, int16_t stressesFrom, int16_t, const TabellaFonemi*)
-{
-    int number = statementTemplate(sentence, phraseKind, sentenceKind, position, nextStress, accentClass,
-                                   stressesFrom);
+                                  uint8_t accentClass, int16_t stressesFrom, int16_t, const TabellaFonemi*) {
+    int number = statementTemplate(sentence, phraseKind, sentenceKind, position, nextStress, accentClass, stressesFrom);
     choose(chosen, FonDefaultDicTemplates, number);
     return SNV_OK;
 }
 
 SNVResult FonDefaultConfigTonoInt(FonSentenceType* sentence, const FonToneTemplate** chosen, uint8_t phraseKind,
-                                  uint8_t sentenceKind, uint32_t position, uint32_t nextStress,
-                                  uint32_t stressAfter, uint8_t, int16_t stressesFrom, int16_t,
-                                  const TabellaFonemi*)
-{
-    int number = questionTemplate(sentence, phraseKind, sentenceKind, position, nextStress, stressAfter,
-                                  stressesFrom);
+                                  uint8_t sentenceKind, uint32_t position, uint32_t nextStress, uint32_t stressAfter,
+                                  uint8_t, int16_t stressesFrom, int16_t, const TabellaFonemi*) {
+    int number = questionTemplate(sentence, phraseKind, sentenceKind, position, nextStress, stressAfter, stressesFrom);
     choose(chosen, FonDefaultIntTemplates, number);
     return SNV_OK;
 }

@@ -1,7 +1,5 @@
 #include "fon/duration_features.h"
-
 #include <algorithm>
-
 #include "fon/phrase_view.h"
 #include "fon/prosodic_words.h"
 #include "fon/syllables.h"
@@ -18,8 +16,7 @@ constexpr Position kPauseMark = {4, 1, 1, 1};
 
 bool has(FonFeatureMask f, FonFeatureMask mask) { return FonHasFeature(f, mask) != 0; }
 
-uint8_t classOf(FonFeatureMask f)
-{
+uint8_t classOf(FonFeatureMask f) {
     constexpr FonFeatureMask c = FON_FEAT_CONSONANT;
     if (has(f, c | FON_CONS_LATERAL)) return kClassLateral;
     if (has(f, c | FON_CONS_TRILL)) return kClassTrill;
@@ -32,8 +29,7 @@ uint8_t classOf(FonFeatureMask f)
     return kClassOther;
 }
 
-uint8_t placeOf(FonFeatureMask f)
-{
+uint8_t placeOf(FonFeatureMask f) {
     constexpr FonFeatureMask c = FON_FEAT_CONSONANT;
     bool semi = has(f, kSemiConsonant);
     bool bilabial = has(f, c | FON_CONS_BILABIAL);
@@ -48,8 +44,7 @@ uint8_t placeOf(FonFeatureMask f)
     return 8;
 }
 
-uint8_t stressKindOf(FonFeatureMask f)
-{
+uint8_t stressKindOf(FonFeatureMask f) {
     if (has(f, kStressedVowel)) return kStressStressed;
     if (has(f, kReducedVowel) || has(f, kSemiConsonant)) return kStressReduced;
     if (has(f, FON_FEAT_VOWEL | FON_VOW_UNSTRESSED)) return kStressUnstressed;
@@ -62,18 +57,16 @@ struct Neighbourhood {
     uint32_t j;
     uint32_t wordStart;
     uint32_t wordEnd;
-    uint32_t count;      // phonemes of the phrase
+    uint32_t count;  // phonemes of the phrase
     bool firstPhrase;
     bool lastPhrase;
 };
 
-Position phonemeAt(const FonSentenceType& s, uint32_t index, uint32_t count)
-{
+Position phonemeAt(const FonSentenceType& s, uint32_t index, uint32_t count) {
     return index <= count ? positionBytes(s.voicePhonemes, s.phonemes[index].code) : kNothing;
 }
 
-void fillPositions(DurationVector& v, const FonSentenceType& s, const Neighbourhood& n)
-{
+void fillPositions(DurationVector& v, const FonSentenceType& s, const Neighbourhood& n) {
     const uint32_t j = n.j;
     Position p2 = kNothing, p1 = kNothing, n1 = kNothing, n2 = kNothing;
     if (j == n.wordStart) {
@@ -92,16 +85,14 @@ void fillPositions(DurationVector& v, const FonSentenceType& s, const Neighbourh
     for (int k = 0; k < 5; ++k) std::copy(shown[k].begin(), shown[k].end(), v.begin() + 4 * k);
 }
 
-uint8_t placeIn(uint32_t at, uint32_t first, uint32_t last)
-{
+uint8_t placeIn(uint32_t at, uint32_t first, uint32_t last) {
     if (at == last) return 2;
     return at == first ? 0 : 1;
 }
 
 uint8_t clampByte(uint32_t value, uint32_t most = 255) { return static_cast<uint8_t>(std::min(value, most)); }
 
-void fillSyllable(DurationVector& v, const FonSentenceType& s, uint32_t j, uint32_t syllable, uint32_t word)
-{
+void fillSyllable(DurationVector& v, const FonSentenceType& s, uint32_t j, uint32_t syllable, uint32_t word) {
     uint32_t first = syllableFirst(s, syllable), last = std::max(first, syllableLast(s, syllable));
     v[kSyllableKind] = FonSyllableKind(s, first, last);
     v[kPlaceInSyllable] = placeIn(j, first, last);
@@ -116,8 +107,7 @@ void fillSyllable(DurationVector& v, const FonSentenceType& s, uint32_t j, uint3
     }
 }
 
-void fillSentence(DurationVector& v, const ProsodyChannel& ch)
-{
+void fillSentence(DurationVector& v, const ProsodyChannel& ch) {
     const FonSentenceType& s = *ch.sentence;
     uint8_t question = s.kind == kSentenceWh ? 0 : s.kind == kSentenceYesNo ? 1 : 4;
     uint8_t modality = question == 4 || s.currentPhrase == 0 ? 2 : question;
@@ -135,8 +125,7 @@ void fillSentence(DurationVector& v, const ProsodyChannel& ch)
 
 }  // namespace
 
-std::array<uint8_t, 4> positionBytes(const TabellaFonemi* table, uint8_t code)
-{
+std::array<uint8_t, 4> positionBytes(const TabellaFonemi* table, uint8_t code) {
     if (code < FON_CODE_FIRST_PHONEME) return kNothing;
     if (table == nullptr || code >= table->count) return kWordBoundaryMark;
     FonFeatureMask f = featuresOf(table, code);
@@ -149,8 +138,7 @@ std::array<uint8_t, 4> positionBytes(const TabellaFonemi* table, uint8_t code)
 using namespace fon;
 
 void FonDurationFeatures(DurationVector& v, const ProsodyChannel& channel, uint32_t j, uint32_t syllable,
-                         uint32_t word)
-{
+                         uint32_t word) {
     v.fill(0);
     if (channel.sentence == nullptr) return;
     const FonSentenceType& s = *channel.sentence;

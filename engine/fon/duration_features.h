@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-
 #include "fon/prosody_channel.h"
 
 constexpr int FON_DURATION_FEATURE_COUNT = 33;
@@ -68,8 +67,8 @@ constexpr uint8_t kVoiced = 1;
 constexpr uint8_t kVoiceless = 2;
 
 // Sentence kinds of FON that the vector tells apart.
-constexpr int32_t kSentenceYesNo = 7;     // IYN
-constexpr int32_t kSentenceWh = 10;       // IWH
+constexpr int32_t kSentenceYesNo = 7;  // IYN
+constexpr int32_t kSentenceWh = 10;    // IWH
 
 // The four bytes of a phoneme code (zeros below the first phoneme code).
 std::array<uint8_t, 4> positionBytes(const TabellaFonemi* table, uint8_t code);

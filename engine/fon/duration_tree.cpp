@@ -1,13 +1,11 @@
 #include "fon/duration_tree.h"
-
 #include <initializer_list>
 
 namespace fon {
 
 namespace {
 
-bool holds(const FonDurationNode& node, uint8_t feature)
-{
+bool holds(const FonDurationNode& node, uint8_t feature) {
     if (node.test == FON_TREE_THRESHOLD) {
         auto extended = static_cast<uint16_t>(static_cast<int16_t>(static_cast<int8_t>(feature)));
         return extended < node.threshold;
@@ -17,8 +15,7 @@ bool holds(const FonDurationNode& node, uint8_t feature)
     return (node.threshold & bit) == 0;
 }
 
-uint16_t walk(std::span<const FonDurationNode> subtree, const DurationVector& vector)
-{
+uint16_t walk(std::span<const FonDurationNode> subtree, const DurationVector& vector) {
     if (subtree.empty()) return 0;
     size_t index = 0;
     for (size_t steps = 0; steps < subtree.size(); ++steps) {
@@ -32,8 +29,7 @@ uint16_t walk(std::span<const FonDurationNode> subtree, const DurationVector& ve
     return subtree[index].value;
 }
 
-bool among(uint8_t value, std::initializer_list<uint8_t> set)
-{
+bool among(uint8_t value, std::initializer_list<uint8_t> set) {
     for (uint8_t v : set)
         if (v == value) return true;
     return false;
@@ -41,8 +37,7 @@ bool among(uint8_t value, std::initializer_list<uint8_t> set)
 
 }  // namespace
 
-int durationSubtree(const DurationVector& v)
-{
+int durationSubtree(const DurationVector& v) {
     if (among(v[kCurrent + kStressKind], {0, kStressGeminate, kStressStressed})) return 9;
     if (v[kNext + kClass] < kClassLateral || v[kNext + kClass] > kClassSemi) return 1;
     if (v[kCurrent + kVoicing] == kVoiceless) return 2;
@@ -54,8 +49,7 @@ int durationSubtree(const DurationVector& v)
     return 4;
 }
 
-uint16_t lookupDuration(const FonDurationTreeType& tree, const DurationVector& vector)
-{
+uint16_t lookupDuration(const FonDurationTreeType& tree, const DurationVector& vector) {
     int chosen = durationSubtree(vector);
     size_t first = 0;
     for (int k = 1; k < chosen; ++k) first += tree.sizes[k - 1];
@@ -66,7 +60,6 @@ uint16_t lookupDuration(const FonDurationTreeType& tree, const DurationVector& v
 
 }  // namespace fon
 
-uint16_t FonDurationTreeLookup(const fon::DurationVector& vector)
-{
+uint16_t FonDurationTreeLookup(const fon::DurationVector& vector) {
     return fon::lookupDuration(FonDurationTree, vector);
 }

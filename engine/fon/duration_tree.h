@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <span>
-
 #include "fon/duration_features.h"
 
 constexpr int FON_DURATION_SUBTREES = 9;
@@ -14,12 +13,12 @@ constexpr int FON_DURATION_SUBTREES = 9;
 // below the threshold (compared unsigned); a bit-mask test holds when the
 // mask lacks the bit 0x8000 shifted right by the feature's value.
 struct FonDurationNode {
-    uint16_t value;      // ms; the duration when the node is a leaf
-    int16_t whenHolds;   // index within the subtree
+    uint16_t value;     // ms; the duration when the node is a leaf
+    int16_t whenHolds;  // index within the subtree
     int16_t otherwise;
     uint16_t threshold;  // or the bit mask
     uint8_t test;
-    uint8_t feature;     // vector index; FON_TREE_LEAF for a leaf
+    uint8_t feature;  // vector index; FON_TREE_LEAF for a leaf
 };
 static_assert(sizeof(FonDurationNode) == 10);
 

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include "fon/duration_features.h"
 #include "fon/prosody_channel.h"
 

@@ -1,7 +1,5 @@
 #include "fon/les_words_reader.h"
-
 #include <cstring>
-
 #include "core/text/labels.h"
 
 namespace {

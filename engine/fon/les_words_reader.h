@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdio>
-
 #include "core/stage/stage_records.h"
 #include "snv/containers.h"
 

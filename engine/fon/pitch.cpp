@@ -3,9 +3,7 @@
 // on after its last anchor; a Monotonic pitch set by a tag takes over while
 // it lasts.
 #include "fon/pitch.h"
-
 #include <algorithm>
-
 #include "fon/phrase_view.h"
 #include "fon/prosodic_words.h"
 
@@ -15,8 +13,7 @@ namespace {
 bool isStatementKind(int32_t kind) { return (kind >= 0 && kind <= 6) || kind == 14; }
 
 // The accent class of the word that holds phoneme j.
-uint8_t accentAt(const FonSentenceType& s, int32_t j)
-{
+uint8_t accentAt(const FonSentenceType& s, int32_t j) {
     if (j < 0) return 0;
     for (uint32_t w = 0; w < fon::wordCount(s); ++w) {
         if (s.words[w].lastPhoneme >= static_cast<uint32_t>(j)) {
@@ -27,8 +24,7 @@ uint8_t accentAt(const FonSentenceType& s, int32_t j)
     return 0;
 }
 
-const FonToneTemplate* chooseTemplate(fon::ProsodyChannel& ch, uint32_t i)
-{
+const FonToneTemplate* chooseTemplate(fon::ProsodyChannel& ch, uint32_t i) {
     FonSentenceType& s = *ch.sentence;
     const uint32_t count = fon::phonemeCount(s);
     const int32_t e = FonNextStress(s, i);
@@ -46,8 +42,7 @@ const FonToneTemplate* chooseTemplate(fon::ProsodyChannel& ch, uint32_t i)
 
 }  // namespace
 
-void FonPhrasePitchInit(fon::ProsodyChannel& ch)
-{
+void FonPhrasePitchInit(fon::ProsodyChannel& ch) {
     FonSentenceType& s = *ch.sentence;
     if (s.phrases == nullptr) return;
     const uint32_t phrases = std::min(s.phraseCount, static_cast<uint32_t>(FON_SENTENCE_PHRASES));
@@ -58,9 +53,9 @@ void FonPhrasePitchInit(fon::ProsodyChannel& ch)
     }
 }
 
-void FonComputePitch(fon::ProsodyChannel& ch)
-{
-    if (ch.sentence == nullptr || fon::currentPhrase(*ch.sentence) == nullptr || ch.sentence->phonemes == nullptr) return;
+void FonComputePitch(fon::ProsodyChannel& ch) {
+    if (ch.sentence == nullptr || fon::currentPhrase(*ch.sentence) == nullptr || ch.sentence->phonemes == nullptr)
+        return;
     FonSentenceType& s = *ch.sentence;
     FonPhrasePitchInit(ch);
     const uint32_t count = fon::phonemeCount(s);
@@ -86,6 +81,5 @@ void FonComputePitch(fon::ProsodyChannel& ch)
     }
     if (count > 0) FonPitchTags(ch, count - 1);
     s.phonemes[count].pitch = fon::toPitch(ch.baselineRange.defaultValue);
-    for (uint32_t k = 0; k < count; k = FonPitchContour(ch, k) + 1) {
-    }
+    for (uint32_t k = 0; k < count; k = FonPitchContour(ch, k) + 1) {}
 }

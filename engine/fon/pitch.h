@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include "fon/prosody_channel.h"
 
 // No such phoneme.

@@ -2,10 +2,9 @@
 // the span and a target, up to the next "EndPitchContour".
 #include <algorithm>
 #include <cstdlib>
-#include <string>
 #include <optional>
+#include <string>
 #include <vector>
-
 #include "fon/phrase_view.h"
 #include "fon/pitch.h"
 #include "fon/tag_walk.h"
@@ -19,12 +18,11 @@ constexpr size_t kMostPairs = 10;
 
 struct ContourPair {
     uint32_t percent;
-    uint16_t target;   // Hz
+    uint16_t target;  // Hz
 };
 
 // A target relative to a, the pitch where the contour starts.
-uint16_t targetOf(const fon::ProsodyChannel& ch, const std::string& text, int64_t a)
-{
+uint16_t targetOf(const fon::ProsodyChannel& ch, const std::string& text, int64_t a) {
     auto number = [&](const char* prefix) -> std::optional<int64_t> {
         const char* rest = fon::afterPrefix(text.c_str(), prefix);
         if (rest == nullptr) return std::nullopt;
@@ -32,7 +30,8 @@ uint16_t targetOf(const fon::ProsodyChannel& ch, const std::string& text, int64_
         return n ? std::optional<int64_t>(*n) : std::nullopt;
     };
     auto semitones = [&](int64_t tenths) {
-        return SNVScaleBySemitones(static_cast<uint32_t>(a), static_cast<int32_t>(std::clamp<int64_t>(tenths, INT32_MIN, INT32_MAX)));
+        return SNVScaleBySemitones(static_cast<uint32_t>(a),
+                                   static_cast<int32_t>(std::clamp<int64_t>(tenths, INT32_MIN, INT32_MAX)));
     };
     if (auto n = number("+%")) return fon::toPitch(a + a * *n / 100);
     if (auto n = number("-%")) return fon::toPitch(a - a * *n / 100);
@@ -49,8 +48,7 @@ uint16_t targetOf(const fon::ProsodyChannel& ch, const std::string& text, int64_
 
 // The pairs "P;V" separated by ","; reading stops at a pair without ";" or a
 // position above 100.
-std::vector<ContourPair> readPairs(const fon::ProsodyChannel& ch, const char* value, int64_t a)
-{
+std::vector<ContourPair> readPairs(const fon::ProsodyChannel& ch, const char* value, int64_t a) {
     std::vector<ContourPair> pairs;
     std::string text(value);
     size_t at = 0;
@@ -67,8 +65,7 @@ std::vector<ContourPair> readPairs(const fon::ProsodyChannel& ch, const char* va
     return pairs;
 }
 
-bool hasTag(const char* tags, uint32_t wanted, std::string* value = nullptr)
-{
+bool hasTag(const char* tags, uint32_t wanted, std::string* value = nullptr) {
     bool found = false;
     fon::forEachTag(tags, [&](uint32_t code, const char* v) {
         if (code != wanted || found) return;
@@ -80,8 +77,7 @@ bool hasTag(const char* tags, uint32_t wanted, std::string* value = nullptr)
 
 }  // namespace
 
-uint32_t FonPitchContour(fon::ProsodyChannel& ch, uint32_t s)
-{
+uint32_t FonPitchContour(fon::ProsodyChannel& ch, uint32_t s) {
     FonSentenceType& sentence = *ch.sentence;
     FonPhonemeType* p = sentence.phonemes;
     const uint32_t count = fon::phonemeCount(sentence);
@@ -99,8 +95,7 @@ uint32_t FonPitchContour(fon::ProsodyChannel& ch, uint32_t s)
     for (const ContourPair& pair : pairs) {
         const uint64_t reach = pair.percent * total / 100;
         uint32_t j = s;
-        for (uint64_t sum = p[s].duration; sum < reach && j + 1 < end; sum += p[++j].duration) {
-        }
+        for (uint64_t sum = p[s].duration; sum < reach && j + 1 < end; sum += p[++j].duration) {}
         j = std::max(j, anchor);
         FonInterpolatePitch(sentence, anchor, j, p[anchor].pitch, pair.target);
         p[j].pitch = pair.target;

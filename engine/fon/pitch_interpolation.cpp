@@ -1,21 +1,16 @@
 // Pitches between two anchors follow the time elapsed: computed in 32 and 64
 // bits, since a span of a few hundred ms or Hz overflows 16.
 #include <algorithm>
-
 #include "fon/phrase_view.h"
 #include "fon/pitch.h"
 
 namespace fon {
 
-uint16_t toPitch(int64_t hz)
-{
-    return static_cast<uint16_t>(std::clamp<int64_t>(hz, 0, UINT16_MAX));
-}
+uint16_t toPitch(int64_t hz) { return static_cast<uint16_t>(std::clamp<int64_t>(hz, 0, UINT16_MAX)); }
 
 }  // namespace fon
 
-void FonInterpolatePitch(FonSentenceType& sentence, uint32_t first, uint32_t last, int32_t from, int32_t to)
-{
+void FonInterpolatePitch(FonSentenceType& sentence, uint32_t first, uint32_t last, int32_t from, int32_t to) {
     last = std::min(last, fon::phonemeCount(sentence));
     if (last <= first + 1) return;
     int64_t total = 0;

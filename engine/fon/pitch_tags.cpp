@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
-
 #include "fon/phrase_view.h"
 #include "fon/pitch.h"
 #include "fon/tag_walk.h"
@@ -11,14 +10,13 @@
 
 namespace {
 
-constexpr uint32_t kTagMonotonic = 9;     // "m"
+constexpr uint32_t kTagMonotonic = 9;  // "m"
 constexpr uint32_t kTagPitchDelta = 64;
 
-constexpr int32_t kSemitone = 10;         // tenths
-constexpr int32_t kRangeSpan = 40;        // tenths: the span that 100 percent stands for
+constexpr int32_t kSemitone = 10;   // tenths
+constexpr int32_t kRangeSpan = 40;  // tenths: the span that 100 percent stands for
 
-void applyMonotonic(fon::ProsodyChannel& ch, const char* value)
-{
+void applyMonotonic(fon::ProsodyChannel& ch, const char* value) {
     const bool up = std::string_view(value) == "+", down = std::string_view(value) == "-";
     if (*value == '\0') {
         ch.monotonic = 0;
@@ -31,8 +29,7 @@ void applyMonotonic(fon::ProsodyChannel& ch, const char* value)
 
 // The new pitch-range percent for a "PitchDelta" value; none when the
 // value has no form it knows.
-std::optional<int64_t> pitchDelta(const fon::ProsodyChannel& ch, int64_t p, const char* value)
-{
+std::optional<int64_t> pitchDelta(const fon::ProsodyChannel& ch, int64_t p, const char* value) {
     const int64_t b = ch.baselineRange.defaultValue;
     const int64_t a = SNVScaleBySemitones(static_cast<uint32_t>(b), kRangeSpan) - b;
     if (*value == '\0') return 100;
@@ -44,7 +41,10 @@ std::optional<int64_t> pitchDelta(const fon::ProsodyChannel& ch, int64_t p, cons
         return n ? std::optional<int64_t>(*n) : std::nullopt;
     };
     // b raised by x tenths of a semitone.
-    auto raised = [&](int64_t x) { return static_cast<int64_t>(SNVScaleBySemitones(static_cast<uint32_t>(b), static_cast<int32_t>(std::min<int64_t>(x, INT32_MAX)))); };
+    auto raised = [&](int64_t x) {
+        return static_cast<int64_t>(
+            SNVScaleBySemitones(static_cast<uint32_t>(b), static_cast<int32_t>(std::min<int64_t>(x, INT32_MAX))));
+    };
     if (auto n = number("+%")) return p + *n;
     if (auto n = number("-%")) return std::max<int64_t>(p - *n, 0);
     if (auto n = number("=%")) return p * *n / 100;
@@ -62,8 +62,7 @@ std::optional<int64_t> pitchDelta(const fon::ProsodyChannel& ch, int64_t p, cons
 
 }  // namespace
 
-void FonPitchTags(fon::ProsodyChannel& ch, uint32_t phoneme)
-{
+void FonPitchTags(fon::ProsodyChannel& ch, uint32_t phoneme) {
     FonSentenceType& s = *ch.sentence;
     FonPhraseType* phrase = fon::currentPhrase(s);
     fon::forEachTag(s.phonemes[phoneme].tags, [&](uint32_t code, const char* value) {

@@ -1,5 +1,4 @@
 #include "fon/prosodic_labels.h"
-
 #include "core/text/labels.h"
 
 namespace {

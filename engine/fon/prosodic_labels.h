@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include "core/stage/phoneme_table.h"
 #include "snv/snvdefs.h"
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include "core/stage/stage_records.h"
 
 // The next or previous word of the current phrase that is not of boundary

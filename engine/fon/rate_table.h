@@ -3,12 +3,11 @@
 #pragma once
 
 #include <cstdint>
-
 #include "core/config/prosody.h"
 
 constexpr int FON_RATE_ROWS = 18;
 constexpr int FON_RATE_LEVELS = 11;
-constexpr int FON_RATE_VALUES = 2 * FON_RATE_LEVELS;   // {normal phrase, short phrase} per level
+constexpr int FON_RATE_VALUES = 2 * FON_RATE_LEVELS;  // {normal phrase, short phrase} per level
 
 // The built-in table (rate_table_data.cpp).
 extern const uint16_t FonRateTable[FON_RATE_ROWS][FON_RATE_VALUES];

@@ -1,7 +1,5 @@
 #include "fon/syllables.h"
-
 #include <algorithm>
-
 #include "fon/phrase_view.h"
 
 namespace fon {
@@ -12,8 +10,7 @@ enum class SyllableState { Start, Onset, Semi, Nucleus, Obstruent, Coda };
 
 enum class Sound { Skipped, Pause, Vowel, Semi, Consonant, Other };
 
-Sound soundOf(const FonSentenceType& s, uint32_t j)
-{
+Sound soundOf(const FonSentenceType& s, uint32_t j) {
     uint8_t code = s.phonemes[j].code;
     if (code == FON_CODE_UNKNOWN) return Sound::Skipped;
     if (isPause(code)) return Sound::Pause;
@@ -29,13 +26,11 @@ Sound soundOf(const FonSentenceType& s, uint32_t j)
 class EndList {
 public:
     explicit EndList(uint32_t* ends) : ends_(ends) {}
-    void place(uint32_t at)
-    {
+    void place(uint32_t at) {
         if (count_ >= FON_MAX_SYLLABLE_ENDS || (count_ > 0 && at <= ends_[count_ - 1])) return;
         ends_[count_++] = at;
     }
-    void moveLast(uint32_t at)
-    {
+    void moveLast(uint32_t at) {
         if (count_ == 0) return;
         if (count_ == 1 || at > ends_[count_ - 2]) ends_[count_ - 1] = at;
     }
@@ -48,22 +43,23 @@ private:
 };
 
 // A vowel that joins the one before it into a diphthong.
-bool isGlide(FonFeatureMask f)
-{
+bool isGlide(FonFeatureMask f) {
     return FonHasFeature(f, FON_FEAT_VOWEL | FON_VOW_HIGH) && FonHasFeature(f, kReducedVowel);
 }
 
-SyllableState afterNucleus(const FonSentenceType& s, uint32_t j, Sound sound, EndList& ends)
-{
+SyllableState afterNucleus(const FonSentenceType& s, uint32_t j, Sound sound, EndList& ends) {
     FonFeatureMask f = phonemeFeatures(s, j);
     switch (sound) {
-    case Sound::Vowel:
-        if (!isGlide(f)) ends.place(j - 1);   // hiatus
-        return SyllableState::Nucleus;
-    case Sound::Semi: ends.place(j - 1); return SyllableState::Semi;
-    case Sound::Pause: ends.place(j - 1); ends.place(j); return SyllableState::Start;
-    case Sound::Consonant: break;
-    default: return SyllableState::Nucleus;
+        case Sound::Vowel:
+            if (!isGlide(f)) ends.place(j - 1);  // hiatus
+            return SyllableState::Nucleus;
+        case Sound::Semi: ends.place(j - 1); return SyllableState::Semi;
+        case Sound::Pause:
+            ends.place(j - 1);
+            ends.place(j);
+            return SyllableState::Start;
+        case Sound::Consonant: break;
+        default: return SyllableState::Nucleus;
     }
     bool palatal = FonHasFeature(f, FON_FEAT_CONSONANT | FON_CONS_PALATAL) ||
                    FonHasFeature(f, FON_FEAT_CONSONANT | FON_CONS_POSTALVEOLAR);
@@ -79,52 +75,50 @@ SyllableState afterNucleus(const FonSentenceType& s, uint32_t j, Sound sound, En
 
 // After a vowel and one consonant: a vowel or a semi-consonant takes the
 // consonant into its syllable; after an obstruent a liquid does too.
-SyllableState afterConsonant(const FonSentenceType& s, uint32_t j, Sound sound, bool obstruent, EndList& ends)
-{
+SyllableState afterConsonant(const FonSentenceType& s, uint32_t j, Sound sound, bool obstruent, EndList& ends) {
     FonFeatureMask f = phonemeFeatures(s, j);
     bool liquid = FonHasFeature(f, FON_FEAT_CONSONANT | FON_CONS_LATERAL) ||
                   FonHasFeature(f, FON_FEAT_CONSONANT | FON_CONS_TRILL);
     switch (sound) {
-    case Sound::Vowel: ends.place(j - 2); return SyllableState::Nucleus;
-    case Sound::Semi: ends.place(j - 2); return SyllableState::Semi;
-    case Sound::Pause: ends.place(j - 1); ends.place(j); return SyllableState::Start;
-    case Sound::Consonant:
-        ends.place(obstruent && liquid ? j - 2 : j - 1);
-        return SyllableState::Onset;
-    default: return obstruent ? SyllableState::Obstruent : SyllableState::Coda;
+        case Sound::Vowel: ends.place(j - 2); return SyllableState::Nucleus;
+        case Sound::Semi: ends.place(j - 2); return SyllableState::Semi;
+        case Sound::Pause:
+            ends.place(j - 1);
+            ends.place(j);
+            return SyllableState::Start;
+        case Sound::Consonant: ends.place(obstruent && liquid ? j - 2 : j - 1); return SyllableState::Onset;
+        default: return obstruent ? SyllableState::Obstruent : SyllableState::Coda;
     }
 }
 
-SyllableState step(const FonSentenceType& s, uint32_t j, SyllableState state, EndList& ends)
-{
+SyllableState step(const FonSentenceType& s, uint32_t j, SyllableState state, EndList& ends) {
     Sound sound = soundOf(s, j);
     switch (state) {
-    case SyllableState::Start:
-    case SyllableState::Onset:
-        if (sound == Sound::Semi) return SyllableState::Semi;
-        if (sound == Sound::Vowel) return SyllableState::Nucleus;
-        if (sound != Sound::Pause) return state;
-        if (state == SyllableState::Onset) ends.moveLast(j - 1);
-        ends.place(j);
-        return SyllableState::Start;
-    case SyllableState::Semi:
-        if (sound == Sound::Vowel) return SyllableState::Nucleus;
-        if (sound == Sound::Semi) return SyllableState::Semi;
-        ends.place(j - 1);
-        if (sound != Sound::Pause) return SyllableState::Onset;
-        ends.place(j);
-        return SyllableState::Start;
-    case SyllableState::Nucleus: return afterNucleus(s, j, sound, ends);
-    case SyllableState::Obstruent: return afterConsonant(s, j, sound, true, ends);
-    case SyllableState::Coda: return afterConsonant(s, j, sound, false, ends);
+        case SyllableState::Start:
+        case SyllableState::Onset:
+            if (sound == Sound::Semi) return SyllableState::Semi;
+            if (sound == Sound::Vowel) return SyllableState::Nucleus;
+            if (sound != Sound::Pause) return state;
+            if (state == SyllableState::Onset) ends.moveLast(j - 1);
+            ends.place(j);
+            return SyllableState::Start;
+        case SyllableState::Semi:
+            if (sound == Sound::Vowel) return SyllableState::Nucleus;
+            if (sound == Sound::Semi) return SyllableState::Semi;
+            ends.place(j - 1);
+            if (sound != Sound::Pause) return SyllableState::Onset;
+            ends.place(j);
+            return SyllableState::Start;
+        case SyllableState::Nucleus: return afterNucleus(s, j, sound, ends);
+        case SyllableState::Obstruent: return afterConsonant(s, j, sound, true, ends);
+        case SyllableState::Coda: return afterConsonant(s, j, sound, false, ends);
     }
     return state;
 }
 
 }  // namespace
 
-uint32_t syllableCount(const FonSentenceType& s)
-{
+uint32_t syllableCount(const FonSentenceType& s) {
     uint32_t count = phonemeCount(s);
     if (count == 0 || s.syllableEnds == nullptr) return 0;
     for (uint32_t i = 0; i < static_cast<uint32_t>(FON_SYLLABLE_ENDS); ++i) {
@@ -133,8 +127,7 @@ uint32_t syllableCount(const FonSentenceType& s)
     return FON_SYLLABLE_ENDS;
 }
 
-uint32_t syllableOf(const FonSentenceType& s, uint32_t j)
-{
+uint32_t syllableOf(const FonSentenceType& s, uint32_t j) {
     uint32_t count = syllableCount(s);
     for (uint32_t i = 0; i < count; ++i) {
         if (s.syllableEnds[i] >= j) return i;
@@ -142,13 +135,11 @@ uint32_t syllableOf(const FonSentenceType& s, uint32_t j)
     return count > 0 ? count - 1 : 0;
 }
 
-uint32_t syllableFirst(const FonSentenceType& s, uint32_t syllable)
-{
+uint32_t syllableFirst(const FonSentenceType& s, uint32_t syllable) {
     return syllable == 0 || syllable > syllableCount(s) ? 0 : s.syllableEnds[syllable - 1] + 1;
 }
 
-uint32_t syllableLast(const FonSentenceType& s, uint32_t syllable)
-{
+uint32_t syllableLast(const FonSentenceType& s, uint32_t syllable) {
     uint32_t count = phonemeCount(s);
     if (count == 0 || syllable >= syllableCount(s)) return count > 0 ? count - 1 : 0;
     return std::min(s.syllableEnds[syllable], count - 1);
@@ -158,8 +149,7 @@ uint32_t syllableLast(const FonSentenceType& s, uint32_t syllable)
 
 using namespace fon;
 
-uint32_t FonSyllabify(FonSentenceType& sentence)
-{
+uint32_t FonSyllabify(FonSentenceType& sentence) {
     uint32_t count = phonemeCount(sentence);
     if (sentence.syllableEnds == nullptr) return 0;
     EndList ends(sentence.syllableEnds);
@@ -174,8 +164,7 @@ uint32_t FonSyllabify(FonSentenceType& sentence)
     return ends.count();
 }
 
-uint8_t FonSyllableKind(const FonSentenceType& sentence, uint32_t first, uint32_t last)
-{
+uint8_t FonSyllableKind(const FonSentenceType& sentence, uint32_t first, uint32_t last) {
     if (first == last && isPause(sentence.phonemes[first].code)) return kPauseSyllable;
     bool stressed = false;
     for (uint32_t j = first; j <= last; ++j) stressed = stressed || isStressedVowel(sentence, j);

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include "core/stage/stage_records.h"
 
 // Most syllable ends a phrase records; the entry after them holds the

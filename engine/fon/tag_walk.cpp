@@ -1,12 +1,10 @@
 #include "fon/tag_walk.h"
-
 #include <algorithm>
 #include <cstring>
 
 namespace fon {
 
-std::optional<uint32_t> parseDecimal(const char* text)
-{
+std::optional<uint32_t> parseDecimal(const char* text) {
     if (text == nullptr || *text == '\0') return std::nullopt;
     uint64_t n = 0;
     for (const char* p = text; *p != '\0'; ++p) {
@@ -16,8 +14,7 @@ std::optional<uint32_t> parseDecimal(const char* text)
     return static_cast<uint32_t>(n);
 }
 
-const char* afterPrefix(const char* text, const char* prefix)
-{
+const char* afterPrefix(const char* text, const char* prefix) {
     size_t length = std::strlen(prefix);
     return std::strncmp(text, prefix, length) == 0 ? text + length : nullptr;
 }

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <optional>
-
 #include "core/text/control_tags.h"
 
 namespace fon {
@@ -14,8 +13,7 @@ constexpr size_t kTagValueSize = 512;
 
 // Calls visit(code, value) for every tag of text, in the order of the text.
 template <typename Visit>
-void forEachTag(const char* text, Visit visit)
-{
+void forEachTag(const char* text, Visit visit) {
     char value[kTagValueSize];
     for (const char* p = text; p != nullptr && *p != '\0';) {
         int code = SNV_TAG_NONE;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <initializer_list>
-
 #include "core/stage/stage_records.h"
 
 constexpr int FON_DEFAULT_DIC_TEMPLATES = 43;
@@ -15,8 +14,7 @@ extern const FonToneTemplate FonDefaultIntTemplates[FON_DEFAULT_INT_TEMPLATES];
 namespace fon {
 
 // A template of the given anchors {kind, offset, reserved, pitch}, ended.
-constexpr FonToneTemplate toneTemplate(std::initializer_list<FonToneAnchor> anchors)
-{
+constexpr FonToneTemplate toneTemplate(std::initializer_list<FonToneAnchor> anchors) {
     FonToneTemplate t{};
     int i = 0;
     for (const FonToneAnchor& anchor : anchors) {

@@ -1,23 +1,20 @@
 #include "fon/volume.h"
-
 #include <algorithm>
 #include <cstdlib>
-
 #include "fon/phrase_view.h"
 #include "fon/tag_walk.h"
 
 namespace {
 
-constexpr uint32_t kTagVolumeShort = 4;   // "V"
-constexpr uint32_t kTagVolume = 57;       // "volume"
+constexpr uint32_t kTagVolumeShort = 4;  // "V"
+constexpr uint32_t kTagVolume = 57;      // "volume"
 
 constexpr uint32_t kVolumeStep = 1310;
 constexpr uint32_t kLoudest = 26214;
 
 bool is(const char* value, char sign) { return value[0] == sign && value[1] == '\0'; }
 
-void applyShortVolume(fon::ProsodyChannel& ch, const char* value)
-{
+void applyShortVolume(fon::ProsodyChannel& ch, const char* value) {
     if (*value == '\0') {
         ch.volume = fon::kNominalVolume;
     } else if (is(value, '+')) {
@@ -29,8 +26,7 @@ void applyShortVolume(fon::ProsodyChannel& ch, const char* value)
     }
 }
 
-void applyVolume(fon::ProsodyChannel& ch, const char* value)
-{
+void applyVolume(fon::ProsodyChannel& ch, const char* value) {
     if (*value == '\0') {
         ch.volume = ch.volumeRange.defaultValue;
     } else if (is(value, '+')) {
@@ -45,16 +41,14 @@ void applyVolume(fon::ProsodyChannel& ch, const char* value)
 
 }  // namespace
 
-void fon::applyVolumeTags(ProsodyChannel& ch, const char* tags)
-{
+void fon::applyVolumeTags(ProsodyChannel& ch, const char* tags) {
     forEachTag(tags, [&](uint32_t code, const char* value) {
         if (code == kTagVolumeShort) applyShortVolume(ch, value);
         if (code == kTagVolume) applyVolume(ch, value);
     });
 }
 
-void FonApplyVolume(fon::ProsodyChannel& ch)
-{
+void FonApplyVolume(fon::ProsodyChannel& ch) {
     if (ch.sentence == nullptr || ch.sentence->phonemes == nullptr) return;
     FonSentenceType& s = *ch.sentence;
     const uint32_t count = fon::phonemeCount(s);

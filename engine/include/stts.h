@@ -41,16 +41,16 @@ typedef uint32_t SNVResult;
 
 /* Results of the calling frame every function shares (the values of the
  * system's one table of result codes, repeated here for C callers). */
-#define TTS_OK 0u
-#define TTS_E_INVALID_HANDLE 0xE0060003u   /* null, deleted or wrong kind of handle */
+#define TTS_OK                 0u
+#define TTS_E_INVALID_HANDLE   0xE0060003u /* null, deleted or wrong kind of handle */
 #define TTS_E_INVALID_ARGUMENT 0xE006001Cu /* also a bad handle where a function says so */
-#define TTS_E_WRONG_THREAD 0xE0060042u     /* an instance called from another thread than its creator */
+#define TTS_E_WRONG_THREAD     0xE0060042u /* an instance called from another thread than its creator */
 /* The function is not available in this build of the engine; its name and
  * the reason are in the handle's error text. */
-#define TTS_E_NOT_IMPLEMENTED 0xE00600F0u
+#define TTS_E_NOT_IMPLEMENTED  0xE00600F0u
 
 /* Size of the text buffers the interface fills (parameters, descriptions). */
-#define TTS_TEXT_SIZE 512
+#define TTS_TEXT_SIZE         512
 /* Size of the buffer ttsGetVersionInfo fills. */
 #define TTS_VERSION_INFO_SIZE 75
 
@@ -59,26 +59,26 @@ typedef struct ttsHandleRecord* ttsHandleType;
 
 /* Events (the event argument of callbacks and the offset of the window
  * messages TTS_EVENT_MESSAGE_BASE + event). */
-#define TTSEVT_BOOKMARK 0
-#define TTSEVT_DATA 1
-#define TTSEVT_AUDIOSTART 2
-#define TTSEVT_ENDOFSPEECH 3
-#define TTSEVT_FREESPACE 4
-#define TTSEVT_OVERFLOW 5
-#define TTSEVT_ERROR 6
-#define TTSEVT_PAUSE 7
-#define TTSEVT_RESUME 8
-#define TTSEVT_POSITION 9
-#define TTSEVT_TAG 10
-#define TTSEVT_NOTSENT 11
-#define TTSEVT_PHONEMES 12
-#define TTSEVT_TRACE 13
+#define TTSEVT_BOOKMARK          0
+#define TTSEVT_DATA              1
+#define TTSEVT_AUDIOSTART        2
+#define TTSEVT_ENDOFSPEECH       3
+#define TTSEVT_FREESPACE         4
+#define TTSEVT_OVERFLOW          5
+#define TTSEVT_ERROR             6
+#define TTSEVT_PAUSE             7
+#define TTSEVT_RESUME            8
+#define TTSEVT_POSITION          9
+#define TTSEVT_TAG               10
+#define TTSEVT_NOTSENT           11
+#define TTSEVT_PHONEMES          12
+#define TTSEVT_TRACE             13
 #define TTSEVT_WORDTRANSCRIPTION 14
-#define TTSEVT_TEXT 15
-#define TTSEVT_SENTENCE 16
-#define TTSEVT_AUDIO 17
-#define TTSEVT_VOICECHANGE 18
-#define TTSEVT_LANGUAGECHANGE 19
+#define TTSEVT_TEXT              15
+#define TTSEVT_SENTENCE          16
+#define TTSEVT_AUDIO             17
+#define TTSEVT_VOICECHANGE       18
+#define TTSEVT_LANGUAGECHANGE    19
 
 /* WM_USER + 100: a window registered for events receives this plus the event,
  * with the event's parameter as wParam and the registered value as lParam. */
@@ -151,26 +151,26 @@ typedef enum ttsPhoneticFunction {
 
 /* What ttsRegisterCallback registers. */
 typedef enum ttsCallbackKind {
-    TTS_CALLBACK_FUNCTION = 0,          /* a ttsEventCallbackType and its user value */
-    TTS_CALLBACK_WINDOW = 1,            /* a window and the lParam of its event messages */
-    TTS_CALLBACK_NONE = 2,              /* accepted, nothing is stored */
-    TTS_CALLBACK_AUDIO_DESTINATION = 3  /* the table function of the application's own audio destination */
+    TTS_CALLBACK_FUNCTION = 0,         /* a ttsEventCallbackType and its user value */
+    TTS_CALLBACK_WINDOW = 1,           /* a window and the lParam of its event messages */
+    TTS_CALLBACK_NONE = 2,             /* accepted, nothing is stored */
+    TTS_CALLBACK_AUDIO_DESTINATION = 3 /* the table function of the application's own audio destination */
 } ttsCallbackKind;
 
 /* The application's event function: (event, parameter, user value). The
  * parameter is a number or a pointer, as the event says. */
-typedef int32_t (TTSAPI *ttsEventCallbackType)(uint32_t event, uintptr_t param, intptr_t user);
+typedef int32_t(TTSAPI* ttsEventCallbackType)(uint32_t event, uintptr_t param, intptr_t user);
 
 /* What the parameter of TTSEVT_DATA points to, valid during the callback:
  * one audio block of at most 250 ms. */
 #define TTS_BLOCK_TAGS_SIZE 512
 typedef struct ttsAudioBlock {
-    uint8_t* samples;            /* bytes samples in the output coding */
-    uint32_t capacity;           /* bytes of a full block */
-    uint32_t ipa;                /* IPA code of the phoneme starting in the block; 0xFFFFFFFF when none */
+    uint8_t* samples;  /* bytes samples in the output coding */
+    uint32_t capacity; /* bytes of a full block */
+    uint32_t ipa;      /* IPA code of the phoneme starting in the block; 0xFFFFFFFF when none */
     uint32_t bytes;
-    uint16_t duration;           /* milliseconds */
-    uint8_t phonemeStart;        /* 1 when a phoneme starts in the block */
+    uint16_t duration;              /* milliseconds */
+    uint8_t phonemeStart;           /* 1 when a phoneme starts in the block */
     char tags[TTS_BLOCK_TAGS_SIZE]; /* the control tags of the block's phonemes */
 } ttsAudioBlock;
 
@@ -202,10 +202,9 @@ STTS_API SNVResult TTSAPI ttsRemoveLexiconEntry(ttsHandleType lexicon, const cha
  * ttsInputType, ttsTextCoding, ttsReadingMode and ttsProcessingMode. */
 STTS_API SNVResult TTSAPI ttsRead(ttsHandleType handle, const void* text, uint32_t inputType, uint32_t coding,
                                   uint32_t readingMode, uint32_t processingMode);
-STTS_API SNVResult TTSAPI ttsValidateXML(ttsHandleType instance, const void* text, uint32_t inputType,
+STTS_API SNVResult TTSAPI ttsValidateXML(ttsHandleType instance, const void* text, uint32_t inputType, uint32_t coding);
+STTS_API SNVResult TTSAPI ttsSSMLConvert(ttsHandleType instance, const void* text, char** converted, uint32_t inputType,
                                          uint32_t coding);
-STTS_API SNVResult TTSAPI ttsSSMLConvert(ttsHandleType instance, const void* text, char** converted,
-                                         uint32_t inputType, uint32_t coding);
 STTS_API SNVResult TTSAPI ttsStop(ttsHandleType handle);
 STTS_API SNVResult TTSAPI ttsPause(ttsHandleType handle);
 STTS_API SNVResult TTSAPI ttsResume(ttsHandleType handle);

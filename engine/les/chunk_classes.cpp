@@ -1,8 +1,6 @@
 #include "les/chunk_classes.h"
-
 #include <cstdio>
 #include <cstring>
-
 #include "core/text/labels.h"
 #include "les/chunk_kinds.h"
 #include "les/language.h"
@@ -26,9 +24,7 @@ struct WordMarks {
     bool unstressed = false;
 };
 
-WordMarks marksOf(const char* tags) {
-    return {les::hasTag(tags, SNV_TAG_NAME), les::hasTag(tags, SNV_TAG_UNSTRESSED)};
-}
+WordMarks marksOf(const char* tags) { return {les::hasTag(tags, SNV_TAG_NAME), les::hasTag(tags, SNV_TAG_UNSTRESSED)}; }
 
 // An opening or closing quote; the quotation records where it opened.
 void trackQuote(LesChannelType& channel, uint8_t first) {
@@ -59,9 +55,7 @@ void classifyPunctuation(const ChunkInHand& hand) {
     hand.add(text, {SNV_POS_PAUSA, strength, SNV_POS_INDEF, 0});
 }
 
-bool holdsPhonetic(const char* tags) {
-    return les::hasTag(tags, SNV_TAG_PHONETIC) || les::hasTag(tags, SNV_TAG_SAMPA);
-}
+bool holdsPhonetic(const char* tags) { return les::hasTag(tags, SNV_TAG_PHONETIC) || les::hasTag(tags, SNV_TAG_SAMPA); }
 
 void classifyTag(const ChunkInHand& hand) {
     const char* text = hand.channel.chunkText;
@@ -189,8 +183,7 @@ void LesParseSentenceTags(LesChannelType& channel, bool* spellChunk) {
         if (code == SNV_TAG_SPELL) {
             if (value[0] >= '0' && value[0] <= '2' && !value[1])
                 params.spellingLevel = les::spellingLetterOf(static_cast<les::SpellingLevel>(value[0] - '0'));
-            else
-                *spellChunk = true;
+            else *spellChunk = true;
         } else if (code == SNV_TAG_ANALYSIS_ON || code == SNV_TAG_ANALYSIS_OFF) {
             params.grammaticalAnalysis = code == SNV_TAG_ANALYSIS_ON;
         } else {

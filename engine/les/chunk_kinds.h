@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-
 #include "core/stage/channel_records.h"
 #include "core/text/labels.h"
 #include "les/les_channel.h"

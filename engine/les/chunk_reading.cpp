@@ -1,5 +1,4 @@
 #include "les/chunk_reading.h"
-
 #include <cstring>
 
 namespace {

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <string>
-
 #include "core/stage/language_module.h"
 #include "les/les_channel.h"
 

@@ -2,7 +2,6 @@
 // rules below; the chunk ends before the first character whose kind differs
 // from the chunk's, unless a rule keeps it in the chunk whatever its kind.
 #include "les/chunk_scanner.h"
-
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -162,8 +161,7 @@ private:
         const uint8_t before = t_.at(i - 1);
         if (i == start_ && t_.at(i + 1) == '.' && (i == 0 || isWhite(before) || isDoubleQuote(before)))
             return as(LesChunkKind::SIGLA);
-        if (inside(LesChunkKind::SIGLA))
-            return i - start_ == 2 && LesIsLetter(t_.at(i + 1), graphemes_) ? kEnd : kKeep;
+        if (inside(LesChunkKind::SIGLA)) return i - start_ == 2 && LesIsLetter(t_.at(i + 1), graphemes_) ? kEnd : kKeep;
         return as(LesChunkKind::PAROLA);
     }
 
@@ -215,32 +213,30 @@ private:
         if (subToken_) return as(LesChunkKind::SPECIALE);
         const uint8_t after = t_.at(i + 1);
         switch (chunk_) {
-        case LesChunkKind::SIGLA:
-            if (after == 0 || isWhite(after)) {
-                const auto withDot = std::string_view(reinterpret_cast<const char*>(t_.bytes) + start_, i + 1 - start_);
-                return dottedInitials(withDot, graphemes_) ? kKeep : kEnd;
-            }
-            if (LesIsLetter(after, graphemes_) || isDigit(after)) return kKeep;
-            if (isOneOf(after, kAfterFinalDot)) return kKeepAndStop;
-            return kEnd;
-        case LesChunkKind::INTERNET:
-            return alnumAhead(t_, i, graphemes_) ? kKeep : kEnd;
-        case LesChunkKind::TAG:
-        case LesChunkKind::PUNTEGGIATURA:
-            return kKeep;
-        default:
-            if (after == 0 || isWhite(after) || isOneOf(after, kAfterPunctuationDot))
-                return as(LesChunkKind::PUNTEGGIATURA);
-            if (inside(LesChunkKind::NUMERO) && isDigit(after)) return kKeep;
-            if (inside(LesChunkKind::PAROLA) && LesIsLetter(after, graphemes_))
-                return {Step::Become, LesChunkKind::SIGLA};
-            return as(LesChunkKind::SPECIALE);
+            case LesChunkKind::SIGLA:
+                if (after == 0 || isWhite(after)) {
+                    const auto withDot =
+                        std::string_view(reinterpret_cast<const char*>(t_.bytes) + start_, i + 1 - start_);
+                    return dottedInitials(withDot, graphemes_) ? kKeep : kEnd;
+                }
+                if (LesIsLetter(after, graphemes_) || isDigit(after)) return kKeep;
+                if (isOneOf(after, kAfterFinalDot)) return kKeepAndStop;
+                return kEnd;
+            case LesChunkKind::INTERNET: return alnumAhead(t_, i, graphemes_) ? kKeep : kEnd;
+            case LesChunkKind::TAG:
+            case LesChunkKind::PUNTEGGIATURA: return kKeep;
+            default:
+                if (after == 0 || isWhite(after) || isOneOf(after, kAfterPunctuationDot))
+                    return as(LesChunkKind::PUNTEGGIATURA);
+                if (inside(LesChunkKind::NUMERO) && isDigit(after)) return kKeep;
+                if (inside(LesChunkKind::PAROLA) && LesIsLetter(after, graphemes_))
+                    return {Step::Become, LesChunkKind::SIGLA};
+                return as(LesChunkKind::SPECIALE);
         }
     }
 
     Step slash() const {
-        if (!subToken_ &&
-            (inside(LesChunkKind::NUMERO) || inside(LesChunkKind::TAG) || inside(LesChunkKind::INTERNET)))
+        if (!subToken_ && (inside(LesChunkKind::NUMERO) || inside(LesChunkKind::TAG) || inside(LesChunkKind::INTERNET)))
             return kKeep;
         return as(LesChunkKind::SPECIALE);
     }
@@ -293,15 +289,15 @@ LesChunkKind LesNextChunk(const char* text, int32_t limit, char* out, int32_t* p
 
 const char* LesChunkKindName(LesChunkKind kind) {
     switch (kind) {
-    case LesChunkKind::SKIP: return "SKIP";
-    case LesChunkKind::NUMERO: return "NUMERO";
-    case LesChunkKind::SPECIALE: return "SPECIALE";
-    case LesChunkKind::PAROLA: return "PAROLA";
-    case LesChunkKind::SIGLA: return "SIGLA";
-    case LesChunkKind::TAG: return "TAG";
-    case LesChunkKind::PUNTEGGIATURA: return "PUNTEGGIATURA";
-    case LesChunkKind::FINE: return "FINE";
-    case LesChunkKind::INTERNET: return "INTERNET";
+        case LesChunkKind::SKIP: return "SKIP";
+        case LesChunkKind::NUMERO: return "NUMERO";
+        case LesChunkKind::SPECIALE: return "SPECIALE";
+        case LesChunkKind::PAROLA: return "PAROLA";
+        case LesChunkKind::SIGLA: return "SIGLA";
+        case LesChunkKind::TAG: return "TAG";
+        case LesChunkKind::PUNTEGGIATURA: return "PUNTEGGIATURA";
+        case LesChunkKind::FINE: return "FINE";
+        case LesChunkKind::INTERNET: return "INTERNET";
     }
     return "ERRORE";
 }

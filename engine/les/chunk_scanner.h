@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include "core/stage/stage_records.h"
 #include "snv/langtables.h"
 

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-
 #include "les/chunk_kinds.h"
 #include "les/chunk_scanner.h"
 #include "les/lexicon.h"

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include "core/config/settings.h"
 #include "core/stage/language_module.h"
 #include "core/stage/stage_records.h"
@@ -45,19 +44,19 @@ struct LesSessionRecord {
 
 // The language procedures LES binds; null when not bound.
 struct LesProcedures {
-    SNVSentenceProcedure accenta = nullptr;                    // 6
-    SNVNormalizzaAccentoProcedure normalizzaAccento = nullptr; // 7
-    SNVPronunciabileProcedure pronunciabile = nullptr;         // 8
-    SNVIniNumeriProcedure iniNumeri = nullptr;                 // 9
-    SNVSentenceProcedure analizza = nullptr;                   // 10
-    SNVGetSymbolNameProcedure getSymbolName = nullptr;         // 11
-    SNVSentenceProcedure gradiAccentuali = nullptr;            // 12
-    SNVSentenceProcedure confiniProsodici = nullptr;           // 13
-    SNVScomponiParolaProcedure scomponiParola = nullptr;       // 14
+    SNVSentenceProcedure accenta = nullptr;                           // 6
+    SNVNormalizzaAccentoProcedure normalizzaAccento = nullptr;        // 7
+    SNVPronunciabileProcedure pronunciabile = nullptr;                // 8
+    SNVIniNumeriProcedure iniNumeri = nullptr;                        // 9
+    SNVSentenceProcedure analizza = nullptr;                          // 10
+    SNVGetSymbolNameProcedure getSymbolName = nullptr;                // 11
+    SNVSentenceProcedure gradiAccentuali = nullptr;                   // 12
+    SNVSentenceProcedure confiniProsodici = nullptr;                  // 13
+    SNVScomponiParolaProcedure scomponiParola = nullptr;              // 14
     SNVEspandiAbbreviazioniProcedure espandiAbbreviazioni = nullptr;  // 15
-    SNVDateOrderProcedure dateOrder = nullptr;                 // 16
-    SNVElaboraProcedure elaboraParola = nullptr;               // 30
-    SNVElaboraProcedure elaboraSpeciale = nullptr;             // 31
+    SNVDateOrderProcedure dateOrder = nullptr;                        // 16
+    SNVElaboraProcedure elaboraParola = nullptr;                      // 30
+    SNVElaboraProcedure elaboraSpeciale = nullptr;                    // 31
 };
 
 struct LesChannelType {
@@ -67,10 +66,10 @@ struct LesChannelType {
 
     LesSessionRecord* session = nullptr;
     SNVLogContext* log = nullptr;
-    SNVUrlSettings* url = nullptr;                          // the instance's, for lexicon files given as addresses
-    SNVLibrary** library = nullptr;                         // the language library in force
-    const SNVGraphemeRow* graphemes = nullptr;              // of the current language; null while none
-    const TabellaFonemi* voicePhonemes = nullptr;           // checks the transcriptions of lexicons
+    SNVUrlSettings* url = nullptr;                              // the instance's, for lexicon files given as addresses
+    SNVLibrary** library = nullptr;                             // the language library in force
+    const SNVGraphemeRow* graphemes = nullptr;                  // of the current language; null while none
+    const TabellaFonemi* voicePhonemes = nullptr;               // checks the transcriptions of lexicons
     const SNVLanguageChannelTable* languageChannels = nullptr;  // of the language whose LES channel is open
     char languageName[SNV_LANGUAGE_NAME_SIZE] = {};
     LesProcedures procedures;
@@ -100,7 +99,7 @@ struct LesChannelType {
     // record, or ownParams for a channel opened without one.
     SNVInstanceParams* params = nullptr;
     SNVInstanceParams ownParams{};
-    bool spellAll = false;                                  // the "sp" tag
+    bool spellAll = false;  // the "sp" tag
     bool lexiconHandlesOff = false;
 
     // The chunk window: windowRecords records at window, windowFilled of
@@ -117,8 +116,8 @@ struct LesChannelType {
     int32_t singleQuote = -1;
     int32_t doubleQuote = -1;
 
-    int32_t numberKind = 0;                                  // of the current chunk
-    bool spaceFull = false;                                  // a word of this sentence found no room
+    int32_t numberKind = 0;  // of the current chunk
+    bool spaceFull = false;  // a word of this sentence found no room
     // Control tags waiting for the next word.
     char waitingTags[les::kMaxTagChars + 1] = {};
 };

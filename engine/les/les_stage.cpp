@@ -1,9 +1,7 @@
 #include "les/les_stage.h"
-
 #include <cstring>
 #include <memory>
 #include <new>
-
 #include "core/record/change_payloads.h"
 #include "core/stage/stage_ops.h"
 #include "core/stage/text_blocks.h"

@@ -1,8 +1,6 @@
 #include "les/les_words.h"
-
 #include <cstring>
 #include <string>
-
 #include "core/text/labels.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdio>
-
 #include "les/les_channel.h"
 
 // Hands the sentence's words, from the first up to the first without text,

@@ -1,13 +1,12 @@
 // What loading and look-up share, the destroy callback, saving, and taking a
 // lexicon from a session's cache.
+#include "les/lexicon.h"
 #include <algorithm>
 #include <climits>
 #include <cstring>
 #include <memory>
-
-#include "les/chunk_scanner.h"
 #include "core/stage/channel_records.h"
-#include "les/lexicon.h"
+#include "les/chunk_scanner.h"
 
 void LesFreeLexicon(void* lexicon, void* /*channel*/) {
     std::unique_ptr<LesLexiconType> owned(static_cast<LesLexiconType*>(lexicon));

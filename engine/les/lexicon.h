@@ -9,19 +9,18 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
 #include "les/les_channel.h"
 #include "snv/containers.h"
 
 // An entry whose left side is one chunk.
 struct LesLexiconPair {
-    std::string left;   // folded and normalised; an exact entry's begins with "\x" and keeps its case
+    std::string left;  // folded and normalised; an exact entry's begins with "\x" and keeps its case
     std::string right;
 };
 
 // An entry whose left side is several chunks.
 struct LesLexiconEntryType {
-    std::string left;                 // the whole left side, folded and normalised
+    std::string left;  // the whole left side, folded and normalised
     std::string right;
     std::vector<std::string> chunks;  // the left side's chunks
 };

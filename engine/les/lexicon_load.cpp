@@ -6,13 +6,12 @@
 #include <cstring>
 #include <memory>
 #include <new>
-
 #include "core/text/control_tags.h"
 #include "core/text/lexicon_file.h"
 #include "core/text/lexicon_line.h"
-#include "phonetics/phonemes.h"
 #include "les/chunk_scanner.h"
 #include "les/lexicon.h"
+#include "phonetics/phonemes.h"
 #include "snv/portable.h"
 
 namespace {

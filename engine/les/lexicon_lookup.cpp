@@ -2,7 +2,6 @@
 // first), then exact entries, then simple ones. Texts compare by bytes.
 #include <algorithm>
 #include <cstring>
-
 #include "les/lexicon.h"
 
 namespace {
@@ -36,10 +35,9 @@ int32_t coveredRecords(const LesChannelType& channel, const LesLexiconEntryType&
 const char* lookupMultiWord(const LesChannelType& channel, const LesChunkType* chunk, const LesLexiconType& lexicon,
                             const std::string& folded, int32_t* consumed) {
     const auto& heads = lexicon.heads;
-    auto head = std::lower_bound(heads.begin(), heads.end(), folded,
-                                 [](const LesLexiconChain& chain, const std::string& key) {
-                                     return chain.firstChunk() < key;
-                                 });
+    auto head =
+        std::lower_bound(heads.begin(), heads.end(), folded,
+                         [](const LesLexiconChain& chain, const std::string& key) { return chain.firstChunk() < key; });
     if (head == heads.end() || head->firstChunk() != folded) return nullptr;
     const LesChunkType* end = windowEnd(channel, chunk);
     for (const LesLexiconEntryType& entry : head->entries) {

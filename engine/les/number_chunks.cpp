@@ -2,7 +2,6 @@
 // words, and Roman numerals that an ordinal or cardinal reading asks for.
 #include <cstring>
 #include <string>
-
 #include "les/chunk_kinds.h"
 #include "les/chunk_reading.h"
 #include "snv/numbers.h"

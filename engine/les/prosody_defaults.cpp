@@ -1,7 +1,5 @@
 #include "les/prosody_defaults.h"
-
 #include <cstring>
-
 #include "core/text/labels.h"
 
 namespace {
@@ -13,16 +11,28 @@ bool endsInApostrophe(const char* text) {
 
 bool isWeakBoundary(uint8_t b) {
     switch (b) {
-        case SNV_BOUNDARY_CL0: case SNV_BOUNDARY_CLI: case SNV_BOUNDARY_LIA: case SNV_BOUNDARY_GCL:
-        case SNV_BOUNDARY_PA0: case SNV_BOUNDARY_PAB: case SNV_BOUNDARY_SKP: return true;
+        case SNV_BOUNDARY_CL0:
+        case SNV_BOUNDARY_CLI:
+        case SNV_BOUNDARY_LIA:
+        case SNV_BOUNDARY_GCL:
+        case SNV_BOUNDARY_PA0:
+        case SNV_BOUNDARY_PAB:
+        case SNV_BOUNDARY_SKP: return true;
         default: return false;
     }
 }
 
 bool isFunctionWord(uint8_t pos) {
     switch (pos) {
-        case SNV_POS_ARTPRON: case SNV_POS_ART: case SNV_POS_PREPS: case SNV_POS_PREPA: case SNV_POS_CONG:
-        case SNV_POS_PRON: case SNV_POS_PRONCLI: case SNV_POS_PRONR: case SNV_POS_NEG: return true;
+        case SNV_POS_ARTPRON:
+        case SNV_POS_ART:
+        case SNV_POS_PREPS:
+        case SNV_POS_PREPA:
+        case SNV_POS_CONG:
+        case SNV_POS_PRON:
+        case SNV_POS_PRONCLI:
+        case SNV_POS_PRONR:
+        case SNV_POS_NEG: return true;
         default: return false;
     }
 }
@@ -87,8 +97,10 @@ void pauseBoundary(const LesSentenceType& sentence, int i) {
 void numberBoundary(LesWordType& word) {
     if (word.boundary == SNV_BOUNDARY_GCL || word.boundary == SNV_BOUNDARY_SEP) {
         switch (word.class2) {
-            case SNV_CLASS_NUMU: case SNV_CLASS_SIGLAU: word.boundary = SNV_BOUNDARY_PAB; break;
-            case SNV_CLASS_NUMM: case SNV_CLASS_SIGLAM: word.boundary = SNV_BOUNDARY_PA0; break;
+            case SNV_CLASS_NUMU:
+            case SNV_CLASS_SIGLAU: word.boundary = SNV_BOUNDARY_PAB; break;
+            case SNV_CLASS_NUMM:
+            case SNV_CLASS_SIGLAM: word.boundary = SNV_BOUNDARY_PA0; break;
             case SNV_CLASS_NUMP: word.boundary = SNV_BOUNDARY_PAU; break;
             default: break;
         }

@@ -1,12 +1,10 @@
 #include "les/sentence_builder.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
 #include <vector>
-
 #include "core/text/labels.h"
 #include "les/chunk_classes.h"
 #include "les/chunk_scanner.h"
@@ -187,8 +185,7 @@ void makeRoom(LesChannelType& channel, int32_t position, int32_t* paragraphPosit
     if (last.kind == LesChunkKind::FINE) ++channel.windowFilled;
     else if (!last.carried) *paragraphPosition = static_cast<int32_t>(last.offset);
     channel.windowFilled = std::min(channel.windowFilled, max);
-    std::memmove(channel.window + position + 1, channel.window + position,
-                 (max - 1 - position) * sizeof(LesChunkType));
+    std::memmove(channel.window + position + 1, channel.window + position, (max - 1 - position) * sizeof(LesChunkType));
 }
 
 }  // namespace
@@ -238,8 +235,8 @@ SNVResult LesCloseSentence(const TopCommonInstanceType* paragraph, LesChannelTyp
     bool spellChunk = false;
     LesParseSentenceTags(channel, &spellChunk);
     const char* waiting = channel.waitingTags;
-    const bool silent = channel.sentence.count == 0 &&
-                        (les::hasTag(waiting, SNV_TAG_AUDIO) || les::hasTag(waiting, SNV_TAG_SILENCE));
+    const bool silent =
+        channel.sentence.count == 0 && (les::hasTag(waiting, SNV_TAG_AUDIO) || les::hasTag(waiting, SNV_TAG_SILENCE));
     const bool languageChange = les::hasTag(waiting, SNV_TAG_LANGUAGE);
     char pause[16];
     std::snprintf(pause, sizeof pause, "%s%s%s%d%s", "\\", "{", SNVControlTagName(SNV_TAG_PAUSE), silent ? 1 : 0, "");

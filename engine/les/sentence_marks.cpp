@@ -1,7 +1,5 @@
 #include "les/sentence_marks.h"
-
 #include <cstring>
-
 #include "core/text/labels.h"
 #include "les/tags.h"
 
@@ -9,9 +7,7 @@ namespace {
 
 bool isOpeningDoubleQuote(uint8_t c) { return c == 0x94 || c == 0x93 || c == '"' || c == 0xAB || c == 0xBB; }
 
-bool isPause(const LesWordType& word) {
-    return word.class1 == SNV_POS_PAUSA || word.class1 == SNV_POS_TRATTINO;
-}
+bool isPause(const LesWordType& word) { return word.class1 == SNV_POS_PAUSA || word.class1 == SNV_POS_TRATTINO; }
 
 // The class named by the value's first three characters.
 template <class Lookup>
@@ -86,7 +82,9 @@ int32_t LesSentenceKind(const LesSentenceType& sentence) {
     switch (c) {
         case '!': return 6;
         case '.': return 0;
-        case ':': case ';': case '\xB6': return 5;
+        case ':':
+        case ';':
+        case '\xB6': return 5;
         case '?':
             for (int i = 0; i < 4 && sentence.words[i].text; ++i)
                 if (sentence.words[i].class2 == SNV_CLASS_INTERR) return 3;

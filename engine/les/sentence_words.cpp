@@ -1,8 +1,6 @@
 #include "les/sentence_words.h"
-
 #include <algorithm>
 #include <cstring>
-
 #include "core/stage/text_blocks.h"
 #include "core/text/labels.h"
 
@@ -15,8 +13,8 @@ int32_t LesWordOffset(const LesChannelType& channel, const TopCommonInstanceType
 
 namespace les {
 
-bool addWord(LesChannelType& channel, const TopCommonInstanceType* paragraph, uint32_t chunkOffset,
-             const char* text, WordClasses classes) {
+bool addWord(LesChannelType& channel, const TopCommonInstanceType* paragraph, uint32_t chunkOffset, const char* text,
+             WordClasses classes) {
     LesSentenceType& sentence = channel.sentence;
     if (sentence.count >= kMaxWords) return false;
     char cut[kMaxWordChars + 1];

@@ -23,8 +23,8 @@ struct WordClasses {
 // over kMaxWordChars characters is cut. False, with nothing added and the
 // channel's spaceFull set, when the string space cannot hold it, and when
 // the sentence has its most words.
-bool addWord(LesChannelType& channel, const TopCommonInstanceType* paragraph, uint32_t chunkOffset,
-             const char* text, WordClasses classes);
+bool addWord(LesChannelType& channel, const TopCommonInstanceType* paragraph, uint32_t chunkOffset, const char* text,
+             WordClasses classes);
 
 // Appends a tag to the waiting tags; false (reported) when they would grow
 // past kMaxTagChars.

@@ -3,9 +3,8 @@
 // letter.
 #include <cstring>
 #include <string>
-
-#include "les/chunk_kinds.h"
 #include "les/chunk_classes.h"
+#include "les/chunk_kinds.h"
 #include "les/chunk_reading.h"
 #include "les/tags.h"
 

@@ -3,7 +3,6 @@
 // the names of symbols.
 #include <cstring>
 #include <string>
-
 #include "les/chunk_kinds.h"
 #include "les/chunk_reading.h"
 #include "snv/numbers.h"

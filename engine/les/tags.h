@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstring>
-
 #include "core/text/control_tags.h"
 
 namespace les {

@@ -1,5 +1,4 @@
 #include "phonetics/ipa.h"
-
 #include <array>
 #include <iterator>
 
@@ -10,17 +9,15 @@ struct Range {
     char16_t first, last;
 };
 constexpr Range kBaseRanges[] = {
-    {0x0061, 0x007A}, {0x007C, 0x007C}, {0x00E6, 0x00E6}, {0x00E7, 0x00E7}, {0x00F0, 0x00F0},
-    {0x00F8, 0x00F8}, {0x0127, 0x0127}, {0x014B, 0x014B}, {0x0153, 0x0153}, {0x01C0, 0x01C3},
-    {0x0250, 0x0260}, {0x0262, 0x0268}, {0x026A, 0x0276}, {0x0278, 0x027B}, {0x027D, 0x027E},
-    {0x0280, 0x0284}, {0x0288, 0x0295}, {0x0298, 0x0299}, {0x029B, 0x02A8}, {0x03B2, 0x03B2},
-    {0x03B8, 0x03B8}, {0x03C7, 0x03C7}, {0x2016, 0x2016},
+    {0x0061, 0x007A}, {0x007C, 0x007C}, {0x00E6, 0x00E6}, {0x00E7, 0x00E7}, {0x00F0, 0x00F0}, {0x00F8, 0x00F8},
+    {0x0127, 0x0127}, {0x014B, 0x014B}, {0x0153, 0x0153}, {0x01C0, 0x01C3}, {0x0250, 0x0260}, {0x0262, 0x0268},
+    {0x026A, 0x0276}, {0x0278, 0x027B}, {0x027D, 0x027E}, {0x0280, 0x0284}, {0x0288, 0x0295}, {0x0298, 0x0299},
+    {0x029B, 0x02A8}, {0x03B2, 0x03B2}, {0x03B8, 0x03B8}, {0x03C7, 0x03C7}, {0x2016, 0x2016},
 };
 
 constexpr int kBaseCount = 120;
 
-constexpr std::array<char16_t, kBaseCount> ExpandBaseRanges()
-{
+constexpr std::array<char16_t, kBaseCount> ExpandBaseRanges() {
     std::array<char16_t, kBaseCount> table{};
     int n = 0;
     for (const Range& r : kBaseRanges)
@@ -39,30 +36,27 @@ constexpr char16_t IpaSmallSymbols[16] = {
 
 // Also read as 16 pairs {even, odd}.
 constexpr char16_t IpaModifierSymbols[32] = {
-    0x02C8, 0x02CC, 0x02D0, 0x02D1, 0x02B0, 0x02B1, 0x02B2, 0x02B7,
-    0x02E0, 0x02E4, 0x0324, 0x0325, 0x032C, 0x0330, 0x031C, 0x0339,
-    0x031F, 0x0320, 0x0308, 0x033D, 0x031D, 0x031E, 0x0329, 0x032F,
-    0x0318, 0x0319, 0x0301, 0x030B, 0x0300, 0x0304, 0x2191, 0x2193,
+    0x02C8, 0x02CC, 0x02D0, 0x02D1, 0x02B0, 0x02B1, 0x02B2, 0x02B7, 0x02E0, 0x02E4, 0x0324,
+    0x0325, 0x032C, 0x0330, 0x031C, 0x0339, 0x031F, 0x0320, 0x0308, 0x033D, 0x031D, 0x031E,
+    0x0329, 0x032F, 0x0318, 0x0319, 0x0301, 0x030B, 0x0300, 0x0304, 0x2191, 0x2193,
 };
 
 constexpr char16_t kIpaG = 0x0261;
 constexpr uint8_t kBaseIndexOfG = 6;
 
 constexpr char16_t kClass1Symbols[] = {
-    u'a', u'e', u'i', u'o', u'u', u'y', 0x00E6, 0x00F8, 0x0153, 0x0250, 0x0251, 0x0252,
+    u'a',   u'e',   u'i',   u'o',   u'u',   u'y',   0x00E6, 0x00F8, 0x0153, 0x0250, 0x0251, 0x0252,
     0x0254, 0x025B, 0x025C, 0x025D, 0x025E, 0x0268, 0x026A, 0x0276, 0x0289, 0x028A, 0x028C, 0x028F,
 };
 constexpr char16_t kClass2Symbols[] = {0x0258, 0x025A, 0x0275};
 
-constexpr bool Contains(const char16_t* first, const char16_t* last, char16_t unit)
-{
+constexpr bool Contains(const char16_t* first, const char16_t* last, char16_t unit) {
     for (; first != last; ++first)
         if (*first == unit) return true;
     return false;
 }
 
-constexpr std::array<uint8_t, kBaseCount> BuildSymbolClass()
-{
+constexpr std::array<uint8_t, kBaseCount> BuildSymbolClass() {
     std::array<uint8_t, kBaseCount> table{};
     for (int i = 0; i < kBaseCount; ++i) {
         char16_t u = IpaBaseSymbols[i];
@@ -100,20 +94,15 @@ constexpr Layout kOneBaseLayouts[8] = {
     {0, {}},
 };
 constexpr Layout kTwoBaseLayouts[5] = {
-    {3, {{Modifier, 9}, {Modifier, 4}, {EvenPair, 0}}},
-    {3, {{Modifier, 9}, {Modifier, 4}, {OddPair, 0}}},
-    {3, {{Modifier, 9}, {Modifier, 4}, {Small, 0}}},
-    {3, {{Modifier, 9}, {Small, 5}, {Small, 1}}},
+    {3, {{Modifier, 9}, {Modifier, 4}, {EvenPair, 0}}},     {3, {{Modifier, 9}, {Modifier, 4}, {OddPair, 0}}},
+    {3, {{Modifier, 9}, {Modifier, 4}, {Small, 0}}},        {3, {{Modifier, 9}, {Small, 5}, {Small, 1}}},
     {4, {{Small, 12}, {Small, 8}, {Small, 4}, {Small, 0}}},
 };
 
 constexpr uint32_t kTwoBasesBit = 1u << 24;
-constexpr uint32_t kWideSecondBaseBit = 1u << 23;   // two bases, layout 4
+constexpr uint32_t kWideSecondBaseBit = 1u << 23;  // two bases, layout 4
 
-int FieldWidth(Slot slot)
-{
-    return slot == Modifier ? 5 : 4;
-}
+int FieldWidth(Slot slot) { return slot == Modifier ? 5 : 4; }
 
 // The symbols of one segment, each kind in input order.
 struct Segment {
@@ -121,8 +110,7 @@ struct Segment {
     uint8_t base[IPA_INPUT_UNITS], small[IPA_INPUT_UNITS], modifier[IPA_INPUT_UNITS];
 };
 
-Segment Classify(const char16_t* units)
-{
+Segment Classify(const char16_t* units) {
     Segment s;
     for (int i = 0; i < IPA_INPUT_UNITS && units[i] != 0; ++i) {
         IpaSymbol sym = IpaClassify(units[i]);
@@ -133,13 +121,9 @@ Segment Classify(const char16_t* units)
     return s;
 }
 
-bool IsEven(uint8_t modifier)
-{
-    return modifier % 2 == 0;
-}
+bool IsEven(uint8_t modifier) { return modifier % 2 == 0; }
 
-int OneBaseLayout(const Segment& s)
-{
+int OneBaseLayout(const Segment& s) {
     int ns = s.smalls, nm = s.modifiers;
     if (nm == 0 && ns <= 5) return 6;
     if (nm == 1 && ns <= 4) return 5;
@@ -150,8 +134,7 @@ int OneBaseLayout(const Segment& s)
     return -1;
 }
 
-int TwoBaseLayout(const Segment& s)
-{
+int TwoBaseLayout(const Segment& s) {
     int ns = s.smalls, nm = s.modifiers;
     if (nm == 0 && ns <= 4) return 4;
     if (nm == 1 && ns <= 2) return 3;
@@ -160,8 +143,7 @@ int TwoBaseLayout(const Segment& s)
     return -1;
 }
 
-uint32_t PackFields(const Layout& layout, const Segment& s)
-{
+uint32_t PackFields(const Layout& layout, const Segment& s) {
     uint32_t bits = 0;
     int nextModifier = 0, nextSmall = 0;
     for (int i = 0; i < layout.count; ++i) {
@@ -184,8 +166,7 @@ struct Unpacked {
     char16_t slot[5] = {};
 };
 
-bool Unpack(IpaCode code, Unpacked& out)
-{
+bool Unpack(IpaCode code, Unpacked& out) {
     uint32_t first = code >> 25;
     if (first >= kBaseCount) return false;
     const Layout* layout;
@@ -214,8 +195,7 @@ bool Unpack(IpaCode code, Unpacked& out)
 
 }  // namespace
 
-IpaSymbol IpaClassify(int32_t unit)
-{
+IpaSymbol IpaClassify(int32_t unit) {
     if (unit == kIpaG) return {IpaSymbolKind::Base, kBaseIndexOfG};
     for (int i = 0; i < kBaseCount; ++i)
         if (IpaBaseSymbols[i] == unit) return {IpaSymbolKind::Base, static_cast<uint8_t>(i)};
@@ -226,19 +206,14 @@ IpaSymbol IpaClassify(int32_t unit)
     return {IpaSymbolKind::None, 0};
 }
 
-uint8_t IpaBaseClass(uint8_t baseIndex)
-{
-    return baseIndex < kBaseCount ? IpaSymbolClass[baseIndex] : 0;
-}
+uint8_t IpaBaseClass(uint8_t baseIndex) { return baseIndex < kBaseCount ? IpaSymbolClass[baseIndex] : 0; }
 
-bool IpaCodeHasSymbol(IpaCode code)
-{
+bool IpaCodeHasSymbol(IpaCode code) {
     Unpacked unused;
     return Unpack(code, unused);
 }
 
-IpaCode IpaTextToCode(const char16_t* units)
-{
+IpaCode IpaTextToCode(const char16_t* units) {
     Segment s = Classify(units);
     uint32_t code = uint32_t(s.bases > 0 ? s.base[0] : 0) << 25;
     if (s.bases == 1) {
@@ -257,8 +232,7 @@ IpaCode IpaTextToCode(const char16_t* units)
     return IPA_CODE_NONE;
 }
 
-void IpaCodeToText(IpaCode code, char16_t* out)
-{
+void IpaCodeToText(IpaCode code, char16_t* out) {
     int n = 0;
     Unpacked u;
     if (Unpack(code, u)) {
@@ -274,8 +248,7 @@ void IpaCodeToText(IpaCode code, char16_t* out)
     out[n] = 0;
 }
 
-void IpaCodeBaseText(IpaCode code, char16_t* out)
-{
+void IpaCodeBaseText(IpaCode code, char16_t* out) {
     int n = 0;
     Unpacked u;
     if (Unpack(code, u))

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include "core/stage/phoneme_table.h"
 
 // Units IpaTextToCode reads, at most.
@@ -23,7 +22,7 @@ enum class IpaSymbolKind : uint8_t { None, Base, Small, Modifier };
 
 struct IpaSymbol {
     IpaSymbolKind kind;
-    uint8_t index;   // in the table of its kind
+    uint8_t index;  // in the table of its kind
 };
 
 // Which table a code point belongs to (base first, then small, then

@@ -1,8 +1,6 @@
 #include "phonetics/ipa_text.h"
-
 #include <algorithm>
 #include <vector>
-
 #include "phonetics/ipa.h"
 #include "phonetics/phoneme_ipa.h"
 
@@ -17,8 +15,7 @@ constexpr size_t kMaxSegment = 5;
 // onto one that does.
 constexpr int32_t kHugeSymbol = 0x7FFFFFFF;
 
-int DigitValue(char c)
-{
+int DigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -27,8 +24,7 @@ int DigitValue(char c)
 
 // The value of the digits between "&#" and ";" (after the base letter), or
 // -1 when a digit is outside its base or there is none.
-int32_t ReferenceValue(const char* p, const char* end)
-{
+int32_t ReferenceValue(const char* p, const char* end) {
     int base = 10;
     if (*p == 'x') base = 16;
     else if (*p == 'o') base = 8;
@@ -46,8 +42,7 @@ int32_t ReferenceValue(const char* p, const char* end)
 
 // The ";" that closes the reference starting at p, or null when there is
 // none within the longest reference.
-const char* ReferenceEnd(const char* p)
-{
+const char* ReferenceEnd(const char* p) {
     for (size_t k = 0; k < kMaxReference && p[k] != 0; ++k)
         if (p[k] == ';') return p + k;
     return nullptr;
@@ -55,8 +50,7 @@ const char* ReferenceEnd(const char* p)
 
 // Reads the text into symbols: bytes as their signed values, references as
 // the code points they name.
-std::vector<int32_t> ReadSymbols(const char* text)
-{
+std::vector<int32_t> ReadSymbols(const char* text) {
     std::vector<int32_t> symbols;
     const char* p = text;
     while (*p != 0 && symbols.size() < kMaxSymbols) {
@@ -79,13 +73,9 @@ std::vector<int32_t> ReadSymbols(const char* text)
     return symbols;
 }
 
-bool IsBase(int32_t symbol)
-{
-    return IpaClassify(symbol).kind == IpaSymbolKind::Base;
-}
+bool IsBase(int32_t symbol) { return IpaClassify(symbol).kind == IpaSymbolKind::Base; }
 
-bool IsVowel(int32_t symbol)
-{
+bool IsVowel(int32_t symbol) {
     IpaSymbol s = IpaClassify(symbol);
     return s.kind == IpaSymbolKind::Base && IpaBaseClass(s.index) == 1;
 }
@@ -93,8 +83,7 @@ bool IsVowel(int32_t symbol)
 // A primary stress written before its syllable moves behind the syllable's
 // vowel, where the phoneme tables carry it: past every base symbol up to and
 // including the first vowel.
-void MoveStressMarks(std::vector<int32_t>& symbols)
-{
+void MoveStressMarks(std::vector<int32_t>& symbols) {
     for (size_t i = 0; i + 1 < symbols.size(); ++i) {
         if (symbols[i] != IPA_PRIMARY_STRESS || !IsBase(symbols[i + 1])) continue;
         size_t mark = i;
@@ -106,8 +95,7 @@ void MoveStressMarks(std::vector<int32_t>& symbols)
     }
 }
 
-IpaCode Pack(const int32_t* symbols, size_t n)
-{
+IpaCode Pack(const int32_t* symbols, size_t n) {
     char16_t units[IPA_INPUT_UNITS] = {};
     for (size_t i = 0; i < n; ++i) {
         if (IpaClassify(symbols[i]).kind == IpaSymbolKind::None) return IPA_CODE_NONE;
@@ -119,8 +107,7 @@ IpaCode Pack(const int32_t* symbols, size_t n)
 // The longest run of up to five symbols that packs to the code of a row:
 // its length and the row, or 0.
 size_t MatchSegment(const int32_t* symbols, size_t available, const TabellaFonemi* table,
-                    const FonPhonemeInfoType*& row)
-{
+                    const FonPhonemeInfoType*& row) {
     for (size_t n = std::min(available, kMaxSegment); n >= 1; --n) {
         IpaCode code = Pack(symbols, n);
         if (code == IPA_CODE_NONE) continue;
@@ -130,8 +117,7 @@ size_t MatchSegment(const int32_t* symbols, size_t available, const TabellaFonem
     return 0;
 }
 
-void AppendName(const char* name, std::string& out)
-{
+void AppendName(const char* name, std::string& out) {
     if (name == nullptr || *name == 0) return;
     out += name;
     out += '-';
@@ -139,8 +125,7 @@ void AppendName(const char* name, std::string& out)
 
 }  // namespace
 
-std::string FonIpaTextToPhonemes(const char* ipaText, const TabellaFonemi* table)
-{
+std::string FonIpaTextToPhonemes(const char* ipaText, const TabellaFonemi* table) {
     std::string out;
     if (ipaText == nullptr) return out;
     std::vector<int32_t> symbols = ReadSymbols(ipaText);

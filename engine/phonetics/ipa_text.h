@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-
 #include "core/stage/phoneme_table.h"
 
 // Symbols beyond ASCII come as character references: "&#x283;", "&#643;",

@@ -1,7 +1,5 @@
 #include "phonetics/phoneme_ipa.h"
-
 #include <span>
-
 #include "phonetics/ipa.h"
 #include "phonetics/phonemes.h"
 
@@ -15,8 +13,7 @@ struct StressFreeText {
     const char16_t* text() const { return units + (stressed ? 1 : 0); }
 };
 
-StressFreeText TextOf(IpaCode code)
-{
+StressFreeText TextOf(IpaCode code) {
     StressFreeText t;
     IpaCodeToText(code, t.units);
     t.stressed = t.units[0] == IPA_PRIMARY_STRESS;
@@ -24,8 +21,7 @@ StressFreeText TextOf(IpaCode code)
 }
 
 // -1 when the texts do not begin with the same base symbol.
-int Nearness(const StressFreeText& target, const StressFreeText& candidate)
-{
+int Nearness(const StressFreeText& target, const StressFreeText& candidate) {
     const char16_t* t = target.text();
     const char16_t* r = candidate.text();
     if (r[0] == 0 || r[0] != t[0]) return -1;
@@ -37,19 +33,16 @@ int Nearness(const StressFreeText& target, const StressFreeText& candidate)
 
 }  // namespace
 
-IpaCode FonPhonemeIpaCode(const TabellaFonemi* table, uint8_t code)
-{
+IpaCode FonPhonemeIpaCode(const TabellaFonemi* table, uint8_t code) {
     std::span<const FonPhonemeInfoType> rows = FonRows(table);
     return code < rows.size() ? rows[code].ipa : IPA_CODE_NONE;
 }
 
-void FonPhonemeIpaText(const TabellaFonemi* table, uint8_t code, char16_t* out)
-{
+void FonPhonemeIpaText(const TabellaFonemi* table, uint8_t code, char16_t* out) {
     IpaCodeToText(FonPhonemeIpaCode(table, code), out);
 }
 
-const FonPhonemeInfoType* FonIpaRow(const TabellaFonemi* table, IpaCode code)
-{
+const FonPhonemeInfoType* FonIpaRow(const TabellaFonemi* table, IpaCode code) {
     if (!IpaCodeHasSymbol(code)) return nullptr;
     std::span<const FonPhonemeInfoType> rows = FonRows(table);
     for (size_t i = 0; i < rows.size(); ++i)
@@ -57,8 +50,7 @@ const FonPhonemeInfoType* FonIpaRow(const TabellaFonemi* table, IpaCode code)
     return nullptr;
 }
 
-const char* FonIpaPhonemeName(const TabellaFonemi* table, IpaCode code)
-{
+const char* FonIpaPhonemeName(const TabellaFonemi* table, IpaCode code) {
     if (!IpaCodeHasSymbol(code)) return "";
     const char* lastSpecial = "";
     std::span<const FonPhonemeInfoType> rows = FonRows(table);
@@ -70,8 +62,7 @@ const char* FonIpaPhonemeName(const TabellaFonemi* table, IpaCode code)
     return lastSpecial;
 }
 
-const char* FonIpaNearestPhonemeName(const TabellaFonemi* table, IpaCode code)
-{
+const char* FonIpaNearestPhonemeName(const TabellaFonemi* table, IpaCode code) {
     if (!IpaCodeHasSymbol(code)) return "";
     StressFreeText target = TextOf(code);
     const char* best = "";

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include "core/stage/phoneme_table.h"
 
 // The row's IpaCode, or IPA_CODE_NONE when the code is not below the row

@@ -1,7 +1,5 @@
 #include "phonetics/phonemes.h"
-
 #include <cstring>
-
 #include "phonetics/ipa.h"
 #include "snv/textconv.h"
 
@@ -66,16 +64,12 @@ const FonFeatureName FonFeatureNames[FON_FEATURE_NAME_COUNT] = {
 
 namespace {
 
-bool IsNameSeparator(char c)
-{
-    return c == ' ' || c == '-';
-}
+bool IsNameSeparator(char c) { return c == ' ' || c == '-'; }
 
 // Calls visit(name) for every name of a phonetic string until it returns
 // false. Names longer than the table allows are cut as the format says.
 template <typename Visit>
-void ForEachPhoneticName(const char* text, Visit visit)
-{
+void ForEachPhoneticName(const char* text, Visit visit) {
     const char* p = text;
     while (*p != 0) {
         if (IsNameSeparator(*p)) {
@@ -91,8 +85,7 @@ void ForEachPhoneticName(const char* text, Visit visit)
     }
 }
 
-void AppendFeatureNames(FonFeatureMask features, std::string& out)
-{
+void AppendFeatureNames(FonFeatureMask features, std::string& out) {
     bool first = true;
     for (const FonFeatureName& f : FonFeatureNames) {
         if (!FonHasFeature(features, f.mask)) continue;
@@ -102,8 +95,7 @@ void AppendFeatureNames(FonFeatureMask features, std::string& out)
     }
 }
 
-void AppendIpaCodePoints(IpaCode code, std::string& out)
-{
+void AppendIpaCodePoints(IpaCode code, std::string& out) {
     char16_t text[IPA_TEXT_UNITS];
     IpaCodeToText(code, text);
     for (int i = 0; text[i] != 0; ++i) {
@@ -114,8 +106,7 @@ void AppendIpaCodePoints(IpaCode code, std::string& out)
 
 }  // namespace
 
-SNVResult FonCheckTabellaFonemi(SNVLogContext* log, const TabellaFonemi* table)
-{
+SNVResult FonCheckTabellaFonemi(SNVLogContext* log, const TabellaFonemi* table) {
     if (table == nullptr || table->count == 0) return SNV_OK;
     if (table->rows == nullptr) {
         SNVReport(SNV_LOG_ERROR, log, "Missing rows in TabellaFonemi: len=%d\n", int(table->count));
@@ -129,16 +120,14 @@ SNVResult FonCheckTabellaFonemi(SNVLogContext* log, const TabellaFonemi* table)
             return FON_ERR_CORRUPTED_TABLE;
         }
         if (row.name == nullptr || strnlen(row.name, FON_PHONEME_NAME_MAX + 1) > FON_PHONEME_NAME_MAX) {
-            SNVReport(SNV_LOG_ERROR, log, "Corrupted name in TabellaFonemi: i=%d len=%d\n", int(i),
-                      int(table->count));
+            SNVReport(SNV_LOG_ERROR, log, "Corrupted name in TabellaFonemi: i=%d len=%d\n", int(i), int(table->count));
             return FON_ERR_CORRUPTED_TABLE;
         }
     }
     return SNV_OK;
 }
 
-int FonParsePhoneticString(const TabellaFonemi* table, const char* text, std::vector<uint8_t>* out)
-{
+int FonParsePhoneticString(const TabellaFonemi* table, const char* text, std::vector<uint8_t>* out) {
     if (out != nullptr) out->clear();
     bool allKnown = text != nullptr;
     if (text != nullptr) {
@@ -154,8 +143,7 @@ int FonParsePhoneticString(const TabellaFonemi* table, const char* text, std::ve
     return allKnown ? 1 : 0;
 }
 
-SNVResult FonCheckPhoneticString(SNVLogContext* log, const TabellaFonemi* table, const char* text)
-{
+SNVResult FonCheckPhoneticString(SNVLogContext* log, const TabellaFonemi* table, const char* text) {
     if (text == nullptr) {
         SNVReport(SNV_LOG_ERROR, log, "Not a valid phonetic string\n");
         return SNV_ERR_ARGUMENT;
@@ -170,16 +158,14 @@ SNVResult FonCheckPhoneticString(SNVLogContext* log, const TabellaFonemi* table,
     return result;
 }
 
-void FonPrintPhonemeNames(const TabellaFonemi* table, std::string& out)
-{
+void FonPrintPhonemeNames(const TabellaFonemi* table, std::string& out) {
     for (const FonPhonemeInfoType& row : FonRows(table)) {
         out += FonRowName(row);
         out += ' ';
     }
 }
 
-void FonPrintPhonemeSet(const TabellaFonemi* table, std::string& out)
-{
+void FonPrintPhonemeSet(const TabellaFonemi* table, std::string& out) {
     for (const FonPhonemeInfoType& row : FonRows(table)) {
         out += FonRowName(row);
         out += ',';

@@ -7,10 +7,8 @@
 #include <span>
 #include <string>
 #include <vector>
-
 #include "core/stage/phoneme_table.h"
 #include "snv/log.h"
-
 
 struct FonFeatureName {
     FonFeatureMask mask;
@@ -22,22 +20,17 @@ inline constexpr int FON_FEATURE_NAME_COUNT = 56;
 extern const FonFeatureName FonFeatureNames[FON_FEATURE_NAME_COUNT];
 
 // The rows of a table; none for a null table or null rows.
-inline std::span<const FonPhonemeInfoType> FonRows(const TabellaFonemi* table)
-{
+inline std::span<const FonPhonemeInfoType> FonRows(const TabellaFonemi* table) {
     if (table == nullptr || table->rows == nullptr) return {};
     return {table->rows, table->count};
 }
 
-inline const char* FonRowName(const FonPhonemeInfoType& row)
-{
-    return row.name != nullptr ? row.name : "";
-}
+inline const char* FonRowName(const FonPhonemeInfoType& row) { return row.name != nullptr ? row.name : ""; }
 
 // A row with feature word 0 from the first phoneme code on is a phoneme the
 // dialect does not use: the IPA look-ups treat it as absent, as SNVPhonemeCode
 // does.
-inline bool FonRowInUse(const FonPhonemeInfoType& row, size_t index)
-{
+inline bool FonRowInUse(const FonPhonemeInfoType& row, size_t index) {
     return row.features != 0 || index < FON_CODE_FIRST_PHONEME;
 }
 
@@ -51,11 +44,9 @@ SNVResult FonCheckTabellaFonemi(SNVLogContext* log, const TabellaFonemi* table);
 // stored (FON_CODE_UNKNOWN for an unknown name) followed by FON_CODE_END;
 // without, the scan stops at the first unknown name. 1 when every name is
 // known, else 0.
-int FonParsePhoneticString(const TabellaFonemi* table, const char* text,
-                                         std::vector<uint8_t>* out);
+int FonParsePhoneticString(const TabellaFonemi* table, const char* text, std::vector<uint8_t>* out);
 // Reports the first unknown name (or a null text) into log.
-SNVResult FonCheckPhoneticString(SNVLogContext* log, const TabellaFonemi* table,
-                                               const char* text);
+SNVResult FonCheckPhoneticString(SNVLogContext* log, const TabellaFonemi* table, const char* text);
 
 // Appends every name followed by one blank, in code order.
 void FonPrintPhonemeNames(const TabellaFonemi* table, std::string& out);

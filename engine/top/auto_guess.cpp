@@ -1,10 +1,8 @@
 // Automatic language and voice choice over one block.
 #include "top/auto_guess.h"
-
 #include <algorithm>
 #include <cstring>
 #include <new>
-
 #include "core/descriptors/descriptor_query.h"
 #include "core/descriptors/descriptor_text.h"
 #include "snv/portable.h"
@@ -116,8 +114,8 @@ SNVResult buildSet(const GuessSetting& s, bool voiceMode, std::string& set) {
     SNVParamPair* pairs = nullptr;
     int32_t count = 0;
     char resolved[kAnswerSize] = {};
-    SNVResult r = SNVLanguageList(s.catalogue, &pairs, &count, names.c_str(), resolved, sizeof resolved, true, s.log,
-                                  s.dataPath);
+    SNVResult r =
+        SNVLanguageList(s.catalogue, &pairs, &count, names.c_str(), resolved, sizeof resolved, true, s.log, s.dataPath);
     SNVFreeLanguagePairs(&pairs, &count);
     if (r != SNV_OK) return r;
     set = resolved;
@@ -144,8 +142,7 @@ std::string switchFor(GuessState& state, const SNVAutoGuess& directive, uint32_t
     const std::string reference = voiceMode ? speakerLanguage(state) : state.language;
     if (!reference.empty() && SNVStrCmpNoCase(guessed.c_str(), reference.c_str()) == 0) return {};
     int32_t confidence = kFullConfidence;
-    if (count <= kSureCount && unit != SNV_UNIT_WORD &&
-        state.results(handle, guessed.c_str(), &confidence) != SNV_OK)
+    if (count <= kSureCount && unit != SNV_UNIT_WORD && state.results(handle, guessed.c_str(), &confidence) != SNV_OK)
         return {};
     if (languageMode) {
         if (confidence <= kLeastConfidence) return tag("lang=", "");  // back to the previous language

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <string>
-
 #include "core/config/autoguess.h"
 #include "core/descriptors/descriptors.h"
 #include "core/session/guesser.h"

@@ -1,11 +1,10 @@
 // Loading and saving the regular-expression entries of a lexicon file.
+#include "top/regex_lexicon.h"
 #include <memory>
 #include <new>
 #include <string>
-
 #include "core/text/lexicon_file.h"
 #include "core/text/lexicon_line.h"
-#include "top/regex_lexicon.h"
 
 namespace {
 

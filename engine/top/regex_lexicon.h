@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-
 #include "core/stage/channel_records.h"
 #include "snv/langtables.h"
 #include "snv/log.h"
@@ -28,7 +27,7 @@ namespace top {
 struct RegexLexiconSetting {
     const SNVGraphemeRow* graphemes;  // the language's, for case folding and word tests; kept by the entries
     SNVLogContext* log;
-    SNVUrlSettings* url;              // the instance's, to open a path that is an address
+    SNVUrlSettings* url;  // the instance's, to open a path that is an address
 };
 
 }  // namespace top

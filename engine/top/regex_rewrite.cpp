@@ -5,7 +5,6 @@
 #include <new>
 #include <string>
 #include <vector>
-
 #include "core/text/control_tags.h"
 #include "snv/portable.h"
 #include "top/regex_lexicon.h"
@@ -25,9 +24,9 @@ size_t wordEnd(const std::string& text, size_t from) {
 
 // A tag taken out of the text the expressions see, and where it stood in it.
 struct SetAside {
-    size_t at;          // position in the working text
-    std::string text;   // as it stood, with the white space taken out after it
-    size_t tagLength;   // of the tag alone
+    size_t at;         // position in the working text
+    std::string text;  // as it stood, with the white space taken out after it
+    size_t tagLength;  // of the tag alone
 };
 
 // The next match of one expression in the working text.
@@ -172,8 +171,8 @@ private:
         out_ += movedWhite;
         out_ += replacement;
         const size_t outputLength = tags.size() + std::strlen(replacement);
-        records_[index + 1].shift = records_[index].shift + static_cast<int32_t>(outputLength) -
-                                    static_cast<int32_t>(inputLength);
+        records_[index + 1].shift =
+            records_[index].shift + static_cast<int32_t>(outputLength) - static_cast<int32_t>(inputLength);
     }
 
     TopRegexLexiconType& lexicon_;

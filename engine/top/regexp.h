@@ -18,7 +18,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
 #include "snv/langtables.h"
 
 // Longest pattern (less one), longest match and longest replacement.
@@ -27,19 +26,19 @@ constexpr int32_t TOP_REGEXP_SIZE_LIMIT = 512;
 constexpr int TOP_REGEXP_GROUPS = 10;
 
 struct TopRegExp {
-    std::string pattern;           // as given to RegExpCompile
+    std::string pattern;  // as given to RegExpCompile
     std::string replacement;
     std::vector<uint8_t> program;  // the marker byte, then the nodes
     int32_t sizeLimit = TOP_REGEXP_SIZE_LIMIT;
-    uint8_t folded = 0;            // letters outside classes match in either case
-    char firstCharacter = 0;       // every match begins with it; 0 when unknown
-    uint8_t anchored = 0;          // the pattern begins with '^'
-    std::string required;          // a literal every match contains; empty when none
+    uint8_t folded = 0;       // letters outside classes match in either case
+    char firstCharacter = 0;  // every match begins with it; 0 when unknown
+    uint8_t anchored = 0;     // the pattern begins with '^'
+    std::string required;     // a literal every match contains; empty when none
     // Group positions in the text last given to RegExpExec; -1 for a group
     // that took no part.
     int32_t groupStart[TOP_REGEXP_GROUPS];
     int32_t groupEnd[TOP_REGEXP_GROUPS];
-    uint8_t matched = 0;           // the last RegExpExec found a match
+    uint8_t matched = 0;                          // the last RegExpExec found a match
     char match[TOP_REGEXP_SIZE_LIMIT + 1];        // its text
     char substituted[TOP_REGEXP_SIZE_LIMIT + 1];  // RegExpSubstitute's last answer
     const SNVGraphemeRow* graphemes = nullptr;    // case forms and letter flags; may be null

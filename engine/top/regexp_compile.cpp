@@ -3,7 +3,6 @@
 // it, so the program is allocated once.
 #include <cstring>
 #include <new>
-
 #include "top/regexp.h"
 #include "top/regexp_program.h"
 
@@ -14,9 +13,9 @@ using namespace top;
 // What the parser knows of a piece of pattern.
 enum PieceFlags : int {
     kWorst = 0,
-    kHasWidth = 1,             // never matches the empty text
-    kSimple = 2,               // one character: a closure can count it
-    kStartsWithClosure = 4,    // begins with '*' or '+' (a required literal is then worth finding)
+    kHasWidth = 1,           // never matches the empty text
+    kSimple = 2,             // one character: a closure can count it
+    kStartsWithClosure = 4,  // begins with '*' or '+' (a required literal is then worth finding)
 };
 
 constexpr const char* kMetaCharacters = "^$.[()|?+*\\";
@@ -205,12 +204,8 @@ private:
         switch (c) {
             case '^': return node(kBeginning);
             case '$': return node(kEnding);
-            case '.':
-                flags |= kHasWidth | kSimple;
-                return node(kAny);
-            case '[':
-                flags |= kHasWidth | kSimple;
-                return characterClass();
+            case '.': flags |= kHasWidth | kSimple; return node(kAny);
+            case '[': flags |= kHasWidth | kSimple; return characterClass();
             case '(': {
                 int groupFlags = 0;
                 const size_t start = alternatives(true, groupFlags);
@@ -222,13 +217,9 @@ private:
             case ')':
             case '?':
             case '+':
-            case '*':
-                return fail();  // nothing to repeat, or an empty group
-            case '\\':
-                return escaped(flags);
-            default:
-                --parse_;
-                return literal(flags);
+            case '*': return fail();  // nothing to repeat, or an empty group
+            case '\\': return escaped(flags);
+            default: --parse_; return literal(flags);
         }
     }
 
@@ -341,7 +332,9 @@ std::string RegExpFoldCase(const std::string& pattern, const SNVGraphemeRow* gra
     auto isLetter = [graphemes](char c) {
         return (graphemes[static_cast<uint8_t>(c)].flags & SNV_GRAPHEME_LETTER) != 0;
     };
-    auto folded = [graphemes](char c) { return caseClass(static_cast<uint8_t>(c), graphemes[static_cast<uint8_t>(c)]); };
+    auto folded = [graphemes](char c) {
+        return caseClass(static_cast<uint8_t>(c), graphemes[static_cast<uint8_t>(c)]);
+    };
     std::string out;
     const size_t n = pattern.size();
     for (size_t i = 0; i < n; ++i) {

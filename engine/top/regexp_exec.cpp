@@ -2,7 +2,6 @@
 // replacement.
 #include <cstring>
 #include <new>
-
 #include "top/regexp.h"
 #include "top/regexp_program.h"
 
@@ -261,4 +260,3 @@ const char* RegExpSubstitute(TopRegExp* expression) {
         return nullptr;
     }
 }
-

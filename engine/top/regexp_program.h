@@ -13,24 +13,24 @@ namespace top {
 constexpr uint8_t kProgramMarker = 0x9C;
 
 enum RegExpOpcode : uint8_t {
-    kEnd = 0,           // end of the program: a match
-    kBeginning = 1,     // beginning of the text
-    kEnding = 2,        // end of the text
-    kAny = 3,           // any character
-    kAnyOf = 4,         // any character of the operand
-    kAnyBut = 5,        // any character not in the operand
-    kAlternative = 6,   // try the operand node, else the next alternative
-    kBack = 7,          // loop back
-    kLiteral = 8,       // the operand
-    kNothing = 9,       // matches the empty text
-    kStar = 10,         // the simple operand node, zero or more times
-    kPlus = 11,         // the simple operand node, one or more times
+    kEnd = 0,          // end of the program: a match
+    kBeginning = 1,    // beginning of the text
+    kEnding = 2,       // end of the text
+    kAny = 3,          // any character
+    kAnyOf = 4,        // any character of the operand
+    kAnyBut = 5,       // any character not in the operand
+    kAlternative = 6,  // try the operand node, else the next alternative
+    kBack = 7,         // loop back
+    kLiteral = 8,      // the operand
+    kNothing = 9,      // matches the empty text
+    kStar = 10,        // the simple operand node, zero or more times
+    kPlus = 11,        // the simple operand node, one or more times
     kWordStart = 12,
     kWordEnd = 13,
     kLetterRunStart = 14,
     kLetterRunEnd = 15,
-    kOpen = 20,         // 21 to 29 open group 1 to 9
-    kClose = 30,        // 31 to 39 close group 1 to 9
+    kOpen = 20,   // 21 to 29 open group 1 to 9
+    kClose = 30,  // 31 to 39 close group 1 to 9
 };
 
 constexpr size_t kNodeSize = 3;

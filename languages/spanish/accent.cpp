@@ -2,7 +2,6 @@
 // texts, in place.
 #include <cstring>
 #include <string_view>
-
 #include "snv/portable.h"
 #include "snv/textconv.h"
 #include "stress.h"
@@ -39,14 +38,12 @@ const SNVGraphemeRow& Grapheme(char c) { return SpanishGraphemes()[static_cast<u
 bool IsVowel(char c) { return Grapheme(c).flags & SNV_GRAPHEME_VOWEL; }
 
 // A vowel without a diacritic, in either case.
-bool IsPlainVowel(char c)
-{
+bool IsPlainVowel(char c) {
     return c != '\0' && std::string_view("aeiouy").find(static_cast<char>(Grapheme(c).lower)) != std::string_view::npos;
 }
 
 template <size_t N>
-void AcuteForGrave(char* text, const AccentPair (&pairs)[N])
-{
+void AcuteForGrave(char* text, const AccentPair (&pairs)[N]) {
     for (char* c = text; *c; ++c) {
         for (const AccentPair& pair : pairs) {
             if (*c == pair.grave) *c = pair.acute;
@@ -54,8 +51,7 @@ void AcuteForGrave(char* text, const AccentPair (&pairs)[N])
     }
 }
 
-int32_t CountVowels(const char* text)
-{
+int32_t CountVowels(const char* text) {
     int32_t count = 0;
     for (const char* c = text; *c; ++c) count += IsVowel(*c) ? 1 : 0;
     return count;
@@ -63,8 +59,7 @@ int32_t CountVowels(const char* text)
 
 // Stresses one word; false when the word is too long to be stressed, which
 // ends the sentence's stressing.
-bool StressWord(LesWordType& word)
-{
+bool StressWord(LesWordType& word) {
     char* text = word.text;
     const std::string_view view = text;
     if (word.stress != kStressNotPlaced || SNVHasClassChar(nullptr, text, SpanishGraphemes())) {
@@ -92,8 +87,7 @@ bool StressWord(LesWordType& word)
 
 }  // namespace
 
-void SpanishPlaceAccent(char* word, int32_t position)
-{
+void SpanishPlaceAccent(char* word, int32_t position) {
     if (position <= 0) return;
     char* marked = nullptr;
     for (char* c = word + std::strlen(word); c-- > word;) {
@@ -104,8 +98,7 @@ void SpanishPlaceAccent(char* word, int32_t position)
     if (marked) *marked = static_cast<char>(SNVAcuteAccent(static_cast<uint8_t>(*marked)));
 }
 
-SNVResult Accenta(LesSentenceType* sentence)
-{
+SNVResult Accenta(LesSentenceType* sentence) {
     if (!sentence || !sentence->words) return SNV_ERR_ARGUMENT;
     for (uint16_t i = 0; i < sentence->count; ++i) {
         LesWordType& word = sentence->words[i];
@@ -118,8 +111,7 @@ SNVResult Accenta(LesSentenceType* sentence)
 
 // The text is rewritten where it stands: every character read writes at
 // most one, so writing never overtakes reading, whatever the word's length.
-SNVResult NormalizzaAccento(char* word)
-{
+SNVResult NormalizzaAccento(char* word) {
     if (!word) return SNV_ERR_ARGUMENT;
     size_t out = 0;
     char previous = '\0';

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-
 #include "number_reading.h"
 #include "numeric_tokens.h"
 
@@ -23,14 +22,13 @@ struct Article {
     int32_t word;
 };
 const Article kArticles[] = {
-    {"$", kWordOneMasculine},    {"$.", kWordOneMasculine},    {"\x80", kWordOneMasculine},
-    {"\x80.", kWordOneMasculine}, {"\xA5", kWordOneMasculine},  {"\xA5.", kWordOneMasculine},
-    {"~", kWordOneMasculine},    {"_", kWordOneMasculine},     {"\xA3", kWordOneFeminine},
-    {"\xA3.", kWordOneFeminine}, {"|", kWordOneFeminine},
+    {"$", kWordOneMasculine},     {"$.", kWordOneMasculine},   {"\x80", kWordOneMasculine},
+    {"\x80.", kWordOneMasculine}, {"\xA5", kWordOneMasculine}, {"\xA5.", kWordOneMasculine},
+    {"~", kWordOneMasculine},     {"_", kWordOneMasculine},    {"\xA3", kWordOneFeminine},
+    {"\xA3.", kWordOneFeminine},  {"|", kWordOneFeminine},
 };
 
-const Article* findArticle(const char* symbol)
-{
+const Article* findArticle(const char* symbol) {
     for (const Article& a : kArticles) {
         if (std::strcmp(a.symbol, symbol) == 0) return &a;
     }
@@ -39,8 +37,7 @@ const Article* findArticle(const char* symbol)
 
 char* end(char* out) { return out + std::strlen(out); }
 
-void appendInteger(const NumberSlots& slots, char* out, const std::string& integer)
-{
+void appendInteger(const NumberSlots& slots, char* out, const std::string& integer) {
     if (SNVIsGroupedNumber(integer.c_str())) {
         SNVReadGroupedNumber(end(out), integer.c_str(), slots.record());
     } else if (integer.size() > kCardinalPlaces) {
@@ -51,8 +48,7 @@ void appendInteger(const NumberSlots& slots, char* out, const std::string& integ
 }
 
 // The whole units with their name: "un dólar", "una libra esterlina", "cinco euros".
-void appendUnits(const NumberSlots& slots, char* out, const std::string& integer, const char* symbol)
-{
+void appendUnits(const NumberSlots& slots, char* out, const std::string& integer, const char* symbol) {
     const Article* article = integer == "1" ? findArticle(symbol) : nullptr;
     if (article != nullptr) {
         slots.appendWord(out, article->word);
@@ -63,8 +59,7 @@ void appendUnits(const NumberSlots& slots, char* out, const std::string& integer
 }
 
 // Two digits of cents with the name of the cents: "un céntimo", "cinco centavos".
-void appendCents(const NumberSlots& slots, char* out, const std::string& cents, const char* symbol)
-{
+void appendCents(const NumberSlots& slots, char* out, const std::string& cents, const char* symbol) {
     if (cents[0] == '0') {
         if (cents[1] == '1') {
             slots.appendWord(out, kWordOneMasculine);
@@ -80,8 +75,7 @@ void appendCents(const NumberSlots& slots, char* out, const std::string& cents, 
 
 }  // namespace
 
-char* ReadAmount(const LesNumberOpsType* ops, char* out, const char* text, const char* symbol)
-{
+char* ReadAmount(const LesNumberOpsType* ops, char* out, const char* text, const char* symbol) {
     if (out == nullptr || text == nullptr) return out;
     if (symbol == nullptr) symbol = "";
     const NumberSlots slots(ops);

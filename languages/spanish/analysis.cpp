@@ -1,10 +1,8 @@
 // Function-word classes and accent degrees of the words of a LES sentence.
 #include "analysis.h"
-
 #include <algorithm>
 #include <cstring>
 #include <iterator>
-
 #include "word_classes.h"
 
 namespace spanish {
@@ -13,8 +11,7 @@ namespace {
 
 // Byte order, as strcmp compares: another order would misplace the words
 // with letters above 0x7F.
-constexpr bool wordBefore(const char* a, const char* b)
-{
+constexpr bool wordBefore(const char* a, const char* b) {
     while (*a != 0 && *a == *b) ++a, ++b;
     return static_cast<unsigned char>(*a) < static_cast<unsigned char>(*b);
 }
@@ -41,7 +38,9 @@ constexpr FunctionWordRow FunctionWordTable[kFunctionWords] = {
     {"del", kPosPrepA, kClassX, kGenderMaSi, 0},
     {"desde", kPosPrepS, kClassX, kGenderIndef, 0},
     {"don", kPosArt, kClassX, kGenderMaSi, 0},
-    {"do\xF1" "a", kPosArt, kClassX, kGenderFeSi, 0},
+    {"do\xF1"
+     "a",
+     kPosArt, kClassX, kGenderFeSi, 0},
     {"e", kPosCong, kClassECong, kGenderIndef, 0},
     {"el", kPosArtPron, kClassX, kGenderMaSi, 0},
     {"en", kPosPrepS, kClassX, kGenderIndef, 0},
@@ -94,8 +93,7 @@ constexpr FunctionWordRow FunctionWordTable[kFunctionWords] = {
 
 namespace {
 
-constexpr bool isSortedByBytes()
-{
+constexpr bool isSortedByBytes() {
     for (int i = 1; i < kFunctionWords; ++i) {
         if (!wordBefore(FunctionWordTable[i - 1].word, FunctionWordTable[i].word)) return false;
     }
@@ -104,56 +102,58 @@ constexpr bool isSortedByBytes()
 static_assert(isSortedByBytes(), "the binary search needs the words in byte order");
 
 // Words that LES classes as numbers but that are also function words.
-bool isNumberFunctionWord(const char* text)
-{
+bool isNumberFunctionWord(const char* text) {
     for (const char* word : {"e", "un", "y", "de"}) {
         if (std::strcmp(text, word) == 0) return true;
     }
     return false;
 }
 
-bool mayBeFunctionWord(const LesWordType& word)
-{
+bool mayBeFunctionWord(const LesWordType& word) {
     if (word.class1 == kPosNonTro) return true;
     if (word.class1 == kPosSost && word.class2 == kClassX) return true;
     return word.class2 == kClassNumM && isNumberFunctionWord(word.text);
 }
 
 // Boundaries across which a word leans on its neighbour.
-bool isWeakBoundary(uint8_t boundary)
-{
+bool isWeakBoundary(uint8_t boundary) {
     switch (boundary) {
-    case kBoundaryCl0: case kBoundaryCli: case kBoundaryLia: case kBoundaryGcl:
-    case kBoundaryPa0: case kBoundaryPab: case kBoundarySkp:
-        return true;
-    default:
-        return false;
+        case kBoundaryCl0:
+        case kBoundaryCli:
+        case kBoundaryLia:
+        case kBoundaryGcl:
+        case kBoundaryPa0:
+        case kBoundaryPab:
+        case kBoundarySkp: return true;
+        default: return false;
     }
 }
 
-bool isFunctionClass(uint8_t class1)
-{
+bool isFunctionClass(uint8_t class1) {
     switch (class1) {
-    case kPosPrepS: case kPosPrepA: case kPosArt: case kPosPron: case kPosPronCli:
-    case kPosArtPron: case kPosPronR: case kPosCong: case kPosNeg:
-        return true;
-    default:
-        return false;
+        case kPosPrepS:
+        case kPosPrepA:
+        case kPosArt:
+        case kPosPron:
+        case kPosPronCli:
+        case kPosArtPron:
+        case kPosPronR:
+        case kPosCong:
+        case kPosNeg: return true;
+        default: return false;
     }
 }
 
 // Longer function words keep a stress of their own.
 constexpr size_t kMaxUnstressedLength = 7;
 
-bool endsInApostrophe(const char* text)
-{
+bool endsInApostrophe(const char* text) {
     size_t length = std::strlen(text);
     return length > 0 && text[length - 1] == '\'';
 }
 
 // The words of a sentence, or null (reported) when there are none to read.
-LesWordType* sentenceWords(LesSentenceType* sentence, const char* procedure)
-{
+LesWordType* sentenceWords(LesSentenceType* sentence, const char* procedure) {
     if (sentence != nullptr && sentence->words != nullptr) return sentence->words;
     SNVReport(SNV_LOG_RESERVED, sentence ? sentence->log : nullptr, "%s: no sentence words\n", procedure);
     return nullptr;
@@ -161,19 +161,17 @@ LesWordType* sentenceWords(LesSentenceType* sentence, const char* procedure)
 
 }  // namespace
 
-const FunctionWordRow* findFunctionWord(const char* text)
-{
+const FunctionWordRow* findFunctionWord(const char* text) {
     if (text == nullptr) return nullptr;
     const FunctionWordRow* end = std::end(FunctionWordTable);
-    const FunctionWordRow* row = std::lower_bound(
-        std::begin(FunctionWordTable), end, text,
-        [](const FunctionWordRow& r, const char* t) { return wordBefore(r.word, t); });
+    const FunctionWordRow* row =
+        std::lower_bound(std::begin(FunctionWordTable), end, text,
+                         [](const FunctionWordRow& r, const char* t) { return wordBefore(r.word, t); });
     if (row == end || std::strcmp(row->word, text) != 0) return nullptr;
     return row;
 }
 
-uint8_t accentDegree(const LesWordType& word)
-{
+uint8_t accentDegree(const LesWordType& word) {
     if (word.class1 == kPosPausa || word.class1 == kPosTrattino) return kAccentSkp;
     if (word.accent != kAccentUnset) return word.accent;
     if (isWeakBoundary(word.boundary) && isFunctionClass(word.class1) &&
@@ -186,8 +184,7 @@ uint8_t accentDegree(const LesWordType& word)
 
 }  // namespace spanish
 
-SNVResult Analizza(LesSentenceType* sentence)
-{
+SNVResult Analizza(LesSentenceType* sentence) {
     LesWordType* words = spanish::sentenceWords(sentence, "Analizza");
     if (words == nullptr) return SNV_ERR_ARGUMENT;
     int count = std::min<int>(sentence->count, LES_SENTENCE_WORDS);
@@ -206,8 +203,7 @@ SNVResult Analizza(LesSentenceType* sentence)
 // The pass stops at the word before an end record or at the first record
 // without text, and never reads or writes beyond the sentence's records,
 // even when every record holds a word.
-SNVResult GradiAccentuali(LesSentenceType* sentence)
-{
+SNVResult GradiAccentuali(LesSentenceType* sentence) {
     LesWordType* words = spanish::sentenceWords(sentence, "GradiAccentuali");
     if (words == nullptr) return SNV_ERR_ARGUMENT;
     int stop = 0;

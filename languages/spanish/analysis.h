@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include "language_module.h"
 
 // Gives the function words of the sentence's first count words their

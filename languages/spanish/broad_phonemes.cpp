@@ -4,7 +4,6 @@
 // recorded with.
 #include <algorithm>
 #include <span>
-
 #include "channel.h"
 #include "cross_word.h"
 #include "dialects.h"
@@ -18,7 +17,7 @@ constexpr int kNoIdiolect = 0;
 struct Folding {
     uint8_t from;
     uint8_t to;
-    int32_t keptBy = kNoIdiolect;   // the idiolect that keeps from as it is
+    int32_t keptBy = kNoIdiolect;  // the idiolect that keeps from as it is
 };
 
 constexpr Folding kEveryDialect[] = {
@@ -29,8 +28,7 @@ constexpr Folding kCastilianNarrow[] = {
 };
 
 constexpr Folding kCastilian[] = {
-    {18, 7, 3}, {20, 68}, {22, 67}, {40, 36, 1}, {46, 45}, {47, 36, 3},
-    {49, 48},   {50, 48}, {51, 48}, {52, 48, 1},
+    {18, 7, 3}, {20, 68}, {22, 67}, {40, 36, 1}, {46, 45}, {47, 36, 3}, {49, 48}, {50, 48}, {51, 48}, {52, 48, 1},
 };
 constexpr Folding kMexican[] = {
     {20, 68}, {40, 36}, {47, 36}, {55, 36}, {63, 36}, {46, 45}, {48, 42}, {49, 42}, {50, 42}, {51, 42}, {52, 23},
@@ -47,8 +45,7 @@ constexpr std::span<const Folding> kDialectFoldings[SPANISH_DIALECTS] = {
     kCastilian, kMexican, kArgentine, kChilean, {}, {},
 };
 
-uint8_t fold(uint8_t code, std::span<const Folding> foldings, int32_t idiolect)
-{
+uint8_t fold(uint8_t code, std::span<const Folding> foldings, int32_t idiolect) {
     for (const Folding& f : foldings) {
         if (f.from == code) return f.keptBy != kNoIdiolect && f.keptBy == idiolect ? code : f.to;
     }
@@ -64,8 +61,7 @@ constexpr uint8_t kS = 42;
 // the sentence's records.
 class PhonemeCodes {
 public:
-    explicit PhonemeCodes(FonPhonemeType* phonemes) : phonemes_(phonemes)
-    {
+    explicit PhonemeCodes(FonPhonemeType* phonemes) : phonemes_(phonemes) {
         while (end_ < kRecords && phonemes_[end_].code != 0) ++end_;
     }
     uint32_t count() const { return end_; }
@@ -73,8 +69,7 @@ public:
 
     // Moves the codes after i, the terminating 0 included, one record on
     // and writes code after i; false when the 0 would leave the records.
-    bool insertAfter(uint32_t i, uint8_t code)
-    {
+    bool insertAfter(uint32_t i, uint8_t code) {
         if (end_ + 1 >= kRecords) return false;
         for (uint32_t j = end_ + 1; j > i + 1; --j) phonemes_[j].code = phonemes_[j - 1].code;
         phonemes_[i + 1].code = code;
@@ -88,15 +83,13 @@ private:
     uint32_t end_ = 0;
 };
 
-uint8_t broadCode(uint8_t code, int32_t dialect, int32_t idiolect)
-{
+uint8_t broadCode(uint8_t code, int32_t dialect, int32_t idiolect) {
     code = fold(code, kEveryDialect, idiolect);
     if (dialect == SPANISH_CASTILIAN) code = fold(code, kCastilianNarrow, idiolect);
     return fold(code, kDialectFoldings[dialect], idiolect);
 }
 
-void broaden(PhonemeCodes& codes, const FonSpanishChannelType& channel)
-{
+void broaden(PhonemeCodes& codes, const FonSpanishChannelType& channel) {
     for (uint32_t i = 0; i < codes.count(); ++i) {
         uint8_t code = broadCode(codes.at(i), channel.dialect, channel.idiolect);
         bool split = channel.dialect == SPANISH_CASTILIAN && code == kDz && channel.idiolect != 3;
@@ -109,11 +102,9 @@ void broaden(PhonemeCodes& codes, const FonSpanishChannelType& channel)
 }  // namespace
 }  // namespace spanish
 
-SNVResult Stretta2Larga(FonSentenceType* sentence)
-{
+SNVResult Stretta2Larga(FonSentenceType* sentence) {
     if (sentence == nullptr || sentence->phonemes == nullptr) {
-        SNVReport(SNV_LOG_RESERVED, sentence != nullptr ? sentence->log : nullptr,
-                  "Stretta2Larga: no phoneme list.\n");
+        SNVReport(SNV_LOG_RESERVED, sentence != nullptr ? sentence->log : nullptr, "Stretta2Larga: no phoneme list.\n");
         return SNV_ERR_ARGUMENT;
     }
     spanish::PhonemeCodes codes(sentence->phonemes);

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-
 #include "number_reading.h"
 
 namespace {
@@ -19,13 +18,11 @@ void append(char* text, const char* word) { std::strcat(text, word); }
 void join(char* text, int32_t code) { SNVAppendWord(text, GetNumberWord(code)); }
 
 // The digits a reader looks at: at most a token's characters.
-std::string_view tokenDigits(const char* digits)
-{
+std::string_view tokenDigits(const char* digits) {
     return digits ? std::string_view(digits, strnlen(digits, SNV_NUMBER_TEXT_SIZE - 1)) : std::string_view();
 }
 
-int32_t tensJoiner(char tens, char unit)
-{
+int32_t tensJoiner(char tens, char unit) {
     const bool twenty = tens == '2';
     if (unit == '0') return twenty ? kWordTwentyAlone : kWordTensAlone;
     if (unit == '1' || unit == '8') return twenty ? kWordTwentyAndOne : kWordTensAndOne;
@@ -39,8 +36,7 @@ class CardinalReader {
 public:
     CardinalReader(char* out, std::string_view digits) : out_(out), digits_(digits) {}
 
-    void read()
-    {
+    void read() {
         out_[0] = '\0';
         for (size_t place = digits_.size(); place >= 1; --place) readPlace(place);
         const char* boundary = GetNumberWord(SNV_NUMBER_WORD_BOUNDARY);
@@ -54,11 +50,16 @@ private:
     char at(size_t place) const { return place <= digits_.size() ? digits_[digits_.size() - place] : '0'; }
     const char* from(size_t place) const { return digits_.data() + (digits_.size() - place); }
 
-    void readPlace(size_t place)
-    {
+    void readPlace(size_t place) {
         switch (place) {
-            case 12: case 9: case 6: case 3: groupZero_ = !HundredsWord(out_, from(place)); break;
-            case 11: tensRead_ = true; TwoDigitWords(out_, from(11)); break;
+            case 12:
+            case 9:
+            case 6:
+            case 3: groupZero_ = !HundredsWord(out_, from(place)); break;
+            case 11:
+                tensRead_ = true;
+                TwoDigitWords(out_, from(11));
+                break;
             case 10: thousandMillions(); break;
             case 8: groupTens(8, millionOne_); break;
             case 7: millions(); break;
@@ -72,16 +73,14 @@ private:
 
     // The scale word of a group whose units digit is c: the single form
     // ("un millón") stands alone, the plural follows the group's number.
-    void scale(char c, bool single, int32_t one, int32_t many)
-    {
+    void scale(char c, bool single, int32_t one, int32_t many) {
         if (!single && c != '1' && !tensRead_) append(out_, NumberStemWord(c - '0'));
         if (!single) join(out_, SNV_NUMBER_WORD_BLANK);
         append(out_, GetNumberWord(single ? one : many));
         join(out_, SNV_NUMBER_WORD_BOUNDARY);
     }
 
-    void thousandMillions()
-    {
+    void thousandMillions() {
         const char c = at(10);
         if (at(12) != '0' || at(11) != '0' || c != '0') {
             scale(c, c == '1' && !tensRead_, kWordThousandMillion, kWordThousandMillions);
@@ -92,8 +91,7 @@ private:
 
     // The tens of the millions or thousands group; a group that is just
     // "one" leaves its word to the scale ("un millón", "mil").
-    void groupTens(size_t place, bool& groupIsOne)
-    {
+    void groupTens(size_t place, bool& groupIsOne) {
         tensRead_ = true;
         if (groupZero_ && at(place) == '0' && at(place - 1) == '1') {
             groupIsOne = true;
@@ -103,16 +101,14 @@ private:
         if (at(place) != '0') groupZero_ = false;
     }
 
-    void millions()
-    {
+    void millions() {
         const char c = at(7);
         if (c != '0' || !groupZero_) scale(c, millionOne_ || (c == '1' && !tensRead_), kWordMillion, kWordMillions);
         tensRead_ = false;
         groupZero_ = true;
     }
 
-    void thousands()
-    {
+    void thousands() {
         const char c = at(4);
         if (c == '0' && groupZero_) return;
         if (digits_.size() == 4 && c == '1') {
@@ -127,16 +123,14 @@ private:
 
     // "mil" fuses with a lone unit or ten and with "cien", and stands apart
     // from the rest: "miluno", "mildiez", "milcien", "mil once", "mil cientouno".
-    bool blankAfterOneThousand() const
-    {
+    bool blankAfterOneThousand() const {
         const char h = at(3), t = at(2), u = at(1);
         if (h != '0') return t != '0' || u != '0' || h != '1';
         return t != '0' && u != '0';
     }
 
     // A final one reads "uno" ("veintiuno", "cientouno"), but eleven stays.
-    void units()
-    {
+    void units() {
         TwoDigitWords(out_, from(2));
         if (at(1) == '1' && at(2) != '1') append(out_, "o");
     }
@@ -152,8 +146,7 @@ private:
 
 }  // namespace
 
-char* TwoDigitWords(char* text, const char* digits)
-{
+char* TwoDigitWords(char* text, const char* digits) {
     if (text == nullptr || digits == nullptr || !isDigit(digits[0])) return text;
     const int32_t value = isDigit(digits[1]) ? 10 * (digits[0] - '0') + (digits[1] - '0') : digits[0] - '0';
     if (value == 0) return text;
@@ -167,8 +160,7 @@ char* TwoDigitWords(char* text, const char* digits)
     return text;
 }
 
-bool HundredsWord(char* out, const char* digits)
-{
+bool HundredsWord(char* out, const char* digits) {
     if (out == nullptr || digits == nullptr || !isDigit(digits[0]) || digits[0] == '0') return false;
     const std::string_view after(digits + 1, strnlen(digits + 1, 2));
     switch (digits[0]) {
@@ -176,9 +168,18 @@ bool HundredsWord(char* out, const char* digits)
         case '2': append(out, GetNumberWord(kWordTwoHundred)); break;
         case '3': append(out, GetNumberWord(kWordThreeHundred)); break;
         case '5': append(out, GetNumberWord(kWordFiveHundred)); break;
-        case '7': append(out, GetNumberWord(kWordSevenHundreds)); append(out, GetNumberWord(kWordHundreds)); break;
-        case '9': append(out, GetNumberWord(kWordNineHundreds)); append(out, GetNumberWord(kWordHundreds)); break;
-        default: append(out, NumberStemWord(digits[0] - '0')); append(out, GetNumberWord(kWordHundreds)); break;
+        case '7':
+            append(out, GetNumberWord(kWordSevenHundreds));
+            append(out, GetNumberWord(kWordHundreds));
+            break;
+        case '9':
+            append(out, GetNumberWord(kWordNineHundreds));
+            append(out, GetNumberWord(kWordHundreds));
+            break;
+        default:
+            append(out, NumberStemWord(digits[0] - '0'));
+            append(out, GetNumberWord(kWordHundreds));
+            break;
     }
     // "cien" and "ciento" fuse with what follows, but "ciento dos", "ciento
     // tres" and "ciento diez" keep apart.
@@ -186,8 +187,7 @@ bool HundredsWord(char* out, const char* digits)
     return true;
 }
 
-void ReadCardinal(char* out, const char* digits)
-{
+void ReadCardinal(char* out, const char* digits) {
     if (out == nullptr) return;
     std::string_view d = digits ? std::string_view(digits) : std::string_view();
     // The kit hands over digit strings with their leading zeros: they must
@@ -196,13 +196,11 @@ void ReadCardinal(char* out, const char* digits)
     CardinalReader(out, d.substr(0, kCardinalPlaces)).read();
 }
 
-uint8_t SpellDigitsTest(uint8_t force, uint32_t count, uint8_t hasLeadingZero)
-{
+uint8_t SpellDigitsTest(uint8_t force, uint32_t count, uint8_t hasLeadingZero) {
     return force || count > kCardinalPlaces || (count > 3 && hasLeadingZero) || count == 1;
 }
 
-uint8_t ReadLeadingZeros(char* out, const char* digits, uint8_t force)
-{
+uint8_t ReadLeadingZeros(char* out, const char* digits, uint8_t force) {
     if (out == nullptr) return 0;
     const std::string_view d = tokenDigits(digits);
     const std::string copy(d);

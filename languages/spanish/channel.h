@@ -4,13 +4,11 @@
 #pragma once
 
 #include <cstdint>
-
 #include "language_module.h"
 
-
 struct FonSpanishChannelType {
-    int32_t idiolect;   // 0 none, 1 to 3 from "Idiolect"
-    int32_t dialect;    // SpanishDialect, castilian by default
+    int32_t idiolect;  // 0 none, 1 to 3 from "Idiolect"
+    int32_t dialect;   // SpanishDialect, castilian by default
 };
 
 // What the sentence record's channel says: castilian without idiolect when

@@ -2,7 +2,6 @@
 // sentence's number-reading record.
 #include <algorithm>
 #include <cstring>
-
 #include "number_reading.h"
 #include "numeric_tokens.h"
 
@@ -13,8 +12,7 @@ namespace {
 char* end(char* out) { return out + std::strlen(out); }
 
 // The minus word, else the plus word; nothing without a sign.
-void joinSign(const NumberSlots& slots, char* out, uint8_t minus, uint8_t plus)
-{
+void joinSign(const NumberSlots& slots, char* out, uint8_t minus, uint8_t plus) {
     if (minus) {
         slots.joinWord(out, SNV_NUMBER_WORD_MINUS);
     } else if (plus) {
@@ -24,15 +22,13 @@ void joinSign(const NumberSlots& slots, char* out, uint8_t minus, uint8_t plus)
 
 // " coma" and the digits after it, parted from the integer by a boundary or
 // a blank.
-void appendDecimals(const NumberSlots& slots, char* out, const char* decimals, bool boundary, bool force)
-{
+void appendDecimals(const NumberSlots& slots, char* out, const char* decimals, bool boundary, bool force) {
     slots.joinWord(out, boundary ? SNV_NUMBER_WORD_BOUNDARY : SNV_NUMBER_WORD_BLANK);
     slots.joinWord(out, kWordComma);
     slots.appendLeadingZeros(out, decimals, force);
 }
 
-void readTelephone(const NumberSlots& slots, char* out, const NumberTokenType& token)
-{
+void readTelephone(const NumberSlots& slots, char* out, const NumberTokenType& token) {
     const auto& phone = token.payload.telephone;
     slots.appendTelephone(out, token.text, phone.hasExtension);
     if (phone.extension[0] == '\0') return;
@@ -45,8 +41,7 @@ void readTelephone(const NumberSlots& slots, char* out, const NumberTokenType& t
     SNVReadSignedNumber(end(out), extension, slots.record());
 }
 
-void readCode(const NumberSlots& slots, char* out, const NumberTokenType& token)
-{
+void readCode(const NumberSlots& slots, char* out, const NumberTokenType& token) {
     const auto& code = token.payload.code;
     joinSign(slots, out, code.minus, code.plus);
     const bool isLong = slots.appendNumber(out, token.text, true);
@@ -56,8 +51,7 @@ void readCode(const NumberSlots& slots, char* out, const NumberTokenType& token)
 // Decimal and grouped numbers. An integer grouped with dots is read without
 // them; the grouped kind's integer is read the same way, since it may hold
 // dots too.
-void readDecimal(const NumberSlots& slots, char* out, const NumberTokenType& token)
-{
+void readDecimal(const NumberSlots& slots, char* out, const NumberTokenType& token) {
     const auto& number = token.payload.number;
     joinSign(slots, out, number.minus, number.plus);
     const bool grouped = token.kind == kTokenGrouped || token.subKind == kSubKindDotGrouped;
@@ -70,35 +64,30 @@ void readDecimal(const NumberSlots& slots, char* out, const NumberTokenType& tok
     if (number.decimals[0] != '\0') appendDecimals(slots, out, number.decimals, boundary, false);
 }
 
-void readOrdinal(const NumberSlots& slots, char* out, const NumberTokenType& token)
-{
+void readOrdinal(const NumberSlots& slots, char* out, const NumberTokenType& token) {
     if (token.subKind == NUMBER_READ_MASCULINE_ORDINAL) ReadOrdinal(slots.record(), out, token.text, 1);
     if (token.subKind == NUMBER_READ_FEMININE_ORDINAL) ReadOrdinal(slots.record(), out, token.text, 0);
 }
 
-void readTime(const NumberSlots& slots, char* out, const NumberTokenType& token)
-{
+void readTime(const NumberSlots& slots, char* out, const NumberTokenType& token) {
     const auto& time = token.payload.time;
     ReadTime(slots.record(), out, token.text);
     if (time.hasFraction) appendDecimals(slots, out, time.fraction, true, false);
 }
 
-void readDate(const NumberSlots& slots, char* out, const NumberTokenType& token)
-{
+void readDate(const NumberSlots& slots, char* out, const NumberTokenType& token) {
     const auto& date = token.payload.date;
     if (date.form == kDateFormFields) ReadDate(slots.record(), out, date.day, date.month, date.year);
 }
 
-void readFraction(const NumberSlots& slots, char* out, const NumberTokenType& token)
-{
+void readFraction(const NumberSlots& slots, char* out, const NumberTokenType& token) {
     joinSign(slots, out, token.payload.fraction.minus, token.payload.fraction.plus);
     if (const char* words = GetFractionWords(token.text)) std::strcat(out, words);
 }
 
 // An amount written with a decimal point is read as if written with a
 // comma, and its grouping commas as dots.
-void readCurrencyAmount(const NumberSlots& slots, char* out, NumberTokenType token)
-{
+void readCurrencyAmount(const NumberSlots& slots, char* out, NumberTokenType token) {
     const auto& currency = token.payload.currency;
     joinSign(slots, out, currency.minus, currency.plus);
     if (currency.decimalPoint) {
@@ -116,8 +105,7 @@ void readCurrencyAmount(const NumberSlots& slots, char* out, NumberTokenType tok
 }  // namespace
 
 char* ReadClassifiedNumber(LesSentenceType* sentence, int32_t /*chunkIndex*/, const char* /*dateOrder*/, char* out,
-                           NumberTokenType token)
-{
+                           NumberTokenType token) {
     if (out == nullptr) return out;
     out[0] = '\0';
     const NumberSlots slots(sentence ? sentence->numbers : nullptr);

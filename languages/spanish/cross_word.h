@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include "language_module.h"
 
 // Procedure 19, called for every word of a phrase (and for every pause unit

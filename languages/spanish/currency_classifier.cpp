@@ -3,7 +3,6 @@
 // currency are consumed, so that LES does not read them again.
 #include <cstring>
 #include <string_view>
-
 #include "numeric_tokens.h"
 
 using namespace spanish;
@@ -33,20 +32,19 @@ struct CurrencyWord {
 
 // Exact, case-sensitive words.
 const CurrencyWord kCurrencyWords[] = {
-    {"euro", kEuro, true},          {"EUR", kEuro, true},          {"eur", kEuro, true},
-    {"d\xF3lar", kDollar, true},    {"d\xF3lares", kDollar, true}, {"dolar", kDollar, true},
-    {"dolares", kDollar, true},     {"usd", kDollar, true},        {"USD", kDollar, true},
-    {"yen", kYen, true},            {"yenes", kYen, true},         {"jpy", kYen, true},
-    {"JPY", kYen, true},            {"peseta", kPeseta, true},     {"pesetas", kPeseta, true},
-    {"ESP", kPeseta, false},        {"esp", kPeseta, false},       {"pts", kPeseta, true},
-    {"pta", kPeseta, true},         {"ptas", kPeseta, true},       {"peso", kPeso, true},
-    {"pesos", kPeso, true},         {"real", kReal, true},         {"reales", kReal, true},
-    {"esterlina", kPound, true},    {"esterlinas", kPound, true},  {"gbp", kPound, true},
+    {"euro", kEuro, true},       {"EUR", kEuro, true},          {"eur", kEuro, true},
+    {"d\xF3lar", kDollar, true}, {"d\xF3lares", kDollar, true}, {"dolar", kDollar, true},
+    {"dolares", kDollar, true},  {"usd", kDollar, true},        {"USD", kDollar, true},
+    {"yen", kYen, true},         {"yenes", kYen, true},         {"jpy", kYen, true},
+    {"JPY", kYen, true},         {"peseta", kPeseta, true},     {"pesetas", kPeseta, true},
+    {"ESP", kPeseta, false},     {"esp", kPeseta, false},       {"pts", kPeseta, true},
+    {"pta", kPeseta, true},      {"ptas", kPeseta, true},       {"peso", kPeso, true},
+    {"pesos", kPeso, true},      {"real", kReal, true},         {"reales", kReal, true},
+    {"esterlina", kPound, true}, {"esterlinas", kPound, true},  {"gbp", kPound, true},
     {"GBP", kPound, true},
 };
 
-const CurrencyWord* findCurrencyWord(const char* text)
-{
+const CurrencyWord* findCurrencyWord(const char* text) {
     if (text == nullptr) return nullptr;
     for (const CurrencyWord& w : kCurrencyWords) {
         if (std::strcmp(w.word, text) == 0) return &w;
@@ -56,22 +54,19 @@ const CurrencyWord* findCurrencyWord(const char* text)
 
 bool beginsWithSign(const char* text) { return text != nullptr && SNVIsCurrency(text); }
 
-bool isSterling(const char* text)
-{
+bool isSterling(const char* text) {
     return text != nullptr && (std::strcmp(text, "esterlina") == 0 || std::strcmp(text, "esterlinas") == 0);
 }
 
 // "libra esterlina": the pound named by two chunks.
-bool namesPound(const TokenContext& context)
-{
+bool namesPound(const TokenContext& context) {
     const char* next = context.neighbourText(1);
     return next != nullptr && std::strcmp(next, kPoundWord) == 0 && isSterling(context.neighbourText(2));
 }
 
 // "1,234.56" writes its decimals after a point; "1.234,56" and "1.234" are
 // grouped with dots and read as they stand.
-bool hasDecimalPoint(std::string_view text)
-{
+bool hasDecimalPoint(std::string_view text) {
     const size_t point = text.find('.');
     if (point == std::string_view::npos || text.find('.', point + 1) != std::string_view::npos) return false;
     const size_t lastComma = text.rfind(',');
@@ -81,8 +76,7 @@ bool hasDecimalPoint(std::string_view text)
 
 // The chunks after the number that named the currency become "n", and LES
 // passes over them.
-void consume(const TokenContext& context, int32_t count)
-{
+void consume(const TokenContext& context, int32_t count) {
     for (int32_t i = 1; i <= count; ++i) {
         if (LesChunkType* chunk = context.neighbour(i)) std::strcpy(chunk->text, kConsumedChunk);
     }
@@ -93,8 +87,7 @@ void consume(const TokenContext& context, int32_t count)
 
 namespace spanish {
 
-bool namesCurrency(const TokenContext& context)
-{
+bool namesCurrency(const TokenContext& context) {
     if (beginsWithSign(context.neighbourText(1)) || beginsWithSign(context.neighbourText(-1))) return true;
     const CurrencyWord* word = findCurrencyWord(context.neighbourText(1));
     return (word != nullptr && word->asksAmount) || namesPound(context);
@@ -103,8 +96,7 @@ bool namesCurrency(const TokenContext& context)
 }  // namespace spanish
 
 // The symbol of a sign chunk is its text, cut to the symbol field's room.
-uint8_t ClassifyCurrency(const TokenContext& context, NumberTokenType* token)
-{
+uint8_t ClassifyCurrency(const TokenContext& context, NumberTokenType* token) {
     token->kind = kTokenCurrency;
     token->subKind = kSubKindCurrency;
     token->payload = {};

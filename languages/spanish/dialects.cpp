@@ -1,7 +1,5 @@
 #include "dialects.h"
-
 #include <iterator>
-
 #include "descriptor_record.h"
 #include "snv/portable.h"
 
@@ -14,8 +12,7 @@ constexpr const char* kSubLanguageWords[SPANISH_DIALECTS] = {
 
 constexpr const char* kIdiolectWords[] = {"idiolect1", "idiolect2", "idiolect3"};
 
-int32_t DialectOfWord(const char* word)
-{
+int32_t DialectOfWord(const char* word) {
     for (int32_t d = 0; d < SPANISH_DIALECTS; ++d) {
         if (SNVStrCmpNoCase(word, kSubLanguageWords[d]) == 0) return d;
     }
@@ -24,16 +21,13 @@ int32_t DialectOfWord(const char* word)
 
 }  // namespace
 
-void SpanishDescriptorValue(const SNVDescriptorType* descriptor, const char* key,
-                            char value[SNV_CONFIG_VALUE_SIZE])
-{
+void SpanishDescriptorValue(const SNVDescriptorType* descriptor, const char* key, char value[SNV_CONFIG_VALUE_SIZE]) {
     value[0] = 0;
     if (descriptor == nullptr) return;
     SNVGetParam(key, value, descriptor->pairs, static_cast<int32_t>(descriptor->count));
 }
 
-int32_t SpanishSubLanguage(const SNVDescriptorType* descriptor)
-{
+int32_t SpanishSubLanguage(const SNVDescriptorType* descriptor) {
     char value[SNV_CONFIG_VALUE_SIZE];
     SpanishDescriptorValue(descriptor, "SubLanguage", value);
     size_t position = 0;
@@ -44,8 +38,7 @@ int32_t SpanishSubLanguage(const SNVDescriptorType* descriptor)
     return -1;
 }
 
-int32_t SpanishIdiolect(const SNVDescriptorType* descriptor)
-{
+int32_t SpanishIdiolect(const SNVDescriptorType* descriptor) {
     char value[SNV_CONFIG_VALUE_SIZE];
     SpanishDescriptorValue(descriptor, "Idiolect", value);
     for (size_t i = 0; i < std::size(kIdiolectWords); ++i) {

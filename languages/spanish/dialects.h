@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include "snv/config.h"
 
 struct SNVDescriptorType;
@@ -15,20 +14,18 @@ enum SpanishDialect : int32_t {
     SPANISH_MEXICAN = 1,
     SPANISH_ARGENTINE = 2,
     SPANISH_CHILEAN = 3,
-    SPANISH_AMERICAN = 4,   // "americanspanish"
-    SPANISH_SPANISH = 5,    // "spanish"
+    SPANISH_AMERICAN = 4,  // "americanspanish"
+    SPANISH_SPANISH = 5,   // "spanish"
 };
 constexpr int SPANISH_DIALECTS = 6;
 
 // A dialect code outside the dialects reads as castilian, the default.
-constexpr int32_t SpanishKnownDialect(int32_t dialect)
-{
+constexpr int32_t SpanishKnownDialect(int32_t dialect) {
     return dialect >= 0 && dialect < SPANISH_DIALECTS ? dialect : SPANISH_CASTILIAN;
 }
 
 // The value of key in the descriptor, empty when it or the key is absent.
-void SpanishDescriptorValue(const SNVDescriptorType* descriptor, const char* key,
-                            char value[SNV_CONFIG_VALUE_SIZE]);
+void SpanishDescriptorValue(const SNVDescriptorType* descriptor, const char* key, char value[SNV_CONFIG_VALUE_SIZE]);
 
 // The dialect that the first "SubLanguage" token naming one selects (tokens
 // are separated by runs of ',' and ';', blanks belong to them, A to Z compare

@@ -12,24 +12,17 @@ struct FixedCode {
 };
 
 constexpr FixedCode kFixedCodes[] = {
-    {"a", 5, "(83)"},
-    {"\xE0\xE1", 4, "(84)"},    // à á
-    {"e", 7, "(85)"},
-    {"\xE8\xE9", 6, "(86)"},    // è é
-    {"o", 11, "(87)"},
-    {"\xF2\xF3", 10, "(88)"},   // ò ó
-    {"\xEC\xED", 8, "(89)"},    // ì í
-    {"\xFD", 8, "(93)"},        // ý
-    {"f", 41, "(96)"},
-    {"k", 29, "(92)"},
-    {"q", 29, "(94)"},
-    {"\xF1\xD1", 60, "(95)"},   // ñ Ñ
+    {"a", 5, "(83)"},        {"\xE0\xE1", 4, "(84)"},                                                // à á
+    {"e", 7, "(85)"},        {"\xE8\xE9", 6, "(86)"},                                                // è é
+    {"o", 11, "(87)"},       {"\xF2\xF3", 10, "(88)"},                                               // ò ó
+    {"\xEC\xED", 8, "(89)"},                                                                         // ì í
+    {"\xFD", 8, "(93)"},                                                                             // ý
+    {"f", 41, "(96)"},       {"k", 29, "(92)"},        {"q", 29, "(94)"}, {"\xF1\xD1", 60, "(95)"},  // ñ Ñ
 };
 
 }  // namespace
 
-bool writeFixedCode(RuleState& s)
-{
+bool writeFixedCode(RuleState& s) {
     for (const FixedCode& fixed : kFixedCodes) {
         if (isOneOf(s.at(0), fixed.letters)) {
             s.decide(fixed.label, fixed.code);
@@ -39,8 +32,7 @@ bool writeFixedCode(RuleState& s)
     return false;
 }
 
-void ruleStressedU(RuleState& s)
-{
+void ruleStressedU(RuleState& s) {
     if (s.at(1) == 'w') s.consume();
     s.decide("(90)", 12);
 }
@@ -48,8 +40,7 @@ void ruleStressedU(RuleState& s)
 void ruleDiaeresisU(RuleState& s) { s.decide("(91)", s.first() || s.last() ? 13 : 16); }
 
 // The palatal "c" before a front vowel where the dialect has it.
-void ruleJ(RuleState& s)
-{
+void ruleJ(RuleState& s) {
     bool palatal = s.dialect == SPANISH_CHILEAN || s.dialect == SPANISH_AMERICAN || s.dialect == SPANISH_SPANISH;
     s.decide("(97)", palatal && isOneOf(s.at(1), "ei\xE9\xE8\xED\xEC") ? 46 : 45);
 }

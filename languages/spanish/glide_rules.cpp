@@ -1,39 +1,41 @@
 // The letters that are a vowel or a glide by their neighbours: i, u, y, w.
 #include <cstring>
-
 #include "letter_rules.h"
 
 namespace spanish {
 namespace {
 
 // Letter sets the rules share (Latin-1).
-constexpr char kOpenVowels[] = "a\xE1\xE0o\xF3\xF2" "e\xE9\xE8";             // a á à o ó ò e é è
-constexpr char kGlideNeighbours[] = "a\xE1\xE0o\xF3\xF2" "e\xE9\xE8u\xFA\xF9";  // the open vowels and u ú ù
-constexpr char kStressedA[] = "\xE0\xE1";                                      // à á
-constexpr char kStressedAO[] = "\xE0\xE1\xF2\xF3";                             // à á ò ó
-constexpr char kStressedEO[] = "\xE8\xE9\xF2\xF3";                             // è é ò ó
-constexpr char kStressedO[] = "\xF2\xF3";                                      // ò ó
-constexpr char kStressedE[] = "\xE8\xE9";                                      // è é
-constexpr char kAnyStressed[] = "\xE0\xE1\xE8\xE9\xEC\xED\xF2\xF3\xF9\xFA";     // à á è é ì í ò ó ù ú
+constexpr char kOpenVowels[] =
+    "a\xE1\xE0o\xF3\xF2"
+    "e\xE9\xE8";  // a á à o ó ò e é è
+constexpr char kGlideNeighbours[] =
+    "a\xE1\xE0o\xF3\xF2"
+    "e\xE9\xE8u\xFA\xF9";                                                    // the open vowels and u ú ù
+constexpr char kStressedA[] = "\xE0\xE1";                                    // à á
+constexpr char kStressedAO[] = "\xE0\xE1\xF2\xF3";                           // à á ò ó
+constexpr char kStressedEO[] = "\xE8\xE9\xF2\xF3";                           // è é ò ó
+constexpr char kStressedO[] = "\xF2\xF3";                                    // ò ó
+constexpr char kStressedE[] = "\xE8\xE9";                                    // è é
+constexpr char kAnyStressed[] = "\xE0\xE1\xE8\xE9\xEC\xED\xF2\xF3\xF9\xFA";  // à á è é ì í ò ó ù ú
 
 // Stems after which an 'i' stays a full vowel before a stressed vowel
 // ("enviár", "confió"): the word begins with the stem, the 'i' follows it.
 struct HiatusStem {
     const char* stem;
-    const char* stressed;   // the vowels after the 'i' that keep the hiatus
+    const char* stressed;  // the vowels after the 'i' that keep the hiatus
 };
 
 constexpr HiatusStem kHiatusStems[] = {
-    {"al", kStressedA},      {"desl", kStressedA},    {"l", kStressedA},        {"rel", kStressedA},
-    {"arr", kStressedAO},    {"f", kStressedAO},      {"desaf", kStressedAO},   {"porf", kStressedAO},
-    {"desav", kStressedAO},  {"env", kStressedAO},    {"reenv", kStressedAO},   {"av", kStressedAO},
-    {"d", kStressedA},       {"c", kStressedEO},      {"esp", kStressedO},      {"desv", kStressedE},
-    {"ampl", kAnyStressed},  {"porf", kAnyStressed},  {"roc", kAnyStressed},    {"vac", kAnyStressed},
-    {"vig", kAnyStressed},   {"zurr", kAnyStressed},  {"pol", kAnyStressed},
+    {"al", kStressedA},     {"desl", kStressedA},   {"l", kStressedA},      {"rel", kStressedA},
+    {"arr", kStressedAO},   {"f", kStressedAO},     {"desaf", kStressedAO}, {"porf", kStressedAO},
+    {"desav", kStressedAO}, {"env", kStressedAO},   {"reenv", kStressedAO}, {"av", kStressedAO},
+    {"d", kStressedA},      {"c", kStressedEO},     {"esp", kStressedO},    {"desv", kStressedE},
+    {"ampl", kAnyStressed}, {"porf", kAnyStressed}, {"roc", kAnyStressed},  {"vac", kAnyStressed},
+    {"vig", kAnyStressed},  {"zurr", kAnyStressed}, {"pol", kAnyStressed},
 };
 
-bool followsHiatusStem(const RuleState& s)
-{
+bool followsHiatusStem(const RuleState& s) {
     for (const HiatusStem& h : kHiatusStems) {
         size_t n = std::strlen(h.stem);
         if (static_cast<size_t>(s.position) == n && std::memcmp(s.word, h.stem, n) == 0 &&
@@ -45,14 +47,12 @@ bool followsHiatusStem(const RuleState& s)
 }
 
 // The four letters before the current one are text.
-bool preceded4By(const RuleState& s, const char* text)
-{
+bool preceded4By(const RuleState& s, const char* text) {
     return s.position >= 4 && std::memcmp(s.word + s.position - 4, text, 4) == 0;
 }
 
 // Before is an open vowel, or 'h' after a letter of vowels.
-bool afterOpenVowel(const RuleState& s, const char* vowels)
-{
+bool afterOpenVowel(const RuleState& s, const char* vowels) {
     return isOneOf(s.at(-1), kOpenVowels) || (s.at(-1) == 'h' && isOneOf(s.at(-2), vowels));
 }
 
@@ -62,22 +62,26 @@ bool afterVowel(const RuleState& s) { return isVowel(s.at(-1)) || (s.at(-1) == '
 bool consonantOtherThanGQ(uint8_t letter) { return isConsonant(letter) && letter != 'g' && letter != 'q'; }
 
 // The next two letters are 'h' and a vowel that makes the 'i' a glide.
-bool beforeHAndGlideVowel(const RuleState& s)
-{
+bool beforeHAndGlideVowel(const RuleState& s) {
     if (s.at(1) != 'h') return false;
-    if (isOneOf(s.at(2), "a\xE0\xE1o\xF2\xF3" "e\xE8\xE9\xF9\xFA")) return true;
+    if (isOneOf(s.at(2),
+                "a\xE0\xE1o\xF2\xF3"
+                "e\xE8\xE9\xF9\xFA"))
+        return true;
     return s.at(2) == 'u' && s.at(3) != 0 && !isConsonant(s.at(3));
 }
 
 }  // namespace
 
-void ruleI(RuleState& s)
-{
+void ruleI(RuleState& s) {
     if (followsHiatusStem(s)) return s.decide("(1)", 9);
     if ((preceded4By(s, "conf") || preceded4By(s, "graf")) && isOneOf(s.at(1), kStressedAO)) {
         return s.decide("(1 bis)", 9);
     }
-    if (afterOpenVowel(s, "a\xE0\xE1u\xF9\xFAo\xF2\xF3" "e\xE8\xE9") || s.lastCode() == 13) {
+    if (afterOpenVowel(s,
+                       "a\xE0\xE1u\xF9\xFAo\xF2\xF3"
+                       "e\xE8\xE9") ||
+        s.lastCode() == 13) {
         bool closes = s.last() || isConsonant(s.at(1)) || isOneOf(s.at(1), "i\xEC\xEDy") ||
                       (s.at(1) == 'h' && isOneOf(s.at(2), "i\xEC\xED"));
         if (closes) return s.decide("(2)", 14);
@@ -90,16 +94,20 @@ void ruleI(RuleState& s)
     s.decide("(5)", 9);
 }
 
-void ruleU(RuleState& s)
-{
+void ruleU(RuleState& s) {
     if (s.at(-2) == 'f' && s.at(-1) == 'l' && isOneOf(s.at(1), "\xE8\xE9\xEC\xED")) return s.decide("(6.1)", 13);
-    if (afterOpenVowel(s, "a\xE0\xE1o\xF2\xF3" "e\xE8\xE9")) {
+    if (afterOpenVowel(s,
+                       "a\xE0\xE1o\xF2\xF3"
+                       "e\xE8\xE9")) {
         if (isConsonant(s.at(1)) || s.at(1) == 'y' || s.last()) return s.decide("(6.2)", 15);
     }
     if (afterVowel(s) && isOneOf(s.at(1), kGlideNeighbours)) return s.decide("(7)", 16);
     if (isOneOf(s.at(1), kStressedA) && isOneOf(s.at(-1), "gckqjh")) return s.decide("(11)", 16);
     if (isOneOf(s.at(-1), "gq") && isOneOf(s.at(1), "e\xE8\xE9i\xEC\xED")) return s.decide("(12)");
-    if (isOneOf(s.at(1), "o\xF3\xF2" "e\xE9\xE8\xED\xEC") && consonantOtherThanGQ(s.at(-1))) {
+    if (isOneOf(s.at(1),
+                "o\xF3\xF2"
+                "e\xE9\xE8\xED\xEC") &&
+        consonantOtherThanGQ(s.at(-1))) {
         return s.decide("(8)", 16);
     }
     if (s.at(1) == 'i') return s.decide("(8)", isVowel(s.at(2)) ? 13 : 16);
@@ -115,9 +123,10 @@ void ruleU(RuleState& s)
     s.decide("(13)", 13);
 }
 
-void ruleY(RuleState& s)
-{
-    bool afterVowelOrU = isOneOf(s.at(-1), "a\xE0\xE1" "e\xE8\xE9u\xF9\xFAo\xF2\xF3");
+void ruleY(RuleState& s) {
+    bool afterVowelOrU = isOneOf(s.at(-1),
+                                 "a\xE0\xE1"
+                                 "e\xE8\xE9u\xF9\xFAo\xF2\xF3");
     if (afterVowelOrU && s.last()) return s.decide("(14)", 14);
     if (afterVowelOrU && isConsonant(s.at(1))) return s.decide("(15)", 14);
     bool beforeVowel = isVowel(s.at(1));
@@ -129,8 +138,7 @@ void ruleY(RuleState& s)
     s.decide("(21)", 9);
 }
 
-void ruleW(RuleState& s)
-{
+void ruleW(RuleState& s) {
     if (isOneOf(s.at(-1), "aeo\xE0\xE8\xF2\xE1\xE9\xF3") && !isVowel(s.at(1))) return s.decide("(80)", 15);
     if (isConsonant(s.at(-1)) && isConsonant(s.at(1))) return s.decide("(81)", 13);
     s.decide("(82)", 16);

@@ -1,7 +1,6 @@
 // The grapheme table: case forms and letter classes of every Latin-1 byte,
 // with the Windows letters at 0x8A to 0x9F.
 #include <array>
-
 #include "tables.h"
 
 namespace {
@@ -45,23 +44,20 @@ struct PlainGroup {
 
 constexpr PlainGroup kPlainGroups[] = {
     {"0123456789", 0x004},
-    {"!\"#',.:;?@\xB6", 0x100},   // marks, with the pause sign
-    {"\xDF", 0x069},              // sharp s: a letter of both cases
+    {"!\"#',.:;?@\xB6", 0x100},  // marks, with the pause sign
+    {"\xDF", 0x069},             // sharp s: a letter of both cases
 };
 
 constexpr uint8_t Byte(char c) { return static_cast<uint8_t>(c); }
 
 using GraphemeRows = std::array<SNVGraphemeRow, SNV_GRAPHEME_ROWS>;
 
-constexpr void SetPair(GraphemeRows& rows, uint8_t capital, uint8_t small, uint32_t capitalFlags,
-                       uint32_t smallFlags)
-{
+constexpr void SetPair(GraphemeRows& rows, uint8_t capital, uint8_t small, uint32_t capitalFlags, uint32_t smallFlags) {
     rows[capital] = {small, capital, {}, capitalFlags};
     rows[small] = {small, capital, {}, smallFlags};
 }
 
-constexpr GraphemeRows BuildGraphemes()
-{
+constexpr GraphemeRows BuildGraphemes() {
     GraphemeRows rows{};
     for (int b = 0; b < SNV_GRAPHEME_ROWS; ++b) {
         rows[b] = {static_cast<uint8_t>(b), static_cast<uint8_t>(b), {}, 0};

@@ -1,10 +1,8 @@
 // Question contours: one record per shape of the stretch, chosen by how far
 // the stressed vowels lie from where the stretch starts and from each other.
 #include "intonation.h"
-
 #include <algorithm>
 #include <initializer_list>
-
 #include "channel.h"
 #include "dialects.h"
 #include "tables.h"
@@ -14,8 +12,7 @@ namespace spanish {
 namespace {
 
 // The items of a contour followed by its end item.
-constexpr FonToneTemplate contour(std::initializer_list<FonToneAnchor> anchors)
-{
+constexpr FonToneTemplate contour(std::initializer_list<FonToneAnchor> anchors) {
     FonToneTemplate record{};
     int i = 0;
     for (const FonToneAnchor& anchor : anchors) record.items[i++] = anchor;
@@ -62,8 +59,7 @@ constexpr uint8_t kYesNoQuestion = 7;
 
 // The phonemes of the current phrase that may be read: up to its count,
 // never beyond the sentence's records.
-uint32_t phrasePhonemes(const FonSentenceType* sentence)
-{
+uint32_t phrasePhonemes(const FonSentenceType* sentence) {
     if (sentence == nullptr || sentence->phonemes == nullptr || sentence->phrases == nullptr) return 0;
     if (sentence->currentPhrase >= static_cast<uint32_t>(FON_SENTENCE_PHRASES)) return 0;
     return std::min(sentence->phrases[sentence->currentPhrase].phonemeCount,
@@ -71,14 +67,12 @@ uint32_t phrasePhonemes(const FonSentenceType* sentence)
 }
 
 // A channel record that is missing reads as the default dialect.
-const TabellaFonemi* dialectPhonemes(const FonSentenceType* sentence)
-{
+const TabellaFonemi* dialectPhonemes(const FonSentenceType* sentence) {
     const auto* channel = static_cast<const FonSpanishChannelType*>(sentence->languageChannel);
     return SpanishDialectPhonemes(channel ? channel->dialect : SPANISH_CASTILIAN);
 }
 
-bool isStressedVowel(const TabellaFonemi* table, uint8_t code)
-{
+bool isStressedVowel(const TabellaFonemi* table, uint8_t code) {
     constexpr FonFeatureMask kStressedVowel = FON_FEAT_VOWEL | FON_VOW_STRESSED;
     const FonPhonemeInfoType* row = SpanishPhonemeRow(table, code);
     return row != nullptr && (row->features & kStressedVowel) == kStressedVowel;
@@ -86,8 +80,7 @@ bool isStressedVowel(const TabellaFonemi* table, uint8_t code)
 
 // Positions are compared unsigned: a missing stressed vowel, all bits set,
 // lies further than any other.
-int contourAfterStart(const FonSentenceType* sentence, const ContourPlace& place, int k)
-{
+int contourAfterStart(const FonSentenceType* sentence, const ContourPlace& place, int k) {
     const bool final = place.phraseKind == kFinalPhrase;
     const uint32_t s = place.start, e = place.stress, e2 = place.nextStress;
     if (e - s >= 2) return -1;
@@ -99,8 +92,7 @@ int contourAfterStart(const FonSentenceType* sentence, const ContourPlace& place
     return (e2 - e < 6 ? 16 : 18) + k;
 }
 
-int contourAtStart(const ContourPlace& place, int k)
-{
+int contourAtStart(const ContourPlace& place, int k) {
     const bool final = place.phraseKind == kFinalPhrase;
     if (place.stressesFrom == 1) return (final ? 2 : 4) + k;
     if (place.stress < 5) return 6 + k;
@@ -109,8 +101,7 @@ int contourAtStart(const ContourPlace& place, int k)
 
 }  // namespace
 
-uint32_t stressedVowelAfter(const FonSentenceType* sentence, uint32_t position)
-{
+uint32_t stressedVowelAfter(const FonSentenceType* sentence, uint32_t position) {
     uint32_t count = phrasePhonemes(sentence);
     if (position >= count) return kNoStress;
     const TabellaFonemi* table = dialectPhonemes(sentence);
@@ -122,8 +113,7 @@ uint32_t stressedVowelAfter(const FonSentenceType* sentence, uint32_t position)
     return kNoStress;
 }
 
-int questionContour(const FonSentenceType* sentence, const ContourPlace& place)
-{
+int questionContour(const FonSentenceType* sentence, const ContourPlace& place) {
     const int k = place.sentenceKind == kYesNoQuestion ? 0 : 1;
     if (place.start != 0) return contourAfterStart(sentence, place, k);
     return contourAtStart(place, k);
@@ -132,9 +122,8 @@ int questionContour(const FonSentenceType* sentence, const ContourPlace& place)
 }  // namespace spanish
 
 SNVResult ConfigTonoInt(FonSentenceType* sentence, const FonToneTemplate** chosen, uint8_t phraseKind,
-                        uint8_t sentenceKind, uint32_t position, uint32_t nextStress, uint32_t stressAfter,
-                        uint8_t, int16_t stressesFrom, int16_t, const TabellaFonemi*)
-{
+                        uint8_t sentenceKind, uint32_t position, uint32_t nextStress, uint32_t stressAfter, uint8_t,
+                        int16_t stressesFrom, int16_t, const TabellaFonemi*) {
     if (chosen == nullptr) return SNV_OK;
     const spanish::ContourPlace place = {phraseKind, sentenceKind, position, nextStress, stressAfter, stressesFrom};
     int record = spanish::questionContour(sentence, place);

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include "language_module.h"
 
 // Stores in *chosen the contour for the stretch of the current phrase that
@@ -30,10 +29,10 @@ extern const FonToneTemplate QuestionContours[kContourRecords];
 struct ContourPlace {
     uint8_t phraseKind;
     uint8_t sentenceKind;
-    uint32_t start;          // s
-    uint32_t stress;         // e: the first stressed vowel at or after s
-    uint32_t nextStress;     // e2: the one after e
-    int16_t stressesFrom;    // n: stressed vowels from s to the phrase's end
+    uint32_t start;        // s
+    uint32_t stress;       // e: the first stressed vowel at or after s
+    uint32_t nextStress;   // e2: the one after e
+    int16_t stressesFrom;  // n: stressed vowels from s to the phrase's end
 };
 
 // The record for the place, or -1 for none; sentence is where the stressed

@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstdint>
-
 #include "dialects.h"
 
 namespace spanish {
@@ -23,7 +22,7 @@ constexpr int kMaxWordCodes = 2 * kWordLetters;
 using RuleTrace = void (*)(const char* label, void* user);
 
 struct RuleTracer {
-    RuleTrace hook = nullptr;   // null: nobody listens
+    RuleTrace hook = nullptr;  // null: nobody listens
     void* user = nullptr;
 };
 
@@ -31,21 +30,21 @@ struct RuleTracer {
 using DialectCodes = std::array<uint8_t, SPANISH_DIALECTS>;
 
 // Letter classes. A position outside the word (the byte 0) is in none.
-bool isConsonant(uint8_t letter);   // hjpbmfvsxqdzlnrcgtkñ
-bool isVowel(uint8_t letter);       // aeoiuáéóíúü
-bool isVoiceless(uint8_t letter);   // zcfjkpqstx
-bool isVoiced(uint8_t letter);      // bdgvmnlñrz
+bool isConsonant(uint8_t letter);  // hjpbmfvsxqdzlnrcgtkñ
+bool isVowel(uint8_t letter);      // aeoiuáéóíúü
+bool isVoiceless(uint8_t letter);  // zcfjkpqstx
+bool isVoiced(uint8_t letter);     // bdgvmnlñrz
 // Whether letter is one of the bytes of set (never the byte 0).
 bool isOneOf(uint8_t letter, const char* set);
 
 // What every letter rule reads and writes.
 struct RuleState {
-    int32_t dialect = SPANISH_CASTILIAN;   // always a SpanishDialect
+    int32_t dialect = SPANISH_CASTILIAN;  // always a SpanishDialect
     int32_t idiolect = 0;
-    const uint8_t* word = nullptr;         // the working word
+    const uint8_t* word = nullptr;  // the working word
     int length = 0;
-    int position = 0;                      // the current letter
-    uint8_t* codes = nullptr;              // room for kMaxWordCodes codes
+    int position = 0;          // the current letter
+    uint8_t* codes = nullptr;  // room for kMaxWordCodes codes
     int written = 0;
     RuleTracer tracer;
 
@@ -73,8 +72,8 @@ using LetterRule = void (*)(RuleState& s);
 // Letters with a fixed code (vowels, f, k, q, ñ); false when the current
 // letter is none of them.
 bool writeFixedCode(RuleState& s);
-void ruleStressedU(RuleState& s);    // ù ú
-void ruleDiaeresisU(RuleState& s);   // ü
+void ruleStressedU(RuleState& s);   // ù ú
+void ruleDiaeresisU(RuleState& s);  // ü
 void ruleJ(RuleState& s);
 
 // Vowels and glides.

@@ -17,7 +17,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include "language_module.h"
 #include "snv/numbers.h"
 
@@ -106,12 +105,12 @@ namespace spanish {
 // Word codes the Spanish readers ask for by name; the kit's own (boundary,
 // blank, ...) are the SNV_NUMBER_WORD_ codes.
 enum NumberWordCode : int32_t {
-    kWordOf = 2,             // " de ", in dates and amounts of cents
-    kWordComma = 4,          // " coma", before decimals
+    kWordOf = 2,     // " de ", in dates and amounts of cents
+    kWordComma = 4,  // " coma", before decimals
     kWordZero = 15,
-    kWordOne = 16,           // "uno", the digit; "un" is NumberStemWord(1)
-    kWordOneMasculine = 17,  // "un", before a masculine noun
-    kWordOneFeminine = 18,   // "una"
+    kWordOne = 16,            // "uno", the digit; "un" is NumberStemWord(1)
+    kWordOneMasculine = 17,   // "un", before a masculine noun
+    kWordOneFeminine = 18,    // "una"
     kWordSevenHundreds = 30,  // "sete", the stem of "setecientos"
     kWordNineHundreds = 33,   // "nove"
     // What follows a tens stem: twenty alone, before a unit, before "un" and
@@ -122,19 +121,19 @@ enum NumberWordCode : int32_t {
     kWordTensAlone = 49,
     kWordTensAnd = 50,
     kWordTensAndOne = 51,
-    kWordHundred = 58,       // "cien", exactly one hundred
-    kWordHundredAnd = 59,    // "ciento", one hundred and more
-    kWordHundreds = 60,      // "cientos", after a stem
+    kWordHundred = 58,     // "cien", exactly one hundred
+    kWordHundredAnd = 59,  // "ciento", one hundred and more
+    kWordHundreds = 60,    // "cientos", after a stem
     kWordTwoHundred = 62,
     kWordThreeHundred = 63,
     kWordFiveHundred = 65,
-    kWordThousand = 71,      // on its own
-    kWordThousands = 72,     // after a number
+    kWordThousand = 71,   // on its own
+    kWordThousands = 72,  // after a number
     kWordMillion = 74,
     kWordMillions = 75,
     kWordThousandMillion = 77,
     kWordThousandMillions = 78,
-    kWordMonths = 80,        // month m (1 to 12) is kWordMonths + m
+    kWordMonths = 80,  // month m (1 to 12) is kWordMonths + m
     // Time units after a number: plural, then singular (" minuto"); the
     // hour units are empty in Spanish.
     kWordSeconds = 93,

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <cstring>
-
 #include "snv/numbers.h"
 
 namespace spanish {
@@ -18,8 +17,7 @@ public:
     const LesNumberOpsType* record() const { return ops_; }
 
     // Slot 0.
-    const char* word(int32_t code) const
-    {
+    const char* word(int32_t code) const {
         const char* w = ops_ && ops_->numberWord ? ops_->numberWord(code) : nullptr;
         return w ? w : "";
     }
@@ -27,40 +25,33 @@ public:
     void joinWord(char* out, int32_t code) const { SNVAppendWord(out, word(code)); }
 
     // Slot 1, written at the end of out.
-    void appendTelephone(char* out, const char* digits, bool pairsOnly) const
-    {
+    void appendTelephone(char* out, const char* digits, bool pairsOnly) const {
         if (ops_ && ops_->telephone) ops_->telephone(ops_, end(out), digits, pairsOnly);
     }
     // Slot 2, written at the end of out.
-    void appendCardinal(char* out, const char* digits) const
-    {
+    void appendCardinal(char* out, const char* digits) const {
         if (ops_ && ops_->cardinal) ops_->cardinal(end(out), digits);
     }
     // Slot 3.
-    void appendDigitWord(char* out, char digit) const
-    {
+    void appendDigitWord(char* out, char digit) const {
         const char* w = ops_ && ops_->digitWord ? ops_->digitWord(digit) : nullptr;
         if (w) std::strcat(out, w);
     }
     // Slot 5.
-    void appendCurrencyName(char* out, const char* amount, const char* symbol, bool cents) const
-    {
+    void appendCurrencyName(char* out, const char* amount, const char* symbol, bool cents) const {
         if (ops_ && ops_->currencyName) ops_->currencyName(out, amount, symbol, cents);
     }
     // Slot 6; the long flag.
-    bool appendLeadingZeros(char* out, const char* digits, bool force) const
-    {
+    bool appendLeadingZeros(char* out, const char* digits, bool force) const {
         return ops_ && ops_->leadingZeros && ops_->leadingZeros(out, digits, force);
     }
     // Slot 7.
-    bool checkDate(const char* order, const char* text, uint32_t* day, uint32_t* month, uint32_t* year) const
-    {
+    bool checkDate(const char* order, const char* text, uint32_t* day, uint32_t* month, uint32_t* year) const {
         return ops_ && ops_->dateCheck && ops_->dateCheck(order, text, day, month, year);
     }
 
     // The kit's digit-string reader with this record; the long flag.
-    bool appendNumber(char* out, const char* digits, bool force) const
-    {
+    bool appendNumber(char* out, const char* digits, bool force) const {
         return SNVReadNumber(out, digits, force, ops_);
     }
 

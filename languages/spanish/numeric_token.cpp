@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
-
 #include "numeric_tokens.h"
 
 using spanish::Classifier;
@@ -27,16 +26,14 @@ const FirstClassifier kFirstClassifiers[] = {
     {NUMBER_READ_FRACTION, ClassifyFraction},   {NUMBER_READ_CURRENCY, ClassifyCurrency},
 };
 
-bool isOrdinal(int32_t readingKind)
-{
+bool isOrdinal(int32_t readingKind) {
     return readingKind == NUMBER_READ_MASCULINE_ORDINAL || readingKind == NUMBER_READ_FEMININE_ORDINAL;
 }
 
 // The reading kind the classifiers see: an ordinal of either gender is one
 // kind (the gender goes to the sub-kind); a currency around the number or a
 // percent sign after it decides over what the text asked for.
-void recordReadingKind(const TokenContext& context, int32_t readingKind, NumberTokenType* token)
-{
+void recordReadingKind(const TokenContext& context, int32_t readingKind, NumberTokenType* token) {
     token->readingKind = isOrdinal(readingKind) ? NUMBER_READ_ORDINAL : readingKind;
     if (isOrdinal(readingKind)) token->subKind = readingKind;
     const char* next = context.neighbourText(1);
@@ -51,8 +48,7 @@ void recordReadingKind(const TokenContext& context, int32_t readingKind, NumberT
 
 namespace spanish {
 
-LesChunkType* TokenContext::neighbour(int32_t offset) const
-{
+LesChunkType* TokenContext::neighbour(int32_t offset) const {
     if (chunks == nullptr || chunkIndex < 0) return nullptr;
     if (offset < 0) {
         if (chunkIndex + offset < 0) return nullptr;
@@ -65,28 +61,24 @@ LesChunkType* TokenContext::neighbour(int32_t offset) const
     return &chunks[chunkIndex + offset];
 }
 
-const char* TokenContext::neighbourText(int32_t offset) const
-{
+const char* TokenContext::neighbourText(int32_t offset) const {
     const LesChunkType* chunk = neighbour(offset);
     return chunk ? chunk->text : nullptr;
 }
 
-TokenSign stripSign(NumberTokenType* token)
-{
+TokenSign stripSign(NumberTokenType* token) {
     TokenSign sign{token->text[0] == '-', token->text[0] == '+'};
     if (sign.minus || sign.plus) std::memmove(token->text, token->text + 1, std::strlen(token->text));
     return sign;
 }
 
-uint8_t rejectToken(const TokenContext& context, NumberTokenType* token)
-{
+uint8_t rejectToken(const TokenContext& context, NumberTokenType* token) {
     return SNVNumReaderInit(token, context.chunkText);
 }
 
 }  // namespace spanish
 
-void SetClassifierOrder(Classifier classifiers[spanish::kClassifiers], int32_t readingKind)
-{
+void SetClassifierOrder(Classifier classifiers[spanish::kClassifiers], int32_t readingKind) {
     const FirstClassifier* first =
         std::find_if(std::begin(kFirstClassifiers), std::end(kFirstClassifiers),
                      [readingKind](const FirstClassifier& f) { return f.readingKind == readingKind; });
@@ -97,8 +89,7 @@ void SetClassifierOrder(Classifier classifiers[spanish::kClassifiers], int32_t r
 }
 
 char* ReadNumericToken(LesSentenceType* sentence, int32_t readingKind, int32_t chunkIndex, const char* dateOrder,
-                       LesChunkType* chunks, char* out, const char* chunkText)
-{
+                       LesChunkType* chunks, char* out, const char* chunkText) {
     if (chunkText == nullptr || out == nullptr) return out;
     const TokenContext context{sentence, chunkIndex, dateOrder, chunks, chunkText};
     NumberTokenType token{};

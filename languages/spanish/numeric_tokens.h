@@ -17,9 +17,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-
-#include "stage_records.h"
 #include "number_slots.h"
+#include "stage_records.h"
 
 namespace spanish {
 
@@ -80,8 +79,7 @@ uint8_t rejectToken(const TokenContext& context, NumberTokenType* token);
 
 // Copies text into a payload field, cut to the field's room.
 template <size_t N>
-void copyField(char (&field)[N], std::string_view text)
-{
+void copyField(char (&field)[N], std::string_view text) {
     const size_t n = text.copy(field, N - 1);
     field[n] = '\0';
 }

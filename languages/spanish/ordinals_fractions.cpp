@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-
 #include "numeric_tokens.h"
 
 namespace {
@@ -15,19 +14,26 @@ constexpr size_t kStemPlaces = 3;  // hundreds, tens, units
 
 // Stems by the digits 1 to 9; the gender vowel follows each.
 using Stems = const char* const[9];
-Stems kHundredsStems = {"cent\xE9sim",      "ducent\xE9sim",   "tricentesim",   "cuadringentesim", "quingentesim",
-                        "sexcentesim",      "septingentesim", "octingentesim", "noningentesim"};
-Stems kTensStems = {("d\xE9" "cim"),        "vig\xE9sim",   "trig\xE9sim",   "cuadrag\xE9sim", "quincuag\xE9sim",
-                    "sexag\xE9sim",  "septuag\xE9sim", "octog\xE9sim",  "nonag\xE9sim"};
-Stems kUnitsStems = {"prim\xE9r", "segund", "terc\xE9r", "cu\xE1rt", "qu\xEDnt",
-                     "s\xE9xt",   "s\xE9ptim", "oct\xE1v", "nov\xE9n"};
+Stems kHundredsStems = {"cent\xE9sim", "ducent\xE9sim",  "tricentesim",   "cuadringentesim", "quingentesim",
+                        "sexcentesim", "septingentesim", "octingentesim", "noningentesim"};
+Stems kTensStems = {("d\xE9"
+                     "cim"),
+                    "vig\xE9sim",
+                    "trig\xE9sim",
+                    "cuadrag\xE9sim",
+                    "quincuag\xE9sim",
+                    "sexag\xE9sim",
+                    "septuag\xE9sim",
+                    "octog\xE9sim",
+                    "nonag\xE9sim"};
+Stems kUnitsStems = {"prim\xE9r", "segund",    "terc\xE9r", "cu\xE1rt", "qu\xEDnt",
+                     "s\xE9xt",   "s\xE9ptim", "oct\xE1v",  "nov\xE9n"};
 
 constexpr const char* kThousandsMasculine = "\xE9simo";
 constexpr const char* kThousandsFeminine = "\xE9sima";
 
 // A zero place is silent; a character that is no digit gets the vowel alone.
-void appendPlace(char* out, char c, Stems& stems, const char* vowel)
-{
+void appendPlace(char* out, char c, Stems& stems, const char* vowel) {
     if (c == '0') return;
     if (c >= '1' && c <= '9') std::strcat(out, stems[c - '1']);
     std::strcat(out, vowel);
@@ -38,17 +44,27 @@ struct Fraction {
     const char* words;
 };
 const Fraction kCommonFractions[] = {
-    {"1/2", "medio"},           {"1/3", "un tercio"},          {"1/4", "un cuarto"},
-    {"1/5", "un quinto"},       {"1/6", "un sexto"},           {"1/7", "un s\xE9ptimo"},
-    {"1/8", "un octavo"},       {"1/9", "un noveno"},          {"1/10", "un d\xE9" "cimo"},
-    {"1/20", "un veinteavo"},   {"1/100", "un cent\xE9simo"},  {"1/1000", "un mil\xE9simo"},
-    {"2/3", "dos tercios"},     {"3/4", "tres cuartos"},
+    {"1/2", "medio"},
+    {"1/3", "un tercio"},
+    {"1/4", "un cuarto"},
+    {"1/5", "un quinto"},
+    {"1/6", "un sexto"},
+    {"1/7", "un s\xE9ptimo"},
+    {"1/8", "un octavo"},
+    {"1/9", "un noveno"},
+    {"1/10",
+     "un d\xE9"
+     "cimo"},
+    {"1/20", "un veinteavo"},
+    {"1/100", "un cent\xE9simo"},
+    {"1/1000", "un mil\xE9simo"},
+    {"2/3", "dos tercios"},
+    {"3/4", "tres cuartos"},
 };
 
 }  // namespace
 
-char* ReadOrdinal(const LesNumberOpsType* ops, char* out, const char* digits, uint8_t masculine)
-{
+char* ReadOrdinal(const LesNumberOpsType* ops, char* out, const char* digits, uint8_t masculine) {
     if (out == nullptr) return out;
     out[0] = '\0';
     if (digits == nullptr) return out;
@@ -71,8 +87,7 @@ char* ReadOrdinal(const LesNumberOpsType* ops, char* out, const char* digits, ui
     return out;
 }
 
-const char* GetFractionWords(const char* text)
-{
+const char* GetFractionWords(const char* text) {
     if (text == nullptr) return nullptr;
     for (const Fraction& f : kCommonFractions) {
         if (std::strcmp(f.text, text) == 0) return f.words;

@@ -1,13 +1,11 @@
 // The state the letter rules share: letter classes, the letters around the
 // current one, and the codes a deciding rule writes.
 #include <string_view>
-
 #include "letter_rules.h"
 
 namespace spanish {
 
-bool isOneOf(uint8_t letter, const char* set)
-{
+bool isOneOf(uint8_t letter, const char* set) {
     return letter != 0 && std::string_view(set).find(static_cast<char>(letter)) != std::string_view::npos;
 }
 
@@ -16,25 +14,21 @@ bool isVowel(uint8_t letter) { return isOneOf(letter, "aeoiu\xE1\xE9\xF3\xED\xFA
 bool isVoiceless(uint8_t letter) { return isOneOf(letter, "zcfjkpqstx"); }
 bool isVoiced(uint8_t letter) { return isOneOf(letter, "bdgvmnl\xF1rz"); }
 
-uint8_t RuleState::at(int offset) const
-{
+uint8_t RuleState::at(int offset) const {
     int index = position + offset;
     return index >= 0 && index < length ? word[index] : 0;
 }
 
-void RuleState::decide(const char* label)
-{
+void RuleState::decide(const char* label) {
     if (tracer.hook != nullptr) tracer.hook(label, tracer.user);
 }
 
-void RuleState::decide(const char* label, uint8_t code)
-{
+void RuleState::decide(const char* label, uint8_t code) {
     write(code);
     decide(label);
 }
 
-void RuleState::decide(const char* label, uint8_t code, uint8_t second)
-{
+void RuleState::decide(const char* label, uint8_t code, uint8_t second) {
     write(code);
     write(second);
     decide(label);
@@ -42,8 +36,7 @@ void RuleState::decide(const char* label, uint8_t code, uint8_t second)
 
 // At two codes a letter no word of kWordLetters fills the room; the bound
 // holds even against a rule that would write more.
-void RuleState::write(uint8_t code)
-{
+void RuleState::write(uint8_t code) {
     if (written < kMaxWordCodes) codes[written++] = code;
 }
 

@@ -5,23 +5,18 @@
 namespace spanish {
 namespace {
 
-bool argentineOrChilean(const RuleState& s)
-{
-    return s.dialect == SPANISH_ARGENTINE || s.dialect == SPANISH_CHILEAN;
-}
+bool argentineOrChilean(const RuleState& s) { return s.dialect == SPANISH_ARGENTINE || s.dialect == SPANISH_CHILEAN; }
 
 // Next is 'b' or 'v'; in Argentine and Chilean also 'r', or an 'l' that does
 // not begin "ll".
-bool beforeVoicedCluster(const RuleState& s)
-{
+bool beforeVoicedCluster(const RuleState& s) {
     uint8_t next = s.at(1);
     if (next == 'b' || next == 'v') return true;
     return argentineOrChilean(s) && (next == 'r' || (next == 'l' && s.at(2) != 'l'));
 }
 
 // Next is "ll", or 'y' before a vowel.
-bool beforePalatal(const RuleState& s)
-{
+bool beforePalatal(const RuleState& s) {
     return (s.at(1) == 'l' && s.at(2) == 'l') || (s.at(1) == 'y' && isVowel(s.at(2)));
 }
 
@@ -41,8 +36,7 @@ constexpr DialectCodes kZBeforeVoiceless = {48, 42, 53, 53, 53, 49};
 constexpr DialectCodes kZElsewhere = {48, 42, 54, 54, 54, 50};
 
 // 's' before 'd'.
-void sBeforeD(RuleState& s)
-{
+void sBeforeD(RuleState& s) {
     if (argentineOrChilean(s)) return s.decide("(59-1-1)", 54);
     if (s.dialect == SPANISH_AMERICAN || s.dialect == SPANISH_SPANISH || s.castilianIdiolect3()) {
         return s.decide("(59-1-3)", 42);
@@ -52,8 +46,7 @@ void sBeforeD(RuleState& s)
 
 }  // namespace
 
-void ruleS(RuleState& s)
-{
+void ruleS(RuleState& s) {
     uint8_t next = s.at(1);
     if (next == 'h' && (s.first() || s.at(2) == 0 || isConsonant(s.at(2)))) return s.decide("(57)", 44);
     if (s.at(-1) == 'n') return s.decide("(58)", 42);
@@ -77,8 +70,7 @@ void ruleS(RuleState& s)
     s.decide("(59-5)", s.pick(kSElsewhere));
 }
 
-void ruleZ(RuleState& s)
-{
+void ruleZ(RuleState& s) {
     uint8_t next = s.at(1);
     if (next == 'z') {
         s.consume();

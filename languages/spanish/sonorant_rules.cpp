@@ -9,13 +9,12 @@ namespace {
 // spanish: the one sound of "ll".
 constexpr DialectCodes kLLBeforeConsonant = {63, 62, 47, 62, 62, 62};
 constexpr DialectCodes kLLBetweenVowels = {63, 36, 47, 55, 55, 55};
-constexpr DialectCodes kLLElsewhere = {63, 36, 47, 36, 36, 63};   // spanish: only word-initial
+constexpr DialectCodes kLLElsewhere = {63, 36, 47, 36, 36, 63};  // spanish: only word-initial
 
 bool nextTwoAre(const RuleState& s, const char* pair) { return s.at(1) == pair[0] && s.at(2) == pair[1]; }
 
 // 'l' before a second 'l'; false when the "ll" is left to two rules.
-bool decideDoubleL(RuleState& s)
-{
+bool decideDoubleL(RuleState& s) {
     uint8_t after = s.at(2);
     if (after == 0 || isConsonant(after)) {
         s.consume();
@@ -42,8 +41,7 @@ bool decideDoubleL(RuleState& s)
 
 void ruleM(RuleState& s) { s.decide("(98)", 56); }
 
-void ruleN(RuleState& s)
-{
+void ruleN(RuleState& s) {
     uint8_t next = s.at(1);
     if (isOneOf(next, "vpb")) return s.decide("(63)", 56);
     if (next == 'f') return s.decide("(64)", 58);
@@ -61,16 +59,14 @@ void ruleN(RuleState& s)
     s.decide("(69)", 57);
 }
 
-void ruleL(RuleState& s)
-{
+void ruleL(RuleState& s) {
     bool beforePalatal = nextTwoAre(s, "ch") || s.at(1) == 0xF1;
     if (beforePalatal && (s.first() || s.at(-1) != 'l')) return s.decide("(70)", 66);
     if (s.at(1) == 'l' && decideDoubleL(s)) return;
     s.decide("(72)", 62);
 }
 
-void ruleR(RuleState& s)
-{
+void ruleR(RuleState& s) {
     if (s.first()) return s.decide("(76)", 68);
     if (s.at(1) == 'r' && s.at(2) != 0) {
         s.consume();

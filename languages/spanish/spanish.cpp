@@ -3,7 +3,6 @@
 #include <cstring>
 #include <span>
 #include <type_traits>
-
 #include "analysis.h"
 #include "channel.h"
 #include "cross_word.h"
@@ -21,37 +20,32 @@ namespace {
 constexpr char kVersionMarker[] = "STTSDLLVERSION6.2.0";
 constexpr size_t kVersionPrefix = 14;
 
-SNVResult GetLanguageVersion(char* version)
-{
+SNVResult GetLanguageVersion(char* version) {
     if (version == nullptr) return SNV_ERR_ARGUMENT;
     std::strcpy(version, kVersionMarker + kVersionPrefix);
     return SNV_OK;
 }
 
 template <typename T>
-SNVResult StoreTable(const T** where, const T* table)
-{
+SNVResult StoreTable(const T** where, const T* table) {
     if (where == nullptr) return SNV_ERR_ARGUMENT;
     *where = table;
     return SNV_OK;
 }
 
-SNVResult GetInitializationTable(const SNVLanguageChannelTable** table)
-{
+SNVResult GetInitializationTable(const SNVLanguageChannelTable** table) {
     return StoreTable(table, SpanishChannelTable());
 }
 
 SNVResult GetGraphemeTable(const SNVGraphemeRow** table) { return StoreTable(table, SpanishGraphemes()); }
 
 template <SpanishDialect D>
-SNVResult GetPhonemeTable(const TabellaFonemi** table)
-{
+SNVResult GetPhonemeTable(const TabellaFonemi** table) {
     return StoreTable(table, SpanishDialectPhonemes(D));
 }
 
 template <SpanishDialect D>
-SNVResult GetSamples(const FonSamplesType** samples)
-{
+SNVResult GetSamples(const FonSamplesType** samples) {
     return StoreTable(samples, SpanishDialectSamples(D));
 }
 
@@ -63,8 +57,7 @@ struct SpanishProcedure {
 // The engine calls a procedure through the type of its number; converting
 // to that type first makes the compiler check each signature.
 template <typename Type>
-SNVProcedure AsProcedure(Type procedure)
-{
+SNVProcedure AsProcedure(Type procedure) {
     return reinterpret_cast<SNVProcedure>(procedure);
 }
 
@@ -84,8 +77,8 @@ const SpanishProcedure kProcedureSet[] = {
     {SNV_LANG_PRONUNCIABILE, AsProcedure<SNVPronunciabileProcedure>(Pronunciabile)},
     {SNV_LANG_INI_NUMERI, AsProcedure<SNVIniNumeriProcedure>(IniNumeri)},
     {SNV_LANG_ANALIZZA, AsProcedure<SNVSentenceProcedure>(Analizza)},
-    {SNV_LANG_GET_SYMBOL_NAME, AsProcedure<SNVGetSymbolNameProcedure>(D == SPANISH_CASTILIAN ? GetSymbolNameCastilian
-                                                                                             : GetSymbolNameCommon)},
+    {SNV_LANG_GET_SYMBOL_NAME,
+     AsProcedure<SNVGetSymbolNameProcedure>(D == SPANISH_CASTILIAN ? GetSymbolNameCastilian : GetSymbolNameCommon)},
     {SNV_LANG_GRADI_ACCENTUALI, AsProcedure<SNVSentenceProcedure>(GradiAccentuali)},
     {SNV_LANG_CONFIG_TONO_INT, AsProcedure<SNVConfigTonoProcedure>(ConfigTonoInt)},
 };
@@ -100,8 +93,7 @@ const std::span<const SpanishProcedure> kProcedureSets[SPANISH_DIALECTS] = {
 
 // user: the language descriptor that bound the module. Nothing is kept
 // between calls: every call chooses the sub-language again.
-SNV_LANGUAGE_EXPORT SNVProcedure Spanish(uint32_t number, void* user)
-{
+SNV_LANGUAGE_EXPORT SNVProcedure Spanish(uint32_t number, void* user) {
     if (number == 0) return nullptr;
     int32_t dialect = SpanishSubLanguage(static_cast<const SNVDescriptorType*>(user));
     if (dialect < 0) return nullptr;

@@ -5,12 +5,11 @@
 namespace spanish {
 namespace {
 
-constexpr char kNasals[] = "mn\xF1";   // m n ñ
+constexpr char kNasals[] = "mn\xF1";  // m n ñ
 
 }  // namespace
 
-void ruleB(RuleState& s)
-{
+void ruleB(RuleState& s) {
     if (isVowel(s.at(-1)) && isVoiceless(s.at(1))) return s.decide("(40)", 27);
     if (s.first()) return s.decide("(41)", 30);
     if (isOneOf(s.at(-1), kNasals)) return s.decide("(42)", 30);
@@ -18,14 +17,12 @@ void ruleB(RuleState& s)
     s.decide("(43)", 19);
 }
 
-void ruleV(RuleState& s)
-{
+void ruleV(RuleState& s) {
     if (s.last()) return s.decide("(39)", 41);
     ruleB(s);
 }
 
-void ruleP(RuleState& s)
-{
+void ruleP(RuleState& s) {
     uint8_t next = s.at(1);
     if (s.at(-1) == 'm' && isConsonant(next) && next != 'r' && next != 'l') return s.decide("(22)");
     if (isVoiced(next) && !isOneOf(next, "rln")) return s.decide("(23)", 19);
@@ -36,8 +33,7 @@ void ruleP(RuleState& s)
     s.decide("(26)", 27);
 }
 
-void ruleD(RuleState& s)
-{
+void ruleD(RuleState& s) {
     if (s.first()) return s.decide("(44)", 32);
     if (isOneOf(s.at(-1), "mn\xF1l")) return s.decide("(45)", 32);
     if (isVoiceless(s.at(1)) && isVowel(s.at(-1))) return s.decide("(46)", 28);
@@ -45,8 +41,7 @@ void ruleD(RuleState& s)
     s.decide("(47)", 23);
 }
 
-void ruleT(RuleState& s)
-{
+void ruleT(RuleState& s) {
     uint8_t next = s.at(1);
     if (isOneOf(s.at(-1), "ns") && isConsonant(next) && !isOneOf(next, "rlzxh")) return s.decide("(27)");
     if (next == 'z') {
@@ -62,9 +57,10 @@ void ruleT(RuleState& s)
     s.decide("(31)", 28);
 }
 
-void ruleG(RuleState& s)
-{
-    constexpr char kHardNeighbours[] = "u\xFC\xFA\xF9\xE1\xE0\xF3\xF2" "aorl";   // u ü ú ù á à ó ò a o r l
+void ruleG(RuleState& s) {
+    constexpr char kHardNeighbours[] =
+        "u\xFC\xFA\xF9\xE1\xE0\xF3\xF2"
+        "aorl";  // u ü ú ù á à ó ò a o r l
     uint8_t next = s.at(1);
     if (s.first() && isOneOf(next, kHardNeighbours)) return s.decide("(48)", 34);
     if (s.at(-1) == 'n' && isOneOf(next, kHardNeighbours)) return s.decide("(49)", 34);

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include "language_module.h"
 #include "snv/lexical.h"
 

@@ -13,8 +13,11 @@ namespace {
 
 const SpanishStressList kStressLists[SPANISH_STRESS_NODES] = {
     {"a",
-        "\xF1" "atr \xF1" "alab \xF1irg \xF1oc jellap jahc ja$ jaj jo$ jnam hcaca hsia3 har kio3 kig3 khcu3 ocz3 "
-        "xof xim2 xi3 xu wi3 \xE7n a3 \xFC" "3 "},
+     "\xF1"
+     "atr \xF1"
+     "alab \xF1irg \xF1oc jellap jahc ja$ jaj jo$ jnam hcaca hsia3 har kio3 kig3 khcu3 ocz3 "
+     "xof xim2 xi3 xu wi3 \xE7n a3 \xFC"
+     "3 "},
     {"ab", ""},
     {"aba", "rag3 rra$1 lia lic lif lig lih lip lit liu li3 naug$1 b$1 "},
     {"ac", ""},
@@ -160,8 +163,8 @@ const SpanishStressList kStressLists[SPANISH_STRESS_NODES] = {
     {"b", ""},
     {"c", ""},
     {"d",
-        "areg rano3 ratoe3 rofna rofx roc ru erfli ep nalto naltr nuo irgn iac$1 ia ical ie io ips lanor lareh lon "
-        "lu oi y "},
+     "areg rano3 ratoe3 rofna rofx roc ru erfli ep nalto naltr nuo irgn iac$1 ia ical ie io ips lanor lareh lon "
+     "lu oi y "},
     {"du", ""},
     {"e", ""},
     {"eb", ""},
@@ -275,8 +278,8 @@ const SpanishStressList kStressLists[SPANISH_STRESS_NODES] = {
     {"nair", ""},
     {"nait", ""},
     {"nal",
-        "ebm edn epac uf ipm iab3 ial im$ ie iv obr2 oi2 or2 os2 o pat pe rah2 ruf2 r cice2 cz2 c ga sigel$2 sia$3 "
-        "s f "},
+     "ebm edn epac uf ipm iab3 ial im$ ie iv obr2 oi2 or2 os2 o pat pe rah2 ruf2 r cice2 cz2 c ga sigel$2 sia$3 "
+     "s f "},
     {"nala", ""},
     {"nall", ""},
     {"nam", ""},
@@ -322,8 +325,8 @@ const SpanishStressList kStressLists[SPANISH_STRESS_NODES] = {
     {"niw", nullptr},
     {"nn", ""},
     {"no",
-        "zt ci$ cab$ crat cem cy jid$ jnam girt$ geru ges hcna$ ht beh buo3 eli$3 ei fat$1 fat xa$1 xt1 x am k w "
-        "\xE7 "},
+     "zt ci$ cab$ crat cem cy jid$ jnam girt$ geru ges hcna$ ht beh buo3 eli$3 ei fat$1 fat xa$1 xt1 x am k w "
+     "\xE7 "},
     {"nod", ""},
     {"noi", ""},
     {"nol", ""},
@@ -391,7 +394,7 @@ const SpanishStressList kStressLists[SPANISH_STRESS_NODES] = {
     {"of", ""},
     {"og", ""},
     {"oga",
-        "lig lis li3 lab3 le3 l poe3 pot3 pmi pm3 pal3 p mah3 mas3 mo3 m dni d$ i no vid$ v$ ba3 b c s$ ze g h u y "},
+     "lig lis li3 lab3 le3 l poe3 pot3 pmi pm3 pal3 p mah3 mas3 mo3 m dni d$ i no vid$ v$ ba3 b c s$ ze g h u y "},
     {"ogar", ""},
     {"oge", ""},
     {"ogi", ""},
@@ -511,8 +514,8 @@ const SpanishStressList kStressLists[SPANISH_STRESS_NODES] = {
     {"ren", ""},
     {"res", ""},
     {"ret",
-        "sehc$ sev sim sam$ samb soz1 so sn sg emed3 eru$ e$ et eu nec$ nirps$ ni$ nif nac ama arc rac ib ip3 cab1 "
-        "ca law po uc "},
+     "sehc$ sev sim sam$ samb soz1 so sn sg emed3 eru$ e$ et eu nec$ nirps$ ni$ nif nac ama arc rac ib ip3 cab1 "
+     "ca law po uc "},
     {"rev", ""},
     {"ri", ""},
     {"ru", ""},
@@ -666,8 +669,8 @@ const SpanishStressList kStressLists[SPANISH_STRESS_NODES] = {
     {"x", ""},
     {"xa", ""},
     {"y",
-        "elsew elna elb endo2 end ens erfn eo rruo rel1 rev rubsn4 rua rdu ria nie tnu lh lu oci4 ksro htom pareh "
-        "ve1 i "},
+     "elsew elna elb endo2 end ens erfn eo rruo rel1 rev rubsn4 rua rdu ria nie tnu lh lu oci4 ksro htom pareh "
+     "ve1 i "},
     {"yu", ""},
     {"z", ""},
     {"ze", ""},

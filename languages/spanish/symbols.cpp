@@ -2,11 +2,9 @@
 // reads them (accent marks where the stress falls), and the test that
 // decides between reading a letter chunk and spelling it.
 #include "symbols.h"
-
 #include <array>
 #include <cstring>
 #include <string>
-
 #include "tables.h"
 
 namespace spanish {
@@ -15,7 +13,7 @@ namespace {
 
 struct SymbolName {
     const char* name;
-    bool spellingOnly;   // punctuation: named only when the caller spells
+    bool spellingOnly;  // punctuation: named only when the caller spells
 };
 
 struct NameGroup {
@@ -29,16 +27,25 @@ constexpr NameGroup kCastilianNames[] = {
     {"cC\xC7\xE7", {"c\xE9", false}},
     {"dD", {"d\xE9", false}},
     {"eE\xC8\xC9\xCA\xCB\xE8\xE9\xEA\xEB\xC6\xE6", {"\xE9", false}},
-    {"fF", {"\xE9" "fe", false}},
+    {"fF",
+     {"\xE9"
+      "fe",
+      false}},
     {"gG", {"g\xE9", false}},
-    {"hH", {"h\xE1" "che", false}},
+    {"hH",
+     {"h\xE1"
+      "che",
+      false}},
     {"iI\xCC\xCD\xCE\xCF\xEC\xED\xEE\xEF", {"\xED", false}},
     {"jJ", {"jota", false}},
     {"kK", {"c\xE1", false}},
     {"lL", {"\xE9le", false}},
     {"mM", {"\xE9me", false}},
     {"nN", {"\xE9ne", false}},
-    {"\xD1\xF1", {"\xE9\xF1" "e", false}},
+    {"\xD1\xF1",
+     {"\xE9\xF1"
+      "e",
+      false}},
     {"oO\xD2\xD3\xD4\xD5\xD6\xF2\xF3\xF4\xF5\xF6", {"\xF3", false}},
     {"pP", {"p\xE9", false}},
     {"qQ", {"c\xFA", false}},
@@ -47,7 +54,10 @@ constexpr NameGroup kCastilianNames[] = {
     {"tT", {"t\xE9", false}},
     {"uU\xD9\xDA\xDB\xDC\xF9\xFA\xFB\xFC", {"\xFA", false}},
     {"vV", {"\xFAve", false}},
-    {"wW", {"uved\xF3" "ble", false}},
+    {"wW",
+     {"uved\xF3"
+      "ble",
+      false}},
     {"xX", {"\xE9quis", false}},
     {"yY\xDD\xFD\xFF", {"ygri\xE9ga", false}},
     {"zZ", {"c\xE9ta", false}},
@@ -56,7 +66,10 @@ constexpr NameGroup kCastilianNames[] = {
     {"\xA3", {"libra", false}},
     {"\xA5", {"y\xE8n", false}},
     {"\xA9", {"copir\xE0it", false}},
-    {"\xAE", {"marcaregistr\xE0" "da", false}},
+    {"\xAE",
+     {"marcaregistr\xE0"
+      "da",
+      false}},
     {"\xB1", {"masm\xE9nos", false}},
     {"\xB5", {"m\xFA", false}},
     {"\xBC", {"uncu\xE1rto", false}},
@@ -107,8 +120,7 @@ constexpr NameGroup kCommonSpellingNames[] = {
 using NameTable = std::array<SymbolName, SNV_GRAPHEME_ROWS>;
 
 template <size_t N>
-constexpr NameTable buildNames(const NameGroup (&groups)[N])
-{
+constexpr NameTable buildNames(const NameGroup (&groups)[N]) {
     NameTable names{};
     names.fill({"", false});
     for (const NameGroup& group : groups) {
@@ -120,8 +132,7 @@ constexpr NameTable buildNames(const NameGroup (&groups)[N])
 constexpr NameTable kCastilian = buildNames(kCastilianNames);
 constexpr NameTable kCommonSpelling = buildNames(kCommonSpellingNames);
 
-constexpr bool namesFit(const NameTable& names)
-{
+constexpr bool namesFit(const NameTable& names) {
     for (const SymbolName& entry : names) {
         if (std::char_traits<char>::length(entry.name) >= static_cast<size_t>(LES_SYMBOL_NAME_SIZE)) return false;
     }
@@ -129,16 +140,14 @@ constexpr bool namesFit(const NameTable& names)
 }
 static_assert(namesFit(kCastilian) && namesFit(kCommonSpelling), "a name outgrows the caller's buffer");
 
-const char* nameIn(const NameTable& names, uint8_t character, uint32_t spelling)
-{
+const char* nameIn(const NameTable& names, uint8_t character, uint32_t spelling) {
     const SymbolName& entry = names[character];
     return entry.spellingOnly && spelling == 0 ? "" : entry.name;
 }
 
 // The engine hands the character over as a signed byte; the table is
 // indexed by its Latin-1 value.
-SNVResult writeName(char* name, int8_t character, uint32_t spelling, SymbolNames names)
-{
+SNVResult writeName(char* name, int8_t character, uint32_t spelling, SymbolNames names) {
     if (name == nullptr) return SNV_ERR_NO_ANSWER;
     const char* text = symbolName(static_cast<uint8_t>(character), spelling, names);
     std::memcpy(name, text, std::strlen(text) + 1);
@@ -152,8 +161,7 @@ bool isPlainVowel(char c) { return c != 0 && std::strchr("aeiouyAEIOUY", c) != n
 
 }  // namespace
 
-const char* symbolName(uint8_t character, uint32_t spelling, SymbolNames names)
-{
+const char* symbolName(uint8_t character, uint32_t spelling, SymbolNames names) {
     if (names == SymbolNames::common && spelling != 0) {
         const char* different = nameIn(kCommonSpelling, character, spelling);
         if (*different != 0) return different;
@@ -164,8 +172,7 @@ const char* symbolName(uint8_t character, uint32_t spelling, SymbolNames names)
 // An apostrophe or a grave accent marks a word; so does an accented vowel or
 // one outside the plain Latin vowels. Otherwise a chunk with no vowel at all
 // is spelled, as is the single letter 'j'.
-bool isPronounceable(const char* text)
-{
+bool isPronounceable(const char* text) {
     if (text == nullptr) return false;
     if (std::strpbrk(text, "`'") != nullptr) return true;
     const SNVGraphemeRow* graphemes = SpanishGraphemes();
@@ -187,18 +194,15 @@ bool isPronounceable(const char* text)
 
 }  // namespace spanish
 
-SNVResult GetSymbolNameCastilian(char* name, int8_t character, uint32_t spelling)
-{
+SNVResult GetSymbolNameCastilian(char* name, int8_t character, uint32_t spelling) {
     return spanish::writeName(name, character, spelling, spanish::SymbolNames::castilian);
 }
 
-SNVResult GetSymbolNameCommon(char* name, int8_t character, uint32_t spelling)
-{
+SNVResult GetSymbolNameCommon(char* name, int8_t character, uint32_t spelling) {
     return spanish::writeName(name, character, spelling, spanish::SymbolNames::common);
 }
 
-SNVResult Pronunciabile(uint8_t* pronounceable, const char* text, uint32_t)
-{
+SNVResult Pronunciabile(uint8_t* pronounceable, const char* text, uint32_t) {
     if (pronounceable == nullptr) return SNV_ERR_NO_ANSWER;
     *pronounceable = spanish::isPronounceable(text) ? 1 : 0;
     return SNV_OK;

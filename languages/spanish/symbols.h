@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include "language_module.h"
 
 // Write the name of the Latin-1 byte character into name (at most

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include "language_module.h"
 
 // 256 rows indexed by the Latin-1 byte.

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-
 #include "number_reading.h"
 #include "numeric_tokens.h"
 
@@ -20,8 +19,7 @@ struct TimeField {
     std::string digits;
     bool one;
 };
-TimeField timeField(std::string_view text)
-{
+TimeField timeField(std::string_view text) {
     if (text.size() == 2 && text[0] == '0' && text[1] >= '1' && text[1] <= '9') {
         return {std::string(text.substr(1)), text[1] == '1'};
     }
@@ -30,8 +28,7 @@ TimeField timeField(std::string_view text)
 
 // The minutes of an hour without seconds, read as they stand ("05" "cero
 // cinco"); a whole hour says nothing more.
-void readMinutes(const NumberSlots& slots, char* out, std::string_view minutes)
-{
+void readMinutes(const NumberSlots& slots, char* out, std::string_view minutes) {
     if (minutes.empty() || minutes.starts_with("00")) return;
     slots.joinWord(out, SNV_NUMBER_WORD_BOUNDARY);
     if (minutes.size() > 2 && minutes[2] == kRangeMark) {
@@ -43,16 +40,14 @@ void readMinutes(const NumberSlots& slots, char* out, std::string_view minutes)
     slots.appendNumber(out, std::string(minutes).c_str(), false);
 }
 
-void readUnit(const NumberSlots& slots, char* out, const TimeField& field, int32_t one, int32_t many)
-{
+void readUnit(const NumberSlots& slots, char* out, const TimeField& field, int32_t one, int32_t many) {
     slots.appendNumber(out, field.digits.c_str(), false);
     slots.joinWord(out, SNV_NUMBER_WORD_BLANK);
     slots.joinWord(out, field.one ? one : many);
 }
 
 void readMinutesAndSeconds(const NumberSlots& slots, char* out, std::string_view minuteText,
-                           std::string_view secondText)
-{
+                           std::string_view secondText) {
     const bool noMinutes = minuteText == "00";
     const bool noSeconds = secondText == "00";
     if (noMinutes && noSeconds) return;
@@ -71,8 +66,7 @@ void readMinutesAndSeconds(const NumberSlots& slots, char* out, std::string_view
 
 }  // namespace
 
-void ReadTime(const LesNumberOpsType* ops, char* out, const char* text)
-{
+void ReadTime(const LesNumberOpsType* ops, char* out, const char* text) {
     if (out == nullptr || text == nullptr) return;
     const NumberSlots slots(ops);
     const std::string_view time(text, strnlen(text, SNV_NUMBER_TEXT_SIZE - 1));
@@ -89,8 +83,7 @@ void ReadTime(const LesNumberOpsType* ops, char* out, const char* text)
     }
 }
 
-char* ReadDate(const LesNumberOpsType* ops, char* out, uint32_t day, uint32_t month, uint32_t year)
-{
+char* ReadDate(const LesNumberOpsType* ops, char* out, uint32_t day, uint32_t month, uint32_t year) {
     if (out == nullptr) return out;
     const NumberSlots slots(ops);
     if (day > 0) {

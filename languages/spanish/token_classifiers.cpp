@@ -7,7 +7,6 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
-
 #include "number_reading.h"
 #include "numeric_tokens.h"
 #include "snv/portable.h"
@@ -17,18 +16,16 @@ using namespace spanish;
 namespace {
 
 constexpr std::string_view kNumberMarks = ":/-+";  // a number with these is no decimal or telephone number
-constexpr size_t kMaxPlainDecimal = 5;              // digits a plain decimal may have
-constexpr size_t kMinTelephone = 7;                 // digits a telephone number needs without being asked for
-constexpr size_t kMaxCents = 2;                     // decimals after a grouped integer without being asked for
+constexpr size_t kMaxPlainDecimal = 5;             // digits a plain decimal may have
+constexpr size_t kMinTelephone = 7;                // digits a telephone number needs without being asked for
+constexpr size_t kMaxCents = 2;                    // decimals after a grouped integer without being asked for
 
-bool readAs(const NumberTokenType* token, std::initializer_list<int32_t> kinds)
-{
+bool readAs(const NumberTokenType* token, std::initializer_list<int32_t> kinds) {
     return std::find(kinds.begin(), kinds.end(), token->readingKind) != kinds.end();
 }
 
 // Sets the kind and sub-kind a classifier stands for and empties the payload.
-void start(NumberTokenType* token, int32_t kind, int32_t subKind)
-{
+void start(NumberTokenType* token, int32_t kind, int32_t subKind) {
     token->kind = kind;
     token->subKind = subKind;
     token->payload = {};
@@ -39,8 +36,7 @@ struct Separators {
     size_t dots;
     size_t commas;
 };
-Separators separators(std::string_view text)
-{
+Separators separators(std::string_view text) {
     return {static_cast<size_t>(std::count(text.begin(), text.end(), '.')),
             static_cast<size_t>(std::count(text.begin(), text.end(), ','))};
 }
@@ -48,8 +44,7 @@ Separators separators(std::string_view text)
 bool holdsMarks(std::string_view text) { return text.find_first_of(kNumberMarks) != std::string_view::npos; }
 
 // Cuts the token text at its first ',' and gives what followed it.
-std::string cutAtComma(NumberTokenType* token)
-{
+std::string cutAtComma(NumberTokenType* token) {
     char* comma = std::strchr(token->text, ',');
     if (comma == nullptr) return {};
     std::string after(comma + 1);
@@ -59,8 +54,7 @@ std::string cutAtComma(NumberTokenType* token)
 
 // "1.234,56": an integer grouped with dots before the last ',' and the
 // decimals after it.
-bool splitGroupedDecimals(std::string_view text, std::string* integer, std::string* decimals)
-{
+bool splitGroupedDecimals(std::string_view text, std::string* integer, std::string* decimals) {
     const size_t comma = text.rfind(',');
     if (comma == std::string_view::npos || text.rfind('.') > comma) return false;
     *integer = text.substr(0, comma);
@@ -68,16 +62,14 @@ bool splitGroupedDecimals(std::string_view text, std::string* integer, std::stri
     return SNVIsGroupedNumber(integer->c_str());
 }
 
-void noteSign(TokenSign sign, uint8_t* minus, uint8_t* plus)
-{
+void noteSign(TokenSign sign, uint8_t* minus, uint8_t* plus) {
     *minus = sign.minus;
     *plus = sign.plus;
 }
 
 }  // namespace
 
-uint8_t ClassifyDate(const TokenContext& context, NumberTokenType* token)
-{
+uint8_t ClassifyDate(const TokenContext& context, NumberTokenType* token) {
     start(token, kTokenDate, 0);
     auto& date = token->payload.date;
     const char* order = context.dateOrder ? context.dateOrder : "";
@@ -96,8 +88,7 @@ uint8_t ClassifyDate(const TokenContext& context, NumberTokenType* token)
     return rejectToken(context, token);
 }
 
-uint8_t ClassifyTime(const TokenContext& context, NumberTokenType* token)
-{
+uint8_t ClassifyTime(const TokenContext& context, NumberTokenType* token) {
     start(token, kTokenTime, NUMBER_READ_HOUR);
     auto& time = token->payload.time;
     const TokenSign sign = stripSign(token);
@@ -124,8 +115,7 @@ uint8_t ClassifyTime(const TokenContext& context, NumberTokenType* token)
 
 // A number followed by a degree or ordinal sign ("1º", but not "20 °C") or
 // by an apostrophe not followed by a number.
-uint8_t ClassifyOrdinal(const TokenContext& context, NumberTokenType* token)
-{
+uint8_t ClassifyOrdinal(const TokenContext& context, NumberTokenType* token) {
     token->kind = kTokenOrdinal;
     token->payload = {};
     stripSign(token);
@@ -146,8 +136,7 @@ uint8_t ClassifyOrdinal(const TokenContext& context, NumberTokenType* token)
     return rejectToken(context, token);
 }
 
-uint8_t ClassifyGrouped(const TokenContext& context, NumberTokenType* token)
-{
+uint8_t ClassifyGrouped(const TokenContext& context, NumberTokenType* token) {
     start(token, kTokenGrouped, NUMBER_READ_GROUPED);
     auto& number = token->payload.number;
     noteSign(stripSign(token), &number.minus, &number.plus);
@@ -173,8 +162,7 @@ uint8_t ClassifyGrouped(const TokenContext& context, NumberTokenType* token)
     return 1;
 }
 
-uint8_t ClassifyFraction(const TokenContext& context, NumberTokenType* token)
-{
+uint8_t ClassifyFraction(const TokenContext& context, NumberTokenType* token) {
     start(token, kTokenFraction, 0);
     noteSign(stripSign(token), &token->payload.fraction.minus, &token->payload.fraction.plus);
     if (std::strpbrk(token->text, ".,") == nullptr &&
@@ -186,8 +174,7 @@ uint8_t ClassifyFraction(const TokenContext& context, NumberTokenType* token)
 
 // A number that begins with a telephone prefix: when asked for, with an
 // extension after a comma; otherwise only long enough and without marks.
-uint8_t ClassifyTelephone(const TokenContext& context, NumberTokenType* token)
-{
+uint8_t ClassifyTelephone(const TokenContext& context, NumberTokenType* token) {
     start(token, kTokenTelephone, NUMBER_READ_TELEPHONE);
     stripSign(token);
     const std::string_view text = token->text;
@@ -211,8 +198,7 @@ uint8_t ClassifyTelephone(const TokenContext& context, NumberTokenType* token)
     return rejectToken(context, token);
 }
 
-uint8_t ClassifyDecimal(const TokenContext& context, NumberTokenType* token)
-{
+uint8_t ClassifyDecimal(const TokenContext& context, NumberTokenType* token) {
     start(token, kTokenDecimal, NUMBER_READ_CARDINAL);
     auto& number = token->payload.number;
     noteSign(stripSign(token), &number.minus, &number.plus);
@@ -245,8 +231,7 @@ uint8_t ClassifyDecimal(const TokenContext& context, NumberTokenType* token)
     return 1;
 }
 
-uint8_t ClassifyCode(const TokenContext& context, NumberTokenType* token)
-{
+uint8_t ClassifyCode(const TokenContext& context, NumberTokenType* token) {
     start(token, kTokenCode, NUMBER_READ_CODE);
     auto& code = token->payload.code;
     noteSign(stripSign(token), &code.minus, &code.plus);

@@ -2,9 +2,7 @@
 // is handed to its rule, and castilian idiolect 3 softens the voiced stops
 // after 's' at the end.
 #include "transcription.h"
-
 #include <cstring>
-
 #include "channel.h"
 #include "snv/log.h"
 #include "tables.h"
@@ -13,16 +11,13 @@
 namespace spanish {
 namespace {
 
-bool isFunctionWord(const FonSentenceType* sentence, uint32_t wordIndex)
-{
+bool isFunctionWord(const FonSentenceType* sentence, uint32_t wordIndex) {
     const LesWordType* word = phraseLesWord(sentence, wordIndex);
     return word != nullptr && word->accent == kAccentDea;
 }
 
-bool isSilentH(const uint8_t* word, int i, int length)
-{
-    return word[i] == 'h' && i > 0 && i + 1 < length && isOneOf(word[i - 1], "aeo") &&
-           isOneOf(word[i + 1], "aeoiu");
+bool isSilentH(const uint8_t* word, int i, int length) {
+    return word[i] == 'h' && i > 0 && i + 1 < length && isOneOf(word[i - 1], "aeo") && isOneOf(word[i + 1], "aeoiu");
 }
 
 // The letters with a written accent (the grapheme table's accent flag) and
@@ -31,8 +26,7 @@ constexpr char kAccented[] = "\xC0\xC1\xC8\xC9\xCC\xCD\xD2\xD3\xD9\xDA\xDD\xE0\x
 constexpr char kPlain[] = "AAEEIIOOUUYaaeeiioouuy";
 static_assert(sizeof kAccented == sizeof kPlain);
 
-void dropFirstAccent(uint8_t* working, int length)
-{
+void dropFirstAccent(uint8_t* working, int length) {
     const SNVGraphemeRow* graphemes = SpanishGraphemes();
     for (int i = 0; i < length; ++i) {
         if ((graphemes[working[i]].flags & SNV_GRAPHEME_ACCENTED) == 0) continue;
@@ -43,8 +37,7 @@ void dropFirstAccent(uint8_t* working, int length)
 }
 
 // "stop" is said "estop".
-bool takesInitialE(const uint8_t* working, int length)
-{
+bool takesInitialE(const uint8_t* working, int length) {
     return length >= 2 && length <= kWordLetters - 1 && (working[0] == 's' || working[0] == 'x') &&
            isConsonant(working[1]) && working[1] != 'h';
 }
@@ -55,15 +48,14 @@ struct LetterRuleEntry {
 };
 
 constexpr LetterRuleEntry kLetterRules[] = {
-    {'i', ruleI}, {'u', ruleU}, {'y', ruleY}, {'w', ruleW}, {'b', ruleB}, {'v', ruleV},
-    {'p', ruleP}, {'d', ruleD}, {'t', ruleT}, {'g', ruleG}, {'c', ruleC}, {'x', ruleX},
-    {'h', ruleH}, {'s', ruleS}, {'z', ruleZ}, {'m', ruleM}, {'n', ruleN}, {'l', ruleL},
+    {'i', ruleI}, {'u', ruleU}, {'y', ruleY},          {'w', ruleW},          {'b', ruleB},           {'v', ruleV},
+    {'p', ruleP}, {'d', ruleD}, {'t', ruleT},          {'g', ruleG},          {'c', ruleC},           {'x', ruleX},
+    {'h', ruleH}, {'s', ruleS}, {'z', ruleZ},          {'m', ruleM},          {'n', ruleN},           {'l', ruleL},
     {'r', ruleR}, {'j', ruleJ}, {0xF9, ruleStressedU}, {0xFA, ruleStressedU}, {0xFC, ruleDiaeresisU},
 };
 
 // Any other character (capitals but 'Ñ', digits, marks) writes nothing.
-void applyLetterRule(RuleState& s)
-{
+void applyLetterRule(RuleState& s) {
     for (const LetterRuleEntry& entry : kLetterRules) {
         if (entry.letter == s.at(0)) return entry.rule(s);
     }
@@ -72,18 +64,19 @@ void applyLetterRule(RuleState& s)
 
 // Castilian idiolect 3: a voiced stop or approximant after 's' turns into
 // its softened form.
-uint8_t softenedAfterS(uint8_t code)
-{
+uint8_t softenedAfterS(uint8_t code) {
     switch (code) {
-    case 23: case 32: return 24;   // DH dd -> HDH
-    case 30: case 19: return 25;   // b BH -> HBH
-    case 34: case 21: return 26;   // g GH -> HGH
-    default: return code;
+        case 23:
+        case 32: return 24;  // DH dd -> HDH
+        case 30:
+        case 19: return 25;  // b BH -> HBH
+        case 34:
+        case 21: return 26;  // g GH -> HGH
+        default: return code;
     }
 }
 
-void softenAfterS(uint8_t* codes, int count)
-{
+void softenAfterS(uint8_t* codes, int count) {
     for (int i = 1; i < count; ++i) {
         if (codes[i - 1] == 42) codes[i] = softenedAfterS(codes[i]);
     }
@@ -91,8 +84,7 @@ void softenAfterS(uint8_t* codes, int count)
 
 }  // namespace
 
-const LesWordType* phraseLesWord(const FonSentenceType* sentence, uint32_t wordIndex)
-{
+const LesWordType* phraseLesWord(const FonSentenceType* sentence, uint32_t wordIndex) {
     if (sentence == nullptr || sentence->lesWords == nullptr || sentence->phrases == nullptr) return nullptr;
     uint32_t phrase = sentence->currentPhrase;
     if (phrase >= sentence->phraseCount || phrase >= FON_SENTENCE_PHRASES) return nullptr;
@@ -105,15 +97,13 @@ const LesWordType* phraseLesWord(const FonSentenceType* sentence, uint32_t wordI
     return &sentence->lesWords[index];
 }
 
-WordSettings wordSettings(const FonSentenceType* sentence, uint32_t wordIndex)
-{
+WordSettings wordSettings(const FonSentenceType* sentence, uint32_t wordIndex) {
     FonSpanishChannelType channel = SpanishSentenceChannel(sentence);
     return {channel.dialect, channel.idiolect, isFunctionWord(sentence, wordIndex)};
 }
 
 int preprocessWord(const char* word, const WordSettings& settings, uint8_t working[kWorkingWordSize],
-                   RuleTracer tracer)
-{
+                   RuleTracer tracer) {
     const auto* letters = reinterpret_cast<const uint8_t*>(word);
     int given = static_cast<int>(strnlen(word, kWordLetters));
     int length = 0;
@@ -132,8 +122,7 @@ int preprocessWord(const char* word, const WordSettings& settings, uint8_t worki
     return length;
 }
 
-int transcribeWord(const char* word, const WordSettings& settings, uint8_t* codes, RuleTracer tracer)
-{
+int transcribeWord(const char* word, const WordSettings& settings, uint8_t* codes, RuleTracer tracer) {
     uint8_t working[kWorkingWordSize];
     RuleState s;
     s.dialect = SpanishKnownDialect(settings.dialect);
@@ -150,8 +139,7 @@ int transcribeWord(const char* word, const WordSettings& settings, uint8_t* code
 
 }  // namespace spanish
 
-SNVResult TrasParola(FonSentenceType* sentence, uint8_t* codes, const char* word, uint32_t, uint32_t wordIndex)
-{
+SNVResult TrasParola(FonSentenceType* sentence, uint8_t* codes, const char* word, uint32_t, uint32_t wordIndex) {
     SNVLogContext* log = sentence != nullptr ? sentence->log : nullptr;
     if (codes == nullptr || word == nullptr) {
         SNVReport(SNV_LOG_RESERVED, log, "TrasParola: no word or no code buffer.\n");

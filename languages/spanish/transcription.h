@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include "language_module.h"
 #include "letter_rules.h"
 
@@ -24,9 +23,9 @@ namespace spanish {
 const LesWordType* phraseLesWord(const FonSentenceType* sentence, uint32_t wordIndex);
 
 struct WordSettings {
-    int32_t dialect = SPANISH_CASTILIAN;   // a SpanishDialect
+    int32_t dialect = SPANISH_CASTILIAN;  // a SpanishDialect
     int32_t idiolect = 0;
-    bool functionWord = false;             // accent degree DEA: unstressed, its written accent dropped
+    bool functionWord = false;  // accent degree DEA: unstressed, its written accent dropped
 };
 
 // What the sentence record says about the word at wordIndex of the current

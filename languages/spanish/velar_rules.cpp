@@ -8,12 +8,11 @@ namespace {
 // The next two letters are 'c' and one of the letters of vowels.
 bool beforeCAnd(const RuleState& s, const char* vowels) { return s.at(1) == 'c' && isOneOf(s.at(2), vowels); }
 
-constexpr char kFrontVowels[] = "e\xE9i\xED";   // e é i í
+constexpr char kFrontVowels[] = "e\xE9i\xED";  // e é i í
 
 }  // namespace
 
-void ruleC(RuleState& s)
-{
+void ruleC(RuleState& s) {
     uint8_t next = s.at(1);
     if (s.at(-1) == 'n' && isConsonant(next) && !isOneOf(next, "rlh")) return s.decide("(32)");
     if (isOneOf(next, "ei\xE9\xED\xE8\xEC")) return s.decide("(33)", s.pick({48, 42, 42, 42, 42, 48}));
@@ -29,8 +28,7 @@ void ruleC(RuleState& s)
 }
 
 // Two codes, "k s", in most cases; one where the dialect softens it.
-void ruleX(RuleState& s)
-{
+void ruleX(RuleState& s) {
     bool sibilantAlone = s.dialect == SPANISH_CASTILIAN || s.dialect == SPANISH_SPANISH;
     if (s.first() && isConsonant(s.at(1))) return s.decide("(73)", 7, 42);
     if (s.first()) return sibilantAlone ? s.decide("(74)", 44) : s.decide("(74)", 29, 42);
@@ -41,9 +39,10 @@ void ruleX(RuleState& s)
     s.decide("(75bisbis)", 29, 42);
 }
 
-void ruleH(RuleState& s)
-{
-    bool beforeUeUa = s.at(1) == 'u' && isOneOf(s.at(2), "e\xE9" "a\xE1");
+void ruleH(RuleState& s) {
+    bool beforeUeUa = s.at(1) == 'u' && isOneOf(s.at(2),
+                                                "e\xE9"
+                                                "a\xE1");
     if (s.dialect == SPANISH_MEXICAN && (s.first() || !isConsonant(s.at(-1))) && beforeUeUa) {
         return s.decide("(99)", s.first() ? 34 : 21);
     }

@@ -1,12 +1,10 @@
 // Dynamic libraries through the dynamic linker.
 #include "plat/dynlib.h"
-
+#include <climits>
 #include <dlfcn.h>
+#include <filesystem>
 #include <link.h>
 #include <unistd.h>
-
-#include <climits>
-#include <filesystem>
 
 namespace plat {
 

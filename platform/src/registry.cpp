@@ -6,16 +6,14 @@
 // processes queue on the database lock (busy timeout) instead of failing or
 // overwriting each other, and readers never have to upgrade a lock.
 #include "plat/registry.h"
-
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
 #include <pthread.h>
 #include <pwd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <mutex>
 
 namespace plat::reg {
 
@@ -106,20 +104,17 @@ public:
         auto p = static_cast<const uint8_t*>(sqlite3_column_blob(stmt_, col));
         return p ? std::vector<uint8_t>(p, p + sqlite3_column_bytes(stmt_, col)) : std::vector<uint8_t>();
     }
+
 private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-bool exec(sqlite3* db, const char* sql) {
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
+bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 // Rolls back unless committed.
 class Transaction {
 public:
-    Transaction(sqlite3* db, bool write) : db_(db) {
-        open_ = exec(db_, write ? "BEGIN IMMEDIATE" : "BEGIN");
-    }
+    Transaction(sqlite3* db, bool write) : db_(db) { open_ = exec(db_, write ? "BEGIN IMMEDIATE" : "BEGIN"); }
     ~Transaction() {
         if (open_) exec(db_, "ROLLBACK");
     }
@@ -130,6 +125,7 @@ public:
         open_ = !exec(db_, "COMMIT");
         return !open_;
     }
+
 private:
     sqlite3* db_;
     bool open_ = false;
@@ -155,8 +151,7 @@ Connection& connection() {
 void registerForkHandlers() {
     static std::once_flag once;
     std::call_once(once, [] {
-        pthread_atfork([] { connection().mutex.lock(); },
-                       [] { connection().mutex.unlock(); },
+        pthread_atfork([] { connection().mutex.lock(); }, [] { connection().mutex.unlock(); },
                        [] { connection().mutex.unlock(); });
     });
 }
@@ -263,9 +258,7 @@ Status insertValue(sqlite3* db, KeyId key, const Value& v) {
     return ins.step() == SQLITE_DONE ? Status::Ok : Status::Failed;
 }
 
-bool validType(Type t) {
-    return t == Type::String || t == Type::ExpandString || t == Type::Binary || t == Type::Dword;
-}
+bool validType(Type t) { return t == Type::String || t == Type::ExpandString || t == Type::Binary || t == Type::Dword; }
 
 }  // namespace
 
@@ -281,7 +274,11 @@ uint32_t Value::dword() const {
 }
 
 bool parseRoot(const std::string& name, Root* root) {
-    static const struct { const char* full; const char* brief; Root root; } kRoots[] = {
+    static const struct {
+        const char* full;
+        const char* brief;
+        Root root;
+    } kRoots[] = {
         {"HKEY_LOCAL_MACHINE", "HKLM", Root::LocalMachine},
         {"HKEY_CURRENT_USER", "HKCU", Root::CurrentUser},
         {"HKEY_USERS", "HKU", Root::Users},

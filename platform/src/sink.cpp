@@ -1,14 +1,12 @@
 // Message boxes, debugger output and the console test. Nothing here ever
 // waits for a person: a message box is text handed to a sink.
 #include "plat/sink.h"
-
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <mutex>
+#include <unistd.h>
 
 namespace plat {
 

@@ -11,6 +11,7 @@ namespace plat {
 class Waker {
 public:
     virtual void wake() = 0;
+
 protected:
     ~Waker() = default;
 };

@@ -1,11 +1,5 @@
 // Threads, recursive locks, events and time on POSIX threads.
 #include "plat/thread.h"
-
-#include <pthread.h>
-#include <sys/types.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -13,9 +7,12 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <pthread.h>
 #include <string>
+#include <sys/types.h>
+#include <time.h>
+#include <unistd.h>
 #include <vector>
-
 #include "sync_internal.h"
 
 namespace plat {
@@ -51,7 +48,7 @@ WallTime wallClock() {
 
 LocalTime localTime() {
     time_t now = time(nullptr);
-    struct tm t{};
+    struct tm t {};
     localtime_r(&now, &t);
     return LocalTime{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
 }

@@ -9,7 +9,6 @@
 // then a queue's lock (Event::set wakes registered queues). No procedure runs
 // with any lock held.
 #include "plat/window.h"
-
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -17,7 +16,6 @@
 #include <mutex>
 #include <unordered_map>
 #include <vector>
-
 #include "sync_internal.h"
 
 namespace plat {
@@ -49,7 +47,7 @@ struct ThreadQueue final : Waker {
     std::mutex m;
     std::condition_variable cv;
     uint64_t wakeSeq = 0;  // bumped by every wake-up of the owner
-    bool dead = false;      // the thread has ended
+    bool dead = false;     // the thread has ended
     std::deque<std::shared_ptr<SentMessage>> sent;
     std::deque<PostedMessage> posted;
 
@@ -209,15 +207,14 @@ using Clock = std::chrono::steady_clock;
 bool validTimeout(int32_t timeoutMs) { return timeoutMs >= 0 || timeoutMs == kInfinite; }
 
 Clock::time_point deadlineOf(int32_t timeoutMs) {
-    return timeoutMs == kInfinite ? Clock::time_point::max()
-                                   : Clock::now() + std::chrono::milliseconds(timeoutMs);
+    return timeoutMs == kInfinite ? Clock::time_point::max() : Clock::now() + std::chrono::milliseconds(timeoutMs);
 }
 
 // Waits on the queue's condition variable until pred() holds or the deadline
 // passes; the caller holds lk. Returns pred().
 template <class Pred>
-bool waitQueue(ThreadQueue& q, std::unique_lock<std::mutex>& lk, int32_t timeoutMs,
-                Clock::time_point deadline, Pred pred) {
+bool waitQueue(ThreadQueue& q, std::unique_lock<std::mutex>& lk, int32_t timeoutMs, Clock::time_point deadline,
+               Pred pred) {
     if (timeoutMs == kInfinite) {
         q.cv.wait(lk, pred);
         return true;

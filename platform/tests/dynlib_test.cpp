@@ -1,13 +1,11 @@
 // Dynamic libraries: loading the test plug-in, finding its symbol and the
 // path of the module that holds an address.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
+#include "plat/dynlib.h"
 #include <climits>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
-
-#include "plat/dynlib.h"
+#include <unistd.h>
 #include "plat/files.h"
 #include "testsupport/tempdir.h"
 
@@ -27,6 +25,7 @@ class WorkingDir {
 public:
     explicit WorkingDir(const std::string& dir) : old_(fs::current_path()) { fs::current_path(dir); }
     ~WorkingDir() { fs::current_path(old_); }
+
 private:
     fs::path old_;
 };
@@ -83,7 +82,10 @@ TEST(Dynlib, ModulePathOfProgramLibraryAndOther) {
 
 TEST(Dynlib, LoadFailuresAreReported) {
     testsupport::TempDir dir;
-    struct Case { const char* what; std::string path; };
+    struct Case {
+        const char* what;
+        std::string path;
+    };
     const Case cases[] = {
         {"empty name", ""},
         {"missing file", dir.file("Missing.so")},

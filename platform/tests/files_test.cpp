@@ -1,18 +1,16 @@
 // Mapped files, named shared areas between processes, the temporary folder.
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include "plat/files.h"
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
-
-#include "plat/files.h"
 #include "testsupport/process.h"
 #include "testsupport/tempdir.h"
 
@@ -68,7 +66,10 @@ TEST(MapFile, FailuresNameTheFile) {
     testsupport::TempDir dir;
     std::string readonly = dir.write("readonly", "x");
     std::filesystem::permissions(readonly, std::filesystem::perms::owner_read);
-    struct Case { std::string path; bool writable; };
+    struct Case {
+        std::string path;
+        bool writable;
+    };
     ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
     std::vector<Case> cases = {{dir.file("missing"), false}, {dir.path(), false}, {dir.file("fifo"), false}};
     if (geteuid() != 0) cases.push_back({readonly, true});  // root may write anything
@@ -216,8 +217,8 @@ TEST(SharedArea, DataFileIsSharedThroughItsMappingName) {
         bool fresh = true;
         SharedHandle other = sharedOpen(sharedMappingName(path), 0, &fresh);
         MappedView theirs;
-        bool ok = other && !fresh && mapFile(path, false, &theirs) &&
-                  static_cast<const char*>(theirs.data)[5000] == 'P';
+        bool ok =
+            other && !fresh && mapFile(path, false, &theirs) && static_cast<const char*>(theirs.data)[5000] == 'P';
         unmapFile(&theirs);
         sharedClose(other);
         return ok;
@@ -231,7 +232,10 @@ TEST(SharedArea, DataFileIsSharedThroughItsMappingName) {
 
 TEST(TempDir, FirstSetVariableWins) {
     using V = std::optional<std::string>;
-    struct Case { V tmp, temp, tmpdir; std::string dir; };
+    struct Case {
+        V tmp, temp, tmpdir;
+        std::string dir;
+    };
     const Case cases[] = {
         {"/t1", "/t2", "/t3", "/t1"},
         {std::nullopt, "/t2", "/t3", "/t2"},

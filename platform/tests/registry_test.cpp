@@ -1,19 +1,17 @@
 // The registry: keys, typed values, the database file and its sharing
 // between threads and processes.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include "plat/registry.h"
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <optional>
 #include <set>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
-
-#include "plat/registry.h"
 #include "testsupport/process.h"
 #include "testsupport/tempdir.h"
 
@@ -178,7 +176,10 @@ TEST_F(RegistryTest, MissingKeysAndValuesAreNotFound) {
     Value out;
     std::vector<Value> vals;
     std::vector<std::string> names;
-    struct Case { const char* what; Status got; };
+    struct Case {
+        const char* what;
+        Status got;
+    };
     const Case cases[] = {
         {"set on missing key", setValue(LM, "Gone", v)},
         {"query on missing key", queryValue(LM, "Gone", "x", &out)},
@@ -193,13 +194,22 @@ TEST_F(RegistryTest, MissingKeysAndValuesAreNotFound) {
 }
 
 TEST(RegistryRoots, ParseRootNames) {
-    struct Case { const char* name; bool ok; Root root; };
+    struct Case {
+        const char* name;
+        bool ok;
+        Root root;
+    };
     const Case cases[] = {
-        {"HKEY_LOCAL_MACHINE", true, Root::LocalMachine}, {"HKLM", true, Root::LocalMachine},
-        {"HKEY_CURRENT_USER", true, Root::CurrentUser},   {"HKCU", true, Root::CurrentUser},
-        {"HKEY_USERS", true, Root::Users},                {"HKU", true, Root::Users},
-        {"HKEY_CLASSES_ROOT", true, Root::ClassesRoot},   {"HKCR", true, Root::ClassesRoot},
-        {"hkey_local_machine", false, Root::LocalMachine}, {"HKEY_LOCAL", false, Root::LocalMachine},
+        {"HKEY_LOCAL_MACHINE", true, Root::LocalMachine},
+        {"HKLM", true, Root::LocalMachine},
+        {"HKEY_CURRENT_USER", true, Root::CurrentUser},
+        {"HKCU", true, Root::CurrentUser},
+        {"HKEY_USERS", true, Root::Users},
+        {"HKU", true, Root::Users},
+        {"HKEY_CLASSES_ROOT", true, Root::ClassesRoot},
+        {"HKCR", true, Root::ClassesRoot},
+        {"hkey_local_machine", false, Root::LocalMachine},
+        {"HKEY_LOCAL", false, Root::LocalMachine},
         {"", false, Root::LocalMachine},
     };
     for (const Case& c : cases) {
@@ -214,7 +224,10 @@ TEST(RegistryRoots, ParseRootNames) {
 // ---- the database file -------------------------------------------------------
 
 TEST(RegistryFile, PathComesFromTheEnvironment) {
-    struct Case { std::optional<std::string> named, config, home; std::string path; };
+    struct Case {
+        std::optional<std::string> named, config, home;
+        std::string path;
+    };
     const Case cases[] = {
         {"/r/reg.db", "/c", "/h", "/r/reg.db"},
         {"", "/c", "/h", "/c/stts/registry.db"},
@@ -260,8 +273,8 @@ TEST(RegistryFile, UnusableFileFailsCleanly) {
     testsupport::TempDir dir;
     const std::string cases[] = {
         dir.write("garbage.db", std::string(4096, 'x')),  // not a database
-        dir.path(),                                         // a folder
-        dir.write("file", "x") + "/below.db",               // below a plain file
+        dir.path(),                                       // a folder
+        dir.write("file", "x") + "/below.db",             // below a plain file
     };
     for (const std::string& path : cases) {
         EnvVar named("STTS_REGISTRY", path);

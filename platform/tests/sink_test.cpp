@@ -1,16 +1,14 @@
 // Message boxes, debugger output and the console test.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
+#include "plat/sink.h"
 #include <atomic>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
-
-#include "plat/sink.h"
 #include "plat/thread.h"
 
 using namespace plat;
@@ -42,6 +40,7 @@ public:
         if (old_) setenv("STTS_DEBUG_OUTPUT", old_->c_str(), 1);
         else unsetenv("STTS_DEBUG_OUTPUT");
     }
+
 private:
     std::unique_ptr<std::string> old_;
 };

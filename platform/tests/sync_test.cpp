@@ -1,14 +1,12 @@
 // Threads, recursive locks, events and time.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <ctime>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
-
 #include "plat/thread.h"
 
 using namespace plat;
@@ -24,9 +22,9 @@ std::string threadComm(uint64_t tid) {
 
 char letter(WaitResult r) {
     switch (r) {
-    case WaitResult::Signalled: return 'S';
-    case WaitResult::TimedOut: return 'T';
-    case WaitResult::Failed: return 'F';
+        case WaitResult::Signalled: return 'S';
+        case WaitResult::TimedOut: return 'T';
+        case WaitResult::Failed: return 'F';
     }
     return '?';
 }
@@ -54,33 +52,31 @@ TEST_P(EventTable, Behaves) {
     std::string got;
     for (const char* p = c.ops; *p; ++p) {
         switch (*p) {
-        case 's': e.set(); break;
-        case 'r': e.reset(); break;
-        case 'w': got += letter(e.wait(0)); break;
-        case 'W': got += letter(e.wait(20)); break;
-        case 'i': got += e.isSignalled() ? '1' : '0'; break;
+            case 's': e.set(); break;
+            case 'r': e.reset(); break;
+            case 'w': got += letter(e.wait(0)); break;
+            case 'W': got += letter(e.wait(20)); break;
+            case 'i': got += e.isSignalled() ? '1' : '0'; break;
         }
     }
     EXPECT_EQ(got, c.expected) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Events, EventTable,
-    ::testing::Values(
-        EventCase{"manual_initially_set_stays_set", true, true, "ww", "SS"},
-        EventCase{"auto_initially_set_releases_once", false, true, "ww", "ST"},
-        EventCase{"manual_initially_clear", true, false, "w", "T"},
-        EventCase{"auto_initially_clear", false, false, "w", "T"},
-        EventCase{"manual_set_twice_wait_twice", true, false, "ssww", "SS"},
-        EventCase{"auto_set_twice_wait_twice", false, false, "ssww", "ST"},
-        EventCase{"auto_set_twice_timed_waits", false, false, "ssWW", "ST"},
-        EventCase{"manual_reset_clears", true, true, "rw", "T"},
-        EventCase{"auto_reset_clears", false, false, "srw", "T"},
-        EventCase{"manual_set_after_reset", true, false, "srsw", "S"},
-        EventCase{"auto_look_does_not_consume", false, false, "siiwi", "11S0"},
-        EventCase{"manual_look_after_wait", true, false, "swi", "S1"},
-        EventCase{"timed_wait_times_out", true, false, "W", "T"}),
-    [](const ::testing::TestParamInfo<EventCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Events, EventTable,
+                         ::testing::Values(EventCase{"manual_initially_set_stays_set", true, true, "ww", "SS"},
+                                           EventCase{"auto_initially_set_releases_once", false, true, "ww", "ST"},
+                                           EventCase{"manual_initially_clear", true, false, "w", "T"},
+                                           EventCase{"auto_initially_clear", false, false, "w", "T"},
+                                           EventCase{"manual_set_twice_wait_twice", true, false, "ssww", "SS"},
+                                           EventCase{"auto_set_twice_wait_twice", false, false, "ssww", "ST"},
+                                           EventCase{"auto_set_twice_timed_waits", false, false, "ssWW", "ST"},
+                                           EventCase{"manual_reset_clears", true, true, "rw", "T"},
+                                           EventCase{"auto_reset_clears", false, false, "srw", "T"},
+                                           EventCase{"manual_set_after_reset", true, false, "srsw", "S"},
+                                           EventCase{"auto_look_does_not_consume", false, false, "siiwi", "11S0"},
+                                           EventCase{"manual_look_after_wait", true, false, "swi", "S1"},
+                                           EventCase{"timed_wait_times_out", true, false, "W", "T"}),
+                         [](const ::testing::TestParamInfo<EventCase>& i) { return std::string(i.param.name); });
 
 TEST(Event, TimedWaitTakesItsTime) {
     Event e(false, false);
@@ -309,7 +305,7 @@ TEST(Time, WallClockAndLocalTime) {
     EXPECT_LE(w.milliseconds, 999u);
     EXPECT_LE(std::llabs(w.seconds - static_cast<int64_t>(now)), 2);
     LocalTime l = localTime();
-    struct tm t{};
+    struct tm t {};
     localtime_r(&now, &t);
     EXPECT_EQ(l.year, t.tm_year + 1900);
     EXPECT_GE(l.month, 1);

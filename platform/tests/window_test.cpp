@@ -1,13 +1,11 @@
 // Windows, sent and posted messages, and the pumping waits.
-#include <gtest/gtest.h>
-
+#include "plat/window.h"
 #include <atomic>
+#include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
 #include <vector>
-
 #include "plat/thread.h"
-#include "plat/window.h"
 
 using namespace plat;
 

@@ -2,11 +2,10 @@
 // view, or for disk mode nothing but its name); clones share it and only own
 // their cursor. Every range a reader asks for is checked against the bytes
 // left from its position, because offsets and counts come from data files.
+#include "snv/bin.h"
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-
-#include "snv/bin.h"
 
 namespace {
 
@@ -90,26 +89,25 @@ void release(SNVBin* bin) {
 SNVResult load(SNVBin* bin, FILE* stream, size_t size) {
     SNVBinCursor* c = bin->cursor;
     switch (bin->access) {
-    case 'd':
-        return openDisk(c, stream, bin->log);
-    case 'm':
-        SNVFileClose(stream);
-        if (!SNVMappedFileOpenRead(bin->name, 0, &c->mapped, bin->log)) {
-            SNVReport(SNV_LOG_ERROR, bin->log, "SNVBinOpen: Error opening in MMF %s.\n", bin->name);
-            return SNV_ERR_DATA_FILE;
+        case 'd': return openDisk(c, stream, bin->log);
+        case 'm':
+            SNVFileClose(stream);
+            if (!SNVMappedFileOpenRead(bin->name, 0, &c->mapped, bin->log)) {
+                SNVReport(SNV_LOG_ERROR, bin->log, "SNVBinOpen: Error opening in MMF %s.\n", bin->name);
+                return SNV_ERR_DATA_FILE;
+            }
+            bin->data = static_cast<uint8_t*>(c->mapped->view);
+            return SNV_OK;
+        default: {  // 'r'
+            bin->data = static_cast<uint8_t*>(SNVMalloc(size ? size : 1));
+            bool whole = bin->data && SNVFileRead(bin->data, 1, size, stream) == size;
+            SNVFileClose(stream);
+            if (!whole) {
+                SNVReport(SNV_LOG_ERROR, bin->log, "SNVBinOpen: Error reading %s file.\n", bin->name);
+                return SNV_ERR_NO_MEMORY;
+            }
+            return SNV_OK;
         }
-        bin->data = static_cast<uint8_t*>(c->mapped->view);
-        return SNV_OK;
-    default: {  // 'r'
-        bin->data = static_cast<uint8_t*>(SNVMalloc(size ? size : 1));
-        bool whole = bin->data && SNVFileRead(bin->data, 1, size, stream) == size;
-        SNVFileClose(stream);
-        if (!whole) {
-            SNVReport(SNV_LOG_ERROR, bin->log, "SNVBinOpen: Error reading %s file.\n", bin->name);
-            return SNV_ERR_NO_MEMORY;
-        }
-        return SNV_OK;
-    }
     }
 }
 

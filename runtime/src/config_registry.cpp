@@ -82,8 +82,7 @@ SNVResult sectionSet(const Section& section, const char* key, const char* value)
     // Every user of the machine shares the registry file, so the section
     // needs no security descriptor of its own.
     if (plat::reg::createKey(section.root, section.path) != plat::reg::Status::Ok) return SNV_ERR_REGISTRY;
-    if (plat::reg::setString(section.root, section.path, key, value) != plat::reg::Status::Ok)
-        return SNV_ERR_REGISTRY;
+    if (plat::reg::setString(section.root, section.path, key, value) != plat::reg::Status::Ok) return SNV_ERR_REGISTRY;
     return SNV_OK;
 }
 

@@ -7,9 +7,7 @@
 namespace {
 
 // count x size, saturating instead of wrapping around.
-size_t byteCount(size_t count, size_t size) {
-    return (size != 0 && count > SIZE_MAX / size) ? SIZE_MAX : count * size;
-}
+size_t byteCount(size_t count, size_t size) { return (size != 0 && count > SIZE_MAX / size) ? SIZE_MAX : count * size; }
 
 }  // namespace
 

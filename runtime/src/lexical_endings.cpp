@@ -1,7 +1,6 @@
 // Tables of word endings: the longest key that begins a word, and the value
 // an entry's continuation list chooses for the rest of the word.
 #include <string_view>
-
 #include "snv/lexical.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-
 #include "snv/lexical.h"
 #include "snv/portable.h"
 
@@ -70,8 +69,8 @@ SNVResult readText(SNVTranscriptionTable* table, SNVLogContext* log, size_t* siz
 SNVResult cutLines(SNVTranscriptionTable* table, size_t size, SNVLogContext* log) {
     char* const end = table->text + size;
     const size_t upperBound = static_cast<size_t>(std::count(table->text, end, '='));
-    table->pairs = static_cast<SNVTranscriptionPair*>(
-        SNVMalloc((upperBound > 0 ? upperBound : 1) * sizeof(SNVTranscriptionPair)));
+    table->pairs =
+        static_cast<SNVTranscriptionPair*>(SNVMalloc((upperBound > 0 ? upperBound : 1) * sizeof(SNVTranscriptionPair)));
     if (!table->pairs) return outOfMemory(table, log);
     int32_t line = 0;
     for (char* p = table->text; p < end;) {
@@ -94,8 +93,7 @@ SNVResult cutLines(SNVTranscriptionTable* table, size_t size, SNVLogContext* log
 
 }  // namespace
 
-extern "C" SNV_API SNVResult SNVTranscriptionLoad(SNVTranscriptionTable** where, const char* name,
-                                                  SNVLogContext* log) {
+extern "C" SNV_API SNVResult SNVTranscriptionLoad(SNVTranscriptionTable** where, const char* name, SNVLogContext* log) {
     if (!where) {
         SNVReport(SNV_LOG_RESERVED, log, "SNVTranscriptionLoad: NULL table pointer.\n");
         return SNV_ERR_ARGUMENT;

@@ -1,10 +1,9 @@
 // Binding of run-time libraries through their one function table.
+#include "snv/library.h"
 #include <cstdio>
 #include <cstring>
 #include <string>
-
 #include "plat/dynlib.h"
-#include "snv/library.h"
 #include "snv/portable.h"
 
 namespace {

@@ -62,12 +62,8 @@ SNV_API int32_t SNVFileCountLines(const char* name) {
     return lines;
 }
 
-SNV_API void* SNVTraceTextStream(const char* text, FILE* stream) {
-    return traceStream(text, stream, "w", true);
-}
+SNV_API void* SNVTraceTextStream(const char* text, FILE* stream) { return traceStream(text, stream, "w", true); }
 
-SNV_API void* SNVTraceBinaryStream(const char* text, FILE* stream) {
-    return traceStream(text, stream, "wb", false);
-}
+SNV_API void* SNVTraceBinaryStream(const char* text, FILE* stream) { return traceStream(text, stream, "wb", false); }
 
 }  // extern "C"

@@ -95,8 +95,7 @@ int32_t deliver(const Report& r) {
             event = SNV_LOG_EVENT_TRACE;
             destination = targetText(ctx->traceTarget);
             break;
-        default:
-            return 0;
+        default: return 0;
     }
     if (ctx->callback) ctx->callback(event, r.body.text, ctx->user);
     return sendTo(destination, r, mask);

@@ -104,10 +104,12 @@ const char* Builder::parse(const char* p, Conversion* c) {
         ++p;
         c->precision = readField(&p);  // a negative "*" precision counts as none
     }
-    static const struct { const char* text; Length length; } kLengths[] = {
-        {"hh", Length::Char}, {"h", Length::Short}, {"ll", Length::LongLong}, {"l", Length::Long},
-        {"q", Length::LongLong}, {"j", Length::Max}, {"z", Length::Size}, {"t", Length::Diff},
-        {"L", Length::LongDouble}};
+    static const struct {
+        const char* text;
+        Length length;
+    } kLengths[] = {{"hh", Length::Char}, {"h", Length::Short},    {"ll", Length::LongLong},
+                    {"l", Length::Long},  {"q", Length::LongLong}, {"j", Length::Max},
+                    {"z", Length::Size},  {"t", Length::Diff},     {"L", Length::LongDouble}};
     for (const auto& l : kLengths) {
         size_t n = std::strlen(l.text);
         if (std::strncmp(p, l.text, n) == 0) {
@@ -144,34 +146,37 @@ void Builder::convert(const Conversion& c) {
     char pattern[40];
     char width[16] = "", precision[16] = "";
     if (c.width >= 0) std::snprintf(width, sizeof width, "%d", c.width < kFieldCap ? c.width : kFieldCap);
-    if (c.precision >= 0) std::snprintf(precision, sizeof precision, ".%d", c.precision < kFieldCap ? c.precision : kFieldCap);
+    if (c.precision >= 0)
+        std::snprintf(precision, sizeof precision, ".%d", c.precision < kFieldCap ? c.precision : kFieldCap);
     std::snprintf(pattern, sizeof pattern, "%%%s%s%s%s%c", c.flags, width, precision, c.lengthText, c.letter);
 
     char out[kScratch];
     switch (c.letter) {
-        case 'd': case 'i':
-            convertInteger(c, pattern, true);
-            break;
-        case 'o': case 'u': case 'x': case 'X':
-            convertInteger(c, pattern, false);
-            break;
+        case 'd':
+        case 'i': convertInteger(c, pattern, true); break;
+        case 'o':
+        case 'u':
+        case 'x':
+        case 'X': convertInteger(c, pattern, false); break;
         case 'c':
             if (c.length == Length::Long) putWhole(out, std::snprintf(out, sizeof out, pattern, va_arg(args_, wint_t)));
             else putWhole(out, std::snprintf(out, sizeof out, pattern, va_arg(args_, int)));
             break;
-        case 's':
-            convertText(c, pattern);
-            break;
-        case 'p':
-            putWhole(out, std::snprintf(out, sizeof out, pattern, va_arg(args_, void*)));
-            break;
-        case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A':
-            if (c.length == Length::LongDouble) putWhole(out, std::snprintf(out, sizeof out, pattern, va_arg(args_, long double)));
+        case 's': convertText(c, pattern); break;
+        case 'p': putWhole(out, std::snprintf(out, sizeof out, pattern, va_arg(args_, void*))); break;
+        case 'f':
+        case 'F':
+        case 'e':
+        case 'E':
+        case 'g':
+        case 'G':
+        case 'a':
+        case 'A':
+            if (c.length == Length::LongDouble)
+                putWhole(out, std::snprintf(out, sizeof out, pattern, va_arg(args_, long double)));
             else putWhole(out, std::snprintf(out, sizeof out, pattern, va_arg(args_, double)));
             break;
-        case 'n':
-            (void)va_arg(args_, void*);
-            break;
+        case 'n': (void)va_arg(args_, void*); break;
         default:  // not a conversion: takes no argument and shows nothing
             break;
     }
@@ -219,9 +224,7 @@ void Builder::convertInteger(const Conversion& c, const char* pattern, bool isSi
             n = isSigned ? std::snprintf(out, sizeof out, pattern, va_arg(args_, ssize_t))
                          : std::snprintf(out, sizeof out, pattern, va_arg(args_, size_t));
             break;
-        case Length::Diff:
-            n = std::snprintf(out, sizeof out, pattern, va_arg(args_, ptrdiff_t));
-            break;
+        case Length::Diff: n = std::snprintf(out, sizeof out, pattern, va_arg(args_, ptrdiff_t)); break;
         default:  // int, and what promotes to it (hh, h)
             n = isSigned ? std::snprintf(out, sizeof out, pattern, va_arg(args_, int))
                          : std::snprintf(out, sizeof out, pattern, va_arg(args_, unsigned));

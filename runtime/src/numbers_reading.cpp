@@ -59,8 +59,7 @@ public:
         return w ? w : "";
     }
     bool spellDigits(bool force, int count, bool hasLeadingZero) const {
-        return ops_ && ops_->spellDigits &&
-               ops_->spellDigits(force, static_cast<uint32_t>(count), hasLeadingZero);
+        return ops_ && ops_->spellDigits && ops_->spellDigits(force, static_cast<uint32_t>(count), hasLeadingZero);
     }
     void cardinal(const std::string& digits) const {
         if (ops_ && ops_->cardinal) ops_->cardinal(end(), digits.c_str());

@@ -57,9 +57,8 @@ std::string SNVRomanFormat(uint32_t value) {
         const char *one, *five, *ten;
     };
     static const Letters kLetters[] = {
-        {1000000, "m_", "", ""},   {100000, "c_", "d_", "m_"}, {10000, "x_", "l_", "c_"},
-        {1000, "m", "v_", "x_"},   {100, "c", "d", "m"},       {10, "x", "l", "c"},
-        {1, "i", "v", "x"},
+        {1000000, "m_", "", ""}, {100000, "c_", "d_", "m_"}, {10000, "x_", "l_", "c_"}, {1000, "m", "v_", "x_"},
+        {100, "c", "d", "m"},    {10, "x", "l", "c"},        {1, "i", "v", "x"},
     };
     std::string numeral;
     if (value > kRomanMax) return numeral;

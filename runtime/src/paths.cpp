@@ -46,8 +46,7 @@ const char* stripAddress(const char* text) {
 }
 
 bool isAbsolute(const char* name) {
-    return isSeparator(name[0]) || name[0] == '.' ||
-           (isAsciiLetter(name[0]) && name[1] == ':' && isSeparator(name[2]));
+    return isSeparator(name[0]) || name[0] == '.' || (isAsciiLetter(name[0]) && name[1] == ':' && isSeparator(name[2]));
 }
 
 void putDirectory(PathWriter& w, const char* directory) {

@@ -2,16 +2,14 @@
 // exclusively and readable by its owner only, so two copies of one address
 // made in the same second never share a file and no other user can read or
 // plant one.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <mutex>
 #include <random>
 #include <string>
-
+#include <unistd.h>
 #include "plat/files.h"
 #include "plat/thread.h"
 #include "snv/portable.h"
@@ -47,10 +45,8 @@ std::string fileName(const char* source, SNVLogContext* log) {
         std::snprintf(prefix, sizeof prefix, "%05u_%05d_%05u_", plat::processId(), randomNumber(), crc & 0xFFFFu);
         return prefix + std::string(base);
     }
-    if (log)
-        std::snprintf(prefix, sizeof prefix, "%05u_%03d_%05d", log->processId, log->instance, randomNumber());
-    else
-        std::snprintf(prefix, sizeof prefix, "%05u_%05d", plat::processId(), randomNumber());
+    if (log) std::snprintf(prefix, sizeof prefix, "%05u_%03d_%05d", log->processId, log->instance, randomNumber());
+    else std::snprintf(prefix, sizeof prefix, "%05u_%05d", plat::processId(), randomNumber());
     return prefix;
 }
 

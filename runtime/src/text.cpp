@@ -74,8 +74,8 @@ SNV_API char* SNVNextToken(char* text, const char* delimiters, size_t* position)
     return token;
 }
 
-SNV_API char* SNVReplaceSpan(const char* text, const char* spanStart, const char* spanEnd,
-                             const char* replacement, char* buffer, size_t capacity) {
+SNV_API char* SNVReplaceSpan(const char* text, const char* spanStart, const char* spanEnd, const char* replacement,
+                             char* buffer, size_t capacity) {
     if (!buffer || capacity == 0) return buffer;
     buffer[0] = 0;
     if (!text || !spanStart || !spanEnd) return buffer;

@@ -65,8 +65,8 @@ int32_t findInOrder(std::string_view word, const char* const* table, int32_t cou
 
 }  // namespace
 
-extern "C" SNV_API int32_t SNVTableSearch(const char* word, const char* const* table, uint32_t options,
-                                          int32_t count, const SNVGraphemeRow* chars) {
+extern "C" SNV_API int32_t SNVTableSearch(const char* word, const char* const* table, uint32_t options, int32_t count,
+                                          const SNVGraphemeRow* chars) {
     if (!word || !table || count <= 0) return -1;
     // The caller's word may be a constant or shared: fold a copy.
     std::string folded;

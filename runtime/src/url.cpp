@@ -1,9 +1,8 @@
 // URL-or-file input: addresses are copied into a temporary file by the URL
 // plug-in, which stays bound in the instance's settings until SonUrlUnload.
-#include <cstring>
-
-#include "snv/portable.h"
 #include "snv/url.h"
+#include <cstring>
+#include "snv/portable.h"
 
 namespace {
 
@@ -25,8 +24,8 @@ void unbindPlugin(SNVUrlSettings* settings) {
 bool bindPlugin(SNVUrlSettings* settings, SNVLogContext* log) {
     if (settings->library.tag == SNV_LIBRARY_BOUND) return true;
     unbindPlugin(settings);
-    if (SNVLoadLibrary(&settings->library, log, settings->pluginName, settings->pluginDirectory,
-                       settings->pluginName, nullptr) != SNV_OK)
+    if (SNVLoadLibrary(&settings->library, log, settings->pluginName, settings->pluginDirectory, settings->pluginName,
+                       nullptr) != SNV_OK)
         return false;
     struct Wanted {
         uint32_t number;
@@ -74,20 +73,14 @@ bool fetch(SonUrlHandle* handle, const char* url, SNVUrlSettings* settings, SNVL
 
 bool openObject(SonUrlHandle* handle, const char* path) {
     switch (handle->mode) {
-    case SON_URL_TEXT:
-        handle->object = SNVFileOpen(path, "r");
-        break;
-    case SON_URL_BINARY:
-        handle->object = SNVFileOpen(path, "rb");
-        break;
-    case SON_URL_MAPPED:
-        handle->object = SNVMappedFileOpenRead(path, 0, &handle->mapped, handle->log);
-        break;
-    default: {
-        SNVBin* bin = nullptr;
-        SNVBinOpen(&bin, static_cast<char>(handle->mode), handle->log, path, handle->user);
-        handle->object = bin;
-    }
+        case SON_URL_TEXT: handle->object = SNVFileOpen(path, "r"); break;
+        case SON_URL_BINARY: handle->object = SNVFileOpen(path, "rb"); break;
+        case SON_URL_MAPPED: handle->object = SNVMappedFileOpenRead(path, 0, &handle->mapped, handle->log); break;
+        default: {
+            SNVBin* bin = nullptr;
+            SNVBinOpen(&bin, static_cast<char>(handle->mode), handle->log, path, handle->user);
+            handle->object = bin;
+        }
     }
     return handle->object != nullptr;
 }
@@ -146,21 +139,13 @@ extern "C" SNV_API SNVResult SonUrlClose(SonUrlHandle* handle) {
     if (!handle) return SNV_ERR_ARGUMENT;
     SNVResult r = SNV_OK;
     switch (handle->mode) {
-    case SON_URL_TEXT:
-    case SON_URL_BINARY:
-        SNVFileClose(static_cast<FILE*>(handle->object));
-        break;
-    case SON_URL_MAPPED:
-        SNVMappedFileClose(handle->mapped);
-        break;
-    case 'd':
-    case 'm':
-    case 'r':
-        r = SNVBinClose(static_cast<SNVBin*>(handle->object));
-        break;
-    default:
-        SNVReport(SNV_LOG_ERROR, handle->log, "Invalid type in SonUrlClose\n");
-        r = SNV_ERR_OPEN_SOURCE;
+        case SON_URL_TEXT:
+        case SON_URL_BINARY: SNVFileClose(static_cast<FILE*>(handle->object)); break;
+        case SON_URL_MAPPED: SNVMappedFileClose(handle->mapped); break;
+        case 'd':
+        case 'm':
+        case 'r': r = SNVBinClose(static_cast<SNVBin*>(handle->object)); break;
+        default: SNVReport(SNV_LOG_ERROR, handle->log, "Invalid type in SonUrlClose\n"); r = SNV_ERR_OPEN_SOURCE;
     }
     deleteCopy(handle);
     SNVFree(handle);

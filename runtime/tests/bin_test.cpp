@@ -1,16 +1,14 @@
 // Data-file handles in their three access modes, clones, range checks, the
 // scrambled marker, and the named mappings behind the mapped mode.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include "snv/bin.h"
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
-
+#include <sys/wait.h>
+#include <unistd.h>
 #include "testsupport/log_capture.h"
-#include "snv/bin.h"
 #include "testsupport/tempdir.h"
 
 namespace {
@@ -67,8 +65,7 @@ TEST_F(BinTest, ModesReadTheSameBytes) {
         {0, 50, 15000, 2},       // longer than the cache
         {0, kSize - 10, 10, 1},  // the last bytes
         {1000, 0, 50, 1},        // from a moved position
-        {1000, 10, 25, 4},
-        {kSize - 4, 0, 2, 2},
+        {1000, 10, 25, 4},      {kSize - 4, 0, 2, 2},
     };
     for (char mode : kModes) {
         SNVBin* bin = open(mode);
@@ -139,11 +136,11 @@ TEST_F(BinTest, RangesOutsideTheDataAreRefused) {
     };
     const size_t left = kSize - 100;
     const Bad bad[] = {
-        {left, 1, 1},           // starts at the end
-        {0, left + 1, 1},       // one byte too many
+        {left, 1, 1},      // starts at the end
+        {0, left + 1, 1},  // one byte too many
         {left / 2, left / 2 + 1, 1},
         {0, left / 2 + 1, 2},
-        {SIZE_MAX, 1, 2},       // offset x size overflows
+        {SIZE_MAX, 1, 2},  // offset x size overflows
         {0, SIZE_MAX / 2 + 1, 2},
     };
     for (char mode : kModes) {
@@ -236,8 +233,7 @@ TEST_F(BinTest, ScrambledFilesAreRefused) {
     }
     // Only the whole marker at the very start counts; a 31-byte file is
     // never tested.
-    const std::string plain[] = {marker().substr(0, 31), marker().substr(0, 31) + "!" + pattern(10),
-                                 "!" + marker()};
+    const std::string plain[] = {marker().substr(0, 31), marker().substr(0, 31) + "!" + pattern(10), "!" + marker()};
     for (const std::string& content : plain) {
         std::string p = dir.write("plain.bin", content);
         for (char mode : kModes) {

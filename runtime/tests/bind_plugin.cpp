@@ -3,7 +3,6 @@
 // "!fail" makes it fail. Procedure 5 answers 42; no other number is offered.
 // Built without its table function as RtBindNoTable.
 #include <cstring>
-
 #include "snv/library.h"
 
 #define TEST_EXPORT extern "C" __attribute__((visibility("default")))
@@ -33,12 +32,10 @@ TEST_EXPORT SNVProcedure RtBindTable(uint32_t number, void* user) {
     ++tableCalls;
     versionText = user ? static_cast<const char*>(user) : "6.5";
     switch (number) {
-    case SNV_VERSION_PROCEDURE:
-        return std::strcmp(versionText, "!none") == 0 ? nullptr : reinterpret_cast<SNVProcedure>(version);
-    case 5:
-        return reinterpret_cast<SNVProcedure>(answer);
-    default:
-        return nullptr;
+        case SNV_VERSION_PROCEDURE:
+            return std::strcmp(versionText, "!none") == 0 ? nullptr : reinterpret_cast<SNVProcedure>(version);
+        case 5: return reinterpret_cast<SNVProcedure>(answer);
+        default: return nullptr;
     }
 }
 #endif

@@ -1,11 +1,11 @@
 // Session sources (files and registry sections) and descriptor pairs.
-#include <gtest/gtest.h>
+#include "snv/config.h"
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include "plat/registry.h"
-#include "snv/config.h"
 #include "testsupport/process.h"
 #include "testsupport/tempdir.h"
 
@@ -22,18 +22,23 @@ std::string hostName() {
 // ---- one line ---------------------------------------------------------------------
 
 TEST(ParseLine, KeysQuotingEscapesAndReferences) {
-    struct Case { const char* line; const char* key; bool found; std::string value; } cases[] = {
+    struct Case {
+        const char* line;
+        const char* key;
+        bool found;
+        std::string value;
+    } cases[] = {
         {"\"DataPath\" = \"C:\\\\voices\"\n", "DataPath", true, "C:\\voices"},
         {"DataPath = C:\\voices\r\n", "DataPath", true, "C:\\voices"},
         {"\"K\" = \"a\\qb\"", "K", true, "aqb"},
         {"\"K\" = \"a\\tb\\nc\\rd\"", "K", true, "a\tb\nc\rd"},
-        {"K = a\\tb", "K", true, "a\\tb"},                        // unquoted: as written
+        {"K = a\\tb", "K", true, "a\\tb"},  // unquoted: as written
         {" \t\b\"K\"\t=\v \"  padded  \"  \n", "K", true, "  padded  "},
         {"\"K\" = \"say \"hi\"\"", "K", true, "say \"hi\""},
         {"\"K\" = \"\"", "K", true, ""},
         {"K=", "K", true, ""},
-        {"LogLevelX = 3", "LogLevel", true, "3"},                  // an unquoted key matches as a prefix
-        {"\"LogLevelX\" = \"3\"", "LogLevel", false, ""},           // a quoted one whole
+        {"LogLevelX = 3", "LogLevel", true, "3"},          // an unquoted key matches as a prefix
+        {"\"LogLevelX\" = \"3\"", "LogLevel", false, ""},  // a quoted one whole
         {"loglevel = 3", "LogLevel", false, ""},
         {"LogLevel 3", "LogLevel", false, ""},
         {";LogLevel = 3", "LogLevel", false, ""},
@@ -123,7 +128,12 @@ TEST_F(ConfigTest, ValuesRoundTripThroughSaveAndLoad) {
 }
 
 TEST_F(ConfigTest, RewriteChangesOnlyTheKeyLine) {
-    struct Case { const char* name; const char* before; const char* value; const char* after; } cases[] = {
+    struct Case {
+        const char* name;
+        const char* before;
+        const char* value;
+        const char* after;
+    } cases[] = {
         {"replaced in place", "; c\n\nA=1\r\nK=old\nB=2\n", "new", "; c\n\nA=1\n\"K\" = \"new\"\nB=2\n"},
         {"later definitions dropped", "K=1\nA=2\n\"K\" = \"3\"\n", "4", "\"K\" = \"4\"\nA=2\n\n"},
         {"appended after a last line without break", "A=1", "v", "A=1\n\"K\" = \"v\"\n"},
@@ -154,9 +164,13 @@ TEST_F(ConfigTest, KeysAddedOneAfterAnotherStayReadable) {
 TEST_F(ConfigTest, SetRefusesWhatCouldNotBeReadBack) {
     std::string f = file("K=kept\n");
     // `"K" = "` and the closing quote leave 503 characters of a 511-character line.
-    struct Case { std::string value; const char* key; SNVResult expected; } cases[] = {
+    struct Case {
+        std::string value;
+        const char* key;
+        SNVResult expected;
+    } cases[] = {
         {std::string(504, 'v'), "K", SNV_ERR_ARGUMENT},
-        {std::string(300, '\t'), "K", SNV_ERR_ARGUMENT},   // short, but not once escaped
+        {std::string(300, '\t'), "K", SNV_ERR_ARGUMENT},  // short, but not once escaped
         {std::string(2000, '\\'), "K", SNV_ERR_ARGUMENT},
         {"v", "Bad\"Key", SNV_ERR_ARGUMENT},
         {"v", "Bad\nKey", SNV_ERR_ARGUMENT},
@@ -175,7 +189,7 @@ TEST_F(ConfigTest, SetRefusesWhatCouldNotBeReadBack) {
 TEST_F(ConfigTest, FileThatCannotBeWrittenIsReported) {
     std::string f = dir_.file("no-such-folder/s.session");
     EXPECT_EQ(SNVSessionSet("v", "K", f.c_str()), SNV_ERR_REWRITE);
-    EXPECT_EQ(SNVSessionSet("v", "K", dir_.path().c_str()), SNV_ERR_REFUSED);   // a folder
+    EXPECT_EQ(SNVSessionSet("v", "K", dir_.path().c_str()), SNV_ERR_REFUSED);  // a folder
 }
 
 TEST_F(ConfigTest, FileDeleteAndExists) {
@@ -199,7 +213,11 @@ std::string stored(Root root, const std::string& path, const char* name) {
 }
 
 TEST_F(ConfigTest, SectionNamesChooseTheKey) {
-    struct Case { const char* session; Root root; std::string path; } cases[] = {
+    struct Case {
+        const char* session;
+        Root root;
+        std::string path;
+    } cases[] = {
         {"[voices]", Root::LocalMachine, kSessions + "voices"},
         {"[Voices]", Root::LocalMachine, kSessions + "voices"},
         {"[]", Root::LocalMachine, kSessions + "default.session"},
@@ -288,7 +306,7 @@ TEST(GetParam, NamesIgnoreCaseAndTheFirstPairWins) {
     char speaker[] = "Carmen", other[] = "Other", language[] = "Language", name[] = "Speaker";
     SNVParamPair pairs[] = {{name, speaker}, {name, other}, {nullptr, other}, {language, nullptr}};
     EXPECT_EQ(param("speaker", pairs, 4), "Carmen");
-    EXPECT_EQ(param("LANGUAGE", pairs, 4), "");   // a null value is found, empty
+    EXPECT_EQ(param("LANGUAGE", pairs, 4), "");  // a null value is found, empty
     EXPECT_EQ(param("Absent", pairs, 4, false), "");
     EXPECT_EQ(param("Language", pairs, 3, false), "");
     EXPECT_EQ(param("Speaker", pairs, 0, false), "");
@@ -297,15 +315,14 @@ TEST(GetParam, NamesIgnoreCaseAndTheFirstPairWins) {
 }
 
 TEST(GetParam, FrequencyAndCodingFromTheFirstItem) {
-    struct Case { const char* list; const char* frequency; const char* coding; } cases[] = {
-        {"16l,8a", "16000", "l"},
-        {"22050.u", "22050", "u"},
-        {"08u", "8000", "u"},
-        {"11a;16l", "11025", "a"},
-        {"22l", "22050", "l"},
-        {"16lx,08a", "16000", "l"},     // cut to three characters
-        {"44100.l;16l", "44100", "l"},
-        {"32", "32", ""},               // no coding letter
+    struct Case {
+        const char* list;
+        const char* frequency;
+        const char* coding;
+    } cases[] = {
+        {"16l,8a", "16000", "l"},      {"22050.u", "22050", "u"},  {"08u", "8000", "u"}, {"11a;16l", "11025", "a"},
+        {"22l", "22050", "l"},         {"16lx,08a", "16000", "l"},  // cut to three characters
+        {"44100.l;16l", "44100", "l"}, {"32", "32", ""},            // no coding letter
     };
     for (const auto& c : cases) {
         std::string list = c.list;

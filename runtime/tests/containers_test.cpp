@@ -1,12 +1,12 @@
 // Object cache, string space, stack and list.
-#include <gtest/gtest.h>
+#include "snv/containers.h"
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <thread>
 #include <vector>
-#include "snv/containers.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ TEST_F(CacheTest, SecondKeys) {
     EXPECT_NE(at16, at8);
     // Without a key on acquire, the newest entry of the name is shared.
     EXPECT_EQ(acquire("file"), at8);
-    SNVCacheRelease(&cache_, "file", &factory_);   // undoes that acquire
+    SNVCacheRelease(&cache_, "file", &factory_);  // undoes that acquire
     // A key given on acquire but not on release releases the first entry of
     // the name, the newest.
     SNVCacheRelease(&cache_, "file", &factory_);
@@ -180,9 +180,8 @@ TEST_F(CacheTest, ConcurrentAcquiresOfOneNameCreateOnce) {
     std::vector<std::thread> threads;
     std::vector<void*> got(4, nullptr);
     for (size_t i = 0; i < got.size(); ++i)
-        threads.emplace_back([&, i] {
-            SNVCacheAcquireEx(&cache_, &got[i], "voice", nullptr, slowMake, nullptr, &factory_);
-        });
+        threads.emplace_back(
+            [&, i] { SNVCacheAcquireEx(&cache_, &got[i], "voice", nullptr, slowMake, nullptr, &factory_); });
     for (auto& t : threads) t.join();
     EXPECT_EQ(factory_.created, 1);
     for (void* o : got) EXPECT_EQ(o, got[0]);
@@ -208,7 +207,7 @@ TEST(Cache, RefusesWhatIsNotInitialisedOrNamed) {
     // Destroying with an entry left forgets it (its object is the owner's).
     SNVCacheDestroy(&cache);
     EXPECT_EQ(cache.head, nullptr);
-    SNVCacheDestroy(&cache);   // a second destroy does no harm
+    SNVCacheDestroy(&cache);  // a second destroy does no harm
 }
 
 // ---- string space and stack --------------------------------------------------------
@@ -305,16 +304,16 @@ protected:
     std::vector<std::string> forward() {
         std::vector<std::string> out;
         void* item = nullptr;
-        if (SNVListFirst(list_, &item, nullptr))
-            do out.push_back(static_cast<char*>(item));
+        if (SNVListFirst(list_, &item, nullptr)) do
+                out.push_back(static_cast<char*>(item));
             while (SNVListNext(list_, &item));
         return out;
     }
     std::vector<std::string> backward() {
         std::vector<std::string> out;
         void* item = nullptr;
-        if (SNVListLast(list_, &item))
-            do out.push_back(static_cast<char*>(item));
+        if (SNVListLast(list_, &item)) do
+                out.push_back(static_cast<char*>(item));
             while (SNVListPrevious(list_, &item));
         return out;
     }
@@ -355,9 +354,13 @@ TEST_F(ListTest, FindMakesTheMatchCurrentOrLeavesNoCursor) {
 }
 
 TEST_F(ListTest, RemoveFreesTheMatchAndMovesTheCursorBack) {
-    struct Case { const char* key; Texts left; const char* current; } cases[] = {
-        {"b", {"a", "c"}, "a"},   // the previous node becomes current
-        {"a", {"b", "c"}, "b"},   // the new head when the head goes
+    struct Case {
+        const char* key;
+        Texts left;
+        const char* current;
+    } cases[] = {
+        {"b", {"a", "c"}, "a"},  // the previous node becomes current
+        {"a", {"b", "c"}, "b"},  // the new head when the head goes
         {"c", {"a", "b"}, "b"},
     };
     for (const auto& c : cases) {
@@ -382,7 +385,7 @@ TEST_F(ListTest, RemovingTheOnlyItemEmptiesTheList) {
     EXPECT_EQ(list_->current, nullptr);
     EXPECT_EQ(list_->count, 0);
     EXPECT_EQ(SNVListIsEmpty(list_), 1);
-    EXPECT_EQ(SNVListRemove(list_, const_cast<char*>("only")), 1);   // empty list
+    EXPECT_EQ(SNVListRemove(list_, const_cast<char*>("only")), 1);  // empty list
 }
 
 TEST(List, RemoveFreesTheItemWhenTheCompareCallbackStoresNothing) {
@@ -443,7 +446,7 @@ TEST(List, WithoutCallbacksHoldsTheItemsThemselves) {
     ASSERT_EQ(SNVListCreateList(&list, nullptr, nullptr, nullptr, nullptr), 1);
     int a = 1, b = 2;
     SNVListAppend(list, &a);
-    SNVListAppend(list, &a);   // no compare callback: duplicates are kept
+    SNVListAppend(list, &a);  // no compare callback: duplicates are kept
     SNVListAppend(list, &b);
     EXPECT_EQ(list->count, 3);
     EXPECT_EQ(SNVListFind(list, nullptr, &a), 0);

@@ -1,8 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <vector>
-
 #include "snv/lexical.h"
 
 namespace {
@@ -28,14 +26,13 @@ TEST(LexLookup, FindsTheLongestKeyThatBeginsTheWord) {
         int16_t expected;
     };
     const Case cases[] = {
-        {"abd", 1},  // walks back from "abc" to "ab"
-        {"acx", 3},  // the key just before the word is its prefix
-        {"axe", 0},  // walks back over every longer key to "a"
-        {"abc", 2},  // exact
-        {"ab", 1},   // exact, a prefix of a later key
-        {"abcde", 2},
-        {"0ab", 0},  // sorts before every key
-        {"b", 3},    // after every key, nothing in common: the caller checks the first letter
+        {"abd", 1},                   // walks back from "abc" to "ab"
+        {"acx", 3},                   // the key just before the word is its prefix
+        {"axe", 0},                   // walks back over every longer key to "a"
+        {"abc", 2},                   // exact
+        {"ab", 1},                    // exact, a prefix of a later key
+        {"abcde", 2},    {"0ab", 0},  // sorts before every key
+        {"b", 3},                     // after every key, nothing in common: the caller checks the first letter
         {"\xE1rbol", 3},
     };
     for (const Case& c : cases) EXPECT_EQ(lookup(c.word, table), c.expected) << c.word;
@@ -91,7 +88,7 @@ TEST(LexCode, ListItemsChooseTheValue) {
         {"rag3 rra$1 lia ", 3, "abc", kDefault},
         {"x 7 ", 1, "ax", kItem},
         {"x 7 ", 1, "axa", kItem},
-        {"x 7 ", 1, "ay", 7},   // digits alone match every word
+        {"x 7 ", 1, "ay", 7},  // digits alone match every word
         {"x 7 ", 1, "a", 7},
         {"ab12 ", 1, "kab", 12},
         {"ab12 ", 1, "kabz", 12},
@@ -99,10 +96,15 @@ TEST(LexCode, ListItemsChooseTheValue) {
         {"ab$ ", 1, "kabc", kDefault},
         {"$4 ", 1, "k", 4},
         {"$4 ", 1, "kx", kDefault},
-        {"b a$2 a3 ", 1, "ka", 2},   // the first match decides
+        {"b a$2 a3 ", 1, "ka", 2},  // the first match decides
         {"b a$2 a3 ", 1, "kaa", 3},
         {"ab$1 ", 1, "kab$1", kDefault},  // a '$' in the word is no word end
-        {"\xF1" "a3 ", 1, "a\xF1" "a", 3},
+        {"\xF1"
+         "a3 ",
+         1,
+         "a\xF1"
+         "a",
+         3},
     };
     for (const Case& c : cases) {
         const uint16_t code = SNV_LEX_CODE(kDefault, kItem, c.keyLength);

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
-
-#include "testsupport/log_capture.h"
 #include "snv/lexical.h"
+#include "testsupport/log_capture.h"
 #include "testsupport/tempdir.h"
 
 namespace {
@@ -97,14 +95,20 @@ TEST_F(TranscriptionLoad, MissingAndScrambledFilesAreRefused) {
     EXPECT_TRUE(log.saw("Error opening file \"" + missing + "\"\n")) << log.all();
 
     log.messages.clear();
-    EXPECT_EQ(load(std::string("\x01\x01" "casa=kasa\n")), SNV_ERR_TRANSCRIPTION_OPEN);
+    EXPECT_EQ(load(std::string("\x01\x01"
+                               "casa=kasa\n")),
+              SNV_ERR_TRANSCRIPTION_OPEN);
     EXPECT_EQ(table, nullptr);
     const std::string refusal = "SNVTranscriptionLoad: scrambled file \"" + path + "\" cannot be deciphered\n";
     EXPECT_TRUE(log.saw(refusal)) << log.all();
 
     // One marker byte alone is ordinary text.
-    EXPECT_EQ(load(std::string("\x01" "a=1\n")), SNV_OK);
-    EXPECT_EQ(pairs(), (Pairs{{"\x01" "a", "1"}}));
+    EXPECT_EQ(load(std::string("\x01"
+                               "a=1\n")),
+              SNV_OK);
+    EXPECT_EQ(pairs(), (Pairs{{"\x01"
+                               "a",
+                               "1"}}));
 }
 
 TEST_F(TranscriptionLoad, NullNameStoresNull) {
@@ -122,7 +126,7 @@ TEST_F(TranscriptionLoad, FindSearchesTheSortedWords) {
         int32_t expected;
     };
     const Case cases[] = {
-        {"aa", 0}, {"ab", 1}, {"b", 2}, {"ba", 3}, {"\xE9", 4},  // bytes above 0x7F sort last
+        {"aa", 0}, {"ab", 1},   {"b", 2}, {"ba", 3},  {"\xE9", 4},  // bytes above 0x7F sort last
         {"a", -1}, {"abc", -1}, {"", -1}, {"zz", -1},
     };
     for (const Case& c : cases) EXPECT_EQ(SNVTranscriptionFind(c.word, table), c.expected) << c.word;

@@ -1,14 +1,12 @@
 // Binding of run-time libraries: loading by name from a folder, the table
 // function, procedures by number and the version rule.
-#include <gtest/gtest.h>
-
+#include "snv/library.h"
 #include <cstring>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
-
-#include "testsupport/log_capture.h"
 #include "plat/dynlib.h"
-#include "snv/library.h"
+#include "testsupport/log_capture.h"
 #include "testsupport/tempdir.h"
 
 namespace {
@@ -105,13 +103,8 @@ TEST_F(LibraryTest, VersionRule) {
         const char* version;  // what the library's procedure 1 answers
         SNVResult result;
     } cases[] = {
-        {"6.5", SNV_OK},
-        {"6.0.2", SNV_OK},
-        {"6", SNV_OK},
-        {"60.1", SNV_ERR_VERSION},
-        {"5.9", SNV_ERR_VERSION},
-        {"", SNV_ERR_VERSION},
-        {".6", SNV_ERR_VERSION},
+        {"6.5", SNV_OK},          {"6.0.2", SNV_OK},     {"6", SNV_OK},           {"60.1", SNV_ERR_VERSION},
+        {"5.9", SNV_ERR_VERSION}, {"", SNV_ERR_VERSION}, {".6", SNV_ERR_VERSION},
     };
     for (const Case& c : cases) {
         log.messages.clear();

@@ -1,7 +1,7 @@
 // Line reading, trace streams and the stdio wrappers that need a file.
-#include <gtest/gtest.h>
 #include <cerrno>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 #include "snv/portable.h"

@@ -1,18 +1,18 @@
 // The message log: body formatting, levels and masks, targets, callback and
 // last error.
-#include <gtest/gtest.h>
-#include <unistd.h>
+#include "snv/log.h"
 #include <climits>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <regex>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 #include "plat/sink.h"
-#include "snv/log.h"
 #include "testsupport/tempdir.h"
 
 namespace {
@@ -42,10 +42,10 @@ protected:
         ctx.user = &captured;
         std::strcpy(ctx.target, "nul:");
         std::strcpy(ctx.traceTarget, "nul:");
-        oldDebug = plat::setDebugOutputSink([this](const std::string&, const std::string& text) { debug.push_back(text); });
-        oldBox = plat::setMessageBoxSink([this](const std::string& caption, const std::string& text) {
-            boxes.push_back(caption + "|" + text);
-        });
+        oldDebug =
+            plat::setDebugOutputSink([this](const std::string&, const std::string& text) { debug.push_back(text); });
+        oldBox = plat::setMessageBoxSink(
+            [this](const std::string& caption, const std::string& text) { boxes.push_back(caption + "|" + text); });
     }
     void TearDown() override {
         plat::setDebugOutputSink(oldDebug);
@@ -86,7 +86,8 @@ TEST_F(LogTest, BodyFormatting) {
         {"cut after text", [&](SNVLogContext* c) { SNVReport(1, c, "xy%sz", longText.c_str()); },
          "xy" + std::string(509, 'a')},
         {"wide field cut", [](SNVLogContext* c) { SNVReport(1, c, "ab%-600s|", "c"); }, "abc" + std::string(508, ' ')},
-        {"number dropped", [](SNVLogContext* c) { SNVReport(1, c, "%s%d tail", std::string(505, 'b').c_str(), 123456); },
+        {"number dropped",
+         [](SNVLogContext* c) { SNVReport(1, c, "%s%d tail", std::string(505, 'b').c_str(), 123456); },
          std::string(505, 'b')},
         {"number fits", [](SNVLogContext* c) { SNVReport(1, c, "%s%d", std::string(504, 'b').c_str(), 123456); },
          std::string(504, 'b') + "123456"},
@@ -156,6 +157,7 @@ public:
         std::filesystem::current_path(dir);
     }
     ~InDirectory() { std::filesystem::current_path(old_); }
+
 private:
     std::filesystem::path old_;
 };
@@ -199,7 +201,8 @@ TEST_F(LogTest, SerialisedLinesFromThreadsStayWhole) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([this, t] {
-            for (int i = 0; i < 50; ++i) SNVReport(1, &ctx, "thread %d line %d %s\n", t, i, std::string(100, 'x').c_str());
+            for (int i = 0; i < 50; ++i)
+                SNVReport(1, &ctx, "thread %d line %d %s\n", t, i, std::string(100, 'x').c_str());
         });
     for (auto& th : threads) th.join();
     SNVDeleteCriticalSection(ctx.lock);
@@ -266,7 +269,8 @@ TEST_F(CheckTargetTest, InitSetsDefaultsAndKeepsUserAndTraceTarget) {
 
 TEST(TimeStamp, DayFirstWithFourDigitYear) {
     char stamp[SNV_TIME_STAMP_SIZE];
-    EXPECT_TRUE(std::regex_match(SNVTimeStamp(stamp), std::regex(R"((0[1-9]|[12]\d|3[01])/(0[1-9]|1[0-2])/\d{4} - \d\d:\d\d:\d\d)")))
+    EXPECT_TRUE(std::regex_match(SNVTimeStamp(stamp),
+                                 std::regex(R"((0[1-9]|[12]\d|3[01])/(0[1-9]|1[0-2])/\d{4} - \d\d:\d\d:\d\d)")))
         << stamp;
 }
 

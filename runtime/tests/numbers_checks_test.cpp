@@ -1,8 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <cctype>
+#include <gtest/gtest.h>
 #include <string>
-
 #include "snv/numbers.h"
 
 namespace {
@@ -37,8 +35,8 @@ TEST(IsTime, FormsAndLimits) {
     for (const char* yes : {"9:30", "09.30", "23,59", "10:30:15", "10:30-45", "0:00", "ab:cd"}) {
         EXPECT_TRUE(SNVIsTime(yes)) << yes;
     }
-    for (const char* no : {"24:00", "10:3", "10:60", "10:3015", "1030", ":30", "-1:30", "10:-5", "10:30:60",
-                           "10:30:159", ""}) {
+    for (const char* no :
+         {"24:00", "10:3", "10:60", "10:3015", "1030", ":30", "-1:30", "10:-5", "10:30:60", "10:30:159", ""}) {
         EXPECT_FALSE(SNVIsTime(no)) << no;
     }
     EXPECT_FALSE(SNVIsTime(nullptr));
@@ -97,14 +95,14 @@ TEST(DateCheck, TextsThatAreNoDates) {
         const char* order;
         const char* text;
     } cases[] = {
-        {"dmy", "25/12.2004"},     // mixed separators: the year is not read
-        {"dmy", "25/12"},          // no year
-        {"dmy", "32/12/2004"},     {"dmy", "25/13/2004"}, {"dmy", "0/12/2004"},
-        {"dmy", "25/12/2101"},     {"dmy", "25/12/2004/1"},  // a field left over
-        {"dmy", "025/012/02004"},  // longer than 12 characters
-        {"DMY", "45/13/2004"},     // an order in capitals is checked as well
-        {"ym", "2004/12/25"},      {"y", "2004/12"},  {"m", "0"},
-        {"xyz", "25/12/2004"},     {nullptr, "25/12/2004"}, {"dmy", nullptr},
+        {"dmy", "25/12.2004"},  // mixed separators: the year is not read
+        {"dmy", "25/12"},       // no year
+        {"dmy", "32/12/2004"},    {"dmy", "25/13/2004"},   {"dmy", "0/12/2004"},
+        {"dmy", "25/12/2101"},    {"dmy", "25/12/2004/1"},  // a field left over
+        {"dmy", "025/012/02004"},                           // longer than 12 characters
+        {"DMY", "45/13/2004"},                              // an order in capitals is checked as well
+        {"ym", "2004/12/25"},     {"y", "2004/12"},        {"m", "0"},
+        {"xyz", "25/12/2004"},    {nullptr, "25/12/2004"}, {"dmy", nullptr},
     };
     for (const auto& c : cases) {
         uint32_t day, month, year;
@@ -142,7 +140,7 @@ TEST(CompactDate, EightDigits) {
     } cases[] = {
         {"20041231", true, 31, 12, 2004}, {"20040229", true, 29, 2, 2004}, {"20040230", false, 30, 2, 2004},
         {"20030431", false, 31, 4, 2003}, {"20040000", false, 0, 0, 2004}, {"20041301", false, 1, 13, 2004},
-        {"2004123", false, 0, 0, 0},      {"2004123a", false, 0, 0, 0},     {"200412311", false, 0, 0, 0},
+        {"2004123", false, 0, 0, 0},      {"2004123a", false, 0, 0, 0},    {"200412311", false, 0, 0, 0},
     };
     for (const auto& c : cases) {
         uint32_t day = 77, month = 77, year = 77;
@@ -162,7 +160,7 @@ std::string canonicalRoman(uint32_t value) {
         uint32_t value;
         const char* letters;
     } kSymbols[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"}, {90, "XC"}, {50, "L"},
-                    {40, "XL"},  {10, "X"},   {9, "IX"},  {5, "V"},    {4, "IV"},   {1, "I"}};
+                    {40, "XL"},  {10, "X"},   {9, "IX"},  {5, "V"},    {4, "IV"},  {1, "I"}};
     std::string numeral;
     for (const auto& s : kSymbols) {
         for (; value >= s.value; value -= s.value) numeral += s.letters;
@@ -180,15 +178,18 @@ TEST(RomanNumerals, EveryCanonicalNumeralInAnyCase) {
 }
 
 TEST(RomanNumerals, NonCanonicalGiveZero) {
-    for (const char* no : {"", "IIII", "IC", "VX", "MMMM", "IIX", "VV", "LC", "XM", "DM", "IM", "IVI", "XIIV",
-                           "M_", "m_", "ABC", "X1", "I I", "IIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIX"}) {
+    for (const char* no : {"", "IIII", "IC", "VX", "MMMM", "IIX", "VV", "LC", "XM", "DM", "IM", "IVI", "XIIV", "M_",
+                           "m_", "ABC", "X1", "I I", "IIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIX"}) {
         EXPECT_EQ(SNVRomanToInt(no), 0u) << no;
     }
     EXPECT_EQ(SNVRomanToInt(nullptr), 0u);
 }
 
 TEST(Currency, SymbolsAtTheStart) {
-    for (const char* yes : {"$", "$.", "\xA3", "\x80", "\xA5" "5"}) EXPECT_TRUE(SNVIsCurrency(yes)) << yes;
+    for (const char* yes : {"$", "$.", "\xA3", "\x80",
+                            "\xA5"
+                            "5"})
+        EXPECT_TRUE(SNVIsCurrency(yes)) << yes;
     for (const char* no : {"", "5$", "E", "\xA4", "\xA6"}) EXPECT_FALSE(SNVIsCurrency(no)) << no;
     EXPECT_FALSE(SNVIsCurrency(nullptr));
 }

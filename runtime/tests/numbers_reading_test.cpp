@@ -1,10 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
 #include "snv/numbers.h"
 
 namespace {
@@ -68,8 +66,8 @@ uint8_t toyLeadingZeros(char* out, const char* digits, uint8_t) {
     return 0;
 }
 
-const LesNumberOpsType kToy = {toyWord,         toyTelephone, toyCardinal, toyDigit, toySpell,
-                               toyCurrency,     toyLeadingZeros, nullptr,   nullptr,  nullptr};
+const LesNumberOpsType kToy = {toyWord,     toyTelephone,    toyCardinal, toyDigit, toySpell,
+                               toyCurrency, toyLeadingZeros, nullptr,     nullptr,  nullptr};
 
 // Every reading is written into a heap buffer of exactly the reading size,
 // so that AddressSanitizer sees any write past it.
@@ -101,12 +99,9 @@ TEST(AppendWord, NeverDoublesWhatTheTextEndsWith) {
         const char* word;
         const char* expected;
     } cases[] = {
-        {"uno # ", " # ", "uno # "},
-        {"uno", " # ", "uno # "},
-        {"", " ", " "},
+        {"uno # ", " # ", "uno # "}, {"uno", " # ", "uno # "}, {"", " ", " "},
         {"#", " # ", "# # "},  // shorter than the word: never ends with it
-        {"ab", "b", "ab"},
-        {"ab", "", "ab"},
+        {"ab", "b", "ab"},           {"ab", "", "ab"},
     };
     for (const Case& c : cases) {
         char text[32];
@@ -179,13 +174,13 @@ TEST_F(NumberReading, TelephonePrefix) {
         const char* expected;
         uint32_t countAfter;
     } cases[] = {
-        {"0612345678", 2, "oh six # ", 8},            // trunk zero and area number
-        {"0161234567", 4, "oh [0161] # ", 6},         // four digits, '1' second
+        {"0612345678", 2, "oh six # ", 8},              // trunk zero and area number
+        {"0161234567", 4, "oh [0161] # ", 6},           // four digits, '1' second
         {"0331123456", 4, "oh three three one # ", 6},  // four digits: a code
         {"800123", 3, "eight oh oh # ", 3},
-        {"12345", 0, "", 5},                          // no prefix: only the length
+        {"12345", 0, "", 5},                                                         // no prefix: only the length
         {"123456789012", 9, "one # two # three # four # five # six # seven # ", 5},  // at most 7
-        {"06", 5, "oh six # ", 0},                    // a count past the end
+        {"06", 5, "oh six # ", 0},                                                   // a count past the end
         {"", 3, "", 0},
     };
     for (const Case& c : cases) {

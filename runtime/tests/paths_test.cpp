@@ -1,6 +1,6 @@
 // Joining directories and names into paths.
-#include <gtest/gtest.h>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 #include "snv/portable.h"
@@ -36,7 +36,7 @@ TEST(MakePath, JoinsAndNormalises) {
         {"file:///srv/v", "x", "/srv/v/x"},
         {"/any", "file://localhost/tmp/x", "/tmp/x"},
         {"/any", "//localhost/C:/dir", "C:/dir"},
-        {"/any", "File:///x", "/any/File:///x"},   // "file:" is matched exactly
+        {"/any", "File:///x", "/any/File:///x"},  // "file:" is matched exactly
         // "localhost" inside a name is just part of it.
         {"/opt", "mylocalhost.txt", "/opt/mylocalhost.txt"},
         {"/srv/localhost", "x", "/srv/localhost/x"},
@@ -46,7 +46,7 @@ TEST(MakePath, JoinsAndNormalises) {
         {"/d", "100%", "/d/100%"},
         {"/d", "a%2", "/d/a%2"},
         {"/d", "a%zz", "/d/a%zz"},
-        {"/d", "a%00b", "/d/a%00b"},   // never cut the path short
+        {"/d", "a%00b", "/d/a%00b"},  // never cut the path short
     };
     for (const auto& c : cases) {
         char buffer[SNV_PATH_SIZE];

@@ -1,10 +1,10 @@
 // Critical sections, events, FIFOs, requests, the message queue and time.
-#include <gtest/gtest.h>
+#include "snv/sync.h"
 #include <atomic>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <thread>
 #include <vector>
-#include "snv/sync.h"
 
 namespace {
 
@@ -256,7 +256,11 @@ TEST(CodaMessaggi, ThreadsShareAQueue) {
 }
 
 TEST(Time, AddAndDifference) {
-    struct Case { SNVTime a; uint32_t ms; SNVTime sum; } cases[] = {
+    struct Case {
+        SNVTime a;
+        uint32_t ms;
+        SNVTime sum;
+    } cases[] = {
         {{10, 900}, 250, {11, 150}},
         {{10, 0}, 1999, {11, 999}},
         {{10, 999}, 1, {11, 0}},

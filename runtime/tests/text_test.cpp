@@ -1,7 +1,7 @@
 // Text routines, CRC-16, wide text and the security descriptor stand-in.
-#include <gtest/gtest.h>
 #include <climits>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 #include "snv/portable.h"
@@ -9,15 +9,15 @@
 namespace {
 
 TEST(StrCmpNoCase, FoldsOnlyAsciiLettersAndComparesUnsigned) {
-    struct Case { const char* a; const char* b; int expected; } cases[] = {
-        {"ABC", "abc", 0},
-        {"abc", "abcd", -1},
-        {"abcd", "abc", 1},
-        {"", "", 0},
-        {"a", "B", 'a' - 'b'},
-        {"\xC9", "\xE9", 0xC9 - 0xE9},   // accented letters are not folded
-        {"\xFF", "a", 0xFF - 'a'},       // bytes compare as unsigned values
-        {"[", "{", '[' - '{'},           // only A-Z fold, not the bytes around them
+    struct Case {
+        const char* a;
+        const char* b;
+        int expected;
+    } cases[] = {
+        {"ABC", "abc", 0},         {"abc", "abcd", -1},           {"abcd", "abc", 1}, {"", "", 0},
+        {"a", "B", 'a' - 'b'},     {"\xC9", "\xE9", 0xC9 - 0xE9},  // accented letters are not folded
+        {"\xFF", "a", 0xFF - 'a'},                                 // bytes compare as unsigned values
+        {"[", "{", '[' - '{'},                                     // only A-Z fold, not the bytes around them
     };
     for (const auto& c : cases) EXPECT_EQ(SNVStrCmpNoCase(c.a, c.b), c.expected) << c.a << " / " << c.b;
 }
@@ -76,8 +76,10 @@ TEST(ReplaceSpan, WritesWholeResultOrNothing) {
 }
 
 TEST(IntToText, CoversSignAndExtremes) {
-    struct Case { int32_t value; const char* text; } cases[] = {
-        {0, "0"}, {7, "7"}, {-45, "-45"}, {INT32_MAX, "2147483647"}, {INT32_MIN, "-2147483648"}};
+    struct Case {
+        int32_t value;
+        const char* text;
+    } cases[] = {{0, "0"}, {7, "7"}, {-45, "-45"}, {INT32_MAX, "2147483647"}, {INT32_MIN, "-2147483648"}};
     for (const auto& c : cases) {
         char out[12];
         EXPECT_STREQ(SNVIntToText(c.value, out), c.text);
@@ -87,7 +89,9 @@ TEST(IntToText, CoversSignAndExtremes) {
 TEST(StrReverse, ReversesInPlace) {
     char odd[] = "abc", even[] = "ab\xE9z", empty[] = "";
     EXPECT_STREQ(SNVStrReverse(odd), "cba");
-    EXPECT_STREQ(SNVStrReverse(even), "z\xE9" "ba");
+    EXPECT_STREQ(SNVStrReverse(even),
+                 "z\xE9"
+                 "ba");
     EXPECT_STREQ(SNVStrReverse(empty), "");
 }
 

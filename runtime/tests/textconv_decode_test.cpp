@@ -1,9 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
-
 #include "snv/textconv.h"
 
 namespace {
@@ -34,19 +32,49 @@ const Utf8Case kUtf8Cases[] = {
     {"euro sign", "5 \xE2\x82\xAC", "5 \x80"},
     {"greek small alpha", "\xCE\xB1", "\xE1"},
     {"greek capital alpha with tonos avoids the pause sign", "\xCE\x86", "\xA2"},
-    {"right single quotation mark", "l\xE2\x80\x99" "a", "l'a"},
-    {"four-byte emoji dropped", "a\xF0\x9F\x98\x80" "b", "ab"},
+    {"right single quotation mark",
+     "l\xE2\x80\x99"
+     "a",
+     "l'a"},
+    {"four-byte emoji dropped",
+     "a\xF0\x9F\x98\x80"
+     "b",
+     "ab"},
     {"trailing lone four-byte lead", "x\xF0", "x"},
-    {"four-byte lead cut short", "x\xF0\x9F" "y", "xy"},
+    {"four-byte lead cut short",
+     "x\xF0\x9F"
+     "y",
+     "xy"},
     {"two-byte lead at the end", "x\xC3", "x"},
-    {"two-byte lead before ascii", "\xC3" "A", "A"},
-    {"three-byte sequence cut after two bytes", "\xE2\x82" "A", "A"},
+    {"two-byte lead before ascii",
+     "\xC3"
+     "A",
+     "A"},
+    {"three-byte sequence cut after two bytes",
+     "\xE2\x82"
+     "A",
+     "A"},
     {"three-byte lead at the end", "a\xE2", "a"},
-    {"overlong three-byte form", "\xE0\x80\x80" "z", "z"},
-    {"stray continuation byte", "a\x80" "b", "ab"},
-    {"invalid lead bytes", "\xC0\xC1\xF5\xFF" "q", "q"},
-    {"encoded surrogate", "a\xED\xA0\x80" "b", "ab"},
-    {"unit with zero low byte does not end the text", "a\xC4\x80" "b", "ab"},
+    {"overlong three-byte form",
+     "\xE0\x80\x80"
+     "z",
+     "z"},
+    {"stray continuation byte",
+     "a\x80"
+     "b",
+     "ab"},
+    {"invalid lead bytes",
+     "\xC0\xC1\xF5\xFF"
+     "q",
+     "q"},
+    {"encoded surrogate",
+     "a\xED\xA0\x80"
+     "b",
+     "ab"},
+    {"unit with zero low byte does not end the text",
+     "a\xC4\x80"
+     "b",
+     "ab"},
     {"other units keep their low byte", "\xC4\x81", "\x01"},
 };
 

@@ -1,7 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <array>
-
+#include <gtest/gtest.h>
 #include "snv/textconv.h"
 
 namespace {
@@ -11,12 +9,28 @@ TEST(Accents, MapVowelsAndLeaveTheRest) {
         uint8_t plain, grave, acute;
     };
     const Case cases[] = {
-        {'A', 0xC0, 0xC1}, {'E', 0xC8, 0xC9}, {'I', 0xCC, 0xCD}, {'J', 0xCC, 0xCD}, {'O', 0xD2, 0xD3},
-        {'U', 0xD9, 0xDA}, {0xDC, 0xD9, 0xDA}, {'Y', 0xDD, 0xDD}, {'a', 0xE0, 0xE1}, {'e', 0xE8, 0xE9},
-        {'i', 0xEC, 0xED}, {'j', 0xEC, 0xED}, {0xEF, 0xED, 0xED}, {'o', 0xF2, 0xF3}, {'u', 0xF9, 0xFA},
-        {0xFC, 0xF9, 0xFA}, {'y', 0xFD, 0xFD},
+        {'A', 0xC0, 0xC1},
+        {'E', 0xC8, 0xC9},
+        {'I', 0xCC, 0xCD},
+        {'J', 0xCC, 0xCD},
+        {'O', 0xD2, 0xD3},
+        {'U', 0xD9, 0xDA},
+        {0xDC, 0xD9, 0xDA},
+        {'Y', 0xDD, 0xDD},
+        {'a', 0xE0, 0xE1},
+        {'e', 0xE8, 0xE9},
+        {'i', 0xEC, 0xED},
+        {'j', 0xEC, 0xED},
+        {0xEF, 0xED, 0xED},
+        {'o', 0xF2, 0xF3},
+        {'u', 0xF9, 0xFA},
+        {0xFC, 0xF9, 0xFA},
+        {'y', 0xFD, 0xFD},
         // not vowels of the table: unchanged
-        {'b', 'b', 'b'}, {0xE9, 0xE9, 0xE9}, {0, 0, 0}, {0xB6, 0xB6, 0xB6},
+        {'b', 'b', 'b'},
+        {0xE9, 0xE9, 0xE9},
+        {0, 0, 0},
+        {0xB6, 0xB6, 0xB6},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SNVGraveAccent(c.plain), c.grave) << int(c.plain);
@@ -35,8 +49,9 @@ FonPhonemeInfoType row(const char* name, uint8_t code, uint32_t features) {
 }
 
 const std::array<FonPhonemeInfoType, 11> kRows = {
-    row("", 0, 0),   row("?", 1, 0),  row("x", 2, 0),  row("_", 3, 0),   row("a", 4, 0x21),   row("b", 5, 0x14),
-    row("b", 6, 0x14), row("tS", 7, 0x1004), row(nullptr, 8, 0), row("e", 9, 0x11), row("z", 10, 0),
+    row("", 0, 0),      row("?", 1, 0),    row("x", 2, 0),    row("_", 3, 0),
+    row("a", 4, 0x21),  row("b", 5, 0x14), row("b", 6, 0x14), row("tS", 7, 0x1004),
+    row(nullptr, 8, 0), row("e", 9, 0x11), row("z", 10, 0),
 };
 const TabellaFonemi kTable{kRows.data(), static_cast<uint32_t>(kRows.size())};
 
@@ -46,10 +61,9 @@ TEST(PhonemeCode, FindsTheFirstRowInUse) {
         uint8_t code;
     };
     const Case cases[] = {
-        {"a", 4}, {"tS", 7}, {"b", 5}, {"e", 9},
-        {"x", 2},                 // reserved row without features still answers
-        {"z", 1},                 // unused phoneme
-        {"A", 1}, {"t", 1}, {"tSx", 1}, {"", 1}, {nullptr, 1},
+        {"a", 4}, {"tS", 7}, {"b", 5},   {"e", 9}, {"x", 2},  // reserved row without features still answers
+        {"z", 1},                                             // unused phoneme
+        {"A", 1}, {"t", 1},  {"tSx", 1}, {"", 1},  {nullptr, 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SNVPhonemeCode(&kTable, c.name), c.code) << (c.name ? c.name : "(null)");
@@ -86,7 +100,7 @@ TEST(IsNumber, DigitsAndAllowedCharacters) {
         int expected;
     };
     const Case cases[] = {
-        {"125", nullptr, 1, 1}, {"12.5", ".", 0, 1}, {"12.5", ".", 1, 0}, {"12,5", ".", 0, 0},
+        {"125", nullptr, 1, 1}, {"12.5", ".", 0, 1},  {"12.5", ".", 1, 0}, {"12,5", ".", 0, 0},
         {"", ".", 0, 0},        {nullptr, ".", 0, 0}, {"..", ".", 0, 1},   {"12a", nullptr, 0, 0},
     };
     for (const Case& c : cases) {

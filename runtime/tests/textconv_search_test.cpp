@@ -1,9 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
 #include "snv/textconv.h"
 
 namespace {
@@ -50,10 +48,12 @@ TEST(TableSearch, InTableOrder) {
         {"suffix miss", suffixes, "casa", SNV_SEARCH_SUFFIX, -1},
         {"absent: first entry not in the word", {"dad", "ud", "ci\xF3n"}, "ciudad", SNV_SEARCH_ABSENT, 2},
         {"absent never holds for an entry inside", {"a", "b"}, "ab", SNV_SEARCH_ABSENT, -1},
-        {"linear prefix answers the first match", {"a", "ab", "abc", "b"}, "abc",
-         SNV_SEARCH_PREFIX | SNV_SEARCH_LINEAR, 0},
-        {"exact wins over the other options", {"b", "ab", "c", "d"}, "ab",
-         SNV_SEARCH_EXACT | SNV_SEARCH_SUFFIX, 1},
+        {"linear prefix answers the first match",
+         {"a", "ab", "abc", "b"},
+         "abc",
+         SNV_SEARCH_PREFIX | SNV_SEARCH_LINEAR,
+         0},
+        {"exact wins over the other options", {"b", "ab", "c", "d"}, "ab", SNV_SEARCH_EXACT | SNV_SEARCH_SUFFIX, 1},
     };
     for (const Case& c : cases) EXPECT_EQ(search(c), c.expected) << c.what;
 }
@@ -69,7 +69,9 @@ TEST(TableSearch, FoldsACopyOfTheWord) {
     chars[0x9F].lower = 0xFF;
     chars[0x9F].flags = SNV_GRAPHEME_UPPER;
 
-    const std::vector<const char*> table = {"dr", "sr", "sra", "\xFF" "x"};
+    const std::vector<const char*> table = {"dr", "sr", "sra",
+                                            "\xFF"
+                                            "x"};
     std::string word = "SRA";
     EXPECT_EQ(SNVTableSearch(word.c_str(), table.data(), SNV_SEARCH_EXACT | SNV_SEARCH_FOLD, 4, chars.data()), 2);
     EXPECT_EQ(word, "SRA");

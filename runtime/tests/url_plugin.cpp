@@ -4,7 +4,6 @@
 // "refuse". Built without its copy procedure as RtUrlNoCopy.
 #include <cstdio>
 #include <cstring>
-
 #include "snv/url.h"
 
 #define TEST_EXPORT extern "C" __attribute__((visibility("default")))
@@ -60,13 +59,13 @@ SNVResult copyUrl(void* transfer, const char* url, const char* local, SNVUrlSett
 SNVProcedure table(uint32_t id, void* reserved) {
     if (reserved) return nullptr;
     switch (id) {
-    case 1: return reinterpret_cast<SNVProcedure>(version);
-    case SNV_URL_PROC_INIT: return reinterpret_cast<SNVProcedure>(initTransfer);
-    case SNV_URL_PROC_CLOSE: return reinterpret_cast<SNVProcedure>(closeTransfer);
+        case 1: return reinterpret_cast<SNVProcedure>(version);
+        case SNV_URL_PROC_INIT: return reinterpret_cast<SNVProcedure>(initTransfer);
+        case SNV_URL_PROC_CLOSE: return reinterpret_cast<SNVProcedure>(closeTransfer);
 #ifndef NO_COPY
-    case SNV_URL_PROC_COPY: return reinterpret_cast<SNVProcedure>(copyUrl);
+        case SNV_URL_PROC_COPY: return reinterpret_cast<SNVProcedure>(copyUrl);
 #endif
-    default: return nullptr;
+        default: return nullptr;
     }
 }
 

@@ -1,22 +1,20 @@
 // URL-or-file input: the URL plug-in bound once per settings record, the
 // temporary copies (named, created and removed), every open mode on local
 // files and copies, and the errors.
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-
+#include "snv/url.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <optional>
 #include <regex>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
-
-#include "testsupport/log_capture.h"
 #include "plat/dynlib.h"
 #include "plat/thread.h"
-#include "snv/url.h"
+#include "testsupport/log_capture.h"
 #include "testsupport/process.h"
 #include "testsupport/tempdir.h"
 
@@ -38,21 +36,21 @@ std::string content(SonUrlHandle* h) {
     void* object = SonUrlGetHandle(h);
     if (!object) return "<null>";
     switch (h->mode) {
-    case SON_URL_TEXT:
-    case SON_URL_BINARY: {
-        std::string s;
-        char chunk[256];
-        size_t n;
-        while ((n = std::fread(chunk, 1, sizeof chunk, static_cast<FILE*>(object))) > 0) s.append(chunk, n);
-        return s;
-    }
-    case SON_URL_MAPPED:
-        return std::string(static_cast<const char*>(object), SNVMappedFileSize(SonUrlGetMapped(h)));
-    default: {
-        auto* bin = static_cast<SNVBin*>(object);
-        size_t n = SNVBinSize(bin, 1);
-        return std::string(static_cast<const char*>(SNVBinGetBuffer(bin, 0, n, 1)), n);
-    }
+        case SON_URL_TEXT:
+        case SON_URL_BINARY: {
+            std::string s;
+            char chunk[256];
+            size_t n;
+            while ((n = std::fread(chunk, 1, sizeof chunk, static_cast<FILE*>(object))) > 0) s.append(chunk, n);
+            return s;
+        }
+        case SON_URL_MAPPED:
+            return std::string(static_cast<const char*>(object), SNVMappedFileSize(SonUrlGetMapped(h)));
+        default: {
+            auto* bin = static_cast<SNVBin*>(object);
+            size_t n = SNVBinSize(bin, 1);
+            return std::string(static_cast<const char*>(SNVBinGetBuffer(bin, 0, n, 1)), n);
+        }
     }
 }
 
@@ -268,8 +266,8 @@ TEST_F(TempNameTest, NamesWithoutASource) {
     EnvVar a("TMP", tmp.path());
     char expected[64];
     std::snprintf(expected, sizeof expected, "^%05u_[0-9]{5}$", plat::processId());
-    EXPECT_TRUE(std::regex_match(std::filesystem::path(made(nullptr, nullptr)).filename().string(),
-                                 std::regex(expected)));
+    EXPECT_TRUE(
+        std::regex_match(std::filesystem::path(made(nullptr, nullptr)).filename().string(), std::regex(expected)));
     // The log's process id and instance number.
     EXPECT_TRUE(std::regex_match(std::filesystem::path(made(nullptr, log.log())).filename().string(),
                                  std::regex("^01234_001_[0-9]{5}$")));

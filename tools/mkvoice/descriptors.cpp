@@ -5,7 +5,6 @@
 // files' names as fixvox's); fixfile reads units from files of their own.
 #include <string>
 #include <vector>
-
 #include "mkvoice.h"
 
 namespace mkvoice {
@@ -47,9 +46,8 @@ std::string toneVoiceDescriptor(const ToneVoice& v) {
 
 // The keys every castilian test voice shares.
 std::vector<Key> castilianKeys(const std::string& description) {
-    return {{"include", "*Spanish.lde"},   {"SubLanguage", "castilian"}, {"Gender", "female"},
-            {"WinLangid", "3082"},         {"Description", description}, {"Baseline", "70,100,200"},
-            {"Speed", "64,128,256"}};
+    return {{"include", "*Spanish.lde"},  {"SubLanguage", "castilian"}, {"Gender", "female"},   {"WinLangid", "3082"},
+            {"Description", description}, {"Baseline", "70,100,200"},   {"Speed", "64,128,256"}};
 }
 
 // The first database's files lie beside the descriptor ("SignalDescriptor"

@@ -1,5 +1,4 @@
 #include "inventory.h"
-
 #include "core/text/labels.h"
 
 namespace mkvoice {
@@ -14,11 +13,11 @@ constexpr uint32_t kGap = 1000;
 
 uint32_t halfDuration(Sound sound) {
     switch (sound) {
-    case Sound::kVowel:
-    case Sound::kSilence: return kVowelHalf;
-    case Sound::kVoiced:
-    case Sound::kUnvoiced: return kConsonantHalf;
-    case Sound::kPause: break;
+        case Sound::kVowel:
+        case Sound::kSilence: return kVowelHalf;
+        case Sound::kVoiced:
+        case Sound::kUnvoiced: return kConsonantHalf;
+        case Sound::kPause: break;
     }
     return kPauseHalf;
 }
@@ -47,11 +46,11 @@ Sound soundOf(FonFeatureMask features) {
 Phone phoneOf(const std::string& name, Sound sound) {
     const bool stressed = name[0] == '`';
     switch (sound) {
-    case Sound::kVowel:
-    case Sound::kSilence: return {name, sound, kVowelPitch, stressed ? FON_LABEL_S : FON_LABEL_U};
-    case Sound::kVoiced: return {name, sound, kConsonantPitch, FON_LABEL_U};
-    case Sound::kUnvoiced: return {name, sound, 0, FON_LABEL_U};
-    case Sound::kPause: break;
+        case Sound::kVowel:
+        case Sound::kSilence: return {name, sound, kVowelPitch, stressed ? FON_LABEL_S : FON_LABEL_U};
+        case Sound::kVoiced: return {name, sound, kConsonantPitch, FON_LABEL_U};
+        case Sound::kUnvoiced: return {name, sound, 0, FON_LABEL_U};
+        case Sound::kPause: break;
     }
     return pauseOf(name);
 }

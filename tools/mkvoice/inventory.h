@@ -10,18 +10,17 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-
 #include "core/stage/phoneme_table.h"
 
 namespace mkvoice {
 
 // What the samples of a phoneme hold.
 enum class Sound {
-    kVowel,      // periodic at kVowelPitch
-    kVoiced,     // periodic at kConsonantPitch and weaker
-    kUnvoiced,   // noise of a fixed seed
-    kPause,      // zeros
-    kSilence,    // a voiced phoneme whose samples are zeros
+    kVowel,     // periodic at kVowelPitch
+    kVoiced,    // periodic at kConsonantPitch and weaker
+    kUnvoiced,  // noise of a fixed seed
+    kPause,     // zeros
+    kSilence,   // a voiced phoneme whose samples are zeros
 };
 
 constexpr uint32_t kVowelPitch = 100;
@@ -30,16 +29,16 @@ constexpr uint32_t kConsonantPitch = 125;
 struct Phone {
     std::string name;
     Sound sound;
-    uint32_t pitch;         // as the index gives it (0 for unvoiced sounds)
-    uint8_t label;          // FonProsodicLabel
-    bool wordEnd = false;   // the last phoneme of a word
-    uint32_t gap = 0;       // samples left out between its two halves
+    uint32_t pitch;        // as the index gives it (0 for unvoiced sounds)
+    uint8_t label;         // FonProsodicLabel
+    bool wordEnd = false;  // the last phoneme of a word
+    uint32_t gap = 0;      // samples left out between its two halves
 };
 
 struct Unit {
     std::vector<Phone> phones;
     char classLetter = 'D';
-    std::string file{};     // its own sample file (relative to DataPath); empty: the database's
+    std::string file{};  // its own sample file (relative to DataPath); empty: the database's
 };
 
 // One half of a phoneme as it lies in the samples.
@@ -51,7 +50,7 @@ struct Half {
 };
 
 struct Database {
-    std::string name;       // the signal descriptor, which also starts its files' names
+    std::string name;  // the signal descriptor, which also starts its files' names
     std::vector<Unit> units;
 
     // Every phoneme's left and right half, in index order. Units follow each

@@ -9,11 +9,10 @@
 // it, so that the main database has a unit for every phoneme of its dialect.
 //
 // usage: mkvoice <voices folder> <folder of the Spanish module>
+#include "mkvoice.h"
 #include <cstdio>
-
 #include "core/descriptors/descriptors.h"
 #include "core/record/language_binding.h"
-#include "mkvoice.h"
 
 namespace {
 

@@ -2,11 +2,10 @@
 // reports what it could not write on stderr and answers false.
 #pragma once
 
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
-
 #include "inventory.h"
 #include "voicefiles.h"
 

@@ -3,7 +3,6 @@
 // holds them as complete PCM WAVE files one after the other; an item's number
 // is the offset of its "RIFF" in the ".eps" file.
 #include <string>
-
 #include "mkvoice.h"
 
 namespace mkvoice {
@@ -39,8 +38,8 @@ std::string waveFile(const std::string& samples, uint32_t rate, uint16_t formatS
     put32(out, static_cast<uint32_t>(4 + 8 + formatSize + 8 + samples.size()));
     out += "WAVEfmt ";
     put32(out, formatSize);
-    put16(out, 1);         // PCM
-    put16(out, 1);         // channels
+    put16(out, 1);  // PCM
+    put16(out, 1);  // channels
     put32(out, rate);
     put32(out, rate * 2);  // bytes a second
     put16(out, 2);         // block align

@@ -5,7 +5,6 @@
 // in the dotted form ("fixone.16000.be16.bin"), as the engine looks for them.
 #include <cmath>
 #include <numbers>
-
 #include "core/descriptors/voice_file_name.h"
 #include "mkvoice.h"
 
@@ -53,6 +52,7 @@ public:
         state_ = state_ * 1103515245u + 12345u;
         return static_cast<int16_t>(static_cast<int32_t>((state_ >> 16) % (2 * kNoisePeak + 1)) - kNoisePeak);
     }
+
 private:
     uint32_t state_ = kNoiseSeed;
 };
@@ -67,15 +67,15 @@ std::vector<int16_t> signalOf(const std::vector<Half>& halves, size_t first, siz
         for (size_t n = sampleAt(halves[h].start, rate); n < end; ++n) {
             const double t = static_cast<double>(n) / rate;
             switch (halves[h].sound) {
-            case Sound::kVowel:
-                samples[n] = static_cast<int16_t>(std::lround(kVowelPeak * harmonics(kVowelPitch, t, 3)));
-                break;
-            case Sound::kVoiced:
-                samples[n] = static_cast<int16_t>(std::lround(kVoicedPeak * harmonics(kConsonantPitch, t, 2)));
-                break;
-            case Sound::kUnvoiced: samples[n] = noise.next(); break;
-            case Sound::kPause:
-            case Sound::kSilence: samples[n] = 0; break;
+                case Sound::kVowel:
+                    samples[n] = static_cast<int16_t>(std::lround(kVowelPeak * harmonics(kVowelPitch, t, 3)));
+                    break;
+                case Sound::kVoiced:
+                    samples[n] = static_cast<int16_t>(std::lround(kVoicedPeak * harmonics(kConsonantPitch, t, 2)));
+                    break;
+                case Sound::kUnvoiced: samples[n] = noise.next(); break;
+                case Sound::kPause:
+                case Sound::kSilence: samples[n] = 0; break;
             }
         }
     }

@@ -5,7 +5,6 @@
 // line, no labels, word ends marked in the unit lines, demiphones in base 93
 // with a start only where one does not follow on from the previous one).
 #include <string>
-
 #include "core/text/labels.h"
 #include "mkvoice.h"
 
@@ -69,11 +68,10 @@ std::string compactIndex(const Database& db) {
         for (size_t p = 0; p < unit.phones.size(); ++p) {
             for (char side : {'L', 'R'}) {
                 const Half& half = halves[h];
-                const bool followsOn = side == 'R' ? half.start == halves[h - 1].start + halves[h - 1].duration
-                                                   : p > 0;
+                const bool followsOn = side == 'R' ? half.start == halves[h - 1].start + halves[h - 1].duration : p > 0;
                 text += side + base93(static_cast<uint32_t>(p)) + (followsOn ? "" : "!" + base93(half.start)) + " " +
-                        base93(half.duration) + " " + base93(half.start + half.duration) + " " +
-                        base93(half.pitch) + "\n";
+                        base93(half.duration) + " " + base93(half.start + half.duration) + " " + base93(half.pitch) +
+                        "\n";
                 ++h;
             }
         }

@@ -95,8 +95,8 @@ struct VoiceLine {
 };
 
 bool describe(ttsHandleType session, const std::string& speaker, VoiceLine* line) {
-    std::vector<std::string> values = split(query(session, "Language,Gender,FrequencyAndCoding",
-                                                  "Speaker=" + speaker), ';');
+    std::vector<std::string> values =
+        split(query(session, "Language,Gender,FrequencyAndCoding", "Speaker=" + speaker), ';');
     values.resize(3);
     char description[TTS_TEXT_SIZE] = "";
     if (ttsGetDescription(session, speaker.c_str(), description) != TTS_OK) {
@@ -140,17 +140,17 @@ int printVersion() {
 }
 
 const char* eventName(uint32_t event) {
-    static const char* const names[] = {
-        "bookmark", "data", "audio start", "end of speech", "free space", "overflow", "error",
-        "pause", "resume", "position", "tag", "not sent", "phonemes", "trace",
-        "word transcription", "text", "sentence", "audio", "voice change", "language change"};
+    static const char* const names[] = {"bookmark", "data",     "audio start", "end of speech", "free space",
+                                        "overflow", "error",    "pause",       "resume",        "position",
+                                        "tag",      "not sent", "phonemes",    "trace",         "word transcription",
+                                        "text",     "sentence", "audio",       "voice change",  "language change"};
     return event < sizeof names / sizeof names[0] ? names[event] : "event";
 }
 
 // Events whose parameter is a text; the others carry a number.
 bool carriesText(uint32_t event) {
-    return event == TTSEVT_ERROR || event == TTSEVT_TAG || event == TTSEVT_TRACE ||
-           event == TTSEVT_WORDTRANSCRIPTION || event == TTSEVT_VOICECHANGE || event == TTSEVT_LANGUAGECHANGE;
+    return event == TTSEVT_ERROR || event == TTSEVT_TAG || event == TTSEVT_TRACE || event == TTSEVT_WORDTRANSCRIPTION ||
+           event == TTSEVT_VOICECHANGE || event == TTSEVT_LANGUAGECHANGE;
 }
 
 // The audio that the data events carried.
@@ -196,8 +196,8 @@ struct Request {
 SNVResult prepare(ttsHandleType instance, const Request& request, ttsHandleType* voice, const char** what) {
     if (request.voice) {
         *what = "opening the voice";
-        if (SNVResult r = ttsNewVoice(voice, instance, request.voice, static_cast<uint32_t>(request.rate),
-                                      request.coding)) {
+        if (SNVResult r =
+                ttsNewVoice(voice, instance, request.voice, static_cast<uint32_t>(request.rate), request.coding)) {
             return r;
         }
         *what = "activating the voice";
@@ -244,9 +244,7 @@ int withSession(const Request& request) {
                      request.source ? request.source : "the default source", static_cast<unsigned>(r));
         return 1;
     }
-    const int status = std::strcmp(request.action, "--voices") == 0
-                           ? listVoices(session)
-                           : readText(session, request);
+    const int status = std::strcmp(request.action, "--voices") == 0 ? listVoices(session) : readText(session, request);
     if (SNVResult r = ttsDeleteSession(session)) {
         std::fprintf(stderr, "sttsread: closing the session failed (error 0x%08X)\n", static_cast<unsigned>(r));
         return 1;
@@ -259,8 +257,8 @@ int withSession(const Request& request) {
 // The options that take a value, with what the value is called.
 const char* valueOf(const std::string& option) {
     static const std::map<std::string, const char*> kValues = {
-        {"--session", "a file name"}, {"--text", "a text"}, {"--file", "a file name"}, {"--voice", "a voice name"},
-        {"--rate", "a sample rate"}, {"--coding", "a coding"}, {"--out", "a file name"}};
+        {"--session", "a file name"}, {"--text", "a text"},     {"--file", "a file name"}, {"--voice", "a voice name"},
+        {"--rate", "a sample rate"},  {"--coding", "a coding"}, {"--out", "a file name"}};
     const auto found = kValues.find(option);
     return found == kValues.end() ? nullptr : found->second;
 }

@@ -4,7 +4,6 @@
 // and lateral assimilations, stress on the last syllable, and a few whole
 // common words and phrases.
 #include <array>
-
 #include "voicebuild.h"
 
 namespace voicebuild {

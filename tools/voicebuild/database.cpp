@@ -5,7 +5,6 @@
 // was cut.
 #include <algorithm>
 #include <cstdio>
-
 #include "core/descriptors/voice_file_name.h"
 #include "snv/textconv.h"
 #include "voicebuild.h"

@@ -4,7 +4,6 @@
 // it.
 #include <string>
 #include <vector>
-
 #include "cat/similarity.h"
 #include "phonetics/ipa.h"
 #include "phonetics/phoneme_ipa.h"

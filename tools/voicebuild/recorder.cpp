@@ -1,5 +1,4 @@
 #include "recorder.h"
-
 #include <cstdio>
 #include <espeak-ng/speak_lib.h>
 

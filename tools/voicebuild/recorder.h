@@ -4,7 +4,6 @@
 #pragma once
 
 #include <string>
-
 #include "voicebuild.h"
 
 namespace voicebuild {

@@ -6,7 +6,6 @@
 //
 // usage: voicebuild <voice folder>
 #include <cstdio>
-
 #include "dialects.h"
 #include "recorder.h"
 #include "tables.h"

@@ -11,7 +11,6 @@
 #include <span>
 #include <string>
 #include <vector>
-
 #include "core/stage/phoneme_table.h"
 
 namespace voicebuild {

@@ -1,5 +1,4 @@
 #include "voicefiles.h"
-
 #include <cstdio>
 #include <fstream>
 

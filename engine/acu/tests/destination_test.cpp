@@ -62,11 +62,11 @@ uint32_t errorMessage(uint32_t code, char* buffer, uint32_t length) {
 
 SNVProcedure AcuDestinationTest::table(uint32_t number, void*) {
     switch (number) {
-    case AUDIO_DESTINATION_OPEN: return reinterpret_cast<SNVProcedure>(scriptedOpen);
-    case AUDIO_DESTINATION_CLOSE: return reinterpret_cast<SNVProcedure>(scriptedClose);
-    case AUDIO_DESTINATION_PUT_DATA: return reinterpret_cast<SNVProcedure>(putData);
-    case AUDIO_DESTINATION_ERROR_MESSAGE: return reinterpret_cast<SNVProcedure>(errorMessage);
-    default: return nullptr;
+        case AUDIO_DESTINATION_OPEN: return reinterpret_cast<SNVProcedure>(scriptedOpen);
+        case AUDIO_DESTINATION_CLOSE: return reinterpret_cast<SNVProcedure>(scriptedClose);
+        case AUDIO_DESTINATION_PUT_DATA: return reinterpret_cast<SNVProcedure>(putData);
+        case AUDIO_DESTINATION_ERROR_MESSAGE: return reinterpret_cast<SNVProcedure>(errorMessage);
+        default: return nullptr;
     }
 }
 
@@ -170,8 +170,8 @@ TEST(AcuIsRealTimeTest, NamesAreWordsOfTheListInAnyCase) {
         const char* name;
         bool realTime;
     } cases[] = {
-        {"SonAudioBoard", "sonaudioboard", true}, {"a, b;c  d", "c", true}, {"a,b", "d", false},
-        {"SonAudioBoardX", "SonAudioBoard", false}, {"", "callback", false}, {nullptr, "a", false},
+        {"SonAudioBoard", "sonaudioboard", true},   {"a, b;c  d", "c", true}, {"a,b", "d", false},
+        {"SonAudioBoardX", "SonAudioBoard", false}, {"", "callback", false},  {nullptr, "a", false},
     };
     for (const Case& c : cases) EXPECT_EQ(AcuIsRealTime(c.list, c.name), c.realTime) << c.list << " " << c.name;
 }

@@ -1,16 +1,14 @@
 // The calling frame every interface function shares: bad handles of every
 // kind are refused with the message of the kind the function takes, the
 // creator-thread check, and ttsGetError's way from a handle to its error text.
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <string>
 #include <thread>
 #include <vector>
-
 #include "core/handle/handles.h"
 #include "plat/thread.h"
 #include "stts.h"
@@ -103,14 +101,14 @@ std::vector<Case> everyFunction() {
         {"ttsGetDescription", S, [](ttsHandleType h) { return r(ttsGetDescription(h, "x", out)); }, kSessionMessage},
         {"ttsSpeakerLanguage", S, [](ttsHandleType h) { return uint64_t(ttsSpeakerLanguage(h, "x", out, out)); },
          kSessionMessage, 0},
-        {"ttsTestVoice", S, [](ttsHandleType h) { return uint64_t(ttsTestVoice(h, "x", 16000, "l")); },
-         kSessionMessage, 0},
+        {"ttsTestVoice", S, [](ttsHandleType h) { return uint64_t(ttsTestVoice(h, "x", 16000, "l")); }, kSessionMessage,
+         0},
         {"ttsQuery", S | I, [](ttsHandleType h) { return uint64_t(ttsQuery(h, "Speaker", "*", out, 10, 0)); },
          kSessionMessage, 0},
 
         {"ttsDeleteInstance", I, [](ttsHandleType h) { return r(ttsDeleteInstance(h)); }, kInstanceMessage},
-        {"ttsValidateXML", I, [](ttsHandleType h) { return r(ttsValidateXML(h, "<speak/>", 1, 1)); },
-         kInstanceMessage, kArgument, kArgument},
+        {"ttsValidateXML", I, [](ttsHandleType h) { return r(ttsValidateXML(h, "<speak/>", 1, 1)); }, kInstanceMessage,
+         kArgument, kArgument},
         {"ttsSSMLConvert", I, [](ttsHandleType h) { return r(ttsSSMLConvert(h, "<speak/>", &pointer, 1, 1)); },
          kInstanceMessage, kArgument, kArgument},
         {"ttsGetPromptID", I, [](ttsHandleType h) { return r(ttsGetPromptID(h, &u, 0)); }, kInstanceMessage},
@@ -135,17 +133,16 @@ std::vector<Case> everyFunction() {
         {"ttsRecallStatus", I, [](ttsHandleType h) { return r(ttsRecallStatus(h)); }, kInstanceMessage},
         {"ttsGetExamples", I, [](ttsHandleType h) { return r(ttsGetExamples(h, &pointer)); }, kInstanceMessage,
          kInvalid, kArgument},
-        {"ttsNewVoice", I, [](ttsHandleType h) { return r(ttsNewVoice(&made, h, "x", 16000, "l")); },
-         kInstanceMessage},
+        {"ttsNewVoice", I, [](ttsHandleType h) { return r(ttsNewVoice(&made, h, "x", 16000, "l")); }, kInstanceMessage},
         {"ttsLanguageGuess", I, [](ttsHandleType h) { return r(ttsLanguageGuess(h, "hola", 1, 1, 1, out)); },
          kInstanceMessage},
-        {"ttsPhoneticUtils 0", I, [](ttsHandleType h) { return uint64_t(ttsPhoneticUtils(0, h, 1)); },
-         kInstanceMessage, 0, 0},
+        {"ttsPhoneticUtils 0", I, [](ttsHandleType h) { return uint64_t(ttsPhoneticUtils(0, h, 1)); }, kInstanceMessage,
+         0, 0},
         {"ttsPhoneticUtils 2", I, [](ttsHandleType h) { return uint64_t(ttsPhoneticUtils(2, h, out, out)); },
          kInstanceMessage},
         {"ttsPhoneticUtils 4", I, [](ttsHandleType h) { return uint64_t(ttsPhoneticUtils(4, h)); }, kInstanceMessage},
-        {"ttsPhoneticUtils 6", I, [](ttsHandleType h) { return uint64_t(ttsPhoneticUtils(6, h, 1)); },
-         kInstanceMessage, 0, 0},
+        {"ttsPhoneticUtils 6", I, [](ttsHandleType h) { return uint64_t(ttsPhoneticUtils(6, h, 1)); }, kInstanceMessage,
+         0, 0},
 
         {"ttsRead", I | V, [](ttsHandleType h) { return r(ttsRead(h, "hola", 1, 1, 1, 1)); }, kInstanceMessage,
          kInvalid, kArgument},
@@ -187,13 +184,10 @@ std::vector<Case> everyFunction() {
         {"ttsNewLexicon", V, [](ttsHandleType h) { return r(ttsNewLexicon(&made, h, "x.lex")); }, kVoiceMessage},
 
         {"ttsDeleteLexicon", L, [](ttsHandleType h) { return r(ttsDeleteLexicon(h)); }, kLexiconMessage},
-        {"ttsGetLexiconEntry", L, [](ttsHandleType h) { return r(ttsGetLexiconEntry(h, "x", out)); },
-         kLexiconMessage},
+        {"ttsGetLexiconEntry", L, [](ttsHandleType h) { return r(ttsGetLexiconEntry(h, "x", out)); }, kLexiconMessage},
         {"ttsSaveLexicon", L, [](ttsHandleType h) { return r(ttsSaveLexicon(h, "x.lex")); }, kLexiconMessage},
-        {"ttsAddLexiconEntry", L, [](ttsHandleType h) { return r(ttsAddLexiconEntry(h, "x", "y")); },
-         kLexiconMessage},
-        {"ttsRemoveLexiconEntry", L, [](ttsHandleType h) { return r(ttsRemoveLexiconEntry(h, "x")); },
-         kLexiconMessage},
+        {"ttsAddLexiconEntry", L, [](ttsHandleType h) { return r(ttsAddLexiconEntry(h, "x", "y")); }, kLexiconMessage},
+        {"ttsRemoveLexiconEntry", L, [](ttsHandleType h) { return r(ttsRemoveLexiconEntry(h, "x")); }, kLexiconMessage},
     };
 }
 

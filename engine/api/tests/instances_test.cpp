@@ -1,19 +1,17 @@
 // Instances on stub stages: texts read through the synthesis thread, in
 // blocking and slice mode, skip, stop and pause, the events that reach the
 // application's function and window, the creator-thread check, and deletion.
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
-
 #include "core/handle/instance_handle.h"
 #include "core/testing/stub_stages.h"
 #include "plat/window.h"
@@ -28,7 +26,7 @@ struct Seen {
     uint32_t event;
     std::string text;  // of a data block, a tag or an error
     uint64_t thread;
-    bool idleSet;      // the instance's idle event when the event arrived
+    bool idleSet;  // the instance's idle event when the event arrived
 };
 
 // The application's function: notes every event but traces, then runs the
@@ -436,7 +434,8 @@ TEST_F(InstanceTest, AFilesReadingCodeComesFromItsFirstBytes) {
         uint32_t code;
         std::string text;  // the element's copy, terminating NUL bytes included
     } cases[] = {
-        {"UTF-16 mark read as ANSI", std::string("\xFF\xFEh\0i\0", 6), kAnsi, kMultiLine, 4, std::string("h\0i\0\0\0", 6)},
+        {"UTF-16 mark read as ANSI", std::string("\xFF\xFEh\0i\0", 6), kAnsi, kMultiLine, 4,
+         std::string("h\0i\0\0\0", 6)},
         {"UTF-8 mark, lines", "\xEF\xBB\xBFhola", kAnsi, 2, 6, std::string("hola\0", 5)},
         {"detected coding", "d\xC3\xB3lar", 10, kMultiLine, 7, std::string("d\xC3\xB3lar\0", 7)},
         {"markup that does not convert", "<speak><p>hola", kAnsi, 10, 1, std::string("<speak><p>hola\0", 15)},

@@ -1,11 +1,9 @@
 // The functions of the interface that belong to no session or instance, the
 // decisions of ttsSetAudio and ttsGetExamples, and the wrapper classes.
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
-
 #include "api/audio_request.h"
 #include "api/examples.h"
 #include "stts.h"
@@ -88,7 +86,11 @@ TEST(AudioRequestTest, OnlyARealChangeCounts) {
         {board, {"sonaudioboard", "DEVICE=0", "L"}, 16000, 16000, false, "case is ignored"},
         {board, {"SonAudioBoard", "device=0", ""}, 16000, 16000, false, "no coding means linear"},
         {board, {"SonAudioBoard", "device=0", nullptr}, 16000, 16000, false, "a null coding means linear"},
-        {{"SonAudioBoard", "device=0", "a"}, {"SonAudioBoard", "device=0", ""}, 16000, 16000, true,
+        {{"SonAudioBoard", "device=0", "a"},
+         {"SonAudioBoard", "device=0", ""},
+         16000,
+         16000,
+         true,
          "no coding asks for linear"},
         {board, {"SonAudioBoard", "device=0", "u"}, 16000, 16000, true, "another coding"},
         {board, {"SonAudioFile", "device=0", "l"}, 16000, 16000, true, "another destination"},

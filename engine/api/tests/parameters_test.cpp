@@ -1,10 +1,8 @@
 // Instance and session parameters, prosody controls and saved status through
 // the C interface, on records built by hand.
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
-
 #include "core/handle/handles.h"
 #include "core/record/instance_keywords.h"
 #include "core/session/session_keywords.h"

@@ -3,9 +3,9 @@
 // phoneme table printed, phonetic strings checked, the IPA utilities, and
 // the language guess with the test guesser.
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -192,9 +192,8 @@ struct TranscriptionTest : testing::Test {
     uint32_t duration = 0;
 
     void SetUp() override {
-        const std::string source = dir.write(
-            "voices.ses",
-            std::string("DataPath = ") + API_TEST_VOICES + "\nLibraryPath = " + testsupport::libDir() + "\n");
+        const std::string source = dir.write("voices.ses", std::string("DataPath = ") + API_TEST_VOICES +
+                                                               "\nLibraryPath = " + testsupport::libDir() + "\n");
         try {
             voice = std::make_unique<CttsVoice>(source.c_str(), "fixvox", 16000, "l");
         } catch (const CttsError& e) {
@@ -260,8 +259,7 @@ TEST_F(TranscriptionTest, BadArgumentsAreRefusedWithTheirMessage) {
         {"autodetected coding", [&] { return transcribe("hola", TTS_CODING_DETECT); },
          "Autodetect text coding is not allowed\n"},
         {"no text", [&] { return transcribe(nullptr); }, "Requires a text and an output buffer\n"},
-        {"no output",
-         [&] { return ttsPhoneticTranscription(handle(), "hola", nullptr, &duration, 0, 0); },
+        {"no output", [&] { return ttsPhoneticTranscription(handle(), "hola", nullptr, &duration, 0, 0); },
          "Requires a text and an output buffer\n"},
     };
     for (const Case& c : cases) {

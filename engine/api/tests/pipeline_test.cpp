@@ -1,8 +1,6 @@
 // The interface functions of an instance's pipeline on stub stages.
 #include <gtest/gtest.h>
-
 #include <string>
-
 #include "core/record/change_messages.h"
 #include "core/record/scheduler.h"
 #include "core/testing/stub_stages.h"

@@ -1,12 +1,10 @@
 // Registration of the engine into the registry, directly through its entries
 // and through the registration tool.
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
-
 #include "plat/dynlib.h"
 #include "plat/registry.h"
 #include "stts.h"

@@ -1,15 +1,13 @@
 // Sessions through the interface: the source a session reads (the caller's,
 // STTS_DEFAULTSESSION, the registry's default section), what it must hold,
 // the catalogue passes, the global session and deletion.
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <future>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <thread>
-
 #include "core/handle/handles.h"
 #include "core/testing/descriptor_fixture.h"
 #include "stts.h"

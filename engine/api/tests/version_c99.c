@@ -1,7 +1,6 @@
 /* The public header from a C99 program: the version banner. */
 #include <stdio.h>
 #include <string.h>
-
 #include "stts.h"
 
 int main(void) {

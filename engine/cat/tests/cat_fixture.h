@@ -6,11 +6,10 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
 #include "cat/candidate_lists.h"
 #include "cat/channel.h"
-#include "core/text/labels.h"
 #include "core/record/prosody_controls.h"
+#include "core/text/labels.h"
 #include "snv/textconv.h"
 #include "testsupport/log_capture.h"
 

@@ -1,9 +1,7 @@
 // CAT's input read from phoneme lines.
-#include <gtest/gtest.h>
-
-#include <cstdio>
-
 #include "cat/fon_reader.h"
+#include <cstdio>
+#include <gtest/gtest.h>
 #include "cat_fixture.h"
 #include "testsupport/tempdir.h"
 

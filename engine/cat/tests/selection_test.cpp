@@ -1,8 +1,7 @@
 // Choosing demiphones on hand-built databases: the score's terms, ties,
 // whole-phrase units, and a phrase's steps through the channel.
-#include <gtest/gtest.h>
-
 #include "cat/selection.h"
+#include <gtest/gtest.h>
 #include "cat_fixture.h"
 
 namespace {
@@ -24,8 +23,8 @@ protected:
     }
     bool select(Phrase& phrase, std::vector<const dbunita*> dbs, uint32_t t, const cat::PreviousChoice& previous = {},
                 cat::SelectionRules rules = {}) {
-        return cat::selectDemiphone(targetOf(phrase, matrix.get()), {dbs.data(), static_cast<uint32_t>(dbs.size())},
-                                    t, previous, rules, &item, &parts);
+        return cat::selectDemiphone(targetOf(phrase, matrix.get()), {dbs.data(), static_cast<uint32_t>(dbs.size())}, t,
+                                    previous, rules, &item, &parts);
     }
     std::unique_ptr<CatSimilarityMatrix> matrix;
     cat::SelectedItem item{};
@@ -62,7 +61,8 @@ TEST_F(SelectionTest, ContinuingTheSameUnitAddsOneAndJoinsWithoutAGap) {
 
 TEST_F(SelectionTest, TheJoinWeighsPitchAndDurationsAndSoftensConsonants) {
     // Unit 0 is the previous choice; unit 1 offers the candidates.
-    Database db({{{{"a", FON_LABEL_U, 100}}}, {{{"l", FON_LABEL_U, 150}, {"a", FON_LABEL_U, 150}}},
+    Database db({{{{"a", FON_LABEL_U, 100}}},
+                 {{{"l", FON_LABEL_U, 150}, {"a", FON_LABEL_U, 150}}},
                  {{{"a", FON_LABEL_U, 100}, {"n", FON_LABEL_U, 100}}}});
     const CatDemiphone& p = db.get()->demiphones[0];
     const cat::PreviousChoice previous{true, db.get(), 0, 0, p.start + CatDemiphoneDuration(p)};
@@ -85,10 +85,14 @@ TEST_F(SelectionTest, OfEqualCandidatesTheFirstMetWinsLaterDatabasesFirst) {
 }
 
 TEST_F(SelectionTest, APhraseUnitOfTheModalityIsTakenWhole) {
-    const std::vector<Phone> phrasePhones = {{"#", FON_LABEL_P}, {"`o", FON_LABEL_S}, {"l"}, {"a", FON_LABEL_Y},
-                                             {"@", FON_LABEL_P}};
-    Database db({{{{"`o", FON_LABEL_S}}}, {{{"l"}}}, {{{"a", FON_LABEL_Y}}}, {{{"@", FON_LABEL_P}}},
-                 {phrasePhones, 'D'}, {phrasePhones, 'i'}});
+    const std::vector<Phone> phrasePhones = {
+        {"#", FON_LABEL_P}, {"`o", FON_LABEL_S}, {"l"}, {"a", FON_LABEL_Y}, {"@", FON_LABEL_P}};
+    Database db({{{{"`o", FON_LABEL_S}}},
+                 {{{"l"}}},
+                 {{{"a", FON_LABEL_Y}}},
+                 {{{"@", FON_LABEL_P}}},
+                 {phrasePhones, 'D'},
+                 {phrasePhones, 'i'}});
     for (const auto& [modality, unit] : {std::pair{'I', 5u}, std::pair{'D', 4u}}) {
         Phrase phrase({"`o/S", "l", "a/Y", "@/P"}, modality);
         ASSERT_TRUE(select(phrase, {db.get()}, 0)) << modality;

@@ -1,7 +1,6 @@
 // How alike two phonemes are, from their feature words.
-#include <gtest/gtest.h>
-
 #include "cat/similarity.h"
+#include <gtest/gtest.h>
 #include "cat_fixture.h"
 
 namespace {
@@ -14,15 +13,14 @@ TEST(SimilarityTest, PairsScoreByClassPlaceMannerHeightAndRounding) {
         const char* b;
         uint8_t expected;
     } cases[] = {
-        {"a", "a", 30},
-        {"#", "@", 30},   // both pauses
-        {"`a", "a", 17},  // 13, +4 neither rounded
-        {"a", "o", 7},    // 13, heights 6 and 2, central against back
-        {"`a", "`o", 15}, // 21 both stressed, heights 6 and 2, central against back
-        {"a", "w", 5},    // a semi-consonant: 13, bilabial against unrounded, height 6, velar against central
-        {"l", "n", 14},   // alveolar both, lateral against nasal, both voiced
-        {"s", "p", 15},   // places 4 and 0, manners 3 and 1, neither voiced, neither nasal
-        {"a", "p", 0},    // a vowel against a consonant
+        {"a", "a", 30},   {"#", "@", 30},  // both pauses
+        {"`a", "a", 17},                   // 13, +4 neither rounded
+        {"a", "o", 7},                     // 13, heights 6 and 2, central against back
+        {"`a", "`o", 15},                  // 21 both stressed, heights 6 and 2, central against back
+        {"a", "w", 5},   // a semi-consonant: 13, bilabial against unrounded, height 6, velar against central
+        {"l", "n", 14},  // alveolar both, lateral against nasal, both voiced
+        {"s", "p", 15},  // places 4 and 0, manners 3 and 1, neither voiced, neither nasal
+        {"a", "p", 0},   // a vowel against a consonant
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CatSimilarity(code(c.a), code(c.b), &cattest::kTable), c.expected) << c.a << " " << c.b;
@@ -48,9 +46,14 @@ TEST(AlgorithmTest, DescriptorNamesArePrefixesInOrder) {
         const char* text;
         uint8_t algorithm;
     } cases[] = {
-        {"SEQUENSSOLOTONO", CAT_SEQUENSSOLOTONO}, {"SEQUENS", CAT_SEQUENS},   {"SEQUENS2", CAT_SEQUENS},
-        {"COPIA", CAT_COPIA},                     {"CONCATENAZIONE", CAT_CONCATENAZIONE},
-        {"RIAGGIUSTA", CAT_RIAGGIUSTA},           {"sequens", CAT_COPIA},     {"", CAT_COPIA},
+        {"SEQUENSSOLOTONO", CAT_SEQUENSSOLOTONO},
+        {"SEQUENS", CAT_SEQUENS},
+        {"SEQUENS2", CAT_SEQUENS},
+        {"COPIA", CAT_COPIA},
+        {"CONCATENAZIONE", CAT_CONCATENAZIONE},
+        {"RIAGGIUSTA", CAT_RIAGGIUSTA},
+        {"sequens", CAT_COPIA},
+        {"", CAT_COPIA},
     };
     for (const auto& c : cases) EXPECT_EQ(CatAlgorithm(c.text), c.algorithm) << c.text;
 }

@@ -1,9 +1,8 @@
 // Reading ".sde" unit indexes: the record a well-formed index gives, in its
 // full and compact forms, with and without its count line; the faults that
 // end a read, and the line faults that are only reported.
-#include <gtest/gtest.h>
-
 #include "cat/unit_index.h"
+#include <gtest/gtest.h>
 #include "cat_fixture.h"
 #include "fon/prosodic_labels.h"
 #include "testsupport/tempdir.h"
@@ -125,8 +124,9 @@ TEST_F(UnitIndexTest, UnitsWithoutLabelsAreLabelledBeforeTheirFirstDemiphone) {
 
 TEST_F(UnitIndexTest, AGapMarksThePhonemesAroundItUnknown) {
     cat::UnitDatabasePtr db;
-    const std::string text = "VERSION=6\nU n `a\nP U S\nD 0,S,0,10,100\nD 0,D,,20,100\nD 1,S,,30,100\n"
-                             "D 1,D,40,50,100\n";
+    const std::string text =
+        "VERSION=6\nU n `a\nP U S\nD 0,S,0,10,100\nD 0,D,,20,100\nD 1,S,,30,100\n"
+        "D 1,D,40,50,100\n";
     ASSERT_EQ(read(text, &db), SNV_OK);
     EXPECT_TRUE(log.saw("Unsorted offset in file \"" + path + "\" at line 7\n")) << log.all();
     EXPECT_EQ(db->phonemes[0].code, code("n"));
@@ -188,8 +188,7 @@ TEST_F(UnitIndexTest, FaultsThatEndTheReadNameTheFileAndLine) {
     }
     cat::UnitDatabasePtr db;
     const std::string missing = dir.file("missing.sde");
-    EXPECT_EQ(cat::readUnitIndex(&db, missing.c_str(), {&cattest::kTable, nullptr, &log.ctx}),
-              SNV_ERR_CAT_NO_DATABASE);
+    EXPECT_EQ(cat::readUnitIndex(&db, missing.c_str(), {&cattest::kTable, nullptr, &log.ctx}), SNV_ERR_CAT_NO_DATABASE);
     EXPECT_TRUE(log.saw("Error opening file \"" + missing + "\"\n"));
 }
 

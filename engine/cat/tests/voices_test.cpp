@@ -3,16 +3,14 @@
 // pipeline from CAT on. The voice is given to CAT as a voice switch does,
 // with the Spanish module's tables: the module cannot make a whole voice
 // current yet (it lacks procedures that LES needs).
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <numeric>
 #include <sstream>
-
 #include "cat/channel.h"
-#include "core/record/change_messages.h"
-#include "core/handle/handles.h"
 #include "core/descriptors/descriptors.h"
+#include "core/handle/handles.h"
+#include "core/record/change_messages.h"
 #include "core/record/instance.h"
 #include "core/record/language_binding.h"
 #include "core/record/modular_structure.h"
@@ -31,7 +29,7 @@ public:
 protected:
     void SetUp() override {
         const std::string session = dir.write("voices.ses", std::string("DataPath = ") + CAT_TEST_VOICES +
-                                                                 "\nLibraryPath = " + testsupport::libDir() + "\n");
+                                                                "\nLibraryPath = " + testsupport::libDir() + "\n");
         SNVLogInit(&log);
         log.target[0] = 0;
         ASSERT_EQ(SNVIniGlob(&session_, session.c_str(), &log), SNV_OK);

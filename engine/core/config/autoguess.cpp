@@ -1,11 +1,9 @@
 // The AutoGuess directive words.
 #include "core/config/autoguess.h"
-
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
-
 #include "snv/portable.h"
 
 namespace {

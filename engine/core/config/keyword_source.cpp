@@ -1,8 +1,7 @@
 // Reading a session source (a text file or a registry section) through a
 // keyword parser.
-#include <cstdio>
-
 #include "core/config/keyword_source.h"
+#include <cstdio>
 #include "snv/config.h"
 #include "snv/portable.h"
 

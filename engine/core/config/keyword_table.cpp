@@ -1,11 +1,9 @@
 // Values of configuration keywords, and the keywords sessions and instances
 // share.
 #include "core/config/keyword_table.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-
 #include "snv/portable.h"
 #include "snv/sync.h"
 
@@ -16,9 +14,7 @@ namespace {
 // Only A to Z are folded, as everywhere in the engine's text.
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool firstLetterIn(const char* value, const char* letters) {
-    return value && *value && std::strchr(letters, *value);
-}
+bool firstLetterIn(const char* value, const char* letters) { return value && *value && std::strchr(letters, *value); }
 
 constexpr Word kLevelWords[] = {
     {"no", 0},

@@ -1,7 +1,6 @@
 // Prosody ranges from descriptor texts, and the mapping between ranges and
 // scales.
 #include "core/config/prosody.h"
-
 #include <algorithm>
 #include <cstdint>
 
@@ -12,9 +11,7 @@ constexpr uint32_t kHighestLimit = 500;
 constexpr SNVProsodyRange kBaselineStart = {50, 500, 100};
 constexpr SNVProsodyRange kSpeedStart = {50, 500, 128};
 
-bool isSeparator(char c) {
-    return c == ' ' || (c >= 8 && c <= 13) || c == ',' || c == ';';
-}
+bool isSeparator(char c) { return c == ' ' || (c >= 8 && c <= 13) || c == ',' || c == ';'; }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -73,9 +70,7 @@ uint32_t mapBetween(const Axis& from, const Axis& to, uint32_t v) {
                                     : interpolate(to.middle, to.high, v - from.middle, from.high - from.middle);
 }
 
-bool isIdentity(const SNVProsodyScale* scale) {
-    return scale->low == 0 && scale->high == 0 && scale->middle == 0;
-}
+bool isIdentity(const SNVProsodyScale* scale) { return scale->low == 0 && scale->high == 0 && scale->middle == 0; }
 
 Axis axisOf(const SNVProsodyRange* range) { return {range->minimum, range->defaultValue, range->maximum}; }
 Axis axisOf(const SNVProsodyScale* scale) { return {scale->low, scale->middle, scale->high}; }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include "snv/snvdefs.h"
 
 struct SNVProsodyRange {

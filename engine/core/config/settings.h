@@ -34,14 +34,14 @@ struct SNVSessionSettings {
     char prerecordedPath[SNV_KEYWORD_TEXT_SIZE];
     char libraryPath[SNV_KEYWORD_TEXT_SIZE];
     char localHost[SNV_KEYWORD_TEXT_SIZE];
-    char loadingMode;            // SNVLoadingMode
-    uint8_t multiPromptTags;     // TagScope MultiPrompt (else SinglePrompt)
+    char loadingMode;         // SNVLoadingMode
+    uint8_t multiPromptTags;  // TagScope MultiPrompt (else SinglePrompt)
     uint8_t callbackOnAsynchronousErrorsOnly;
     uint8_t disableGlobalQuery;
     uint8_t disableConfigurationTags;
     uint8_t disableVoiceImplicitLoading;
     uint8_t loadLdeFirst;
-    uint8_t oldProsodyRange;     // API scales 0, 10, 5 instead of 0, 100, 50
+    uint8_t oldProsodyRange;  // API scales 0, 10, 5 instead of 0, 100, 50
     int32_t acuQueueSize;
     int32_t delayTolerance;
     char batchMode[SNV_KEYWORD_TEXT_SIZE];
@@ -61,7 +61,7 @@ struct SNVProsodyControl {
 };
 
 struct SNVStageProsody {
-    SNVProsodyControl pitch;   // Hz
+    SNVProsodyControl pitch;  // Hz
     SNVProsodyControl speed;
     SNVProsodyControl volume;  // gain, 13107 nominal
 };
@@ -81,7 +81,7 @@ struct SNVSavedStatus {
     SNVProsodyScale pitchScale;
     SNVProsodyScale speedScale;
     SNVProsodyScale volumeScale;
-    int32_t pitch;   // API values
+    int32_t pitch;  // API values
     int32_t speed;
     int32_t volume;
     int32_t readingMode;
@@ -106,13 +106,13 @@ struct SNVInstanceParams {
     uint8_t multiCRPause;
     uint8_t multiSpacePause;
     int32_t maxParPause;
-    uint8_t taggedText;          // TOP and LES alike
+    uint8_t taggedText;  // TOP and LES alike
     // LES
-    char spellingLevel;          // SNVSpellingLevel
+    char spellingLevel;  // SNVSpellingLevel
     uint8_t grammaticalAnalysis;
     uint8_t traceChunks;
     uint8_t plainLesOut;
-    char pauses;                 // SNVPauseMarks
+    char pauses;  // SNVPauseMarks
     int32_t defaultNumberType;
     // FON
     uint8_t plainFonOut;
@@ -123,7 +123,7 @@ struct SNVInstanceParams {
     int32_t monotonic;
     SNVStageProsody fonProsody;
     // CAT
-    char traceSelection;         // SNVTraceSelection
+    char traceSelection;  // SNVTraceSelection
     SNVStageProsody catProsody;
     // SIG
     uint8_t bytesSwap;

@@ -56,7 +56,7 @@ SNVResult loadOne(SNVList* catalogue, SNVLogContext* log, const char* dataPath, 
     if (isNew || reload) r = readDescriptor(log, record, dataPath, SNVDescriptorDirectory(dataPath, subdirectory));
     if (r == SNV_OK && freqCoding && freqCoding[0])
         r = SNVSetDescriptorKey(log, record, "FrequencyAndCoding", freqCoding) == SNV_ERR_NO_MEMORY ? SNV_ERR_NO_MEMORY
-                                                                                                   : SNV_OK;
+                                                                                                    : SNV_OK;
     if (r == SNV_OK && isNew && !SNVAppendDescriptor(catalogue, record)) r = SNV_ERR_NO_MEMORY;
     if (r != SNV_OK) {
         if (isNew) SNVFreeDescriptor(record);
@@ -136,14 +136,13 @@ int32_t SNVLoadDescriptors(SNVList* catalogue, SNVLogContext* log, const char* d
     if (!languages && speaker && speaker[0] && (!coding || !coding[0])) coding = "l";
     try {
         std::string freqCoding = languages ? "" : SNVFreqCodingText(rate, coding);
-        int32_t count = languages ? SNVListDescriptorNames(dataPath, nullptr, 0, nullptr, names, namesSize,
-                                                           subdirectory, ".lde")
-                                  : SNVListDescriptorNames(dataPath, speaker, rate, coding, names, namesSize,
-                                                           subdirectory, ".vde");
+        int32_t count =
+            languages ? SNVListDescriptorNames(dataPath, nullptr, 0, nullptr, names, namesSize, subdirectory, ".lde")
+                      : SNVListDescriptorNames(dataPath, speaker, rate, coding, names, namesSize, subdirectory, ".vde");
         for (const std::string& name : SNVSplitTrimmed(names, ";")) {
             SNVDescriptorType* record;
-            SNVResult r = loadOne(catalogue, log, dataPath, name.c_str(), subdirectory, reload, freqCoding.c_str(),
-                                  &record);
+            SNVResult r =
+                loadOne(catalogue, log, dataPath, name.c_str(), subdirectory, reload, freqCoding.c_str(), &record);
             if (r != SNV_OK) --count;
             if (r == SNV_ERR_NO_MEMORY) break;
         }
@@ -154,8 +153,8 @@ int32_t SNVLoadDescriptors(SNVList* catalogue, SNVLogContext* log, const char* d
     }
 }
 
-int32_t SNVListDescriptorNames(const char* dataPath, const char* speaker, uint32_t rate, const char* coding,
-                               char* out, size_t outSize, const char* subdirectory, const char* extension) {
+int32_t SNVListDescriptorNames(const char* dataPath, const char* speaker, uint32_t rate, const char* coding, char* out,
+                               size_t outSize, const char* subdirectory, const char* extension) {
     struct Form {
         const char* name;
         uint32_t rate;
@@ -179,13 +178,12 @@ int32_t SNVListDescriptorNames(const char* dataPath, const char* speaker, uint32
             return names.count;
         }
         const bool languages = extension && std::strcmp(extension, ".lde") == 0;
-        for (const std::string& file : SNVListFolder(SNVDescriptorDirectory(dataPath, subdirectory),
-                                                     extension ? extension : "")) {
+        for (const std::string& file :
+             SNVListFolder(SNVDescriptorDirectory(dataPath, subdirectory), extension ? extension : "")) {
             std::string base = file.substr(0, file.rfind('.'));
             if (untested || languages || SNVTestVoice(dataPath, base.c_str(), rate, coding)) names.add(base);
         }
-    } catch (const std::bad_alloc&) {
-    }
+    } catch (const std::bad_alloc&) {}
     return names.count;
 }
 

@@ -98,8 +98,8 @@ SNVResult SNVSetDescriptorKey(SNVLogContext* log, SNVDescriptorType* record, con
         return SNV_ERR_NO_MEMORY;
     }
     if (record->count >= SNV_DESCRIPTOR_MAX_PAIRS) {
-        SNVReport(SNV_LOG_ERROR, log, "Too many keys in descriptor %s (at most %d); key \"%s\" ignored\n",
-                  record->name, static_cast<int>(SNV_DESCRIPTOR_MAX_PAIRS), key);
+        SNVReport(SNV_LOG_ERROR, log, "Too many keys in descriptor %s (at most %d); key \"%s\" ignored\n", record->name,
+                  static_cast<int>(SNV_DESCRIPTOR_MAX_PAIRS), key);
         return SNV_ERR_REFUSED;
     }
     auto* name = static_cast<char*>(SNVMalloc(SNV_DESCRIPTOR_KEY_SIZE));

@@ -11,11 +11,11 @@
 #include "snv/containers.h"
 #include "snv/log.h"
 
-constexpr size_t SNV_DESCRIPTOR_KEY_SIZE = 80;       // keys of at most 79 characters
-constexpr size_t SNV_DESCRIPTOR_VALUE_BLOCK = 80;    // values are kept in multiples of this
-constexpr size_t SNV_DESCRIPTOR_MAX_LINES = 100;     // entry lines a file may hold
+constexpr size_t SNV_DESCRIPTOR_KEY_SIZE = 80;     // keys of at most 79 characters
+constexpr size_t SNV_DESCRIPTOR_VALUE_BLOCK = 80;  // values are kept in multiples of this
+constexpr size_t SNV_DESCRIPTOR_MAX_LINES = 100;   // entry lines a file may hold
 constexpr size_t SNV_DESCRIPTOR_LINE_SIZE = 1024;
-constexpr int SNV_DESCRIPTOR_INCLUDE_DEPTH = 16;     // include files within include files
+constexpr int SNV_DESCRIPTOR_INCLUDE_DEPTH = 16;  // include files within include files
 
 // The session's catalogue: the SessionDescriptorList, which owns its records,
 // and whether the voices of DataPath have been scanned since the last rescan
@@ -122,8 +122,8 @@ int32_t SNVLoadDescriptors(SNVList* catalogue, SNVLogContext* log, const char* d
 //   (joined with the subdirectory), each when a subdirectory is given, the
 //   extension is ".lde", or the voice passes the test.
 // Names that do not fit are left out. 0 for a null out.
-int32_t SNVListDescriptorNames(const char* dataPath, const char* speaker, uint32_t rate, const char* coding,
-                               char* out, size_t outSize, const char* subdirectory, const char* extension);
+int32_t SNVListDescriptorNames(const char* dataPath, const char* speaker, uint32_t rate, const char* coding, char* out,
+                               size_t outSize, const char* subdirectory, const char* extension);
 // True when the voice's descriptor "<DataPath>/<speaker>.vde" names at least
 // one unit database and, for each, its index file and its sample file at the
 // rate and coding open for reading. Include files are not followed.
@@ -142,8 +142,8 @@ bool SNVScanVoices(SNVList* catalogue, SNVLogContext* log, const char* dataPath,
 // as "<name>.<rate>.<coding>.bin" or "<name><kHz><letter>[i].bin". A database
 // without sample files removes the record from the catalogue, unless its
 // "BINLoad[n]" is "no". Answers the number of tokens (at most 32).
-int32_t SNVScanVoiceSamples(const char* fileName, const char* dataPath, const char* subdirectory,
-                            SNVLogContext* log, SNVList* catalogue, std::vector<std::string>* pairs);
+int32_t SNVScanVoiceSamples(const char* fileName, const char* dataPath, const char* subdirectory, SNVLogContext* log,
+                            SNVList* catalogue, std::vector<std::string>* pairs);
 // Adds one FrequencyAndCoding token to the voice's record, loading the record
 // first when the catalogue lacks it; SNV_ERR_DATA_FILE when it still cannot be
 // found.

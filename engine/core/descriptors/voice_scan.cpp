@@ -81,8 +81,8 @@ std::vector<std::string> sampleFiles(const char* dataPath, const char* signal) {
 
 }  // namespace
 
-int32_t SNVScanVoiceSamples(const char* fileName, const char* dataPath, const char* subdirectory,
-                            SNVLogContext* log, SNVList* catalogue, std::vector<std::string>* pairs) {
+int32_t SNVScanVoiceSamples(const char* fileName, const char* dataPath, const char* subdirectory, SNVLogContext* log,
+                            SNVList* catalogue, std::vector<std::string>* pairs) {
     pairs->clear();
     std::string file = fileName ? fileName : "";
     std::string voice = file.substr(0, file.rfind('.'));

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <cstring>
 #include "core/config/prosody.h"
-#include "snv/portable.h"
 #include "core/record/instance.h"
 #include "core/session/session.h"
 #include "core/stage/channel_records.h"
 #include "snv/log.h"
+#include "snv/portable.h"
 #include "stts.h"
 
 constexpr uint32_t SNV_SESSION_MAGIC = 0xED1F1C10u;
@@ -35,11 +35,11 @@ struct SNVVoiceProsody {
 // owned by the engine record's VoiceHandleList, allocated with SNVMalloc.
 struct SNVVoiceType {
     uint32_t magic;
-    SNVInstanceHandle* instance;    // null for a voice a voice tag loaded
-    SNVInstanceRecord* engine;      // whose VoiceHandleList holds it
-    char key[SNV_VOICE_KEY_SIZE];   // of its shared voice in the session's voice cache
-    SNVList* lexicons;              // the lexicons attached to the voice
-    SNVVoiceProsody speed;          // the instance's at creation, then what was set through the voice
+    SNVInstanceHandle* instance;   // null for a voice a voice tag loaded
+    SNVInstanceRecord* engine;     // whose VoiceHandleList holds it
+    char key[SNV_VOICE_KEY_SIZE];  // of its shared voice in the session's voice cache
+    SNVList* lexicons;             // the lexicons attached to the voice
+    SNVVoiceProsody speed;         // the instance's at creation, then what was set through the voice
     SNVVoiceProsody pitch;
     SNVVoiceProsody volume;
 };

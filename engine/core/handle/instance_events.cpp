@@ -12,10 +12,26 @@ namespace {
 
 // The trace names of the events; 2 and 13 have none.
 const char* const kEventNames[] = {
-    "TTSEVT_BOOKMARK", "TTSEVT_DATA", nullptr, "TTSEVT_ENDOFSPEECH", "TTSEVT_FREESPACE",
-    "TTSEVT_OVERFLOW", "TTSEVT_ERROR", "TTSEVT_PAUSE", "TTSEVT_RESUME", "TTSEVT_POSITION",
-    "TTSEVT_TAG", "TTSEVT_NOTSENT", "TTSEVT_PHONEMES", nullptr, "TTSEVT_WORDTRANSCRIPTION",
-    "TTSEVT_TEXT", "TTSEVT_SENTENCE", "TTSEVT_AUDIO", "TTSEVT_VOICECHANGE", "TTSEVT_LANGUAGECHANGE",
+    "TTSEVT_BOOKMARK",
+    "TTSEVT_DATA",
+    nullptr,
+    "TTSEVT_ENDOFSPEECH",
+    "TTSEVT_FREESPACE",
+    "TTSEVT_OVERFLOW",
+    "TTSEVT_ERROR",
+    "TTSEVT_PAUSE",
+    "TTSEVT_RESUME",
+    "TTSEVT_POSITION",
+    "TTSEVT_TAG",
+    "TTSEVT_NOTSENT",
+    "TTSEVT_PHONEMES",
+    nullptr,
+    "TTSEVT_WORDTRANSCRIPTION",
+    "TTSEVT_TEXT",
+    "TTSEVT_SENTENCE",
+    "TTSEVT_AUDIO",
+    "TTSEVT_VOICECHANGE",
+    "TTSEVT_LANGUAGECHANGE",
 };
 
 // The deliveries in progress on this thread, innermost first, so that an

@@ -113,8 +113,7 @@ SNVResult endThread(SNVInstanceHandle* instance) {
 SNVResult checkStopped(SNVInstanceHandle* instance) {
     SNVInstanceRecord* engine = instance->engine;
     if (engine->modules.last != SNV_ACU || (!SNVBusy(instance).load() && !SNVPaused(instance).load())) return SNV_OK;
-    SNVReport(SNV_LOG_ERROR, &engine->session->log,
-              "Error in closing audio. The synthesis process is still active\n");
+    SNVReport(SNV_LOG_ERROR, &engine->session->log, "Error in closing audio. The synthesis process is still active\n");
     return SNV_ERR_STILL_ACTIVE;
 }
 

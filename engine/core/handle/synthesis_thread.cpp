@@ -3,10 +3,10 @@
 // being read. Also the read list's bookkeeping around each text.
 #include <atomic>
 #include <cstring>
+#include "core/config/settings.h"
 #include "core/handle/instance_handle.h"
 #include "core/record/instance_settings.h"
 #include "core/record/scheduler.h"
-#include "core/config/settings.h"
 #include "plat/window.h"
 
 namespace {
@@ -15,8 +15,8 @@ constexpr int32_t kFullDestinationWait = 100;  // ms
 constexpr int32_t kDriverWait = 5000;          // ms, at least
 
 struct ThreadState {
-    bool running = false;      // a text is in the pipeline
-    bool passAllowed = true;   // the destination takes data
+    bool running = false;     // a text is in the pipeline
+    bool passAllowed = true;  // the destination takes data
 };
 
 const char* requestName(uint32_t code) {
@@ -202,10 +202,8 @@ bool snv::StartNextTTS(SNVInstanceHandle* instance) {
             SNVAddRequest(instance, snv::REQ_NEXT, "StartNextTTS: SNVRequestAdd error\n", SNV_LOG_RESERVED);
             return true;
         case AfterEndOfSpeech::NextInSlice:
-        case AfterEndOfSpeech::Coming:
-            return true;
-        default:
-            return false;
+        case AfterEndOfSpeech::Coming: return true;
+        default: return false;
     }
 }
 
@@ -236,8 +234,7 @@ SNVResult SNVSynchronize(SNVInstanceHandle* instance) {
 
 SNVResult snv::WaitForIdle(SNVInstanceHandle* instance, int32_t milliseconds) {
     switch (plat::waitPumping(instance->idle, milliseconds < 0 ? plat::kInfinite : milliseconds)) {
-        case plat::WaitResult::Signalled:
-            return SNV_OK;
+        case plat::WaitResult::Signalled: return SNV_OK;
         case plat::WaitResult::TimedOut:
             SNVReport(SNV_LOG_ERROR, &instance->engine->log, "Timeout in WaitForIdle command\n");
             return SNV_ERR_REFUSED;

@@ -114,8 +114,7 @@ SNVResult SNVNewVoice(SNVInstanceRecord* engine, SNVVoiceType** out, const char*
         return r;
     }
     if (!descriptor) descriptor = SNVFindDescriptorByName(engine->session->catalogue.descriptors, name.c_str());
-    if (!SNVCreateVoiceLexicons(voice) ||
-        !SNVListAppend(engine->voiceHandles, voice) ||
+    if (!SNVCreateVoiceLexicons(voice) || !SNVListAppend(engine->voiceHandles, voice) ||
         (descriptor && !SNVAppendDescriptor(engine->voiceDescriptors, const_cast<SNVDescriptorType*>(descriptor)))) {
         if (!engine->log.lastError[0]) SNVReport(SNV_LOG_ERROR, &engine->log, "Out of memory\n");
         SNVListDestroyList(voice->lexicons);

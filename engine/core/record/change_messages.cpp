@@ -1,12 +1,12 @@
 // The change-message queue, the processing of the messages that need no
 // voice or language, and the requests that make messages.
 #include "core/record/change_messages.h"
-#include "plat/window.h"
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include "core/record/lexicon_swap.h"
 #include "core/record/voice_switch.h"
+#include "plat/window.h"
 #include "snv/portable.h"
 
 namespace {
@@ -22,8 +22,7 @@ SNVChangeMessage makeMessage(uint32_t type, uint32_t value, uint32_t value2, con
 
 SNVResult queue(SNVInstanceRecord* record, const SNVChangeMessage& message) {
     if (SNVPutCodaMessaggi(record->messages, &message)) return SNV_OK;
-    SNVReport(SNV_LOG_ERROR, &record->log, "Too many change messages queued: request of type %u lost\n",
-              message.type);
+    SNVReport(SNV_LOG_ERROR, &record->log, "Too many change messages queued: request of type %u lost\n", message.type);
     return SNV_ERR_MESSAGES_FULL;
 }
 
@@ -104,8 +103,8 @@ const char* SNVVoiceNameOnly(const char* name) {
     return cut ? cut + 1 : name;
 }
 
-bool SNVQueueMessage(SNVInstanceRecord* record, uint32_t type, uint32_t value, uint32_t value2,
-                     const void* payload, size_t size) {
+bool SNVQueueMessage(SNVInstanceRecord* record, uint32_t type, uint32_t value, uint32_t value2, const void* payload,
+                     size_t size) {
     if (!record || !record->messages) return false;
     const SNVChangeMessage message = makeMessage(type, value, value2, payload, size);
     return SNVPutCodaMessaggi(record->messages, &message) != 0;
@@ -116,8 +115,10 @@ SNVResult SNVProcessMessage(SNVInstanceRecord* record, const SNVChangeMessage* o
     copy.payload[sizeof copy.payload - 1] = 0;
     const SNVChangeMessage* message = &copy;
     switch (message->type) {
-        case SNV_CHANGE_LEXICON_SLOT0: return SNVSwapLexicon(record, 0, reinterpret_cast<const char*>(message->payload), message->value2);
-        case SNV_CHANGE_LEXICON_SLOT1: return SNVSwapLexicon(record, 1, reinterpret_cast<const char*>(message->payload), message->value2);
+        case SNV_CHANGE_LEXICON_SLOT0:
+            return SNVSwapLexicon(record, 0, reinterpret_cast<const char*>(message->payload), message->value2);
+        case SNV_CHANGE_LEXICON_SLOT1:
+            return SNVSwapLexicon(record, 1, reinterpret_cast<const char*>(message->payload), message->value2);
         case SNV_CHANGE_VOICE: return SNVSwitchVoice(record, payloadOf<SNVVoicePayload>(*message));
         case SNV_CHANGE_AUDIO: return setAudio(record, payloadOf<SNVAudioPayload>(*message));
         case SNV_CHANGE_INJECT:

@@ -11,8 +11,8 @@
 
 // Appends a message (payload zero-filled past size bytes); false when the
 // queue is missing or full.
-bool SNVQueueMessage(SNVInstanceRecord* record, uint32_t type, uint32_t value, uint32_t value2,
-                     const void* payload, size_t size);
+bool SNVQueueMessage(SNVInstanceRecord* record, uint32_t type, uint32_t value, uint32_t value2, const void* payload,
+                     size_t size);
 // Processes one message; unknown types are ignored with 0.
 SNVResult SNVProcessMessage(SNVInstanceRecord* record, const SNVChangeMessage* message);
 // Processes the queued messages in order of arrival; the first nonzero

@@ -47,7 +47,6 @@ struct SNVAudioPayload {
 static_assert(sizeof(SNVLanguagePayload) <= SNV_MESSAGE_PAYLOAD);
 static_assert(sizeof(SNVAudioPayload) <= SNV_MESSAGE_PAYLOAD);
 
-
 // Copies text into a fixed field of a payload or record, cut to fit; null is
 // empty.
 template <size_t N>

@@ -4,14 +4,14 @@
 #include <cstring>
 #include <new>
 #include "core/descriptors/descriptors.h"
-#include "core/session/engine_library.h"
 #include "core/record/instance.h"
 #include "core/record/instance_settings.h"
 #include "core/record/language_binding.h"
 #include "core/record/modular_structure.h"
-#include "core/stage/read_element.h"
-#include "core/session/session.h"
 #include "core/record/status.h"
+#include "core/session/engine_library.h"
+#include "core/session/session.h"
+#include "core/stage/read_element.h"
 #include "plat/thread.h"
 #include "snv/portable.h"
 

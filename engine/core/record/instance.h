@@ -5,10 +5,10 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
-#include "core/stage/channel_records.h"
 #include "core/config/settings.h"
-#include "core/stage/stage.h"
 #include "core/record/read_queue.h"
+#include "core/stage/channel_records.h"
+#include "core/stage/stage.h"
 #include "plat/thread.h"
 #include "plat/window.h"
 #include "snv/containers.h"
@@ -42,7 +42,7 @@ struct SNVModularStructure {
     uint32_t first;
     uint32_t last;
     SNVStageReader input;
-    FILE* inputFile;              // a file, the standard input, or null
+    FILE* inputFile;  // a file, the standard input, or null
     SNVOutputTap taps[SNV_OUTPUT_TAPS];
 };
 
@@ -57,13 +57,13 @@ struct SNVInstanceRecord {
     SNVCodaMessaggi* messages;
     SNVSpace* workSpace;
     const char* dataPath;
-    uint8_t state;                // an SNVPipelineState letter, or the channel count while opening
-    uint8_t quiet;                // the record of a preloaded voice
+    uint8_t state;  // an SNVPipelineState letter, or the channel count while opening
+    uint8_t quiet;  // the record of a preloaded voice
     SNVModularStructure modules;
     SNVLogContext log;
-    SNVLibrary language;          // of the active voice
-    SNVLibrary secondary;         // of a foreign language
-    SNVLibrary* languageInForce;  // what TOP, LES and FON use
+    SNVLibrary language;                         // of the active voice
+    SNVLibrary secondary;                        // of a foreign language
+    SNVLibrary* languageInForce;                 // what TOP, LES and FON use
     char voiceLanguage[SNV_LANGUAGE_NAME_SIZE];  // the active voice's own language
     void* guesser;
     SNVList* readList;
@@ -89,14 +89,14 @@ struct SNVInstanceRecord {
 // names are the ones the messages of the interface give them.
 namespace snv {
 enum ThreadRequest : uint32_t {
-    REQ_START = 1,      // take the text queued with it from the input FIFO and read
-    REQ_STOP = 2,       // drop every text, then as REQ_SKIP
-    REQ_PAUSE = 4,      // pause or resume, as the application asked last
-    REQ_KILL = 8,       // end the thread
-    REQ_FREESPACE = 16, // the destination has room again
-    REQ_SYNCHRO = 32,   // set the synchro event
-    REQ_SKIP = 64,      // apply the next skip, then reset the channels
-    REQ_NEXT = 128,     // go on with the text an end of speech started in the read list
+    REQ_START = 1,       // take the text queued with it from the input FIFO and read
+    REQ_STOP = 2,        // drop every text, then as REQ_SKIP
+    REQ_PAUSE = 4,       // pause or resume, as the application asked last
+    REQ_KILL = 8,        // end the thread
+    REQ_FREESPACE = 16,  // the destination has room again
+    REQ_SYNCHRO = 32,    // set the synchro event
+    REQ_SKIP = 64,       // apply the next skip, then reset the channels
+    REQ_NEXT = 128,      // go on with the text an end of speech started in the read list
 };
 }  // namespace snv
 
@@ -117,25 +117,25 @@ constexpr uint32_t SNV_EVENT_SWITCHES = 100;  // events 0 to 99 can be switched 
 struct SNVInstanceHandle {
     uint32_t magic;
     SNVInstanceRecord* engine;
-    uint64_t creatorThread;               // plat::currentThreadId() of the thread that made the instance
-    plat::Event idle{true, true};         // manual reset: no text is being read
-    plat::Event synchro{false, false};    // automatic reset: the thread has served REQ_SYNCHRO
-    std::atomic<uint8_t> busy{0};         // a text is being read or waits
-    std::atomic<uint8_t> paused{0};       // the destination accepted a pause
-    std::atomic<uint8_t> pauseWanted{0};  // the last of ttsPause and ttsResume was a pause
+    uint64_t creatorThread;                       // plat::currentThreadId() of the thread that made the instance
+    plat::Event idle{true, true};                 // manual reset: no text is being read
+    plat::Event synchro{false, false};            // automatic reset: the thread has served REQ_SYNCHRO
+    std::atomic<uint8_t> busy{0};                 // a text is being read or waits
+    std::atomic<uint8_t> paused{0};               // the destination accepted a pause
+    std::atomic<uint8_t> pauseWanted{0};          // the last of ttsPause and ttsResume was a pause
     ttsEventCallbackType userFunction = nullptr;  // these four under callbackLock
     intptr_t userValue = 0;
     plat::WindowHandle window = nullptr;
     intptr_t windowValue = 0;
-    SNVCriticalSection* lock = nullptr;   // held while the engine record opens and closes
+    SNVCriticalSection* lock = nullptr;  // held while the engine record opens and closes
     SNVCriticalSection* callbackLock = nullptr;
     uint32_t processId = 0;
-    SNVRequest* request = nullptr;        // FIFO mode: the thread's request codes
-    plat::Thread* thread = nullptr;       // "Sintesi"
-    snv::ReadQueue texts;                 // the input FIFO and the read list
-    SNVFifo* skips = nullptr;             // the arguments of each REQ_SKIP, in the same order
-    uint32_t textCounter = 0;             // sequence number of the last text handed in
-    std::atomic<uint32_t> endings{0};     // end-of-speech events dispatched so far
+    SNVRequest* request = nullptr;     // FIFO mode: the thread's request codes
+    plat::Thread* thread = nullptr;    // "Sintesi"
+    snv::ReadQueue texts;              // the input FIFO and the read list
+    SNVFifo* skips = nullptr;          // the arguments of each REQ_SKIP, in the same order
+    uint32_t textCounter = 0;          // sequence number of the last text handed in
+    std::atomic<uint32_t> endings{0};  // end-of-speech events dispatched so far
     uint8_t eventSwitches[SNV_EVENT_SWITCHES]{};
 };
 

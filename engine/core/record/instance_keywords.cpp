@@ -1,12 +1,11 @@
 // The instance keywords: read when an engine record opens, and set later
 // through ttsSetInstanceParam or the configuration tag in the text.
-#include <string>
-
-#include "core/config/keyword_table.h"
-#include "core/config/keyword_source.h"
 #include "core/record/instance_keywords.h"
-#include "core/session/session.h"
+#include <string>
+#include "core/config/keyword_source.h"
+#include "core/config/keyword_table.h"
 #include "core/record/prosody_controls.h"
+#include "core/session/session.h"
 
 using namespace snv::keywords;
 
@@ -38,14 +37,13 @@ constexpr Letter kTraceSelections[] = {
 // For each code the getter answers the first word.
 constexpr Word kInputTypes[] = {{"file", SNV_INPUT_FILE}, {"buffer", SNV_INPUT_BUFFER}};
 constexpr Word kTextCodings[] = {
-    {"utf8", SNV_CODING_UTF8},     {"utf-8", SNV_CODING_UTF8}, {"unicode", SNV_CODING_UTF16},
+    {"utf8", SNV_CODING_UTF8},    {"utf-8", SNV_CODING_UTF8},  {"unicode", SNV_CODING_UTF16},
     {"utf-16", SNV_CODING_UTF16}, {"utf16", SNV_CODING_UTF16}, {"wchar", SNV_CODING_UTF16},
-    {"iso", SNV_CODING_ISO},       {"ansi", SNV_CODING_ANSI},
+    {"iso", SNV_CODING_ISO},      {"ansi", SNV_CODING_ANSI},
 };
 constexpr Word kReadingModes[] = {
-    {"paragraph", SNV_READING_PARAGRAPH}, {"ssml", SNV_READING_SSML},
-    {"xml", SNV_READING_XML},             {"autodetect", SNV_READING_DETECT},
-    {"multiline", SNV_READING_MULTILINE},
+    {"paragraph", SNV_READING_PARAGRAPH}, {"ssml", SNV_READING_SSML},           {"xml", SNV_READING_XML},
+    {"autodetect", SNV_READING_DETECT},   {"multiline", SNV_READING_MULTILINE},
 };
 constexpr Word kProcessingModes[] = {
     {"blocking", SNV_PROCESSING_BLOCKING},
@@ -54,8 +52,8 @@ constexpr Word kProcessingModes[] = {
 };
 // The number kinds of the number-reading kit; 10 reads as an amount too.
 constexpr Word kNumberTypes[] = {
-    {"telephone", 1},       {"code", 2},  {"amount", 3}, {"MasculineOrdinal", 5}, {"FeminineOrdinal", 6},
-    {"Hour", 7},            {"Date", 8},  {"amount", 10}, {"generic", 0},
+    {"telephone", 1}, {"code", 2}, {"amount", 3},  {"MasculineOrdinal", 5}, {"FeminineOrdinal", 6},
+    {"Hour", 7},      {"Date", 8}, {"amount", 10}, {"generic", 0},
 };
 
 std::string formattedAutoGuess(const P& p) {

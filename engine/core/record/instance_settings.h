@@ -16,9 +16,9 @@ const char* SNVSessionLibraryPath(const SNVSessionRecord* session);
 // LoadingMode, with 'd' read as 'm' for TOP.
 char SNVChannelLoadingMode(const SNVSessionRecord* session, uint32_t module);
 // Switches of the session the runtime obeys.
-bool SNVConfigurationTagsDisabled(const SNVSessionRecord* session);  // DisableConfigurationTags
-bool SNVImplicitVoiceLoadingDisabled(const SNVSessionRecord* session);  // DisableVoiceImplicitLoading
-bool SNVTagScopeIsMultiPrompt(const SNVSessionRecord* session);  // TagScope
+bool SNVConfigurationTagsDisabled(const SNVSessionRecord* session);         // DisableConfigurationTags
+bool SNVImplicitVoiceLoadingDisabled(const SNVSessionRecord* session);      // DisableVoiceImplicitLoading
+bool SNVTagScopeIsMultiPrompt(const SNVSessionRecord* session);             // TagScope
 bool SNVCallbackOnAsynchronousErrorsOnly(const SNVSessionRecord* session);  // CallbackOnAsynchronousErrorsOnly
 
 // The instance defaults, then the keywords of the named source (none: the

@@ -46,8 +46,7 @@ SNVResult tableOf(const SNVLibrary* library, SNVLogContext* log, uint32_t number
     return reinterpret_cast<Getter>(procedure)(table);
 }
 
-SNVResult bindTables(const SNVLibrary* library, SNVLogContext* log, const TableMessages& messages,
-                     SNVVoiceSwitch* to) {
+SNVResult bindTables(const SNVLibrary* library, SNVLogContext* log, const TableMessages& messages, SNVVoiceSwitch* to) {
     if (SNVResult r = tableOf(library, log, SNV_LANG_PHONEME_TABLE, &to->phonemes, messages.phonemes)) return r;
     if (SNVResult r = tableOf(library, log, SNV_LANG_GRAPHEME_TABLE, &to->graphemes, messages.graphemes)) return r;
     return tableOf(library, log, SNV_LANG_INITIALIZATION_TABLE, &to->languageChannels, messages.channels);

@@ -12,8 +12,7 @@ void SNVCloseModularStructure(SNVModularStructure* modules);
 // input file of the first ("stdin" for the standard input; binary for ACU).
 // SNV_ERR_UNKNOWN_MODULE for an unknown name, SNV_ERR_OPEN_SOURCE when the file
 // cannot be opened.
-SNVResult SNVSetModularStructure(SNVInstanceRecord* record, const char* first, const char* last,
-                                 const char* inputFile);
+SNVResult SNVSetModularStructure(SNVInstanceRecord* record, const char* first, const char* last, const char* inputFile);
 // Taps a module's output into the stream the trace procedure (null: the
 // module's default) opens by name; without a name the tap is closed.
 SNVResult SNVSetOutputTap(SNVInstanceRecord* record, const char* module, SNVTraceProcedure trace,

@@ -2,10 +2,10 @@
 // reach the instance callback, tag strings split per tag.
 #include <cstring>
 #include <string>
-#include "core/text/control_tags.h"
 #include "core/record/instance.h"
 #include "core/record/instance_settings.h"
 #include "core/stage/reading_code.h"
+#include "core/text/control_tags.h"
 
 namespace {
 
@@ -61,17 +61,14 @@ int32_t SNVModuleEventCallback(uint32_t event, uintptr_t param, void* user) {
             SNVForwardEvent(record, TTSEVT_SENTENCE, 0);
             record->shared.acu.sequence = record->shared.top.sequence;
             break;
-        case TTSEVT_ENDOFSPEECH:
-            endOfSpeech(record);
-            break;
+        case TTSEVT_ENDOFSPEECH: endOfSpeech(record); break;
         case TTSEVT_POSITION:
             if (SNVIsMarkupReadingCode(record->shared.top.readingCode)) return 0;
             break;
         case TTSEVT_TAG:
             if (!param) return 0;
             return raiseTags(record, reinterpret_cast<const char*>(param));
-        default:
-            break;
+        default: break;
     }
     return SNVForwardEvent(record, event, param);
 }

@@ -1,6 +1,5 @@
 // The prosody controls of an engine record.
 #include "core/record/prosody_controls.h"
-
 #include <algorithm>
 
 namespace {

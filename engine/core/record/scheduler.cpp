@@ -1,7 +1,7 @@
 // The scheduler's step and pass.
 #include "core/record/scheduler.h"
-#include "core/record/switches.h"
 #include "core/record/change_messages.h"
+#include "core/record/switches.h"
 #include "snv/portable.h"
 
 namespace {
@@ -42,8 +42,7 @@ bool readInput(SNVInstanceRecord* record, uint32_t row, SNVResult* result) {
     if (modules.inputFile) {
         void* input = inputOf(record, row);
         if (!modules.input || !input) {
-            SNVReport(SNV_LOG_ERROR, &record->log, "Module %s cannot read its input from a file\n",
-                      SNVModuleName(row));
+            SNVReport(SNV_LOG_ERROR, &record->log, "Module %s cannot read its input from a file\n", SNVModuleName(row));
             *result = SNV_ERR_ARGUMENT;
             return true;
         }

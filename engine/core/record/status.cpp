@@ -1,8 +1,6 @@
 // Saving and recalling an instance's settings.
 #include "core/record/status.h"
-
 #include <cstring>
-
 #include "core/record/change_messages.h"
 #include "core/record/prosody_controls.h"
 

@@ -3,8 +3,8 @@
 #include "core/record/switches.h"
 #include "core/record/change_messages.h"
 #include "core/record/instance_settings.h"
-#include "core/session/preloaded_voices.h"
 #include "core/record/scheduler.h"
+#include "core/session/preloaded_voices.h"
 #include "core/session/session.h"
 
 namespace {

@@ -1,13 +1,13 @@
 // Voice and language switches of an engine record.
 #include "core/record/voice_switch.h"
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include "core/descriptors/descriptor_query.h"
 #include "core/descriptors/descriptors.h"
-#include "core/record/language_binding.h"
 #include "core/record/instance_settings.h"
+#include "core/record/language_binding.h"
 #include "core/record/lexicon_swap.h"
 #include "core/session/session.h"
 
@@ -120,8 +120,8 @@ SNVResult SNVSwitchVoice(SNVInstanceRecord* record, const SNVVoicePayload& voice
     SNVUnloadLibrary(&record->secondary);
     record->languageInForce = &record->language;
     record->voiceLanguage[0] = 0;
-    SNVVoiceSwitch to = {voice.voice, "", voice.sampleRate, voice.coding, record->dataPath, voice.directory,
-                         keptTemplate};
+    SNVVoiceSwitch to = {voice.voice,     "",          voice.sampleRate, voice.coding, record->dataPath,
+                         voice.directory, keptTemplate};
     to.libraryDirectory = SNVSessionLibraryPath(record->session);
     if (opensVoice(voice.voice)) {
         to.descriptor = descriptorOf(record, voice.voice);
@@ -144,8 +144,13 @@ SNVResult SNVSwitchLanguage(SNVInstanceRecord* record, const SNVLanguagePayload&
     CloseLanguageChannels(record, 1);
     SNVUnloadLibrary(&record->secondary);
     record->shared.fon.phonemes = record->shared.fon.voicePhonemes;
-    SNVVoiceSwitch to = {record->shared.sig.voice, "", language.voice.sampleRate, language.voice.coding,
-                         record->dataPath, language.voice.directory, language.voice.descriptorTemplate};
+    SNVVoiceSwitch to = {record->shared.sig.voice,
+                         "",
+                         language.voice.sampleRate,
+                         language.voice.coding,
+                         record->dataPath,
+                         language.voice.directory,
+                         language.voice.descriptorTemplate};
     to.descriptor = languageDescriptorOf(record, language.language);
     if (!to.descriptor) {
         SNVReport(SNV_LOG_ERROR, &record->log, "Error opening \"%s\" language\n", language.language);

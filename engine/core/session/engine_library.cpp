@@ -1,9 +1,9 @@
 // Library-wide state, set up when the library is loaded and released when it
 // is unloaded. Loading makes nothing else: no session, thread or file.
 #include "core/session/engine_library.h"
-#include "core/session/session.h"
 #include <string>
 #include <utility>
+#include "core/session/session.h"
 #include "plat/dynlib.h"
 #include "snv/sync.h"
 

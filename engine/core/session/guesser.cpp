@@ -27,8 +27,8 @@ void SNVBindLanguageGuesser(SNVLanguageGuesser* guesser, const char* libraryPath
     guesser->enabled = 0;
     if (!guesser->load) return;
     // No log: a guesser that is not installed is no error.
-    SNVResult r = SNVLoadLibrary(&guesser->library, nullptr, SNV_GUESSER_LIBRARY, libraryPath, SNV_GUESSER_LIBRARY,
-                                 nullptr);
+    SNVResult r =
+        SNVLoadLibrary(&guesser->library, nullptr, SNV_GUESSER_LIBRARY, libraryPath, SNV_GUESSER_LIBRARY, nullptr);
     guesser->enabled = r == SNV_OK;
 }
 

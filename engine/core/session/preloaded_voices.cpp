@@ -5,9 +5,9 @@
 #include "core/session/preloaded_voices.h"
 #include <cstring>
 #include <string>
+#include "core/descriptors/voice_file_name.h"
 #include "core/record/change_messages.h"
 #include "core/record/voice_switch.h"
-#include "core/descriptors/voice_file_name.h"
 #include "snv/portable.h"
 
 namespace {
@@ -78,8 +78,8 @@ SNVResult keep(SNVSessionRecord* session, SNVInstanceRecord* record, const char*
         return SNV_ERR_PRELOAD_REFUSED;
     }
     SNVPreloadedVoice entry{};
-    if (SNVResult r = makeEntry(&entry, identifier, voice, sampleRate, coding, directory, descriptorTemplate,
-                                &record->log)) {
+    if (SNVResult r =
+            makeEntry(&entry, identifier, voice, sampleRate, coding, directory, descriptorTemplate, &record->log)) {
         return r;
     }
     entry.record = record;
@@ -111,9 +111,9 @@ bool lookUp(SNVSessionRecord* session, const char* name, const char* key, VoiceT
 
 }  // namespace
 
-SNVResult SNVPreloadVoices(const char* identifier, SNVSessionRecord* session, const char* voice,
-                           uint32_t sampleRate, const char* coding, const char* directory,
-                           const char* descriptorTemplate, ttsEventCallbackType callback, intptr_t user) {
+SNVResult SNVPreloadVoices(const char* identifier, SNVSessionRecord* session, const char* voice, uint32_t sampleRate,
+                           const char* coding, const char* directory, const char* descriptorTemplate,
+                           ttsEventCallbackType callback, intptr_t user) {
     if (!identifier || !*identifier || !voice || !*voice) {
         SNVReport(SNV_LOG_ERROR, &session->log, "SNVPreloadVoices: empty identifier or voice name\n");
         return SNV_ERR_ARGUMENT;
@@ -142,8 +142,7 @@ SNVResult SNVActivateVoice(SNVInstanceRecord* record, const char* name, uint8_t 
     VoiceToOpen found;
     if (!lookUp(record->session, name, key, &found)) {
         if (!quiet) {
-            SNVReport(SNV_LOG_ERROR, &record->log, "Identifier %s is unknown. Check the preloaded voice list\n",
-                      name);
+            SNVReport(SNV_LOG_ERROR, &record->log, "Identifier %s is unknown. Check the preloaded voice list\n", name);
         }
         return SNV_ERR_UNKNOWN_VOICE;
     }

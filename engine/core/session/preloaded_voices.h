@@ -5,14 +5,13 @@
 #include "core/record/instance.h"
 #include "core/session/session.h"
 
-
 // Opens the voice in a quiet engine record reporting to the callback and
 // keeps it under the identifier. SNV_ERR_ARGUMENT for an empty identifier or voice
 // name; SNV_ERR_PRELOAD_REFUSED when 100 voices are held or the identifier (case
 // ignored) is taken.
-SNVResult SNVPreloadVoices(const char* identifier, SNVSessionRecord* session, const char* voice,
-                           uint32_t sampleRate, const char* coding, const char* directory,
-                           const char* descriptorTemplate, ttsEventCallbackType callback, intptr_t user);
+SNVResult SNVPreloadVoices(const char* identifier, SNVSessionRecord* session, const char* voice, uint32_t sampleRate,
+                           const char* coding, const char* directory, const char* descriptorTemplate,
+                           ttsEventCallbackType callback, intptr_t user);
 // Opens in the record the preloaded voice whose identifier, or voice key at
 // the record's current rate and coding, is the name (directory dropped, case
 // ignored); a name beginning with "*" opens no voice. SNV_ERR_UNKNOWN_VOICE,

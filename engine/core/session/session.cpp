@@ -6,8 +6,8 @@
 #include <cstring>
 #include <new>
 #include "core/descriptors/descriptor_query.h"
-#include "core/session/session_keywords.h"
 #include "core/session/preloaded_voices.h"
+#include "core/session/session_keywords.h"
 #include "core/session/voice_cache.h"
 #include "snv/config.h"
 

@@ -2,9 +2,9 @@
 // a session share.
 #pragma once
 #include <cstdint>
+#include "core/config/settings.h"
 #include "core/descriptors/descriptors.h"
 #include "core/session/guesser.h"
-#include "core/config/settings.h"
 #include "core/stage/stage.h"
 #include "snv/containers.h"
 #include "snv/log.h"
@@ -21,20 +21,20 @@ struct SNVPreloadedVoice {
     uint16_t sampleRate;
     char* coding;
     SNVInstanceRecord* record;
-    char* directory;              // or null
-    char* descriptorTemplate;     // or null
+    char* directory;           // or null
+    char* descriptorTemplate;  // or null
 };
 
 struct SNVSessionRecord {
-    void* moduleData[SNV_MODULE_COUNT];  // each stage's session-wide data
+    void* moduleData[SNV_MODULE_COUNT];                  // each stage's session-wide data
     const SNVStageOperations* stages[SNV_MODULE_COUNT];  // the stages that made it
-    uint8_t stageCount;                  // module data made, TOP first; closing undoes exactly those
-    int32_t preloadedCount;              // under the session lock
+    uint8_t stageCount;                                  // module data made, TOP first; closing undoes exactly those
+    int32_t preloadedCount;                              // under the session lock
     SNVPreloadedVoice preloaded[SNV_PRELOADED_VOICES];
     SNVLogContext log;  // its lock is the session lock
     SNVSessionSettings settings;
-    SNVCache voices;      // SNVVoiceCacheItem by voice key
-    SNVList* instances;   // SNVInstanceHandle*, found by address (SNVSameItem)
+    SNVCache voices;     // SNVVoiceCacheItem by voice key
+    SNVList* instances;  // SNVInstanceHandle*, found by address (SNVSameItem)
     SNVSessionCatalogue catalogue;
     SNVLanguageGuesser guesser;
 };

@@ -1,10 +1,9 @@
 // The session keywords: read once when a session is made.
-#include <string>
-
-#include "core/session/engine_library.h"
-#include "core/config/keyword_table.h"
-#include "core/config/keyword_source.h"
 #include "core/session/session_keywords.h"
+#include <string>
+#include "core/config/keyword_source.h"
+#include "core/config/keyword_table.h"
+#include "core/session/engine_library.h"
 #include "snv/portable.h"
 
 using namespace snv::keywords;
@@ -73,8 +72,8 @@ bool SNVSessionKeywordParser(SNVSessionRecord* session, const char* line) {
 
 SNVResult SNVSessionDefaults(SNVSessionRecord* session, const char* source) {
     applyDefaults(session);
-    SNVResult r = SNVReadSource([session](const char* line) { return SNVSessionKeywordParser(session, line); },
-                                source, &session->log);
+    SNVResult r = SNVReadSource([session](const char* line) { return SNVSessionKeywordParser(session, line); }, source,
+                                &session->log);
     SNVSessionSettings& s = session->settings;
     if (!s.prerecordedPath[0]) text(s.prerecordedPath, sizeof s.prerecordedPath, s.dataPath);
     if (!s.libraryPath[0]) text(s.libraryPath, sizeof s.libraryPath, SNVEngineDirectory());

@@ -2,10 +2,10 @@
 #include "core/session/voice_cache.h"
 #include <cstring>
 #include <new>
+#include "core/descriptors/voice_file_name.h"
 #include "core/record/instance.h"
 #include "core/session/preloaded_voices.h"
 #include "core/session/session.h"
-#include "core/descriptors/voice_file_name.h"
 #include "snv/portable.h"
 
 namespace {
@@ -55,9 +55,9 @@ SNVResult preload(SNVInstanceRecord* record, const char* key, SNVVoiceCacheItem*
         SNVReport(SNV_LOG_ERROR, &record->log, "Out of memory\n");
         return SNV_ERR_NO_MEMORY;
     }
-    const SNVResult r = SNVPreloadVoices(identifier, record->session, voice.c_str(), rate, coding.c_str(),
-                                         start ? directory.c_str() : nullptr, nullptr, record->callback,
-                                         record->callbackUser);
+    const SNVResult r =
+        SNVPreloadVoices(identifier, record->session, voice.c_str(), rate, coding.c_str(),
+                         start ? directory.c_str() : nullptr, nullptr, record->callback, record->callbackUser);
     if (r) {
         freeItem(item);
         return r;

@@ -6,8 +6,8 @@
 #include <atomic>
 #include <cstdint>
 #include "phoneme_table.h"
-#include "stage.h"
 #include "snv/log.h"
+#include "stage.h"
 
 // ---- TOP to LES ---------------------------------------------------------------
 
@@ -24,13 +24,13 @@ struct TopReplacement {
 // The paragraph TOP hands LES. Sets 0 to 2 of the replacement map belong to
 // the three regular-expression passes.
 struct TopCommonInstanceType {
-    void* session;                // TOP's session-wide record
-    char* paragraph;              // owned by TOP; null or empty when none is ready
-    int32_t paragraphOffset;      // of its first character in the converted input
+    void* session;            // TOP's session-wide record
+    char* paragraph;          // owned by TOP; null or empty when none is ready
+    int32_t paragraphOffset;  // of its first character in the converted input
     TopReplacement replacements[TOP_REPLACEMENT_SETS][TOP_REPLACEMENTS_PER_SET];
     SNVLogContext* log;
     const SNVDescriptorType* language;
-    void* languageChannel;        // the language library's TOP channel, or null
+    void* languageChannel;  // the language library's TOP channel, or null
 };
 
 // ---- Lexicons of lexicon handles ----------------------------------------------
@@ -44,11 +44,11 @@ struct SNVLexiconHandle;
 // loaded by its stage and owned by the voice, never shared with another
 // instance. Items of a voice's lexicon list, oldest first.
 struct SNVLexiconEntryType {
-    char path[SNV_PATH_SIZE];      // the file, as the list finds it
-    LesLexiconType* lexicon;       // null until LES has loaded it
-    TopRegexLexiconType* regex;    // null until TOP has loaded it
-    SNVLexiconHandle* handle;      // the handle that refers to it
-    uint8_t persistent;            // named by the voice's descriptor ("|p")
+    char path[SNV_PATH_SIZE];    // the file, as the list finds it
+    LesLexiconType* lexicon;     // null until LES has loaded it
+    TopRegexLexiconType* regex;  // null until TOP has loaded it
+    SNVLexiconHandle* handle;    // the handle that refers to it
+    uint8_t persistent;          // named by the voice's descriptor ("|p")
 };
 
 // ---- CAT to SIG ---------------------------------------------------------------
@@ -66,9 +66,9 @@ enum CatAlgorithmKind : uint8_t {
 // One unit for SIG. Positions in hundredths of a millisecond; gains with
 // 13107 for 1.0.
 struct CatUnitType {
-    uint8_t kind;                 // 0 end of phrase, 1 preloaded sample file, 2 sample file
-    const char* tags;             // control tags of the target phoneme, or null
-    uint32_t word;                // word reference of the target phoneme
+    uint8_t kind;      // 0 end of phrase, 1 preloaded sample file, 2 sample file
+    const char* tags;  // control tags of the target phoneme, or null
+    uint32_t word;     // word reference of the target phoneme
     const char* name;
     uint8_t algorithm;
     uint8_t phoneme;
@@ -82,7 +82,7 @@ struct CatUnitType {
     uint32_t startGain;
     uint32_t endGain;
     uint8_t pitchMarks;
-    char voicing;                 // '0' voiced, 'u' unvoiced, 0 not set
+    char voicing;  // '0' voiced, 'u' unvoiced, 0 not set
 };
 
 // ---- SIG to ACU ------------------------------------------------------------------
@@ -91,9 +91,9 @@ constexpr size_t SIG_MARKER_SLOTS = 100;
 
 // Where a phoneme, or an inserted audio unit, starts in SIG's output.
 struct SigMarker {
-    IpaCode ipa;                  // 0 for an inserted audio unit
-    const char* tags;             // control tags (in the instance string space), or null
-    uint32_t position;            // sample index in the block
+    IpaCode ipa;        // 0 for an inserted audio unit
+    const char* tags;   // control tags (in the instance string space), or null
+    uint32_t position;  // sample index in the block
     uint32_t pitch;
 };
 
@@ -103,8 +103,8 @@ struct SigMarker {
 // the block until SIG's next process or reset.
 struct SigSampleBlock {
     uint8_t* samples = nullptr;
-    uint32_t capacity = 0;        // bytes
-    uint32_t length = 0;          // items in the block
+    uint32_t capacity = 0;  // bytes
+    uint32_t length = 0;    // items in the block
     SigMarker markers[SIG_MARKER_SLOTS] = {};
     uint32_t markerCount = 0;
 };
@@ -115,11 +115,11 @@ constexpr size_t ACU_TAGS_SIZE = 512;
 
 // One audio block, valid only during the call that hands it over.
 struct AcuBlockType {
-    uint8_t* samples;             // in the output coding
-    uint32_t capacity;            // bytes of a full block
-    IpaCode ipa;                  // of the phoneme starting in the block; IPA_CODE_NONE when none
+    uint8_t* samples;   // in the output coding
+    uint32_t capacity;  // bytes of a full block
+    IpaCode ipa;        // of the phoneme starting in the block; IPA_CODE_NONE when none
     uint32_t bytes;
-    uint16_t duration;            // milliseconds
+    uint16_t duration;  // milliseconds
     uint8_t phonemeStart;
     char tags[ACU_TAGS_SIZE];
 };
@@ -127,7 +127,7 @@ struct AcuBlockType {
 // ---- what the runtime shares with the channels ------------------------------------
 
 struct SNVChannelEvents {
-    SNVEventProcedure raise;      // null until a callback is registered
+    SNVEventProcedure raise;  // null until a callback is registered
     void* user;
 };
 
@@ -157,15 +157,15 @@ struct TopChannelShared {
     // is set and nothing has been converted, and clears it when the text is
     // used up.
     uint8_t textInProgress;
-    int32_t currentSentence;      // the sentence playing, from 0
+    int32_t currentSentence;  // the sentence playing, from 0
     int32_t skipCount;
     uint8_t absoluteSkip;
-    uint32_t sequence;            // of the text in hand
-    uint32_t readingCode;         // of the text in hand
+    uint32_t sequence;     // of the text in hand
+    uint32_t readingCode;  // of the text in hand
     uint8_t foreignLanguage;
-    SNVList* voiceDescriptors;    // the instance's descriptors
+    SNVList* voiceDescriptors;  // the instance's descriptors
     const char* dataPath;
-    void* guesser;                // the instance's language guesser handle, null when none
+    void* guesser;  // the instance's language guesser handle, null when none
     // The lexicons attached to the active voice by lexicon handles
     // (SNVLexiconEntryType*, oldest first); null when none. Changed only
     // under the drive lock.
@@ -177,7 +177,7 @@ struct TopChannelShared {
 };
 
 struct LesChannelShared {
-    char inject[SNV_INJECT_SIZE];         // text to read before the next sentence
+    char inject[SNV_INJECT_SIZE];            // text to read before the next sentence
     char lexicon[2][SNV_LEXICON_NAME_SIZE];  // file of each lexicon slot, empty when none
     // The lexicons attached to the active voice by lexicon handles
     // (SNVLexiconEntryType*, oldest first); null when none. Changed only
@@ -187,8 +187,8 @@ struct LesChannelShared {
 };
 
 struct FonChannelShared {
-    uint8_t newText;              // set when new input arrives
-    uint8_t hold;                 // the work space still holds strings of a pending phrase
+    uint8_t newText;                     // set when new input arrives
+    uint8_t hold;                        // the work space still holds strings of a pending phrase
     const TabellaFonemi* phonemes;       // of the language transcribing
     const TabellaFonemi* voicePhonemes;  // of the voice
 };
@@ -201,17 +201,17 @@ struct CatChannelShared {
 struct SigChannelShared {
     char voice[SNV_VOICE_NAME_SIZE];
     uint16_t sampleRate;
-    char coding;                  // 'l', 'a' or 'u'
+    char coding;                          // 'l', 'a' or 'u'
     char decoderCoding[SNV_CODING_SIZE];  // the decoder library's coding name, empty without one
     char descriptorTemplate[SNV_TEMPLATE_SIZE];
 };
 
 struct AcuChannelShared {
-    uint32_t sequence;            // of the text whose audio plays
+    uint32_t sequence;  // of the text whose audio plays
     // The destination plays as it receives: the synthesis thread then waits
     // for TTSEVT_FREESPACE instead of polling while ACU is not ready.
     uint8_t realTime;
-    uint64_t notifierThread;      // plat::currentThreadId() of the Notifier; 0 without one
+    uint64_t notifierThread;  // plat::currentThreadId() of the Notifier; 0 without one
     // The application's own destination (ttsRegisterCallback kind 3), used
     // when no destination library is named.
     SNVTableFunction applicationDestination;

@@ -8,11 +8,10 @@
 #pragma once
 
 #include <cstdint>
-
 #include "phoneme_table.h"
-#include "stage_records.h"
 #include "snv/langtables.h"
 #include "snv/library.h"
+#include "stage_records.h"
 
 // The table function of a language module, exported under the name that the
 // descriptor's "Language" key gives.
@@ -89,8 +88,8 @@ typedef SNVResult (*SNVSamplesProcedure)(const FonSamplesType** samples);
 
 // TOP. length: characters (UTF-16) or bytes (UTF-8) in, bytes of the 8-bit
 // result out; *output may be replaced.
-typedef SNVResult (*SNVUnicode2ByteProcedure)(int32_t* length, const void* input, char** output,
-                                              const char* encoding, void* topChannel);
+typedef SNVResult (*SNVUnicode2ByteProcedure)(int32_t* length, const void* input, char** output, const char* encoding,
+                                              void* topChannel);
 // Nonzero on failure; both sizes count the terminating zero.
 typedef SNVResult (*SNVTextRemapCharsProcedure)(const char* input, uint32_t inputSize, char* output,
                                                 uint32_t outputSize, void* topChannel);
@@ -128,8 +127,8 @@ typedef SNVResult (*SNVTrasParolaProcedure)(FonSentenceType* sentence, uint8_t* 
                                             uint32_t unitCount, uint32_t wordIndex);
 typedef SNVResult (*SNVTrasConfiniProcedure)(FonSentenceType* sentence, uint8_t* codes, uint32_t* unitCount,
                                              uint32_t wordIndex);
-typedef SNVResult (*SNVFonemaLargo2StrettoProcedure)(FonSentenceType* sentence, uint32_t wordIndex,
-                                                     uint32_t* unitIndex, uint32_t* phonemeIndex);
+typedef SNVResult (*SNVFonemaLargo2StrettoProcedure)(FonSentenceType* sentence, uint32_t wordIndex, uint32_t* unitIndex,
+                                                     uint32_t* phonemeIndex);
 // 24 and 25. A stressed vowel that does not exist is all bits set.
 typedef SNVResult (*SNVConfigTonoProcedure)(FonSentenceType* sentence, const FonToneTemplate** chosen,
                                             uint8_t phraseKind, uint8_t sentenceKind, uint32_t position,

@@ -6,11 +6,11 @@
 #include "snv/url.h"
 
 struct SNVReadElement {
-    char* text;                   // private copy (SNVMalloc), ended as SNVTextEnding says
-    uint8_t taken;                // TOP has taken it, or a skip marked it done
+    char* text;     // private copy (SNVMalloc), ended as SNVTextEnding says
+    uint8_t taken;  // TOP has taken it, or a skip marked it done
     uint32_t readingCode;
-    uint32_t processingMode;      // 1 non-blocking, 2 blocking, 3 slice
-    SonUrlHandle* input;          // the file or address it came from, or null
+    uint32_t processingMode;  // 1 non-blocking, 2 blocking, 3 slice
+    SonUrlHandle* input;      // the file or address it came from, or null
     uint8_t bomLength;
     uint32_t sequence;
 };

@@ -82,8 +82,8 @@ SNVDetectedInput SNVDetectInput(int32_t readingMode, int32_t coding, const uint8
     const int32_t found = file ? fileCoding(data, size, &detected.bomLength) : 0;
     if (readingMode == SNV_READING_DETECT) {
         const uint32_t block = blockOf(found ? found : coding);
-        detected.code = (block == SNV_BLOCK_UTF16 || block == SNV_BLOCK_UTF8 ? block : SNV_BLOCK_ANSI) +
-                        SNV_KIND_MARKUP;
+        detected.code =
+            (block == SNV_BLOCK_UTF16 || block == SNV_BLOCK_UTF8 ? block : SNV_BLOCK_ANSI) + SNV_KIND_MARKUP;
         detected.checkMarkup = true;
         return detected;
     }

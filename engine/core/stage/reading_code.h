@@ -55,10 +55,10 @@ bool SNVLooksLikeUtf8(const uint8_t* data, size_t size);
 
 struct SNVDetectedInput {
     uint32_t code;
-    uint8_t bomLength;   // bytes of a byte-order mark to skip
-    bool checkMarkup;    // reading mode 10: the code is a markup code, to be
-                         // lowered to the block's paragraph code when the
-                         // text does not convert as markup
+    uint8_t bomLength;  // bytes of a byte-order mark to skip
+    bool checkMarkup;   // reading mode 10: the code is a markup code, to be
+                        // lowered to the block's paragraph code when the
+                        // text does not convert as markup
 };
 
 // The reading code of a text. A file's first bytes decide its coding, over

@@ -8,7 +8,6 @@
 #define STTS_CORE_SAMPLE_DECODER_H
 
 #include <stdint.h>
-
 #include "snv/bin.h"
 #include "snv/log.h"
 #include "snv/snvdefs.h"
@@ -17,9 +16,9 @@
 extern "C" {
 #endif
 
-#define SIG_DECODER_OPEN 2u             /* optional: without it no decoder is used */
-#define SIG_DECODER_CLOSE 3u
-#define SIG_DECODER_DECODE 4u
+#define SIG_DECODER_OPEN         2u /* optional: without it no decoder is used */
+#define SIG_DECODER_CLOSE        3u
+#define SIG_DECODER_DECODE       4u
 #define SIG_DECODER_DECODED_SIZE 5u
 
 /* Makes the decoder for one voice at rate; 0 keeps *handle. */
@@ -27,8 +26,7 @@ typedef SNVResult (*SigOpenDecoderProcedure)(void** handle, uint32_t rate, SNVLo
 typedef SNVResult (*SigCloseDecoderProcedure)(void* handle);
 /* Writes count 16-bit samples that begin offset samples after the file's
  * position. 0 on success. */
-typedef SNVResult (*SigDecodeProcedure)(void* handle, uint32_t offset, uint32_t count, int16_t* samples,
-                                        SNVBin* file);
+typedef SNVResult (*SigDecodeProcedure)(void* handle, uint32_t offset, uint32_t count, int16_t* samples, SNVBin* file);
 /* The number of samples that storedBytes of the coding decode to. */
 typedef SNVResult (*SigDecodedSizeProcedure)(uint32_t storedBytes, uint32_t* samples);
 

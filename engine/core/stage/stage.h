@@ -54,12 +54,13 @@ struct SNVSessionParts {
 
 // What a channel is given when it opens.
 struct SNVChannelSetup {
-    void* moduleData;           // the session's data of this module (may be null)
-    SNVSpace* workSpace;        // shared by the stages for the strings of the sentence in flight
-    uint8_t quiet;              // the record of a preloaded voice: no thread, no events
+    void* moduleData;     // the session's data of this module (may be null)
+    SNVSpace* workSpace;  // shared by the stages for the strings of the sentence in flight
+    uint8_t quiet;        // the record of a preloaded voice: no thread, no events
     SNVLogContext* log;
     SNVStageShared* shared;     // the parts of the channels that the runtime reads and writes
-    SNVInstanceParams* params;  // the instance keywords: the one record that the keyword functions, the saved status and the stages' own tags read and change
+    SNVInstanceParams* params;  // the instance keywords: the one record that the keyword functions, the saved status
+                                // and the stages' own tags read and change
     SNVLibrary** language;      // TOP, LES, FON: the language library in force
     SNVUrlSettings* url;        // TOP, LES, FON
     char loadingMode;           // TOP, LES, FON, SIG: data-file access mode ('d', 'm' or 'r')
@@ -70,8 +71,8 @@ struct SNVChannelSetup {
 // A voice or language becoming current, as each stage is told of it, with
 // the tables of its language library (all null without a voice).
 struct SNVVoiceSwitch {
-    const char* speaker = nullptr;             // "*" or empty: no voice
-    const char* language = nullptr;            // the descriptor's language name, or empty
+    const char* speaker = nullptr;   // "*" or empty: no voice
+    const char* language = nullptr;  // the descriptor's language name, or empty
     uint32_t sampleRate = 0;
     const char* coding = nullptr;              // coding text
     const char* dataDirectory = nullptr;       // the session's DataPath
@@ -81,8 +82,8 @@ struct SNVVoiceSwitch {
     const TabellaFonemi* phonemes = nullptr;
     const SNVGraphemeRow* graphemes = nullptr;
     const SNVLanguageChannelTable* languageChannels = nullptr;
-    const SNVLibrary* library = nullptr;         // the voice's language library (bound)
-    const char* libraryDirectory = nullptr;      // the session's LibraryPath
+    const SNVLibrary* library = nullptr;     // the voice's language library (bound)
+    const char* libraryDirectory = nullptr;  // the session's LibraryPath
 };
 
 // The text forms of a stage boundary. A writer taps a stage's output into a

@@ -1,5 +1,4 @@
 #include "core/stage/text_blocks.h"
-
 #include <cstdlib>
 
 SNVResult SNVAllocTextBlock(LesWordType** block) {

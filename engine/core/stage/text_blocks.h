@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include "core/stage/channel_records.h"
 #include "core/stage/stage_records.h"
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-
 #include "snv/langtables.h"
 
 namespace enginetest {

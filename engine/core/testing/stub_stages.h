@@ -6,21 +6,20 @@
 // destination). TOP's open, process, reset and close are noted with the
 // stubs' operations in StubStages::calls.
 #pragma once
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <vector>
-
 #include "core/descriptors/descriptors.h"
-#include "core/stage/channel_records.h"
-#include "core/session/engine_library.h"
 #include "core/handle/handles.h"
 #include "core/record/change_messages.h"
 #include "core/record/instance.h"
+#include "core/session/engine_library.h"
 #include "core/session/voice_cache.h"
+#include "core/stage/channel_records.h"
 #include "core/stage/read_element.h"
 #include "snv/portable.h"
 #include "stts.h"
@@ -43,9 +42,9 @@ struct StubStages {
     std::vector<std::string> calls;
     uint32_t failOpen = SNV_NO_MODULE;  // this module's open fails
     SNVResult failResult = SNV_ERROR_CODE(SNV_MODULE_CAT, 12);
-    std::function<void()> onData;       // called by ACU inside each data event
-    bool silentReset = false;           // ACU's reset raises nothing, as without a destination
-    SNVResult pauseResult = SNV_OK;     // ACU's answer to a pause
+    std::function<void()> onData;    // called by ACU inside each data event
+    bool silentReset = false;        // ACU's reset raises nothing, as without a destination
+    SNVResult pauseResult = SNV_OK;  // ACU's answer to a pause
     Channel* acu = nullptr;
 
     static StubStages& get() {
@@ -177,9 +176,15 @@ struct Stage {
     }
 
     static constexpr SNVStageOperations operations = {
-        .openChannel = open, .closeChannel = close, .resetChannel = reset,
-        .needsInput = needsInput, .hasOutput = hasOutput, .process = process, .output = output,
-        .writer = M == SNV_ACU ? nullptr : write, .reader = M <= SNV_LES ? nullptr : read,
+        .openChannel = open,
+        .closeChannel = close,
+        .resetChannel = reset,
+        .needsInput = needsInput,
+        .hasOutput = hasOutput,
+        .process = process,
+        .output = output,
+        .writer = M == SNV_ACU ? nullptr : write,
+        .reader = M <= SNV_LES ? nullptr : read,
         .setVoice = M >= SNV_FON && M != SNV_ACU ? setVoice : nullptr,
         .flush = M == SNV_ACU ? flush : nullptr,
         .pause = M == SNV_ACU ? pause : nullptr,
@@ -275,9 +280,7 @@ struct Events {
         self->seen.push_back({event, hasText(event) && param ? reinterpret_cast<const char*>(param) : ""});
         return 0;
     }
-    void listen(SNVInstanceRecord* record) {
-        SNVRegisterCallback(record, collect, reinterpret_cast<intptr_t>(this));
-    }
+    void listen(SNVInstanceRecord* record) { SNVRegisterCallback(record, collect, reinterpret_cast<intptr_t>(this)); }
     int count(uint32_t event) const {
         int n = 0;
         for (const Event& e : seen) n += e.event == event;

@@ -7,11 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 
-
 struct SNVControlTag {
     uint32_t code;
-    const char* name;   // compared case-sensitively
-    uint32_t kind;      // 1 to 3; see SNV_TAG_KIND_SET_ASIDE
+    const char* name;  // compared case-sensitively
+    uint32_t kind;     // 1 to 3; see SNV_TAG_KIND_SET_ASIDE
 };
 
 constexpr size_t SNV_CONTROL_TAG_COUNT = 71;
@@ -25,14 +24,14 @@ constexpr int SNV_TAG_NONE = 0;            // no tag recognised
 constexpr int SNV_TAG_LONE_BACKSLASH = 1;  // a backslash at the very end of the text
 
 // Codes whose roles the engine core relies on.
-constexpr uint32_t SNV_TAG_ACCENT = 10;        // "a": the accent class of the next word
-constexpr uint32_t SNV_TAG_PHONETIC = 11;      // "f": phoneme names that replace a word's transcription
-constexpr uint32_t SNV_TAG_PAUSE = 12;         // "p": a pause of the value's length
-constexpr uint32_t SNV_TAG_UNSTRESSED = 13;    // "u": the word gets no stress
-constexpr uint32_t SNV_TAG_NAME = 14;          // "n": the word is a noun
-constexpr uint32_t SNV_TAG_SPELL = 15;         // "s": spelling level, or spell the next chunk
-constexpr uint32_t SNV_TAG_ANALYSIS_ON = 16;   // "G"
-constexpr uint32_t SNV_TAG_ANALYSIS_OFF = 17;  // "g"
+constexpr uint32_t SNV_TAG_ACCENT = 10;            // "a": the accent class of the next word
+constexpr uint32_t SNV_TAG_PHONETIC = 11;          // "f": phoneme names that replace a word's transcription
+constexpr uint32_t SNV_TAG_PAUSE = 12;             // "p": a pause of the value's length
+constexpr uint32_t SNV_TAG_UNSTRESSED = 13;        // "u": the word gets no stress
+constexpr uint32_t SNV_TAG_NAME = 14;              // "n": the word is a noun
+constexpr uint32_t SNV_TAG_SPELL = 15;             // "s": spelling level, or spell the next chunk
+constexpr uint32_t SNV_TAG_ANALYSIS_ON = 16;       // "G"
+constexpr uint32_t SNV_TAG_ANALYSIS_OFF = 17;      // "g"
 constexpr uint32_t SNV_TAG_NUMBER_MASCULINE = 20;  // "Nm"; "Nf" 21, "Nt" 22, "Nh" 23, "Nd" 24, "Nx" 25, "Nr" 26
 constexpr uint32_t SNV_TAG_NUMBER_FEMININE = 21;
 constexpr uint32_t SNV_TAG_NUMBER_TELEPHONE = 22;
@@ -40,24 +39,24 @@ constexpr uint32_t SNV_TAG_NUMBER_HOUR = 23;
 constexpr uint32_t SNV_TAG_NUMBER_DATE = 24;
 constexpr uint32_t SNV_TAG_NUMBER_CODE = 25;
 constexpr uint32_t SNV_TAG_NUMBER_ROMAN = 26;
-constexpr uint32_t SNV_TAG_PAUSES_PHRASE = 27; // "Pp"
-constexpr uint32_t SNV_TAG_PAUSES_WORD = 28;   // "Pw"
-constexpr uint32_t SNV_TAG_PAUSES_MARK = 29;   // "Pm"
-constexpr uint32_t SNV_TAG_BOUNDARY = 33;      // "c": the boundary class of the next word
-constexpr uint32_t SNV_TAG_SPELL_ALL = 47;     // "sp"
-constexpr uint32_t SNV_TAG_POS = 50;           // "POS": the part of speech of the next word
+constexpr uint32_t SNV_TAG_PAUSES_PHRASE = 27;  // "Pp"
+constexpr uint32_t SNV_TAG_PAUSES_WORD = 28;    // "Pw"
+constexpr uint32_t SNV_TAG_PAUSES_MARK = 29;    // "Pm"
+constexpr uint32_t SNV_TAG_BOUNDARY = 33;       // "c": the boundary class of the next word
+constexpr uint32_t SNV_TAG_SPELL_ALL = 47;      // "sp"
+constexpr uint32_t SNV_TAG_POS = 50;            // "POS": the part of speech of the next word
 constexpr uint32_t SNV_TAG_BOOKMARK = 18;
-constexpr uint32_t SNV_TAG_PHONETIC_GROUP = 46; // "F": phoneme names that replace a whole group
-constexpr uint32_t SNV_TAG_VOICE_SHORT = 48;   // "!"
-constexpr uint32_t SNV_TAG_VOICE = 49;         // "voice="
-constexpr uint32_t SNV_TAG_LANGUAGE = 51;      // empty value: back to the voice's language
-constexpr uint32_t SNV_TAG_CONFIGURATION = 52; // instance keywords
+constexpr uint32_t SNV_TAG_PHONETIC_GROUP = 46;  // "F": phoneme names that replace a whole group
+constexpr uint32_t SNV_TAG_VOICE_SHORT = 48;     // "!"
+constexpr uint32_t SNV_TAG_VOICE = 49;           // "voice="
+constexpr uint32_t SNV_TAG_LANGUAGE = 51;        // empty value: back to the voice's language
+constexpr uint32_t SNV_TAG_CONFIGURATION = 52;   // instance keywords
 constexpr uint32_t SNV_TAG_IPA = 53;
-constexpr uint32_t SNV_TAG_LEXICON = 54;       // empty value: remove the last lexicon
-constexpr uint32_t SNV_TAG_SPEEDFAST = 67;    // "SpeedFast=": the time-scale change of the audio, in percent
+constexpr uint32_t SNV_TAG_LEXICON = 54;    // empty value: remove the last lexicon
+constexpr uint32_t SNV_TAG_SPEEDFAST = 67;  // "SpeedFast=": the time-scale change of the audio, in percent
 constexpr uint32_t SNV_TAG_AUDIO = 68;
-constexpr uint32_t SNV_TAG_SILENCE = 70;       // "_"
-constexpr uint32_t SNV_TAG_SENTENCE = 69;      // written by the text front end at sentence ends
+constexpr uint32_t SNV_TAG_SILENCE = 70;   // "_"
+constexpr uint32_t SNV_TAG_SENTENCE = 69;  // written by the text front end at sentence ends
 constexpr uint32_t SNV_TAG_PLUGIN = 71;
 constexpr uint32_t SNV_TAG_SAMPA = 72;
 
@@ -79,8 +78,8 @@ extern const SNVControlTag SNVControlTagTable[SNV_CONTROL_TAG_COUNT];
 // no prefix follows. A text that does not begin with the prefix is not
 // parsed: the answer is the first prefix in it. Null outputs, a null or empty
 // text and a bad format answer null with code SNV_TAG_NONE.
-const char* SNVParseControlTag(const char* format, const char* text, int* code, char* value,
-                                            size_t valueSize, bool* brace);
+const char* SNVParseControlTag(const char* format, const char* text, int* code, char* value, size_t valueSize,
+                               bool* brace);
 
 // The first entry with that code, or null.
 const SNVControlTag* SNVFindControlTag(uint32_t code);

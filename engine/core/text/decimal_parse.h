@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-
 // Gain word standing for 1.0.
 inline constexpr uint16_t FON_UNIT_GAIN = 13107;
 

@@ -1,6 +1,5 @@
 // Name tables of the label vocabularies and their lookups.
 #include "core/text/labels.h"
-
 #include <cstring>
 #include <span>
 
@@ -15,25 +14,24 @@ struct NamedCode {
 };
 
 constexpr NamedCode kPosNames[] = {
-    {"AUX1", 0},     {"AUX2", 1},      {"AUX3", 2},     {"AUX4", 3},       {"AUX5", 4},
-    {"INDEF", 9},    {"MA/SI", 11},    {"MA/PL", 12},   {"FE/SI", 13},     {"FE/PL", 14},
-    {"XSIN", 15},    {"XPLU", 16},     {"SOST", 21},    {"ARTPRON", 22},   {"NONTRO", 23},
-    {"ART", 24},     {"PREPS", 25},    {"PREPA", 30},   {"CONG", 31},      {"PRON", 32},
-    {"PRONCLI", 33}, {"PRONR", 34},    {"PRONP", 35},   {"PRONPS", 36},    {"PRONPC", 40},
-    {"AGG", 41},     {"VERBO", 42},    {"VERBOA", 43},  {"VERBOE", 44},    {"OMOGRAFO", 45},
-    {"NEG", 46},     {"NONVERBO", 47}, {"PAUSA", 50},   {"AVV", 51},       {"CLITICO", 54},
-    {"TRATTINO", 55}, {"PREFISSO", 56}, {"SUFFISSO", 57},
+    {"AUX1", 0},      {"AUX2", 1},      {"AUX3", 2},     {"AUX4", 3},    {"AUX5", 4},     {"INDEF", 9},
+    {"MA/SI", 11},    {"MA/PL", 12},    {"FE/SI", 13},   {"FE/PL", 14},  {"XSIN", 15},    {"XPLU", 16},
+    {"SOST", 21},     {"ARTPRON", 22},  {"NONTRO", 23},  {"ART", 24},    {"PREPS", 25},   {"PREPA", 30},
+    {"CONG", 31},     {"PRON", 32},     {"PRONCLI", 33}, {"PRONR", 34},  {"PRONP", 35},   {"PRONPS", 36},
+    {"PRONPC", 40},   {"AGG", 41},      {"VERBO", 42},   {"VERBOA", 43}, {"VERBOE", 44},  {"OMOGRAFO", 45},
+    {"NEG", 46},      {"NONVERBO", 47}, {"PAUSA", 50},   {"AVV", 51},    {"CLITICO", 54}, {"TRATTINO", 55},
+    {"PREFISSO", 56}, {"SUFFISSO", 57},
 };
 
 constexpr NamedCode kWordClassNames[] = {
-    {"INTERR", 120},   {"NUMU", 121},     {"NUMM", 122},       {"NUMP", 123},       {"FORTE", 124},
-    {"DEBOLE", 125},   {"PAUFIS", 127},   {"ECONG", 130},      {"SIGLAM", 131},     {"SIGLAU", 132},
-    {"IMPER", 135},    {"PARTPASS", 136}, {"PP_IMPER", 137},   {"INDPRES1PL", 138}, {"GERUNDIO", 139},
-    {"INFTRONC", 140}, {"INFINITO", 141}, {"PARTPRES", 142},   {"RADNONVAL", 199},  {"X", 200},
+    {"INTERR", 120},   {"NUMU", 121},     {"NUMM", 122},     {"NUMP", 123},       {"FORTE", 124},
+    {"DEBOLE", 125},   {"PAUFIS", 127},   {"ECONG", 130},    {"SIGLAM", 131},     {"SIGLAU", 132},
+    {"IMPER", 135},    {"PARTPASS", 136}, {"PP_IMPER", 137}, {"INDPRES1PL", 138}, {"GERUNDIO", 139},
+    {"INFTRONC", 140}, {"INFINITO", 141}, {"PARTPRES", 142}, {"RADNONVAL", 199},  {"X", 200},
 };
 
 constexpr NamedCode kAccentNames[] = {
-    {"ACC", 0}, {"ACV", 1}, {"ACD", 2},  {"DEA", 3},  {"FDE", 8}, {"FNP", 9}, {"PRE", 10},
+    {"ACC", 0},  {"ACV", 1}, {"ACD", 2}, {"DEA", 3}, {"FDE", 8}, {"FNP", 9},  {"PRE", 10},
     {"SUF", 11}, {"ENF", 4}, {"PWH", 5}, {"FOC", 6}, {"FAL", 7}, {"SKP", 13}, {"FIN", 14},
 };
 
@@ -66,9 +64,7 @@ int SNVLabelCode(int letter) {
     return found ? static_cast<int>(found - kLabelLetters) : FON_LABEL_NONE;
 }
 
-int SNVLabelLetter(int code) {
-    return code >= 0 && code < FON_LABEL_NONE ? kLabelLetters[code] : '?';
-}
+int SNVLabelLetter(int code) { return code >= 0 && code < FON_LABEL_NONE ? kLabelLetters[code] : '?'; }
 
 int SNVLabelIdentity(int value) { return value; }
 

@@ -1,8 +1,6 @@
 // Reading a lexicon file line by line.
 #include "core/text/lexicon_file.h"
-
 #include <cstring>
-
 #include "snv/portable.h"
 
 namespace {

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-
 #include "snv/log.h"
 #include "snv/url.h"
 

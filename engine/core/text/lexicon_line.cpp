@@ -1,6 +1,5 @@
 // Parser of one lexicon line.
 #include "core/text/lexicon_line.h"
-
 #include <cstring>
 
 namespace {
@@ -39,10 +38,10 @@ struct Outputs {
 
 char controlFor(char escape) {
     switch (escape) {
-    case 't': return '\t';
-    case 'r': return '\r';
-    case 'n': return '\n';
-    default: return '\0';
+        case 't': return '\t';
+        case 'r': return '\r';
+        case 'n': return '\n';
+        default: return '\0';
     }
 }
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <string>
-
 #include "snv/langtables.h"
 
 // Parses line up to its first line feed. Answers true when the line is
@@ -17,5 +16,5 @@
 // at a double quote followed by a blank, a control character or the line's
 // end. Answers false for a malformed line, with the reason in *message when
 // message is given (some malformed lines have none), and empty sides.
-bool SNVParseLexiconLine(const char* line, std::string* left, std::string* right,
-                                       std::string* message, bool expressionMode, const SNVGraphemeRow* foldTable);
+bool SNVParseLexiconLine(const char* line, std::string* left, std::string* right, std::string* message,
+                         bool expressionMode, const SNVGraphemeRow* foldTable);

@@ -1,9 +1,7 @@
 // The placeholder duration tree over read Spanish: the means it gives a few
 // phrases at the default speed must lie where Spanish speech lies.
-#include <gtest/gtest.h>
-
 #include <cstring>
-
+#include <gtest/gtest.h>
 #include "core/descriptors/descriptors.h"
 #include "core/stage/language_module.h"
 #include "fon/durations.h"
@@ -18,14 +16,35 @@ using namespace prosodytest;
 // Castilian transcriptions, word by word; each phrase ends in a pause.
 const std::vector<std::vector<WordShape>> kPhrases = {
     {{"e l", kGCL, 3}, {"p `e r: o"}, {"k `o m e"}, {"e n", kGCL, 3}, {"l a", kGCL, 3}, {"k `a s a #", kSOS}},
-    {{"m i", kGCL, 3}, {"e r m `a n o"}, {"t r a BH `a x a"}, {"t `o DH o s"}, {"l o s", kGCL, 3},
+    {{"m i", kGCL, 3},
+     {"e r m `a n o"},
+     {"t r a BH `a x a"},
+     {"t `o DH o s"},
+     {"l o s", kGCL, 3},
      {"DH `i a s #", kSOS}},
-    {{"l a", kGCL, 3}, {"n `i Gn a"}, {"k j `e r e"}, {"u N", kGCL, 3}, {"b `a s o"}, {"DH e", kGCL, 3},
+    {{"l a", kGCL, 3},
+     {"n `i Gn a"},
+     {"k j `e r e"},
+     {"u N", kGCL, 3},
+     {"b `a s o"},
+     {"DH e", kGCL, 3},
      {"`a GH w a #", kSOS}},
-    {{"p `e r o", kGCL, 3}, {"n `a DH j e"}, {"s `a BH e"}, {"d `o n d e"}, {"e s t `a"}, {"e l", kGCL, 3},
+    {{"p `e r o", kGCL, 3},
+     {"n `a DH j e"},
+     {"s `a BH e"},
+     {"d `o n d e"},
+     {"e s t `a"},
+     {"e l", kGCL, 3},
      {"k a m `i n o #", kSOS}},
-    {{"e l", kGCL, 3}, {"t r `e n"}, {"Y `e GH a"}, {"a", kGCL, 3}, {"l a", kGCL, 3}, {"e s t a Th j `o n"},
-     {"a", kGCL, 3}, {"l a s", kGCL, 3}, {"`o T$ o #", kSOS}},
+    {{"e l", kGCL, 3},
+     {"t r `e n"},
+     {"Y `e GH a"},
+     {"a", kGCL, 3},
+     {"l a", kGCL, 3},
+     {"e s t a Th j `o n"},
+     {"a", kGCL, 3},
+     {"l a s", kGCL, 3},
+     {"`o T$ o #", kSOS}},
     {{"t r `e s"}, {"p `e r: o s"}, {"k `o r: e n"}, {"p o r", kGCL, 3}, {"e l", kGCL, 3}, {"p `a r k e #", kSOS}},
     {{"e l", kGCL, 3}, {"k a f `e"}, {"e s t `a"}, {"a k `i #", kSOS}},
 };
@@ -46,8 +65,7 @@ struct Figures {
 
 class SpanishDurations : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         SNVLogInit(&log_);
         log_.target[0] = 0;
         // The castilian sub-language, which the module's table function reads at every call.
@@ -62,10 +80,9 @@ protected:
     }
     void TearDown() override { SNVUnloadLibrary(&library_); }
 
-    void measure(Phrase& phrase, Figures& f)
-    {
+    void measure(Phrase& phrase, Figures& f) {
         FonSentenceType& s = phrase.sentence();
-        const uint32_t lastSyllable = fon::syllableCount(s) - 2;   // the one before the pause
+        const uint32_t lastSyllable = fon::syllableCount(s) - 2;  // the one before the pause
         const uint32_t finalStart = fon::syllableFirst(s, lastSyllable);
         for (uint32_t j = 0; j + 1 < phrase.count(); ++j) {
             const FonFeatureMask x = table_->rows[phrase[j].code].features;
@@ -96,8 +113,7 @@ protected:
     const TabellaFonemi* table_ = nullptr;
 };
 
-TEST_F(SpanishDurations, MeansLieWhereReadSpanishLies)
-{
+TEST_F(SpanishDurations, MeansLieWhereReadSpanishLies) {
     Figures f;
     for (const auto& words : kPhrases) {
         SentenceShape shape;

@@ -1,10 +1,7 @@
 #include "fon/duration_tree.h"
-
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 #include <vector>
-
 #include "fon/rate_table.h"
 
 namespace {
@@ -12,19 +9,16 @@ namespace {
 using fon::DurationVector;
 
 constexpr FonDurationNode leaf(uint16_t ms) { return {ms, -1, -1, 0, FON_TREE_LEAF, FON_TREE_LEAF}; }
-constexpr FonDurationNode below(uint16_t ms, uint8_t feature, uint16_t threshold, int16_t yes, int16_t no)
-{
+constexpr FonDurationNode below(uint16_t ms, uint8_t feature, uint16_t threshold, int16_t yes, int16_t no) {
     return {ms, yes, no, threshold, FON_TREE_THRESHOLD, feature};
 }
-constexpr FonDurationNode outside(uint16_t ms, uint8_t feature, uint16_t mask, int16_t yes, int16_t no)
-{
+constexpr FonDurationNode outside(uint16_t ms, uint8_t feature, uint16_t mask, int16_t yes, int16_t no) {
     return {ms, yes, no, mask, FON_TREE_MASK, feature};
 }
 
 // A vector that the subtree choice sends to subtree 4: an unstressed vowel
 // with neighbours on both sides in a word of two stresses.
-DurationVector plainVector()
-{
+DurationVector plainVector() {
     DurationVector v{};
     v[fon::kPrevious + fon::kClass] = fon::kClassPlosive;
     v[fon::kCurrent + fon::kClass] = fon::kClassOther;
@@ -39,8 +33,7 @@ DurationVector plainVector()
 
 // One tree whose every subtree is the given nodes.
 struct HandTree {
-    explicit HandTree(std::vector<FonDurationNode> subtree)
-    {
+    explicit HandTree(std::vector<FonDurationNode> subtree) {
         for (int k = 0; k < FON_DURATION_SUBTREES; ++k) {
             nodes.insert(nodes.end(), subtree.begin(), subtree.end());
             sizes[k] = static_cast<uint16_t>(subtree.size());
@@ -51,21 +44,19 @@ struct HandTree {
     std::array<uint16_t, FON_DURATION_SUBTREES> sizes{};
 };
 
-TEST(DurationTreeWalk, ThresholdComparesTheSignExtendedByteUnsigned)
-{
+TEST(DurationTreeWalk, ThresholdComparesTheSignExtendedByteUnsigned) {
     HandTree tree({below(0, 30, 5, 1, 2), leaf(111), leaf(222)});
     DurationVector v = plainVector();
     v[30] = 4;
     EXPECT_EQ(tree.walk(v), 111);
     v[30] = 5;
     EXPECT_EQ(tree.walk(v), 222);
-    v[30] = 0x80;   // 0xFF80 is not below 5
+    v[30] = 0x80;  // 0xFF80 is not below 5
     EXPECT_EQ(tree.walk(v), 222);
 }
 
-TEST(DurationTreeWalk, MaskHoldsWhenTheValuesBitIsMissing)
-{
-    HandTree tree({outside(0, 30, 0x7FC0, 1, 2), leaf(111), leaf(222)});   // values 1 to 9
+TEST(DurationTreeWalk, MaskHoldsWhenTheValuesBitIsMissing) {
+    HandTree tree({outside(0, 30, 0x7FC0, 1, 2), leaf(111), leaf(222)});  // values 1 to 9
     DurationVector v = plainVector();
     for (uint8_t value : {0, 10, 15, 16, 32, 200}) {
         v[30] = value;
@@ -77,17 +68,15 @@ TEST(DurationTreeWalk, MaskHoldsWhenTheValuesBitIsMissing)
     }
 }
 
-TEST(DurationTreeWalk, BrokenTreesEndWithTheNodeReached)
-{
+TEST(DurationTreeWalk, BrokenTreesEndWithTheNodeReached) {
     DurationVector v = plainVector();
-    EXPECT_EQ(HandTree({below(77, 30, 5, 9, -3)}).walk(v), 77);              // children outside
+    EXPECT_EQ(HandTree({below(77, 30, 5, 9, -3)}).walk(v), 77);                         // children outside
     EXPECT_EQ(HandTree({below(77, 30, 5, 1, 1), below(88, 30, 5, 0, 0)}).walk(v), 77);  // a loop
-    EXPECT_EQ(HandTree({below(66, 33, 5, 1, 1), leaf(1)}).walk(v), 66);       // no such feature
+    EXPECT_EQ(HandTree({below(66, 33, 5, 1, 1), leaf(1)}).walk(v), 66);                 // no such feature
     EXPECT_EQ(HandTree({leaf(55)}).walk(v), 55);
 }
 
-TEST(DurationTreeWalk, EachSubtreeIsChosenByItsTest)
-{
+TEST(DurationTreeWalk, EachSubtreeIsChosenByItsTest) {
     using namespace fon;
     struct Case {
         int subtree;
@@ -97,12 +86,18 @@ TEST(DurationTreeWalk, EachSubtreeIsChosenByItsTest)
     // Each change of the plain vector (subtree 4) makes the first test that
     // holds another one.
     const Case cases[] = {
-        {9, kCurrent + kStressKind, kStressStressed}, {9, kCurrent + kStressKind, kStressGeminate},
-        {9, kCurrent + kStressKind, 0},               {1, kNext + kClass, kClassNone},
-        {2, kCurrent + kVoicing, kVoiceless},         {8, kPrevious + kClass, kClassNone},
-        {3, kWordStresses, 1},                        {7, kCurrent + kClass, kClassLateral},
-        {7, kCurrent + kClass, kClassSemi},           {6, kNext + kStressKind, kStressUnstressed},
-        {5, kCurrent + kPlace, kPlaceVelar},          {4, kCurrent + kPlace, kPlaceLabiodental},
+        {9, kCurrent + kStressKind, kStressStressed},
+        {9, kCurrent + kStressKind, kStressGeminate},
+        {9, kCurrent + kStressKind, 0},
+        {1, kNext + kClass, kClassNone},
+        {2, kCurrent + kVoicing, kVoiceless},
+        {8, kPrevious + kClass, kClassNone},
+        {3, kWordStresses, 1},
+        {7, kCurrent + kClass, kClassLateral},
+        {7, kCurrent + kClass, kClassSemi},
+        {6, kNext + kStressKind, kStressUnstressed},
+        {5, kCurrent + kPlace, kPlaceVelar},
+        {4, kCurrent + kPlace, kPlaceLabiodental},
     };
     std::vector<FonDurationNode> nodes;
     std::array<uint16_t, FON_DURATION_SUBTREES> sizes{};
@@ -120,8 +115,7 @@ TEST(DurationTreeWalk, EachSubtreeIsChosenByItsTest)
 
 // ---- the built-in placeholder ------------------------------------------------
 
-TEST(DurationTreeData, SizesIndexesAndGivenNodes)
-{
+TEST(DurationTreeData, SizesIndexesAndGivenNodes) {
     size_t total = 0;
     for (uint16_t size : FonDurationTree.sizes) {
         EXPECT_GT(size, 0);
@@ -162,8 +156,7 @@ TEST(DurationTreeData, SizesIndexesAndGivenNodes)
     }
 }
 
-TEST(RateTableData, GivenRowsAndLeastValue)
-{
+TEST(RateTableData, GivenRowsAndLeastValue) {
     struct Row {
         int row;
         uint16_t normal, shortPhrase;
@@ -173,11 +166,11 @@ TEST(RateTableData, GivenRowsAndLeastValue)
         EXPECT_EQ(FonRateTable[r.row][10], r.normal);
         EXPECT_EQ(FonRateTable[r.row][11], r.shortPhrase);
         EXPECT_EQ(FonRateScale(r.row, 128, false, speed), r.normal);
-        EXPECT_EQ(FonRateScale(r.row, 300, true, speed), r.shortPhrase);   // the speed chooses no level yet
+        EXPECT_EQ(FonRateScale(r.row, 300, true, speed), r.shortPhrase);  // the speed chooses no level yet
     }
     for (const auto& row : FonRateTable)
         for (uint16_t value : row) EXPECT_GE(value, 5);
-    EXPECT_EQ(FonRateScale(18, 128, false, speed), 5);   // no such row
+    EXPECT_EQ(FonRateScale(18, 128, false, speed), 5);  // no such row
     EXPECT_EQ(FonRateScale(-1, 128, false, speed), 5);
 }
 

@@ -1,7 +1,5 @@
 #include "fon/durations.h"
-
 #include <gtest/gtest.h>
-
 #include "fon/duration_tree.h"
 #include "prosody_fixture.h"
 
@@ -12,8 +10,7 @@ using namespace prosodytest;
 constexpr const char* kTwoSyllables = "p `a t a #";
 constexpr const char* kSixSyllables = "p a t a p a t a p a t `a #";
 
-uint16_t pauseAfter(const std::vector<WordShape>& words, SentenceShape shape = {})
-{
+uint16_t pauseAfter(const std::vector<WordShape>& words, SentenceShape shape = {}) {
     Phrase phrase(words, shape);
     FonComputeDurations(phrase.channel());
     return phrase[phrase.count() - 1].duration;
@@ -29,31 +26,25 @@ struct PauseCase {
 
 class Pauses : public testing::TestWithParam<PauseCase> {};
 
-TEST_P(Pauses, LastAsTheBoundaryAndTagsSay)
-{
+TEST_P(Pauses, LastAsTheBoundaryAndTagsSay) {
     const PauseCase& c = GetParam();
     EXPECT_EQ(pauseAfter({{c.phonemes, c.boundary, 0, c.wordTags}}), c.ms);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ByClass, Pauses,
-    testing::Values(PauseCase{"SosShort", kTwoSyllables, kSOS, "", 56},
-                    PauseCase{"SosNormal", kSixSyllables, kSOS, "", 52},
-                    PauseCase{"Pau", kTwoSyllables, kPAU, "", 10}, PauseCase{"Ne0", kTwoSyllables, kNE0, "", 10},
-                    PauseCase{"Neb", kTwoSyllables, kNEB, "", 100},
-                    PauseCase{"CntShort", kTwoSyllables, kCNT, "", 125},
-                    PauseCase{"CntNormal", kSixSyllables, kCNT, "", 120},
-                    PauseCase{"DdeShort", kTwoSyllables, kDDE, "", 336},
-                    PauseCase{"Dde", kSixSyllables, kDDE, "", 300},
-                    PauseCase{"Default", kSixSyllables, kDIC, "", 500},
-                    PauseCase{"Abo", kTwoSyllables, kABO, "", 10},   // no row of its own
-                    PauseCase{"Fin", kTwoSyllables, kFIN, "", 0},
-                    PauseCase{"TaggedP", kTwoSyllables, kDDE, "\\p400", 400},
-                    PauseCase{"TaggedPWithOthers", kTwoSyllables, kSOS, "\\v=50\\p400", 400}),
+    testing::Values(
+        PauseCase{"SosShort", kTwoSyllables, kSOS, "", 56}, PauseCase{"SosNormal", kSixSyllables, kSOS, "", 52},
+        PauseCase{"Pau", kTwoSyllables, kPAU, "", 10}, PauseCase{"Ne0", kTwoSyllables, kNE0, "", 10},
+        PauseCase{"Neb", kTwoSyllables, kNEB, "", 100}, PauseCase{"CntShort", kTwoSyllables, kCNT, "", 125},
+        PauseCase{"CntNormal", kSixSyllables, kCNT, "", 120}, PauseCase{"DdeShort", kTwoSyllables, kDDE, "", 336},
+        PauseCase{"Dde", kSixSyllables, kDDE, "", 300}, PauseCase{"Default", kSixSyllables, kDIC, "", 500},
+        PauseCase{"Abo", kTwoSyllables, kABO, "", 10},  // no row of its own
+        PauseCase{"Fin", kTwoSyllables, kFIN, "", 0}, PauseCase{"TaggedP", kTwoSyllables, kDDE, "\\p400", 400},
+        PauseCase{"TaggedPWithOthers", kTwoSyllables, kSOS, "\\v=50\\p400", 400}),
     [](const auto& tested) { return tested.param.name; });
 
-TEST(NeutralPause, GrowsWithTheCharactersBeyondTheFirstPhrase)
-{
+TEST(NeutralPause, GrowsWithTheCharactersBeyondTheFirstPhrase) {
     struct Case {
         uint32_t phrases, characters, first;
         uint16_t ms;
@@ -69,8 +60,7 @@ TEST(NeutralPause, GrowsWithTheCharactersBeyondTheFirstPhrase)
     }
 }
 
-TEST(ArticulationMode, WordByWordPausesAndRestoredAfterward)
-{
+TEST(ArticulationMode, WordByWordPausesAndRestoredAfterward) {
     for (auto [boundary, ms] : {std::pair{kCNT, 250}, std::pair{kDDE, 900}, std::pair{kDIC, 1500}}) {
         Phrase phrase({{kTwoSyllables, boundary}});
         phrase.tag(0, "\\Pw");
@@ -86,8 +76,7 @@ TEST(ArticulationMode, WordByWordPausesAndRestoredAfterward)
     EXPECT_EQ(back.channel().articulation, fon::kArticulationWordByWord);
 }
 
-TEST(Presets, OnlyTheTwoMarkersCountAsNone)
-{
+TEST(Presets, OnlyTheTwoMarkersCountAsNone) {
     Phrase plain({{kTwoSyllables, kSOS}});
     FonComputeDurations(plain.channel());
     Phrase preset({{kTwoSyllables, kSOS}});
@@ -95,8 +84,8 @@ TEST(Presets, OnlyTheTwoMarkersCountAsNone)
     preset[2].duration = 2000;
     preset[3].duration = 500;
     preset[4].duration = 1000;
-    preset[5].duration = 77;   // the end record
-    preset.tag(4, "\\p250");   // a pause tagged on the phoneme itself
+    preset[5].duration = 77;  // the end record
+    preset.tag(4, "\\p250");  // a pause tagged on the phoneme itself
     FonComputeDurations(preset.channel());
     EXPECT_EQ(preset[1].duration, plain[1].duration);
     EXPECT_EQ(preset[2].duration, plain[2].duration);
@@ -106,15 +95,13 @@ TEST(Presets, OnlyTheTwoMarkersCountAsNone)
     for (uint32_t j = 0; j < 4; ++j) EXPECT_GT(plain[j].duration, 0u) << j;
 }
 
-uint16_t treeValue(Phrase& phrase, uint32_t j, uint32_t word)
-{
+uint16_t treeValue(Phrase& phrase, uint32_t j, uint32_t word) {
     fon::DurationVector v;
     FonDurationFeatures(v, phrase.channel(), j, fon::syllableOf(phrase.sentence(), j), word);
     return FonDurationTreeLookup(v);
 }
 
-TEST(Lengthening, WordStartsAndTheTrillBeforeAPause)
-{
+TEST(Lengthening, WordStartsAndTheTrillBeforeAPause) {
     // b and $ begin the prosodic word; f ends it.
     Phrase phrase({{"b `a", kCMP}, {"$ `o f", kSOS}, {"f a #", kSOS}});
     uint16_t b = treeValue(phrase, 0, 0), sh = treeValue(phrase, 2, 1), f = treeValue(phrase, 4, 1);
@@ -131,17 +118,16 @@ TEST(Lengthening, WordStartsAndTheTrillBeforeAPause)
     FonComputeDurations(trill.channel());
     EXPECT_EQ(trill[2].duration, 80);
     EXPECT_EQ(fon::lengthened(3), 4);
-    EXPECT_EQ(fon::lengthened(60000), 65535);   // saturates
+    EXPECT_EQ(fon::lengthened(60000), 65535);  // saturates
 }
 
-TEST(SpeedTags, ChangeTheSpeedButNotTheDurations)
-{
+TEST(SpeedTags, ChangeTheSpeedButNotTheDurations) {
     Phrase plain({{kSixSyllables, kSOS}});
     FonComputeDurations(plain.channel());
     Phrase faster({{kSixSyllables, kSOS}});
     faster.tag(0, "\\v=100");
     FonComputeDurations(faster.channel());
-    EXPECT_EQ(faster.channel().speed, 500u);   // the top of the scale meets the range's maximum
+    EXPECT_EQ(faster.channel().speed, 500u);  // the top of the scale meets the range's maximum
     for (uint32_t j = 0; j < plain.count(); ++j) EXPECT_EQ(faster[j].duration, plain[j].duration) << j;
 
     fon::ProsodyChannel& ch = faster.channel();
@@ -157,8 +143,7 @@ TEST(SpeedTags, ChangeTheSpeedButNotTheDurations)
     EXPECT_EQ(ch.speed, 500u);
 }
 
-TEST(Durations, EmptyPhraseEndsTheList)
-{
+TEST(Durations, EmptyPhraseEndsTheList) {
     Phrase phrase({});
     phrase[0].duration = 9;
     FonComputeDurations(phrase.channel());

@@ -14,9 +14,9 @@
 #include "core/stage/text_blocks.h"
 #include "fon/fon_channel.h"
 #include "fon/fon_stage.h"
-#include "testsupport/log_capture.h"
 #include "prosody_fixture.h"
 #include "snv/textconv.h"
+#include "testsupport/log_capture.h"
 
 namespace fontest {
 

@@ -1,17 +1,16 @@
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <string>
-
-#include "core/text/labels.h"
 #include "fon/les_words_reader.h"
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+#include "core/text/labels.h"
 
 namespace {
 
 // A file holding the text, a word block and a string space to read into.
 class Reader {
 public:
-    explicit Reader(const std::string& text, size_t space = 2048) : file_(std::tmpfile()), space_(SNVSpaceAlloc(space)) {
+    explicit Reader(const std::string& text, size_t space = 2048)
+        : file_(std::tmpfile()), space_(SNVSpaceAlloc(space)) {
         std::fputs(text.c_str(), file_);
         std::rewind(file_);
         for (LesWordType& w : words) w.offset = 77;

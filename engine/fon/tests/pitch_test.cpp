@@ -1,7 +1,5 @@
 #include "fon/pitch.h"
-
 #include <gtest/gtest.h>
-
 #include "fon/tone_templates.h"
 #include "prosody_fixture.h"
 #include "snv/textconv.h"
@@ -10,11 +8,10 @@ namespace {
 
 using namespace prosodytest;
 
-constexpr uint16_t kStep = 100;   // ms of every phoneme
+constexpr uint16_t kStep = 100;  // ms of every phoneme
 
 // Durations as a language's FonemaLargo2Stretto would preset them.
-void presetDurations(Phrase& phrase, uint16_t ms = kStep)
-{
+void presetDurations(Phrase& phrase, uint16_t ms = kStep) {
     for (uint32_t j = 0; j < phrase.count(); ++j) phrase[j].duration = ms;
 }
 
@@ -29,13 +26,12 @@ struct Choice {
     uint32_t i, e, e2;
     uint8_t accent;
     int16_t stresses;
-    int expected;   // -1: no template
+    int expected;  // -1: no template
 };
 
 class DefaultChoice : public testing::TestWithParam<Choice> {};
 
-TEST_P(DefaultChoice, PicksTheTemplateOfItsRules)
-{
+TEST_P(DefaultChoice, PicksTheTemplateOfItsRules) {
     const Choice& c = GetParam();
     // Stressed vowels at 1, 3, 4 and 10 for the rules that look past e2.
     Phrase phrase({{"t `a t `a `a t t t t t `a #", kSOS}});
@@ -53,41 +49,39 @@ TEST_P(DefaultChoice, PicksTheTemplateOfItsRules)
 
 constexpr uint32_t kNone = 0xFFFFFFFF;
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, DefaultChoice,
-    testing::Values(Choice{"no stress left", false, 3, 0, 0, kNone, kNone, 0, 0, 0},
-                    Choice{"one stress, final, start", false, 3, 0, 0, 2, kNone, 0, 1, 26},
-                    Choice{"one stress, not final, start", false, 0, 0, 0, 2, kNone, 0, 1, 23},
-                    Choice{"one stress, far", false, 3, 0, 4, 7, kNone, 0, 1, -1},
-                    Choice{"one stress, near, final", false, 3, 0, 4, 6, kNone, 0, 1, 38},
-                    Choice{"one stress, near", false, 1, 0, 4, 6, kNone, 0, 1, 30},
-                    Choice{"two stresses, final", false, 3, 0, 0, 2, 5, 0, 2, 33},
-                    Choice{"two stresses, DDE", false, 3, 4, 0, 2, 5, 0, 2, 28},
-                    Choice{"falling accent", false, 3, 0, 0, 2, 5, 7, 3, 35},
-                    Choice{"emphasis", false, 3, 0, 0, 2, 5, 4, 1, 42},
-                    Choice{"later, final, three", false, 3, 0, 2, 3, 5, 0, 3, 35},
-                    Choice{"later, even", false, 0, 0, 2, 3, 5, 0, 4, 29},
-                    Choice{"later, odd", false, 0, 0, 2, 3, 5, 0, 5, 35},
-                    Choice{"yes/no, final, one stress", true, 3, 7, 0, 2, kNone, 0, 1, 2},
-                    Choice{"wh, final, one stress", true, 3, 10, 0, 2, kNone, 0, 1, 3},
-                    Choice{"yes/no, not final, one stress", true, 0, 7, 0, 2, kNone, 0, 1, 4},
-                    Choice{"start, late stress", true, 3, 10, 0, 5, 7, 0, 4, 9},
-                    Choice{"start, late stress, not final", true, 0, 7, 0, 5, 7, 0, 4, 10},
-                    Choice{"start, early stress", true, 3, 7, 0, 4, 7, 0, 3, 6},
-                    Choice{"later, far", true, 3, 7, 5, 7, 9, 0, 2, -1},
-                    Choice{"later, last stress, final", true, 3, 7, 5, 6, kNone, 0, 1, 12},
-                    Choice{"later, last stress, not final", true, 0, 7, 5, 6, kNone, 0, 1, 14},
-                    Choice{"adjacent, third 6 on", true, 3, 7, 3, 3, 4, 0, 3, 22},
-                    Choice{"adjacent, third 6 on, wh", true, 3, 10, 3, 3, 4, 0, 3, 23},
-                    Choice{"adjacent, third 5 on", true, 3, 7, 1, 1, 2, 0, 3, 20},
-                    Choice{"apart 6", true, 3, 7, 1, 1, 7, 0, 2, 18},
-                    Choice{"apart 5", true, 3, 10, 1, 1, 6, 0, 2, 17}));
+INSTANTIATE_TEST_SUITE_P(Rules, DefaultChoice,
+                         testing::Values(Choice{"no stress left", false, 3, 0, 0, kNone, kNone, 0, 0, 0},
+                                         Choice{"one stress, final, start", false, 3, 0, 0, 2, kNone, 0, 1, 26},
+                                         Choice{"one stress, not final, start", false, 0, 0, 0, 2, kNone, 0, 1, 23},
+                                         Choice{"one stress, far", false, 3, 0, 4, 7, kNone, 0, 1, -1},
+                                         Choice{"one stress, near, final", false, 3, 0, 4, 6, kNone, 0, 1, 38},
+                                         Choice{"one stress, near", false, 1, 0, 4, 6, kNone, 0, 1, 30},
+                                         Choice{"two stresses, final", false, 3, 0, 0, 2, 5, 0, 2, 33},
+                                         Choice{"two stresses, DDE", false, 3, 4, 0, 2, 5, 0, 2, 28},
+                                         Choice{"falling accent", false, 3, 0, 0, 2, 5, 7, 3, 35},
+                                         Choice{"emphasis", false, 3, 0, 0, 2, 5, 4, 1, 42},
+                                         Choice{"later, final, three", false, 3, 0, 2, 3, 5, 0, 3, 35},
+                                         Choice{"later, even", false, 0, 0, 2, 3, 5, 0, 4, 29},
+                                         Choice{"later, odd", false, 0, 0, 2, 3, 5, 0, 5, 35},
+                                         Choice{"yes/no, final, one stress", true, 3, 7, 0, 2, kNone, 0, 1, 2},
+                                         Choice{"wh, final, one stress", true, 3, 10, 0, 2, kNone, 0, 1, 3},
+                                         Choice{"yes/no, not final, one stress", true, 0, 7, 0, 2, kNone, 0, 1, 4},
+                                         Choice{"start, late stress", true, 3, 10, 0, 5, 7, 0, 4, 9},
+                                         Choice{"start, late stress, not final", true, 0, 7, 0, 5, 7, 0, 4, 10},
+                                         Choice{"start, early stress", true, 3, 7, 0, 4, 7, 0, 3, 6},
+                                         Choice{"later, far", true, 3, 7, 5, 7, 9, 0, 2, -1},
+                                         Choice{"later, last stress, final", true, 3, 7, 5, 6, kNone, 0, 1, 12},
+                                         Choice{"later, last stress, not final", true, 0, 7, 5, 6, kNone, 0, 1, 14},
+                                         Choice{"adjacent, third 6 on", true, 3, 7, 3, 3, 4, 0, 3, 22},
+                                         Choice{"adjacent, third 6 on, wh", true, 3, 10, 3, 3, 4, 0, 3, 23},
+                                         Choice{"adjacent, third 5 on", true, 3, 7, 1, 1, 2, 0, 3, 20},
+                                         Choice{"apart 6", true, 3, 7, 1, 1, 7, 0, 2, 18},
+                                         Choice{"apart 5", true, 3, 10, 1, 1, 6, 0, 2, 17}));
 
 // ---- placing and interpolating -------------------------------------------------------
 
-TEST(ToneTemplates, StatementAnchorsFromTheStart)
-{
-    Phrase phrase({{"p `a t a #", kSOS}});   // final statement, one stressed vowel: template 26
+TEST(ToneTemplates, StatementAnchorsFromTheStart) {
+    Phrase phrase({{"p `a t a #", kSOS}});  // final statement, one stressed vowel: template 26
     presetDurations(phrase);
     FonComputePitch(phrase.channel());
     EXPECT_EQ(phrase[0].pitch, 100);
@@ -95,11 +89,10 @@ TEST(ToneTemplates, StatementAnchorsFromTheStart)
     EXPECT_EQ(phrase[2].pitch, raised(-45));
     EXPECT_EQ(phrase[4].pitch, raised(-40));
     EXPECT_EQ(phrase[3].pitch, phrase[2].pitch + (raised(-40) - raised(-45)) / 2);
-    EXPECT_EQ(phrase[5].pitch, 100);   // the end record
+    EXPECT_EQ(phrase[5].pitch, 100);  // the end record
 }
 
-TEST(ToneTemplates, PitchDeltaHalvesEveryRaise)
-{
+TEST(ToneTemplates, PitchDeltaHalvesEveryRaise) {
     Phrase phrase({{"p `a t a #", kSOS}});
     presetDurations(phrase);
     phrase.tag(0, "\\PitchDelta=%50");
@@ -109,36 +102,33 @@ TEST(ToneTemplates, PitchDeltaHalvesEveryRaise)
     EXPECT_EQ(phrase[4].pitch, raised(-20));
 }
 
-TEST(ToneTemplates, YesNoQuestionRisesAtTheEnd)
-{
+TEST(ToneTemplates, YesNoQuestionRisesAtTheEnd) {
     SentenceShape shape;
     shape.kind = kYesNo;
     Phrase phrase({{"p `a t a #", kSOS}}, shape);
     presetDurations(phrase);
     FonComputePitch(phrase.channel());
     EXPECT_EQ(phrase[0].pitch, raised(4));
-    EXPECT_EQ(phrase[1].pitch, raised(10));   // three before the last
+    EXPECT_EQ(phrase[1].pitch, raised(10));  // three before the last
     EXPECT_EQ(phrase[4].pitch, raised(124));
 }
 
-TEST(ToneTemplates, AnchorsClampToThePhrase)
-{
+TEST(ToneTemplates, AnchorsClampToThePhrase) {
     Phrase phrase({{"p `a t a #", kSOS}});
     presetDurations(phrase);
     fon::ProsodyChannel& ch = phrase.channel();
     int32_t last = FON_NO_STRESS;
     const FonToneTemplate t = fon::toneTemplate({{1, -5, 0, 10}, {7, -3, 0, 20}, {5, 9, 0, 30}});
     EXPECT_EQ(FonPlaceToneTemplate(ch, t, last, 0), 4);
-    EXPECT_EQ(phrase[0].pitch, raised(10));   // -5 from 0, and kind 7 below it, both at 0
-    EXPECT_EQ(phrase[4].pitch, raised(30));   // 9 past the end
+    EXPECT_EQ(phrase[0].pitch, raised(10));  // -5 from 0, and kind 7 below it, both at 0
+    EXPECT_EQ(phrase[4].pitch, raised(30));  // 9 past the end
     EXPECT_EQ(last, 4);
 
     int32_t none = 4;
-    EXPECT_EQ(FonPlaceToneTemplate(ch, fon::toneTemplate({{12, 0, 0, 10}}), none, 2), 2);   // skipped
+    EXPECT_EQ(FonPlaceToneTemplate(ch, fon::toneTemplate({{12, 0, 0, 10}}), none, 2), 2);  // skipped
 }
 
-TEST(ToneTemplates, AnchorKindsNameTheirPhonemes)
-{
+TEST(ToneTemplates, AnchorKindsNameTheirPhonemes) {
     // 0 1 2 3 4 5 6 7 8 9 10
     // t a t `a p `o t e k `a #
     Phrase phrase({{"t a t `a p `o t e k `a #", kSOS}});
@@ -148,13 +138,13 @@ TEST(ToneTemplates, AnchorKindsNameTheirPhonemes)
         uint32_t kind;
         int8_t offset;
         uint32_t position;
-        int32_t phoneme;   // -1: skipped
+        int32_t phoneme;  // -1: skipped
     };
     const Case cases[] = {
-        {0, 2, 0, 2},  {0, 0, 1, -1}, {1, 0, 1, 1},  {2, 0, 2, -1}, {2, 0, 0, 0},  {3, 0, 3, -1},
-        {3, 0, 1, 1},  {5, 0, 4, 10}, {6, 0, 4, 9},  {6, 0, 10, 10}, {7, 0, 6, 9}, {8, 0, 0, 1},
-        {8, 0, 2, -1}, {9, 0, 0, 3},  {9, 2, 0, -1}, {10, 0, 0, 5}, {11, 0, 0, 9}, {11, 0, 6, 10},
-        {12, 0, 0, 1}, {12, 0, 2, -1}, {13, 0, 0, 1}, {14, 0, 4, 7}, {15, 0, 0, -1},
+        {0, 2, 0, 2},  {0, 0, 1, -1},  {1, 0, 1, 1},  {2, 0, 2, -1},  {2, 0, 0, 0},   {3, 0, 3, -1},
+        {3, 0, 1, 1},  {5, 0, 4, 10},  {6, 0, 4, 9},  {6, 0, 10, 10}, {7, 0, 6, 9},   {8, 0, 0, 1},
+        {8, 0, 2, -1}, {9, 0, 0, 3},   {9, 2, 0, -1}, {10, 0, 0, 5},  {11, 0, 0, 9},  {11, 0, 6, 10},
+        {12, 0, 0, 1}, {12, 0, 2, -1}, {13, 0, 0, 1}, {14, 0, 4, 7},  {15, 0, 0, -1},
     };
     for (const Case& c : cases) {
         for (uint32_t j = 0; j <= phrase.count(); ++j) phrase[j].pitch = 0;
@@ -171,31 +161,29 @@ TEST(ToneTemplates, AnchorKindsNameTheirPhonemes)
     }
 }
 
-TEST(Interpolation, FollowsTheDurationsWithoutOverflow)
-{
+TEST(Interpolation, FollowsTheDurationsWithoutOverflow) {
     Phrase phrase({{"t a t a t a #", kSOS}});
-    presetDurations(phrase, 400);   // 100 x 800 ms overflows 16 bits
+    presetDurations(phrase, 400);  // 100 x 800 ms overflows 16 bits
     phrase[0].pitch = 100;
-    FonInterpolatePitch(phrase.sentence(), 0, 2, 100, 500);   // 400 Hz apart
+    FonInterpolatePitch(phrase.sentence(), 0, 2, 100, 500);  // 400 Hz apart
     EXPECT_EQ(phrase[1].pitch, 300);
     phrase[2].pitch = 500;
     phrase[2].duration = 0;
     phrase[3].duration = 0;
-    FonInterpolatePitch(phrase.sentence(), 2, 4, 500, 100);   // no time passes: all at the start
+    FonInterpolatePitch(phrase.sentence(), 2, 4, 500, 100);  // no time passes: all at the start
     EXPECT_EQ(phrase[3].pitch, 500);
     FonInterpolatePitch(phrase.sentence(), 0, 60, 100, 500);  // never past the phrase
     EXPECT_EQ(phrase[7].pitch, 0);
 }
 
-TEST(Monotonic, HoldsUntilSwitchedOff)
-{
+TEST(Monotonic, HoldsUntilSwitchedOff) {
     Phrase phrase({{"p `a t a p `o t e #", kSOS}});
     presetDurations(phrase);
     phrase.tag(0, "\\m120");
     phrase.tag(4, "\\m");
     FonComputePitch(phrase.channel());
     for (uint32_t j = 0; j < 4; ++j) EXPECT_EQ(phrase[j].pitch, 120) << j;
-    EXPECT_NE(phrase[5].pitch, 120);   // templates again
+    EXPECT_NE(phrase[5].pitch, 120);  // templates again
     EXPECT_EQ(phrase.channel().monotonic, 0u);
 
     fon::ProsodyChannel& ch = phrase.channel();
@@ -207,8 +195,7 @@ TEST(Monotonic, HoldsUntilSwitchedOff)
     }
 }
 
-TEST(PitchDelta, EveryFormOfTheValue)
-{
+TEST(PitchDelta, EveryFormOfTheValue) {
     Phrase phrase({{"p `a t a #", kSOS}});
     fon::ProsodyChannel& ch = phrase.channel();
     const int32_t b = 100, a = raised(40) - b;
@@ -219,12 +206,20 @@ TEST(PitchDelta, EveryFormOfTheValue)
         int32_t from, percent;
     };
     const Case cases[] = {
-        {"", 40, 100},        {"+%20", 100, 120},   {"-%150", 100, 0},  {"=%50", 80, 40},
-        {"+Hz10", 100, (a + 5) * 100 / a},           {"-Hz10", 100, (a - 5) * 100 / a},
-        {"-Hz1000", 100, 0},  {"=Hz20", 100, 10 * 100 / a},
-        {"+20", 100, (a + s(10) - b) * 100 / a},     {"-20", 100, (a + b - s(10)) * 100 / a},
-        {"-2000", 100, 0},    {"=50", 100, m * 100 / a},
-        {"x5", 70, 70},       {"+%x", 70, 70},
+        {"", 40, 100},
+        {"+%20", 100, 120},
+        {"-%150", 100, 0},
+        {"=%50", 80, 40},
+        {"+Hz10", 100, (a + 5) * 100 / a},
+        {"-Hz10", 100, (a - 5) * 100 / a},
+        {"-Hz1000", 100, 0},
+        {"=Hz20", 100, 10 * 100 / a},
+        {"+20", 100, (a + s(10) - b) * 100 / a},
+        {"-20", 100, (a + b - s(10)) * 100 / a},
+        {"-2000", 100, 0},
+        {"=50", 100, m * 100 / a},
+        {"x5", 70, 70},
+        {"+%x", 70, 70},
     };
     for (const Case& c : cases) {
         phrase.sentence().phrases[0].pitchPercent = static_cast<uint16_t>(c.from);
@@ -234,8 +229,7 @@ TEST(PitchDelta, EveryFormOfTheValue)
     }
 }
 
-TEST(PitchContour, RunsFromTheFirstTargetToTheLast)
-{
+TEST(PitchContour, RunsFromTheFirstTargetToTheLast) {
     Phrase phrase({{"t a t a t a t a #", kSOS}});
     presetDurations(phrase);
     for (uint32_t j = 0; j < phrase.count(); ++j) phrase[j].pitch = 150;
@@ -252,21 +246,27 @@ TEST(PitchContour, RunsFromTheFirstTargetToTheLast)
     Phrase open({{"t a t a #", kSOS}});
     open[1].pitch = 150;
     open.tag(1, "\\PitchContour=0;+10");
-    EXPECT_EQ(FonPitchContour(open.channel(), 1), 1u);   // no end: nothing happens
+    EXPECT_EQ(FonPitchContour(open.channel(), 1), 1u);  // no end: nothing happens
     EXPECT_EQ(open[1].pitch, 150);
 }
 
-TEST(PitchContour, TargetForms)
-{
+TEST(PitchContour, TargetForms) {
     Phrase phrase({{"t a t a #", kSOS}});
     presetDurations(phrase);
     struct Case {
         const char* target;
         uint16_t hz;
     };
-    const Case cases[] = {{"+%10", 220}, {"-%10", 180}, {"+Hz30", 230}, {"-Hz30", 170}, {"-Hz300", 50},
-                          {"+12", SNVScaleBySemitones(200, 12)}, {"-12", SNVScaleBySemitones(200, -12)},
-                          {"Hz140", 140}, {"=50", 100}, {"what", 0}};
+    const Case cases[] = {{"+%10", 220},
+                          {"-%10", 180},
+                          {"+Hz30", 230},
+                          {"-Hz30", 170},
+                          {"-Hz300", 50},
+                          {"+12", SNVScaleBySemitones(200, 12)},
+                          {"-12", SNVScaleBySemitones(200, -12)},
+                          {"Hz140", 140},
+                          {"=50", 100},
+                          {"what", 0}};
     for (const Case& c : cases) {
         phrase[1].pitch = 200;
         phrase.tag(1, std::string("\\PitchContour=0;") + c.target);
@@ -277,8 +277,7 @@ TEST(PitchContour, TargetForms)
     }
 }
 
-TEST(ComputePitch, EmptyPhraseOnlyEndsTheList)
-{
+TEST(ComputePitch, EmptyPhraseOnlyEndsTheList) {
     Phrase phrase({});
     FonComputePitch(phrase.channel());
     EXPECT_EQ(phrase[0].pitch, 100);

@@ -1,10 +1,8 @@
 // The engine's own prosodic labels of a phoneme list.
-#include <gtest/gtest.h>
-
-#include <vector>
-
-#include "core/text/labels.h"
 #include "fon/prosodic_labels.h"
+#include <gtest/gtest.h>
+#include <vector>
+#include "core/text/labels.h"
 #include "phonetics/tests/phoneme_fixture.h"
 
 namespace {
@@ -14,17 +12,29 @@ TEST(DefaultProsodicLabels, LabelsFollowTheStressThePauseAndTheModality) {
     const struct {
         const char* what;
         std::vector<const char*> names;
-        std::vector<uint8_t> marks;   // the labels handed in: FON_LABEL_Y marks a word end
+        std::vector<uint8_t> marks;  // the labels handed in: FON_LABEL_Y marks a word end
         char modality;
         std::vector<uint8_t> expected;
     } cases[] = {
-        {"final statement", {"#", "p", "`a", "p", "a", "@"}, {0, 0, 0, 0, 0, 0}, 'D',
+        {"final statement",
+         {"#", "p", "`a", "p", "a", "@"},
+         {0, 0, 0, 0, 0, 0},
+         'D',
          {N, FON_LABEL_F, FON_LABEL_P, FON_LABEL_C, FON_LABEL_W, FON_LABEL_W}},
-        {"question", {"#", "p", "`a", "p", "a", "@"}, {0, 0, 0, 0, 0, 0}, 'I',
+        {"question",
+         {"#", "p", "`a", "p", "a", "@"},
+         {0, 0, 0, 0, 0, 0},
+         'I',
          {N, FON_LABEL_F, FON_LABEL_P, FON_LABEL_S, FON_LABEL_U, FON_LABEL_U}},
-        {"word end after the stress", {"p", "`a", "p", "a"}, {0, 0, FON_LABEL_Y, 0}, 'D',
+        {"word end after the stress",
+         {"p", "`a", "p", "a"},
+         {0, 0, FON_LABEL_Y, 0},
+         'D',
          {FON_LABEL_F, 0, FON_LABEL_A, FON_LABEL_U}},
-        {"stress on the first phoneme", {"`a", "p", "a", "#"}, {0, 0, 0, 0}, 'D',
+        {"stress on the first phoneme",
+         {"`a", "p", "a", "#"},
+         {0, 0, 0, 0},
+         'D',
          {FON_LABEL_M, FON_LABEL_S, FON_LABEL_U, FON_LABEL_U}},
         {"one phoneme", {"a"}, {0}, 'D', {FON_LABEL_V}},
         // A lone pause leaves nothing to label after it.

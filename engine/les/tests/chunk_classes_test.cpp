@@ -1,10 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
 #include "core/descriptors/descriptors.h"
 #include "core/record/change_payloads.h"
 #include "core/text/labels.h"

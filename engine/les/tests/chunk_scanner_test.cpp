@@ -1,11 +1,9 @@
+#include "les/chunk_scanner.h"
 #include <gtest/gtest.h>
-
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "les/chunk_scanner.h"
 #include "toy_language.h"
 
 // Kinds print by name in failure messages.
@@ -47,33 +45,47 @@ struct ScanCase {
 };
 
 const ScanCase kScanCases[] = {
-    {"a dot after a word ends a sentence", "Mr. Smith", Mode::Plain,
+    {"a dot after a word ends a sentence",
+     "Mr. Smith",
+     Mode::Plain,
      {{K::PAROLA, "Mr"}, {K::PUNTEGGIATURA, "."}, {K::PAROLA, "Smith"}}},
     {"dotted initials before a blank", "U.S.A. next", Mode::Plain, {{K::SIGLA, "U.S.A."}, {K::PAROLA, "next"}}},
     {"two letters after an initial start a word", "A.Bc", Mode::Plain, {{K::SIGLA, "A."}, {K::PAROLA, "Bc"}}},
     {"abbreviation with letters between dots", "e.g. x", Mode::Plain, {{K::SIGLA, "e.g."}, {K::PAROLA, "x"}}},
-    {"punctuation after initials is its own chunk", "U.S., then", Mode::Plain,
+    {"punctuation after initials is its own chunk",
+     "U.S., then",
+     Mode::Plain,
      {{K::SIGLA, "U.S."}, {K::PUNTEGGIATURA, ","}, {K::PAROLA, "then"}}},
     {"a dot between letters makes a word an initialism", "Co.uk", Mode::Plain, {{K::SIGLA, "Co.uk"}}},
-    {"punctuation after an abbreviation's dot stands apart", "etc., and", Mode::Plain,
+    {"punctuation after an abbreviation's dot stands apart",
+     "etc., and",
+     Mode::Plain,
      {{K::PAROLA, "etc"}, {K::PUNTEGGIATURA, "."}, {K::PUNTEGGIATURA, ","}, {K::PAROLA, "and"}}},
-    {"numbers with their separators and signs", "3.14 1,000 10:30 12/05/2004 -5 10-15", Mode::Plain,
+    {"numbers with their separators and signs",
+     "3.14 1,000 10:30 12/05/2004 -5 10-15",
+     Mode::Plain,
      {{K::NUMERO, "3.14"},
       {K::NUMERO, "1,000"},
       {K::NUMERO, "10:30"},
       {K::NUMERO, "12/05/2004"},
       {K::NUMERO, "-5"},
       {K::NUMERO, "10-15"}}},
-    {"a final dot leaves the number", "3. Next", Mode::Plain,
+    {"a final dot leaves the number",
+     "3. Next",
+     Mode::Plain,
      {{K::NUMERO, "3"}, {K::PUNTEGGIATURA, "."}, {K::PAROLA, "Next"}}},
     {"letters then digits", "abc123", Mode::Plain, {{K::PAROLA, "abc"}, {K::NUMERO, "123"}}},
     {"a symbol after a number", "50%", Mode::Plain, {{K::NUMERO, "50"}, {K::SPECIALE, "%"}}},
     {"an apostrophe inside a word", "l'uomo", Mode::Plain, {{K::PAROLA, "l'uomo"}}},
     {"an opening apostrophe", "'uomo", Mode::Plain, {{K::PUNTEGGIATURA, "'"}, {K::PAROLA, "uomo"}}},
-    {"a hyphen between letters", "anti-war", Mode::Plain,
+    {"a hyphen between letters",
+     "anti-war",
+     Mode::Plain,
      {{K::PAROLA, "anti"}, {K::SPECIALE, "-"}, {K::PAROLA, "war"}}},
     {"pluses after a letter", "B++", Mode::Plain, {{K::PAROLA, "B"}, {K::PUNTEGGIATURA, "++"}}},
-    {"other dashes are written as hyphens", "a \x96 b x\x97y", Mode::Plain,
+    {"other dashes are written as hyphens",
+     "a \x96 b x\x97y",
+     Mode::Plain,
      {{K::PAROLA, "a"},
       {K::PUNTEGGIATURA, "-"},
       {K::PAROLA, "b"},
@@ -81,33 +93,56 @@ const ScanCase kScanCases[] = {
       {K::SPECIALE, "-"},
       {K::PAROLA, "y"}}},
     {"the pause sign is punctuation", "fin\xB6", Mode::Plain, {{K::PAROLA, "fin"}, {K::PUNTEGGIATURA, "\xB6"}}},
-    {"quotes around a word", "\"hi\"", Mode::Plain,
+    {"quotes around a word",
+     "\"hi\"",
+     Mode::Plain,
      {{K::PUNTEGGIATURA, "\""}, {K::PAROLA, "hi"}, {K::PUNTEGGIATURA, "\""}}},
-    {"the second double quote ends its chunk", "\"\"\"", Mode::Plain,
+    {"the second double quote ends its chunk",
+     "\"\"\"",
+     Mode::Plain,
      {{K::PUNTEGGIATURA, "\"\""}, {K::PUNTEGGIATURA, "\""}}},
-    {"brackets and a question mark", "(see) why?", Mode::Plain,
-     {{K::PUNTEGGIATURA, "("}, {K::PAROLA, "see"}, {K::PUNTEGGIATURA, ")"}, {K::PAROLA, "why"},
+    {"brackets and a question mark",
+     "(see) why?",
+     Mode::Plain,
+     {{K::PUNTEGGIATURA, "("},
+      {K::PAROLA, "see"},
+      {K::PUNTEGGIATURA, ")"},
+      {K::PAROLA, "why"},
       {K::PUNTEGGIATURA, "?"}}},
     {"Latin-1 letters", "\xE0 caf\xE9", Mode::Plain, {{K::PAROLA, "\xE0"}, {K::PAROLA, "caf\xE9"}}},
     {"tags follow one another", "\\{k1\\{p200", Mode::Plain, {{K::TAG, "\\{k1"}, {K::TAG, "\\{p200"}}},
     {"a tag takes what follows up to a blank", "\\fa-b.c x", Mode::Plain, {{K::TAG, "\\fa-b.c"}, {K::PAROLA, "x"}}},
     {"a lone backslash is a tag", "a \\", Mode::Plain, {{K::PAROLA, "a"}, {K::TAG, "\\"}}},
-    {"two backslashes are special characters", "a\\\\b", Mode::Plain,
+    {"two backslashes are special characters",
+     "a\\\\b",
+     Mode::Plain,
      {{K::PAROLA, "a"}, {K::SPECIALE, "\\\\"}, {K::PAROLA, "b"}}},
-    {"an address without its final dot", "www.example.com. Next", Mode::Plain,
+    {"an address without its final dot",
+     "www.example.com. Next",
+     Mode::Plain,
      {{K::INTERNET, "www.example.com"}, {K::PUNTEGGIATURA, "."}, {K::PAROLA, "Next"}}},
-    {"an e-mail address", "write to jo@ex.org", Mode::Plain,
+    {"an e-mail address",
+     "write to jo@ex.org",
+     Mode::Plain,
      {{K::PAROLA, "write"}, {K::PAROLA, "to"}, {K::INTERNET, "jo@ex.org"}}},
     // TaggedText off: a backslash starts a tag only before "{".
-    {"a backslash without brace is a symbol", "\\k1", Mode::Untagged,
+    {"a backslash without brace is a symbol",
+     "\\k1",
+     Mode::Untagged,
      {{K::SPECIALE, "\\"}, {K::PAROLA, "k"}, {K::NUMERO, "1"}}},
     {"a backslash with brace still starts a tag", "\\{k1 x", Mode::Untagged, {{K::TAG, "\\{k1"}, {K::PAROLA, "x"}}},
     // Sub-token mode: the inside of initialisms and addresses.
-    {"no addresses inside an address", "jo@ex.org", Mode::SubToken,
+    {"no addresses inside an address",
+     "jo@ex.org",
+     Mode::SubToken,
      {{K::PAROLA, "jo"}, {K::SPECIALE, "@"}, {K::PAROLA, "ex"}, {K::SPECIALE, "."}, {K::PAROLA, "org"}}},
-    {"a hyphen is a special character", "ab-c", Mode::SubToken,
+    {"a hyphen is a special character",
+     "ab-c",
+     Mode::SubToken,
      {{K::PAROLA, "ab"}, {K::SPECIALE, "-"}, {K::PAROLA, "c"}}},
-    {"a tag keeps what would be special characters", "x\\fa-b.c", Mode::SubToken,
+    {"a tag keeps what would be special characters",
+     "x\\fa-b.c",
+     Mode::SubToken,
      {{K::PAROLA, "x"}, {K::TAG, "\\fa-b.c"}}},
 };
 
@@ -167,19 +202,24 @@ TEST(ChunkScanner, EndsWhereOnlyWhiteSpaceIsLeft) {
 }
 
 TEST(ChunkScanner, NamesEveryKind) {
-    const std::pair<LesChunkKind, const char*> names[] = {
-        {K::SKIP, "SKIP"}, {K::NUMERO, "NUMERO"}, {K::SPECIALE, "SPECIALE"}, {K::PAROLA, "PAROLA"},
-        {K::SIGLA, "SIGLA"}, {K::TAG, "TAG"}, {K::PUNTEGGIATURA, "PUNTEGGIATURA"}, {K::FINE, "FINE"},
-        {K::INTERNET, "INTERNET"}, {static_cast<LesChunkKind>(9), "ERRORE"}};
+    const std::pair<LesChunkKind, const char*> names[] = {{K::SKIP, "SKIP"},
+                                                          {K::NUMERO, "NUMERO"},
+                                                          {K::SPECIALE, "SPECIALE"},
+                                                          {K::PAROLA, "PAROLA"},
+                                                          {K::SIGLA, "SIGLA"},
+                                                          {K::TAG, "TAG"},
+                                                          {K::PUNTEGGIATURA, "PUNTEGGIATURA"},
+                                                          {K::FINE, "FINE"},
+                                                          {K::INTERNET, "INTERNET"},
+                                                          {static_cast<LesChunkKind>(9), "ERRORE"}};
     for (const auto& [kind, name] : names) EXPECT_STREQ(LesChunkKindName(kind), name);
 }
 
 TEST(ChunkScanner, TellsAddresses) {
     const std::pair<const char*, bool> cases[] = {
-        {"www.x.org", true},   {"WWW.x.org", false}, {"ftp.x", true},     {"ftp://x", true},
-        {"http://x", true},    {"file://x", true},   {"mailto://x", true}, {"news://x", true},
-        {"a@b", true},         {"\\a@b", false},     {"(a@b", false},      {"a b@c", false},
-        {"abc", false},        {"", false},
+        {"www.x.org", true}, {"WWW.x.org", false}, {"ftp.x", true},    {"ftp://x", true}, {"http://x", true},
+        {"file://x", true},  {"mailto://x", true}, {"news://x", true}, {"a@b", true},     {"\\a@b", false},
+        {"(a@b", false},     {"a b@c", false},     {"abc", false},     {"", false},
     };
     for (const auto& [text, address] : cases)
         EXPECT_EQ(LesIsInternetChunk(text, static_cast<int32_t>(std::string(text).size())), address) << text;
@@ -188,8 +228,8 @@ TEST(ChunkScanner, TellsAddresses) {
 
 TEST(ChunkScanner, TellsDottedInitials) {
     const std::pair<const char*, bool> cases[] = {
-        {"A.", true},  {"U.S.A.", true}, {"U.S.A", true}, {"e.g.", true}, {"A", false},
-        {"AB.", false}, {"A..B", false}, {"Ab.c", false}, {"A.1.", false}, {"\xC0.", false},
+        {"A.", true},   {"U.S.A.", true}, {"U.S.A", true}, {"e.g.", true},  {"A", false},
+        {"AB.", false}, {"A..B", false},  {"Ab.c", false}, {"A.1.", false}, {"\xC0.", false},
     };
     for (const auto& [chunk, initials] : cases)
         EXPECT_EQ(LesIsDottedInitials(chunk, toy::graphemes()), initials) << chunk;
@@ -214,8 +254,8 @@ TEST(ChunkScanner, LettersComeFromTheGraphemeTable) {
 }
 
 TEST(ChunkScanner, CountsChunksWithTagsRecognised) {
-    const std::pair<const char*, int32_t> cases[] = {
-        {"new york city", 3}, {"Dr.", 2}, {"\\xNASA", 1}, {"\\fa-e x", 2}, {"", 0}, {"  ", 0}};
+    const std::pair<const char*, int32_t> cases[] = {{"new york city", 3}, {"Dr.", 2}, {"\\xNASA", 1},
+                                                     {"\\fa-e x", 2},      {"", 0},    {"  ", 0}};
     for (const auto& [text, count] : cases) EXPECT_EQ(LesCountChunks(text, toy::graphemes()), count) << text;
     EXPECT_EQ(LesCountChunks(nullptr, toy::graphemes()), 0);
 }

@@ -4,10 +4,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
-
 #include "core/stage/channel_records.h"
 #include "les/language.h"
 #include "les/les_stage.h"
@@ -42,8 +40,7 @@ public:
         if (withLanguage) setLanguage();
     }
     // A channel whose language is a module already loaded into library.
-    LesRig(const SNVLibrary& library, const SNVVoiceSwitch& language)
-        : space_(SNVSpaceAlloc(2048)), library_(library) {
+    LesRig(const SNVLibrary& library, const SNVVoiceSwitch& language) : space_(SNVSpaceAlloc(2048)), library_(library) {
         open();
         LesSetLanguage(*channel_, language);
     }
@@ -112,8 +109,15 @@ private:
         params_.pauses = SNV_PAUSES_PHRASE;
         EXPECT_EQ(LesIniGlob(&session_), SNV_OK);
         const SNVChannelSetup setup = {
-            .moduleData = session_, .workSpace = space_, .quiet = 0, .log = &log.ctx, .shared = &shared_,
-            .params = &params_, .language = &inForce_, .url = nullptr, .loadingMode = 'd',
+            .moduleData = session_,
+            .workSpace = space_,
+            .quiet = 0,
+            .log = &log.ctx,
+            .shared = &shared_,
+            .params = &params_,
+            .language = &inForce_,
+            .url = nullptr,
+            .loadingMode = 'd',
         };
         EXPECT_EQ(LesIniChan(&channel_, setup, false), SNV_OK);
     }

@@ -1,13 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
-
 #include "core/record/change_payloads.h"
 #include "core/text/labels.h"
 #include "les/sentence_builder.h"
@@ -123,8 +121,8 @@ TEST_F(LesStage, TheLanguagesLesChannelDecidesWhetherNumbersAreSetUp) {
         toy::LesPair pair;
         bool opened;
     };
-    for (const Case& c : {Case{toy::LesPair::kNull, true}, Case{toy::LesPair::kOpens, true},
-                          Case{toy::LesPair::kFails, false}}) {
+    for (const Case& c :
+         {Case{toy::LesPair::kNull, true}, Case{toy::LesPair::kOpens, true}, Case{toy::LesPair::kFails, false}}) {
         toy::module() = {};
         toy::module().lesPair = c.pair;
         {

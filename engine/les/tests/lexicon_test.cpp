@@ -1,14 +1,12 @@
-#include <gtest/gtest.h>
-
+#include "les/lexicon.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
-
 #include "les/chunk_scanner.h"
-#include "les/lexicon.h"
 #include "testsupport/log_capture.h"
 #include "testsupport/tempdir.h"
 #include "toy_language.h"
@@ -82,23 +80,23 @@ struct LookupCase {
 };
 
 const LookupCase kBasicLookups[] = {
-    {"St", "saint", 1},                 // left side folded at load
-    {"ST", "saint", 1},                 // chunk folded at look-up
+    {"St", "saint", 1},  // left side folded at load
+    {"ST", "saint", 1},  // chunk folded at look-up
     {"st", "saint", 1},
-    {"NASA", "the agency", 1},          // exact entry
-    {"nasa", "", 0},                    // an exact entry keeps its case
-    {"new york city", "gotham", 3},     // the longest multi-word entry wins
+    {"NASA", "the agency", 1},       // exact entry
+    {"nasa", "", 0},                 // an exact entry keeps its case
+    {"new york city", "gotham", 3},  // the longest multi-word entry wins
     {"new york", "big apple", 2},
     {"NEW York", "big apple", 2},
-    {"new jersey", "nu", 1},            // no multi-word entry completes: the simple one
-    {"new \\{k1 york", "big apple", 3}, // a tag between the chunks is covered
-    {"Dr. Smith", "doctor", 2},         // "Dr." is two chunks
+    {"new jersey", "nu", 1},             // no multi-word entry completes: the simple one
+    {"new \\{k1 york", "big apple", 3},  // a tag between the chunks is covered
+    {"Dr. Smith", "doctor", 2},          // "Dr." is two chunks
     {"dr.", "doctor", 2},
-    {"caf\xE8", "coffee", 1},           // both sides normalised: grave made acute
+    {"caf\xE8", "coffee", 1},  // both sides normalised: grave made acute
     {"caf\xE9", "coffee", 1},
     {"hello", "\\fa-e-o", 1},
     {"chip", "\\FtS-a-n", 1},
-    {"123", "", 0},                     // expression entries are not LES's
+    {"123", "", 0},  // expression entries are not LES's
     {"saint", "", 0},
 };
 

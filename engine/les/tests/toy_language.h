@@ -5,7 +5,6 @@
 #include <array>
 #include <cstring>
 #include <iterator>
-
 #include "core/stage/phoneme_table.h"
 #include "core/testing/latin_graphemes.h"
 #include "snv/langtables.h"

@@ -11,7 +11,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
 #include "core/stage/descriptor_record.h"
 #include "core/stage/language_module.h"
 #include "toy_language.h"
@@ -29,7 +28,7 @@ struct Module {
     int numberSetups = 0;
     int lesOpens = 0;
     int lesCloses = 0;
-    std::vector<uint32_t> dottedAsked;         // Pronunciabile's dotted flags
+    std::vector<uint32_t> dottedAsked;                     // Pronunciabile's dotted flags
     std::vector<std::pair<int32_t, std::string>> numbers;  // number kind and text of each reading
 };
 
@@ -53,7 +52,7 @@ inline const char* numberWord(int32_t) { return "number"; }
 // each group of three counted from the right.
 inline char* numberChunk(LesSentenceType*, int32_t kind, int32_t, const char*, LesChunkType*, char* out,
                          const char* text) {
-    static const char* const kDigits[] = {"zero", "one", "two", "three", "four",
+    static const char* const kDigits[] = {"zero", "one", "two",   "three", "four",
                                           "five", "six", "seven", "eight", "nine"};
     module().numbers.push_back({kind, text});
     std::string reading;

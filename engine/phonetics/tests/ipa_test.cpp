@@ -1,27 +1,22 @@
 #include "phonetics/ipa.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace {
 
-std::u16string TextOf(IpaCode code)
-{
+std::u16string TextOf(IpaCode code) {
     char16_t out[IPA_TEXT_UNITS];
     IpaCodeToText(code, out);
     return out;
 }
 
-std::u16string BaseTextOf(IpaCode code)
-{
+std::u16string BaseTextOf(IpaCode code) {
     char16_t out[IPA_BASE_TEXT_UNITS];
     IpaCodeBaseText(code, out);
     return out;
 }
 
-IpaCode Pack(std::u16string units)
-{
+IpaCode Pack(std::u16string units) {
     units.resize(IPA_INPUT_UNITS, 0);
     return IpaTextToCode(units.data());
 }
@@ -30,7 +25,7 @@ struct PackCase {
     const char* what;
     std::u16string input;
     IpaCode code;
-    std::u16string text;   // what the code reads back as
+    std::u16string text;  // what the code reads back as
 };
 
 // Besides the layouts themselves, several codes are those a language module's
@@ -50,15 +45,16 @@ const PackCase kPackCases[] = {
     {"a zero unit ends the input", std::u16string(u"a\0b", 3), 0x00C00000, u"a"},
     // Two modifiers and three small symbols: the layout says whether the pair
     // slot holds the even or the odd member.
-    {"second modifier even: layout 3", u"a\u02C8\u02B0\u0303\u0306\u030A", 0x00602345, u"\u02C8a\u02B0\u0303\u0306\u030A"},
-    {"second modifier odd: layout 4", u"a\u02C8\u02B1\u0303\u0306\u030A", 0x00802345, u"\u02C8a\u02B1\u0303\u0306\u030A"},
+    {"second modifier even: layout 3", u"a\u02C8\u02B0\u0303\u0306\u030A", 0x00602345,
+     u"\u02C8a\u02B0\u0303\u0306\u030A"},
+    {"second modifier odd: layout 4", u"a\u02C8\u02B1\u0303\u0306\u030A", 0x00802345,
+     u"\u02C8a\u02B1\u0303\u0306\u030A"},
     {"two bases, third modifier odd: layout 1", u"ts\u02B0\u02D0\u02CC", 0x27248820, u"ts\u02B0\u02D0\u02CC"},
     {"two bases, third modifier even: layout 0", u"ts\u02B0\u02D0\u02C8", 0x27048820, u"\u02C8ts\u02B0\u02D0"},
     {"two bases, one modifier, two small: layout 3", u"ts\u02D0\u0303\u0306", 0x27648468, u"ts\u02D0\u0303\u0306"},
 };
 
-TEST(IpaPacking, PacksAndReadsBack)
-{
+TEST(IpaPacking, PacksAndReadsBack) {
     for (const PackCase& c : kPackCases) {
         SCOPED_TRACE(c.what);
         IpaCode code = Pack(c.input);
@@ -67,26 +63,24 @@ TEST(IpaPacking, PacksAndReadsBack)
     }
 }
 
-TEST(IpaPacking, RefusesWhatNoLayoutHolds)
-{
+TEST(IpaPacking, RefusesWhatNoLayoutHolds) {
     const std::u16string refused[] = {
-        u"",                                        // no base
-        u"\u02C8\u0303",                            // diacritics only
-        u"tsa",                                     // three bases
-        u"a\u02C8\u02CC\u02D0\u02D1\u02B0",         // five modifiers
-        u"a\u02C8\u02CC\u0303\u0306\u030A\u030F",   // two modifiers, four small
-        u"ts\u02C8\u0303\u0306\u030A",              // two bases, one modifier, three small
-        u"ts\u02C8\u02CC\u02D0\u02D1",              // two bases, four modifiers
+        u"",                                       // no base
+        u"\u02C8\u0303",                           // diacritics only
+        u"tsa",                                    // three bases
+        u"a\u02C8\u02CC\u02D0\u02D1\u02B0",        // five modifiers
+        u"a\u02C8\u02CC\u0303\u0306\u030A\u030F",  // two modifiers, four small
+        u"ts\u02C8\u0303\u0306\u030A",             // two bases, one modifier, three small
+        u"ts\u02C8\u02CC\u02D0\u02D1",             // two bases, four modifiers
     };
     for (const std::u16string& units : refused) EXPECT_EQ(Pack(units), IPA_CODE_NONE);
 }
 
-TEST(IpaPacking, CodesWithoutSymbolReadAsEmpty)
-{
+TEST(IpaPacking, CodesWithoutSymbolReadAsEmpty) {
     const IpaCode none[] = {
         IPA_CODE_NONE,
-        0xF0C00000,   // base index 120
-        0x01FF0000,   // second base index 127
+        0xF0C00000,  // base index 120
+        0x01FF0000,  // second base index 127
     };
     for (IpaCode code : none) {
         EXPECT_FALSE(IpaCodeHasSymbol(code));
@@ -96,35 +90,26 @@ TEST(IpaPacking, CodesWithoutSymbolReadAsEmpty)
     EXPECT_TRUE(IpaCodeHasSymbol(0x00C00000));
 }
 
-TEST(IpaPacking, EmptySmallSlotEndsTheText)
-{
+TEST(IpaPacking, EmptySmallSlotEndsTheText) {
     // Layout 5: length mark, then an empty small slot before a tilde.
     EXPECT_EQ(TextOf(0x00A20300), u"a\u02D0");
 }
 
-TEST(IpaPacking, BaseTextHasOnlyTheBases)
-{
+TEST(IpaPacking, BaseTextHasOnlyTheBases) {
     EXPECT_EQ(BaseTextOf(0x00A00000), u"a");
     EXPECT_EQ(BaseTextOf(0x27D40000), u"t\u0283");
     EXPECT_EQ(BaseTextOf(0x27648468), u"ts");
 }
 
-TEST(IpaSymbols, ClassifiesByTable)
-{
+TEST(IpaSymbols, ClassifiesByTable) {
     struct {
         int32_t unit;
         IpaSymbolKind kind;
         uint8_t index;
     } cases[] = {
-        {u'a', IpaSymbolKind::Base, 0},
-        {0x2016, IpaSymbolKind::Base, 119},
-        {0x0283, IpaSymbolKind::Base, 84},
-        {0x0261, IpaSymbolKind::Base, 6},
-        {0x2198, IpaSymbolKind::Small, 15},
-        {0x02C8, IpaSymbolKind::Modifier, 0},
-        {0x2193, IpaSymbolKind::Modifier, 31},
-        {u'A', IpaSymbolKind::None, 0},
-        {0x10283, IpaSymbolKind::None, 0},
+        {u'a', IpaSymbolKind::Base, 0},        {0x2016, IpaSymbolKind::Base, 119}, {0x0283, IpaSymbolKind::Base, 84},
+        {0x0261, IpaSymbolKind::Base, 6},      {0x2198, IpaSymbolKind::Small, 15}, {0x02C8, IpaSymbolKind::Modifier, 0},
+        {0x2193, IpaSymbolKind::Modifier, 31}, {u'A', IpaSymbolKind::None, 0},     {0x10283, IpaSymbolKind::None, 0},
         {-26, IpaSymbolKind::None, 0},
     };
     for (const auto& c : cases) {
@@ -136,8 +121,7 @@ TEST(IpaSymbols, ClassifiesByTable)
     }
 }
 
-TEST(IpaSymbols, VowelClasses)
-{
+TEST(IpaSymbols, VowelClasses) {
     auto classOf = [](char16_t unit) { return IpaBaseClass(IpaClassify(unit).index); };
     EXPECT_EQ(classOf(u'a'), 1);
     EXPECT_EQ(classOf(0x028F), 1);

@@ -1,18 +1,12 @@
 #include "phonetics/ipa_text.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
-
 #include "phoneme_fixture.h"
 
 namespace {
 
-std::string Names(const std::string& ipa)
-{
-    return FonIpaTextToPhonemes(ipa.c_str(), &fixture::kTable);
-}
+std::string Names(const std::string& ipa) { return FonIpaTextToPhonemes(ipa.c_str(), &fixture::kTable); }
 
 struct TextCase {
     const char* what;
@@ -20,8 +14,7 @@ struct TextCase {
     const char* names;
 };
 
-TEST(IpaText, MatchesPhonemes)
-{
+TEST(IpaText, MatchesPhonemes) {
     const TextCase cases[] = {
         {"one symbol each", "pa", "p-a"},
         {"blanks are dropped", " p  a ", "p-a"},
@@ -32,7 +25,10 @@ TEST(IpaText, MatchesPhonemes)
         {"the IPA g is g", "&#x261;a", "g-a"},
         {"no exact row: nearest with the same base", "&#x3B2;a", "BH-a"},
         {"a phoneme not in use is never written", "&#x3B8;a", "a"},
-        {"a byte beyond ASCII is no IPA symbol", "\xE6" "a", "a"},
+        {"a byte beyond ASCII is no IPA symbol",
+         "\xE6"
+         "a",
+         "a"},
         {"a lone ampersand is skipped", "&a", "a"},
     };
     for (const TextCase& c : cases) {
@@ -41,8 +37,7 @@ TEST(IpaText, MatchesPhonemes)
     }
 }
 
-TEST(IpaText, CharacterReferences)
-{
+TEST(IpaText, CharacterReferences) {
     const TextCase cases[] = {
         {"hexadecimal", "&#x283;", "S"},
         {"decimal", "&#643;", "S"},
@@ -61,23 +56,20 @@ TEST(IpaText, CharacterReferences)
     }
 }
 
-TEST(IpaText, LongestReferenceIs256Characters)
-{
+TEST(IpaText, LongestReferenceIs256Characters) {
     std::string longest = "&#" + std::string(251, '0') + "97;";
     ASSERT_EQ(longest.size(), 256u);
     EXPECT_EQ(Names(longest), "a");
     EXPECT_EQ(Names("&#0" + longest.substr(2)), "");
 }
 
-TEST(IpaText, ReadsAtMost254Symbols)
-{
+TEST(IpaText, ReadsAtMost254Symbols) {
     std::string names = Names(std::string(300, 'p'));
     EXPECT_EQ(std::count(names.begin(), names.end(), 'p'), 254);
     EXPECT_EQ(names.back(), 'p');
 }
 
-TEST(IpaText, NullTextOrTable)
-{
+TEST(IpaText, NullTextOrTable) {
     EXPECT_EQ(FonIpaTextToPhonemes(nullptr, &fixture::kTable), "");
     EXPECT_EQ(FonIpaTextToPhonemes("pa", nullptr), "");
 }

@@ -1,24 +1,19 @@
 #include "phonetics/phoneme_ipa.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
-
-#include "phonetics/ipa.h"
 #include "phoneme_fixture.h"
+#include "phonetics/ipa.h"
 
 namespace {
 
 using fixture::kTable;
 
-IpaCode Pack(std::u16string units)
-{
+IpaCode Pack(std::u16string units) {
     units.resize(IPA_INPUT_UNITS, 0);
     return IpaTextToCode(units.data());
 }
 
-TEST(PhonemeIpa, ByCode)
-{
+TEST(PhonemeIpa, ByCode) {
     EXPECT_EQ(FonPhonemeIpaCode(&kTable, fixture::CodeOf("`a")), 0x00A00000u);
     EXPECT_EQ(FonPhonemeIpaCode(&kTable, 19), IPA_CODE_NONE);
     EXPECT_EQ(FonPhonemeIpaCode(nullptr, 0), IPA_CODE_NONE);
@@ -30,8 +25,7 @@ TEST(PhonemeIpa, ByCode)
     EXPECT_EQ(std::u16string(text), u"");
 }
 
-TEST(PhonemeIpa, NameByIpaCode)
-{
+TEST(PhonemeIpa, NameByIpaCode) {
     struct {
         const char* what;
         IpaCode code;
@@ -50,8 +44,7 @@ TEST(PhonemeIpa, NameByIpaCode)
     }
 }
 
-TEST(PhonemeIpa, NearestPhoneme)
-{
+TEST(PhonemeIpa, NearestPhoneme) {
     struct {
         const char* what;
         std::u16string ipa;
@@ -71,8 +64,7 @@ TEST(PhonemeIpa, NearestPhoneme)
     EXPECT_STREQ(FonIpaNearestPhonemeName(&kTable, IPA_CODE_NONE), "");
 }
 
-TEST(PhonemeIpa, NearestPrefersMoreAgreeingPlaces)
-{
+TEST(PhonemeIpa, NearestPrefersMoreAgreeingPlaces) {
     const FonPhonemeInfoType rows[] = {
         {"", 0, 0, {}, 0, IPA_CODE_NONE, {}},
         {"p1", 1, 0, {}, 0x02002014, Pack(u"p\u02B0"), {}},

@@ -1,10 +1,7 @@
 #include "phonetics/phonemes.h"
-
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <vector>
-
 #include "phoneme_fixture.h"
 
 namespace {
@@ -12,8 +9,7 @@ namespace {
 // A log context that keeps the last error and writes nowhere.
 struct QuietLog {
     SNVLogContext ctx;
-    QuietLog()
-    {
+    QuietLog() {
         std::memset(&ctx, 0, sizeof ctx);
         SNVLogInit(&ctx);
         ctx.target[0] = 0;
@@ -21,13 +17,9 @@ struct QuietLog {
     std::string lastError() const { return ctx.lastError; }
 };
 
-std::vector<FonPhonemeInfoType> FixtureRows()
-{
-    return {std::begin(fixture::kRows), std::end(fixture::kRows)};
-}
+std::vector<FonPhonemeInfoType> FixtureRows() { return {std::begin(fixture::kRows), std::end(fixture::kRows)}; }
 
-TEST(TabellaFonemiCheck, AcceptsAWellFormedTable)
-{
+TEST(TabellaFonemiCheck, AcceptsAWellFormedTable) {
     QuietLog log;
     EXPECT_EQ(FonCheckTabellaFonemi(&log.ctx, &fixture::kTable), SNV_OK);
     TabellaFonemi empty = {nullptr, 0};
@@ -35,8 +27,7 @@ TEST(TabellaFonemiCheck, AcceptsAWellFormedTable)
     EXPECT_EQ(log.lastError(), "");
 }
 
-TEST(TabellaFonemiCheck, RefusesARowWithAnotherCode)
-{
+TEST(TabellaFonemiCheck, RefusesARowWithAnotherCode) {
     QuietLog log;
     std::vector<FonPhonemeInfoType> rows = FixtureRows();
     rows[5].code = 6;
@@ -45,8 +36,7 @@ TEST(TabellaFonemiCheck, RefusesARowWithAnotherCode)
     EXPECT_EQ(log.lastError(), "Corrupted index in TabellaFonemi: i=5 cod=6 len=19\n");
 }
 
-TEST(TabellaFonemiCheck, RefusesRowsThatLookupsCannotRead)
-{
+TEST(TabellaFonemiCheck, RefusesRowsThatLookupsCannotRead) {
     struct {
         const char* what;
         const char* name;
@@ -69,8 +59,7 @@ TEST(TabellaFonemiCheck, RefusesRowsThatLookupsCannotRead)
     EXPECT_EQ(log.lastError(), "Missing rows in TabellaFonemi: len=4\n");
 }
 
-TEST(PhoneticString, ParsesNamesIntoCodes)
-{
+TEST(PhoneticString, ParsesNamesIntoCodes) {
     using fixture::CodeOf;
     struct {
         const char* text;
@@ -98,8 +87,7 @@ TEST(PhoneticString, ParsesNamesIntoCodes)
     }
 }
 
-TEST(PhoneticString, CheckReportsTheFirstUnknownName)
-{
+TEST(PhoneticString, CheckReportsTheFirstUnknownName) {
     struct {
         const char* text;
         SNVResult result;
@@ -118,8 +106,7 @@ TEST(PhoneticString, CheckReportsTheFirstUnknownName)
     }
 }
 
-TEST(PhonemeSetText, NamesInCodeOrder)
-{
+TEST(PhonemeSetText, NamesInCodeOrder) {
     const FonPhonemeInfoType rows[] = {
         {"", 0, 0, {}, 0, IPA_CODE_NONE, {}},
         {"^", 1, 0, {}, 0, IPA_CODE_NONE, {}},
@@ -131,8 +118,7 @@ TEST(PhonemeSetText, NamesInCodeOrder)
     EXPECT_EQ(out, "x ^ a ");
 }
 
-TEST(PhonemeSetText, FeaturesAndIpaPerRow)
-{
+TEST(PhonemeSetText, FeaturesAndIpaPerRow) {
     const FonPhonemeInfoType rows[] = {
         {"", 0, 0, {}, 0, IPA_CODE_NONE, {}},
         {"`a", 1, 8, {}, 0x00080821, 0x00A00000, {}},
@@ -151,8 +137,7 @@ TEST(PhonemeSetText, FeaturesAndIpaPerRow)
               "iniziale,668205056,116-643;");
 }
 
-TEST(FeatureNames, VowelsThenConsonantsWithTheirClassBit)
-{
+TEST(FeatureNames, VowelsThenConsonantsWithTheirClassBit) {
     EXPECT_EQ(FonFeatureNames[0].mask, 0x11u);
     EXPECT_STREQ(FonFeatureNames[27].name, "vocale 2_arrotondata");
     EXPECT_EQ(FonFeatureNames[28].mask, 0x14u);

@@ -1,23 +1,21 @@
 // Automatic language and voice choice over blocks, with the test language
 // guesser answering from a script: switches by unit and mode, confidence and
 // count, the speaker chosen, and every refusal leaving the block as it was.
-#include <gtest/gtest.h>
-
+#include "top/auto_guess.h"
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <tuple>
 #include <vector>
-
+#include "core/config/settings.h"
 #include "core/descriptors/descriptors.h"
+#include "core/stage/read_element.h"
+#include "graphemes.h"
 #include "plat/dynlib.h"
 #include "snv/portable.h"
 #include "testsupport/tempdir.h"
-#include "core/config/settings.h"
-#include "core/stage/read_element.h"
-#include "top/auto_guess.h"
 #include "top/top_process.h"
 #include "top/top_stage.h"
-#include "graphemes.h"
 
 namespace {
 
@@ -30,10 +28,8 @@ struct Voice {
 };
 
 constexpr Voice kVoices[] = {
-    {"Lucia", "Italian", "it", "female", true},
-    {"Marco", "Italian", "it", "male", true},
-    {"John", "English", "en", "male", true},
-    {"Jane", "English", "en", "female", true},
+    {"Lucia", "Italian", "it", "female", true},  {"Marco", "Italian", "it", "male", true},
+    {"John", "English", "en", "male", true},     {"Jane", "English", "en", "female", true},
     {"Pilar", "Spanish", "es", "female", false},
 };
 
@@ -136,30 +132,68 @@ TEST_F(AutoGuessTest, SwitchesWhereTheGuessDiffers) {
         std::string expected;
     };
     const Case cases[] = {
-        {"a voice of the same gender for a sentence in another language", "VoiceSentence", "it, en",
-         {{"Ciao", "Italian", 90}, {"Hello", "English", 80}}, 0, "Ciao amici. Hello friends.",
+        {"a voice of the same gender for a sentence in another language",
+         "VoiceSentence",
+         "it, en",
+         {{"Ciao", "Italian", 90}, {"Hello", "English", 80}},
+         0,
+         "Ciao amici. Hello friends.",
          "Ciao amici. \\{voice=Jane Hello friends."},
-        {"voice choice needs a confidence above 49", "VoiceSentence", "it, en",
-         {{"Ciao", "Italian", 90}, {"Hello", "English", 49}}, 0, "Ciao amici. Hello friends.",
+        {"voice choice needs a confidence above 49",
+         "VoiceSentence",
+         "it, en",
+         {{"Ciao", "Italian", 90}, {"Hello", "English", 49}},
+         0,
+         "Ciao amici. Hello friends.",
          "Ciao amici. Hello friends."},
-        {"a speaker from the catalogue when the instance has none", "VoiceSentence", "it, es",
-         {{"Ciao", "Italian", 90}, {"Hola", "Spanish", 70}}, 0, "Ciao. Hola amigos.",
+        {"a speaker from the catalogue when the instance has none",
+         "VoiceSentence",
+         "it, es",
+         {{"Ciao", "Italian", 90}, {"Hola", "Spanish", 70}},
+         0,
+         "Ciao. Hola amigos.",
          "Ciao. \\{voice=Pilar Hola amigos."},
-        {"every word is sure; each switch becomes the current language", "LanguageWord", "it, en",
-         {{"ciao", "Italian", 10}, {"hello", "English", 10}}, 0, "ciao hello ciao",
+        {"every word is sure; each switch becomes the current language",
+         "LanguageWord",
+         "it, en",
+         {{"ciao", "Italian", 10}, {"hello", "English", 10}},
+         0,
+         "ciao hello ciao",
          "ciao \\{lang=English hello \\{lang=Italian ciao"},
-        {"a low confidence switches back", "LanguageSentence", "it, en",
-         {{"Ciao", "Italian", 90}, {"Hello", "English", 30}}, 0, "Ciao. Hello there.", "Ciao. \\{lang= Hello there."},
-        {"a count above 3 makes the guess sure", "LanguageSentence", "it, en",
-         {{"Ciao", "Italian", 90}, {"Hello", "English", 30}}, 4, "Ciao. Hello there.",
+        {"a low confidence switches back",
+         "LanguageSentence",
+         "it, en",
+         {{"Ciao", "Italian", 90}, {"Hello", "English", 30}},
+         0,
+         "Ciao. Hello there.",
+         "Ciao. \\{lang= Hello there."},
+        {"a count above 3 makes the guess sure",
+         "LanguageSentence",
+         "it, en",
+         {{"Ciao", "Italian", 90}, {"Hello", "English", 30}},
+         4,
+         "Ciao. Hello there.",
          "Ciao. \\{lang=English Hello there."},
-        {"a count of 3 does not", "LanguageSentence", "it, en", {{"Ciao", "Italian", 90}, {"Hello", "English", 30}},
-         3, "Ciao. Hello there.", "Ciao. \\{lang= Hello there."},
-        {"the white space between units stays", "LanguagePhrase", "it, en",
-         {{"ciao", "Italian", 90}, {"hello", "English", 90}}, 0, "ciao,\n\nhello,\tciao  \\{k5 ",
+        {"a count of 3 does not",
+         "LanguageSentence",
+         "it, en",
+         {{"Ciao", "Italian", 90}, {"Hello", "English", 30}},
+         3,
+         "Ciao. Hello there.",
+         "Ciao. \\{lang= Hello there."},
+        {"the white space between units stays",
+         "LanguagePhrase",
+         "it, en",
+         {{"ciao", "Italian", 90}, {"hello", "English", 90}},
+         0,
+         "ciao,\n\nhello,\tciao  \\{k5 ",
          "ciao,\n\n\\{lang=English hello,\t\\{lang=Italian ciao  \\{k5 "},
-        {"a voice switch makes its speaker current", "BothSentenceWord", "it, en",
-         {{"Ciao", "Italian", 90}, {"Hello", "English", 90}, {"Bye", "English", 90}}, 0, "Hello. Bye. Ciao.",
+        {"a voice switch makes its speaker current",
+         "BothSentenceWord",
+         "it, en",
+         {{"Ciao", "Italian", 90}, {"Hello", "English", 90}, {"Bye", "English", 90}},
+         0,
+         "Hello. Bye. Ciao.",
          "\\{voice=Jane Hello. Bye. \\{voice=Lucia Ciao."},
     };
     for (const Case& c : cases) {

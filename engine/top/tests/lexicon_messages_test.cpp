@@ -1,12 +1,10 @@
 // The lexicon change messages of an engine record reach TOP's lexicon
 // slots: a file of DataPath is loaded into the slot the message names, a
 // release lets it go, and a file that cannot be read is reported.
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
-
 #include "core/handle/handles.h"
 #include "core/record/change_messages.h"
 #include "core/record/change_payloads.h"

@@ -1,17 +1,15 @@
 // Regular-expression lexicons: loading the "\r" entries of a file, the
 // failures that refuse a file, paragraph rewrites with tags held aside, the
 // replacement map and its positions, and saving.
-#include <gtest/gtest.h>
-
+#include "top/regex_lexicon.h"
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
 #include "graphemes.h"
 #include "snv/portable.h"
-#include "testsupport/tempdir.h"
 #include "testsupport/log_capture.h"
-#include "top/regex_lexicon.h"
+#include "testsupport/tempdir.h"
 
 namespace {
 
@@ -139,8 +137,8 @@ TEST_F(RegexLexiconTest, RewritesParagraphs) {
         {"the longer of two matches at one place", "\"\\rab\" = \"1\"\n\"\\rabc\" = \"2\"\n", "abc ab", "2 1"},
         {"the earlier entry between equal matches", "\"\\ra.\" = \"X\"\n\"\\rab\" = \"Y\"\n", "ab", "X"},
         {"the earliest match first", "\"\\rcd\" = \"2\"\n\"\\rbc\" = \"1\"\n", "abcd", "a1d"},
-        {"a match overlapped by a replacement is searched again after it",
-         "\"\\rabc\" = \"1\"\n\"\\rbcd\" = \"2\"\n", "abcd bcd", "1d 2"},
+        {"a match overlapped by a replacement is searched again after it", "\"\\rabc\" = \"1\"\n\"\\rbcd\" = \"2\"\n",
+         "abcd bcd", "1d 2"},
         {"'^' matches where a search starts again", "\"\\rabc\" = \"1\"\n\"\\r^d|b\" = \"2\"\n", "abcd", "12"},
         {"groups in the replacement", "\"\\r(\\<[a-z]+) (\\<[a-z]+)\" = \"\\2 \\1\"\n", "one two three",
          "two one three"},

@@ -1,12 +1,10 @@
 // The regular-expression engine: what each construct matches (offset and
 // groups), case folding, the compile-time hints, the patterns it refuses,
 // and replacements.
-#include <gtest/gtest.h>
-
-#include <string>
-
-#include "graphemes.h"
 #include "top/regexp.h"
+#include <gtest/gtest.h>
+#include <string>
+#include "graphemes.h"
 
 namespace {
 
@@ -64,7 +62,10 @@ TEST(RegExpTest, MatchesEachConstruct) {
         {"[a-c]+", false, "xxbcad", "2 [bca]"},
         {"[0-9a-c]+", false, "x1b2", "1 [1b2]"},
         // ranges walk bytes as signed values: 0xF0 to 0x05 holds both ends
-        {"[\xE0-\xFF]+", false, "ab\xE9\xE8" "c", "2 [\xE9\xE8]"},
+        {"[\xE0-\xFF]+", false,
+         "ab\xE9\xE8"
+         "c",
+         "2 [\xE9\xE8]"},
         {"[\xF0-\x05]+", false, "a\xF5\x03z", "1 [\xF5\x03]"},
         // alternatives: the first that leads to a match wins
         {"cat|dog", false, "hotdog", "3 [dog]"},
@@ -146,13 +147,11 @@ TEST(RegExpTest, HintsFromTheProgram) {
         const char* required;
     };
     const Case cases[] = {
-        {"abc", 'a', false, ""},
-        {"^x", 0, true, ""},
-        {"a*bcd", 0, false, "bcd"},
-        {"a+bc.de", 0, false, "de"},    // the last of equally long literals
-        {"a?bcd", 0, false, ""},        // '?' does not make one worth finding
-        {"(a*b)cd", 0, false, "cd"},    // a closure at the start of a leading group counts
-        {"x|y", 0, false, ""},          // more than one alternative: no hints
+        {"abc", 'a', false, ""},     {"^x", 0, true, ""},
+        {"a*bcd", 0, false, "bcd"},  {"a+bc.de", 0, false, "de"},  // the last of equally long literals
+        {"a?bcd", 0, false, ""},                                   // '?' does not make one worth finding
+        {"(a*b)cd", 0, false, "cd"},                               // a closure at the start of a leading group counts
+        {"x|y", 0, false, ""},                                     // more than one alternative: no hints
         {"[ab]c", 0, false, ""},
     };
     for (const Case& c : cases) {
@@ -172,15 +171,27 @@ TEST(RegExpTest, RefusesMalformedPatterns) {
     EXPECT_NE(compile(longest), nullptr);
     EXPECT_NE(compile("(a)(b)(c)(d)(e)(f)(g)(h)(i)"), nullptr) << "nine groups";
     const std::string refused[] = {
-        longest + "a",                        // 512 characters
-        "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)",     // a tenth group
-        "a**", "a+?", "a?*",                  // a closure of a closure
-        "*a", "|*", "(+a)",                   // a closure of nothing
-        "(a*)*", "(a|)+", "(\\<)*", "()+",    // a repeated empty match
-        "[z-a]", "[a-\xE9]",                  // ranges that run backwards in signed order
-        "[abc", "[^", "[]",                   // unclosed classes
-        "(a", "a)", "(a|b",                   // unbalanced groups
-        "ab\\",                               // a backslash at the end
+        longest + "a",                     // 512 characters
+        "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)",  // a tenth group
+        "a**",
+        "a+?",
+        "a?*",  // a closure of a closure
+        "*a",
+        "|*",
+        "(+a)",  // a closure of nothing
+        "(a*)*",
+        "(a|)+",
+        "(\\<)*",
+        "()+",  // a repeated empty match
+        "[z-a]",
+        "[a-\xE9]",  // ranges that run backwards in signed order
+        "[abc",
+        "[^",
+        "[]",  // unclosed classes
+        "(a",
+        "a)",
+        "(a|b",  // unbalanced groups
+        "ab\\",  // a backslash at the end
     };
     for (const std::string& pattern : refused) EXPECT_EQ(compile(pattern), nullptr) << pattern;
     EXPECT_EQ(RegExpCompile(TOP_REGEXP_SIZE_LIMIT, false, nullptr, nullptr), nullptr);
@@ -192,12 +203,8 @@ TEST(RegExpTest, FoldingRewritesLettersOutsideClasses) {
         const char* pattern;
         const char* folded;
     } cases[] = {
-        {"ab", "[Aa][Bb]"},
-        {"a[bc]d", "[Aa][bc][Dd]"},
-        {"[]a]b", "[]a][Bb]"},
-        {"[^-a]", "[^-a]"},
-        {"\\<x\\.", "\\<[Xx]\\."},
-        {"1\xE9", "1[\xC9\xE9]"},
+        {"ab", "[Aa][Bb]"}, {"a[bc]d", "[Aa][bc][Dd]"}, {"[]a]b", "[]a][Bb]"},
+        {"[^-a]", "[^-a]"}, {"\\<x\\.", "\\<[Xx]\\."},  {"1\xE9", "1[\xC9\xE9]"},
     };
     for (const auto& c : cases) EXPECT_EQ(RegExpFoldCase(c.pattern, toptest::graphemes()), c.folded) << c.pattern;
     EXPECT_EQ(RegExpFoldCase("ab", nullptr), "ab");

@@ -1,8 +1,7 @@
 // Function-word classes and accent degrees, called as LES calls them: from
 // the bound module by number, on a sentence of word records.
-#include <string>
-
 #include "analysis.h"
+#include <string>
 #include "sentence_builders.h"
 #include "word_classes.h"
 
@@ -19,20 +18,21 @@ struct Classes {
     uint8_t class1, class2, class3;
 };
 
-TEST(SpanishFunctionWords, EveryRowIsFoundAndNothingElse)
-{
+TEST(SpanishFunctionWords, EveryRowIsFoundAndNothingElse) {
     for (const FunctionWordRow& row : FunctionWordTable) {
         EXPECT_EQ(findFunctionWord(row.word), &row) << row.word;
         EXPECT_EQ(row.zero, 0) << row.word;
     }
-    for (const char* text : {"", "b", "aunq", "unoss", "zzz", "La", "do\xF1" "as", "\xFF"}) {
+    for (const char* text : {"", "b", "aunq", "unoss", "zzz", "La",
+                             "do\xF1"
+                             "as",
+                             "\xFF"}) {
         EXPECT_EQ(findFunctionWord(text), nullptr) << text;
     }
     EXPECT_EQ(findFunctionWord(nullptr), nullptr);
 }
 
-TEST(SpanishFunctionWords, AnalizzaClassesOnlyUnderItsThreeConditions)
-{
+TEST(SpanishFunctionWords, AnalizzaClassesOnlyUnderItsThreeConditions) {
     struct Case {
         LesWord word;
         Classes expected;
@@ -40,7 +40,10 @@ TEST(SpanishFunctionWords, AnalizzaClassesOnlyUnderItsThreeConditions)
     const Case cases[] = {
         // not classed by LES
         {{.text = "la", .class1 = kPosNonTro}, {kPosArtPron, kClassX, kGenderFeSi}},
-        {{.text = "do\xF1" "a", .class1 = kPosNonTro}, {kPosArt, kClassX, kGenderFeSi}},
+        {{.text = "do\xF1"
+                  "a",
+          .class1 = kPosNonTro},
+         {kPosArt, kClassX, kGenderFeSi}},
         {{.text = "a", .class1 = kPosNonTro, .class2 = kClassInterr}, {kPosPrepS, kClassX, kGenderIndef}},
         {{.text = "quienes", .class1 = kPosNonTro}, {kPosPronR, kClassInterr, kGenderXPlu}},
         {{.text = "casa", .class1 = kPosNonTro, .class3 = 0}, {kPosNonTro, kClassX, 0}},
@@ -76,8 +79,7 @@ TEST(SpanishFunctionWords, AnalizzaClassesOnlyUnderItsThreeConditions)
     }
 }
 
-TEST(SpanishFunctionWords, AnalizzaStopsAtTheWordCount)
-{
+TEST(SpanishFunctionWords, AnalizzaStopsAtTheWordCount) {
     LesSentence sentence({{.text = "el", .class1 = kPosNonTro}, {.text = "el", .class1 = kPosNonTro}});
     sentence.get()->count = 1;
     EXPECT_EQ(Analizza(sentence.get()), SNV_OK);
@@ -89,8 +91,7 @@ TEST(SpanishFunctionWords, AnalizzaStopsAtTheWordCount)
 }
 
 // One word before the end record, graded alone.
-TEST(SpanishAccentDegrees, OneWord)
-{
+TEST(SpanishAccentDegrees, OneWord) {
     struct Case {
         LesWord word;
         uint8_t accent;
@@ -98,19 +99,19 @@ TEST(SpanishAccentDegrees, OneWord)
     const Case cases[] = {
         {{.text = "de", .class1 = kPosPrepS, .boundary = kBoundaryCl0}, kAccentDea},
         {{.text = "desde", .class1 = kPosPrepS, .boundary = kBoundaryCl0}, kAccentDea},
-        {{.text = "durante", .class1 = kPosPrepS, .boundary = kBoundaryGcl}, kAccentDea},    // 7 characters
-        {{.text = "mediante", .class1 = kPosPrepS, .boundary = kBoundaryGcl}, kAccentAcc},   // 8
+        {{.text = "durante", .class1 = kPosPrepS, .boundary = kBoundaryGcl}, kAccentDea},   // 7 characters
+        {{.text = "mediante", .class1 = kPosPrepS, .boundary = kBoundaryGcl}, kAccentAcc},  // 8
         {{.text = "alrededor", .class1 = kPosPrepS, .boundary = kBoundaryCl0}, kAccentAcc},
         {{.text = "la", .class1 = kPosArtPron, .boundary = kBoundarySkp}, kAccentDea},
         {{.text = "la", .class1 = kPosArtPron, .boundary = kBoundaryPab}, kAccentDea},
         {{.text = "la", .class1 = kPosArtPron, .boundary = kBoundaryPau}, kAccentAcc},
-        {{.text = "la", .class1 = kPosArtPron, .boundary = 4}, kAccentAcc},                  // CMP
+        {{.text = "la", .class1 = kPosArtPron, .boundary = 4}, kAccentAcc},  // CMP
         {{.text = "no", .class1 = kPosNeg, .boundary = kBoundaryLia}, kAccentDea},
         {{.text = "casa", .class1 = kPosSost, .boundary = kBoundaryCl0}, kAccentAcc},
         {{.text = "d'", .class1 = kPosSost, .boundary = kBoundaryPau}, kAccentDea},
         {{.text = "alrededor'", .class1 = kPosPrepS, .boundary = kBoundaryCl0}, kAccentDea},
         {{.text = "casa", .class2 = kClassUnstressed, .boundary = kBoundaryPau}, kAccentDea},
-        {{.text = "casa", .boundary = kBoundaryPau, .accent = 6}, 6},                       // FOC kept
+        {{.text = "casa", .boundary = kBoundaryPau, .accent = 6}, 6},  // FOC kept
         {{.text = "de", .class1 = kPosPrepS, .boundary = kBoundaryCl0, .accent = kAccentAcc}, kAccentAcc},
         {{.text = ",", .class1 = kPosPausa, .boundary = kBoundaryCnt, .accent = kAccentAcc}, kAccentSkp},
         {{.text = "-", .class1 = kPosTrattino, .accent = 6}, kAccentSkp},
@@ -131,8 +132,7 @@ TEST(SpanishAccentDegrees, OneWord)
     }
 }
 
-TEST(SpanishAccentDegrees, PassStopsBeforeTheEndOfTheSentence)
-{
+TEST(SpanishAccentDegrees, PassStopsBeforeTheEndOfTheSentence) {
     // A word whose boundary is already FIN ends the sentence: it is the end
     // record, text or not, and what follows is not graded.
     LesSentence sentence({{.text = "de", .class1 = kPosPrepS, .boundary = kBoundaryCl0},
@@ -163,8 +163,7 @@ TEST(SpanishAccentDegrees, PassStopsBeforeTheEndOfTheSentence)
 
 // Every record holding a word leaves no room for the end record: the pass
 // grades them all and writes nothing beyond (AddressSanitizer watches).
-TEST(SpanishAccentDegrees, FullSentenceStaysInItsRecords)
-{
+TEST(SpanishAccentDegrees, FullSentenceStaysInItsRecords) {
     BoundModule module(Descriptor::WithSubLanguage("mexican"));
     auto grade = module.procedure<SNVSentenceProcedure>(SNV_LANG_GRADI_ACCENTUALI);
     ASSERT_NE(grade, nullptr);

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
 #include "dialects.h"
 #include "sentence_builders.h"
 #include "word_classes.h"
@@ -29,8 +28,7 @@ class SpanishFon {
 public:
     explicit SpanishFon(const std::string& subLanguage, const std::string& idiolect = "")
         : language_(Descriptor::Keys{{"SubLanguage", subLanguage}, {"Idiolect", idiolect}}),
-          module_(Descriptor::WithSubLanguage(subLanguage.c_str()))
-    {
+          module_(Descriptor::WithSubLanguage(subLanguage.c_str())) {
         trasParola_ = module_.procedure<SNVTrasParolaProcedure>(SNV_LANG_TRAS_PAROLA);
         trasConfini_ = module_.procedure<SNVTrasConfiniProcedure>(SNV_LANG_TRAS_CONFINI);
         stretta2Larga_ = module_.procedure<SNVFonSentenceProcedure>(SNV_LANG_STRETTA2LARGA);
@@ -43,8 +41,7 @@ public:
     // word transcribed, joined by TrasConfini and appended with the end unit
     // after it; a pause unit, joined the same way, after a word whose
     // boundary class closes a phrase.
-    Codes phrase(const std::vector<LesWord>& words)
-    {
+    Codes phrase(const std::vector<LesWord>& words) {
         LesSentence les(words);
         FonSentence fon(les);
         FonChannel channel(module_, fon, &language_);
@@ -64,8 +61,8 @@ public:
 
     // TrasConfini on hand-built units: the units and the word's codes after
     // it, the count it leaves in *count.
-    Codes join(FonSentence& fon, const Codes& units, uint8_t* codes, uint32_t wordIndex = 1, uint32_t* count = nullptr)
-    {
+    Codes join(FonSentence& fon, const Codes& units, uint8_t* codes, uint32_t wordIndex = 1,
+               uint32_t* count = nullptr) {
         uint32_t n = static_cast<uint32_t>(units.size());
         for (uint32_t i = 0; i < n; ++i) fon.get()->units[i] = {0, static_cast<uint8_t>(units[i])};
         EXPECT_EQ(trasConfini_(fon.get(), codes, &n, wordIndex), SNV_OK);
@@ -79,22 +76,19 @@ public:
     SNVFonSentenceProcedure stretta2Larga() const { return stretta2Larga_; }
 
 private:
-    static bool closesPhrase(uint8_t boundary)
-    {
+    static bool closesPhrase(uint8_t boundary) {
         return boundary == kBoundaryPau || boundary == kBoundarySos || boundary == kBoundaryNe0 ||
                boundary == kBoundaryNeb || boundary == kBoundaryNeu;
     }
 
-    void append(FonSentence& fon, uint8_t* codes, uint32_t& count, uint32_t word)
-    {
+    void append(FonSentence& fon, uint8_t* codes, uint32_t& count, uint32_t word) {
         EXPECT_EQ(trasConfini_(fon.get(), codes, &count, word), SNV_OK);
         FonUnitType* units = fon.get()->units;
         for (size_t i = 0; codes[i] != 0 && count < FON_SENTENCE_UNITS - 1; ++i) units[count++] = {word, codes[i]};
         units[count] = {word + 1, 0};
     }
 
-    static Codes unitCodes(FonSentence& fon, uint32_t count)
-    {
+    static Codes unitCodes(FonSentence& fon, uint32_t count) {
         Codes codes;
         for (uint32_t i = 0; i < count; ++i) codes.push_back(fon.get()->units[i].code);
         return codes;
@@ -109,8 +103,7 @@ private:
 
 // Words of a phrase: all but the last joined to the next one, the last
 // closing the phrase with a pause.
-std::vector<LesWord> phraseWords(std::initializer_list<const char*> texts, uint8_t lastBoundary = kBoundaryGcl)
-{
+std::vector<LesWord> phraseWords(std::initializer_list<const char*> texts, uint8_t lastBoundary = kBoundaryGcl) {
     std::vector<LesWord> result;
     for (const char* text : texts) result.push_back({.text = text, .boundary = kBoundaryGcl});
     result.back().boundary = lastBoundary;
@@ -124,8 +117,7 @@ struct PhraseCase {
     Codes units;
 };
 
-void expectPhrases(const std::vector<PhraseCase>& cases)
-{
+void expectPhrases(const std::vector<PhraseCase>& cases) {
     for (const PhraseCase& c : cases) {
         std::string said;
         for (const LesWord& w : c.words) said += std::string(w.text) + " ";
@@ -137,8 +129,7 @@ void expectPhrases(const std::vector<PhraseCase>& cases)
 
 // ---- TrasConfini in phrases ----------------------------------------------------------
 
-TEST(SpanishCrossWord, FirstWordPassesOnlyTheWordRules)
-{
+TEST(SpanishCrossWord, FirstWordPassesOnlyTheWordRules) {
     expectPhrases({
         // "dd" keeps its closure and "y" stays "J": nothing before them
         {"castilian", "", phraseWords({"dos"}), {32, 11, 42}},
@@ -155,8 +146,7 @@ TEST(SpanishCrossWord, FirstWordPassesOnlyTheWordRules)
     });
 }
 
-TEST(SpanishCrossWord, VowelsAndGlidesAcrossWords)
-{
+TEST(SpanishCrossWord, VowelsAndGlidesAcrossWords) {
     expectPhrases({
         // a high vowel after a full vowel, before a consonant: falling diphthong
         {"castilian", "", phraseWords({"la", "ira"}), {62, 5, 14, 67, 5}},
@@ -167,12 +157,11 @@ TEST(SpanishCrossWord, VowelsAndGlidesAcrossWords)
         {"castilian", "", phraseWords({"mi", "alma"}), {56, 17, 5, 62, 56, 5}},
         {"castilian", "", phraseWords({"tu", "obra"}), {28, 16, 11, 19, 67, 5}},
         {"castilian", "", phraseWords({"mi", "uva"}), {56, 17, 13, 19, 5}},
-        {"castilian", "", phraseWords({"y", "alma"}), {9, 5, 62, 56, 5}},   // one unit: no glide
+        {"castilian", "", phraseWords({"y", "alma"}), {9, 5, 62, 56, 5}},  // one unit: no glide
     });
 }
 
-TEST(SpanishCrossWord, ConsonantsAcrossWords)
-{
+TEST(SpanishCrossWord, ConsonantsAcrossWords) {
     expectPhrases({
         // "un beso": n takes the place of b, which keeps its closure
         {"castilian", "", phraseWords({"un", "beso"}), {13, 56, 30, 7, 42, 11}},
@@ -202,8 +191,7 @@ TEST(SpanishCrossWord, ConsonantsAcrossWords)
     });
 }
 
-TEST(SpanishCrossWord, FinalSByDialect)
-{
+TEST(SpanishCrossWord, FinalSByDialect) {
     expectPhrases({
         // "los dos": d after s loses its closure, and s is voiced before it
         {"castilian", "", phraseWords({"los", "dos"}), {62, 11, 43, 23, 11, 42}},
@@ -237,21 +225,19 @@ TEST(SpanishCrossWord, FinalSByDialect)
     });
 }
 
-TEST(SpanishCrossWord, SpanishInterdental)
-{
+TEST(SpanishCrossWord, SpanishInterdental) {
     expectPhrases({
         {"spanish", "", phraseWords({"paz", "total"}), {27, 5, 49, 28, 11, 28, 5, 62}},
         {"spanish", "", phraseWords({"paz", "dada"}), {27, 5, 51, 23, 5, 23, 5}},
         {"spanish", "", phraseWords({"paz", "mala"}), {27, 5, 50, 56, 5, 62, 5}},
-        {"spanish", "", phraseWords({"paz"}, kBoundaryPau), {27, 5, 49, 3}},   // the pause is not voiced
+        {"spanish", "", phraseWords({"paz"}, kBoundaryPau), {27, 5, 49, 3}},  // the pause is not voiced
         {"castilian", "", phraseWords({"paz", "total"}), {27, 5, 48, 28, 11, 28, 5, 62}},
     });
 }
 
 // Idiolect 2 undoes the vocalised glides of every unit at every call; those
 // of the last word stay until a pause follows.
-TEST(SpanishCrossWord, Idiolect2RewritesEarlierUnits)
-{
+TEST(SpanishCrossWord, Idiolect2RewritesEarlierUnits) {
     expectPhrases({
         {"castilian", "idiolect2", phraseWords({"ley", "de"}), {62, 7, 9, 23, 7}},
         {"castilian", "", phraseWords({"ley", "de"}), {62, 7, 14, 23, 7}},
@@ -262,8 +248,7 @@ TEST(SpanishCrossWord, Idiolect2RewritesEarlierUnits)
     });
 }
 
-TEST(SpanishCrossWord, CastilianIdiolect3)
-{
+TEST(SpanishCrossWord, CastilianIdiolect3) {
     expectPhrases({
         // the phrase's first "dd" is softened once a second word comes
         {"castilian", "idiolect3", phraseWords({"dos", "dos"}), {33, 11, 42, 24, 11, 42}},
@@ -280,21 +265,19 @@ TEST(SpanishCrossWord, CastilianIdiolect3)
 struct StepCase {
     const char* subLanguage;
     const char* idiolect;
-    Codes units;         // written before the word
-    Codes codes;         // the word's codes
+    Codes units;  // written before the word
+    Codes codes;  // the word's codes
     Codes unitsAfter;
     Codes codesAfter;
 };
 
-Codes untilZero(const uint8_t* codes, size_t size)
-{
+Codes untilZero(const uint8_t* codes, size_t size) {
     Codes result;
     for (size_t i = 0; i < size && codes[i] != 0; ++i) result.push_back(codes[i]);
     return result;
 }
 
-void expectSteps(const std::vector<StepCase>& cases, uint32_t wordIndex = 1)
-{
+void expectSteps(const std::vector<StepCase>& cases, uint32_t wordIndex = 1) {
     for (const StepCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.subLanguage << " " << c.idiolect << " units "
                                         << testing::PrintToString(c.units) << " word "
@@ -310,20 +293,18 @@ void expectSteps(const std::vector<StepCase>& cases, uint32_t wordIndex = 1)
     }
 }
 
-TEST(SpanishCrossWordSteps, DoubledConsonantsInTheWord)
-{
+TEST(SpanishCrossWordSteps, DoubledConsonantsInTheWord) {
     expectSteps({
         {"castilian", "", {}, {42, 42, 5}, {}, {42, 5}},
         {"castilian", "", {}, {5, 62, 62, 62, 5}, {}, {5, 62, 62, 5}},
-        {"castilian", "", {}, {5, 5, 42, 42}, {}, {5, 5, 42}},           // vowels stay doubled
+        {"castilian", "", {}, {5, 5, 42, 42}, {}, {5, 5, 42}},  // vowels stay doubled
         {"castilian", "", {}, {2}, {}, {2}},
-        {"argentine", "", {}, {36, 36}, {}, {36, 36}},                   // "J" is no Argentine phoneme
+        {"argentine", "", {}, {36, 36}, {}, {36, 36}},  // "J" is no Argentine phoneme
         {"castilian", "", {}, {36, 36}, {}, {36}},
     });
 }
 
-TEST(SpanishCrossWordSteps, Voicing)
-{
+TEST(SpanishCrossWordSteps, Voicing) {
     expectSteps({
         {"castilian", "", {5, 27}, {56, 5}, {5, 19}, {56, 5}},
         {"castilian", "", {5, 28}, {62, 5}, {5, 23}, {62, 5}},
@@ -336,22 +317,20 @@ TEST(SpanishCrossWordSteps, Voicing)
     });
 }
 
-TEST(SpanishCrossWordSteps, GlidesNeedTheUnitBefore)
-{
+TEST(SpanishCrossWordSteps, GlidesNeedTheUnitBefore) {
     expectSteps({
         {"castilian", "", {56, 9}, {5}, {56, 17}, {5}},
-        {"castilian", "", {16, 9}, {5}, {16, 9}, {5}},        // PP w
+        {"castilian", "", {16, 9}, {5}, {16, 9}, {5}},  // PP w
         {"castilian", "", {56, 9}, {5, 14}, {56, 9}, {5, 14}},
         {"castilian", "", {56, 13}, {8}, {56, 16}, {8}},
-        {"castilian", "", {17, 13}, {8}, {17, 13}, {8}},      // PP j
+        {"castilian", "", {17, 13}, {8}, {17, 13}, {8}},  // PP j
         {"castilian", "", {56, 13}, {12}, {56, 13}, {12}},
     });
 }
 
 // The last word of a phrase (or, in the sentence's last phrase, the pause
 // after it) softens a DH before it.
-TEST(SpanishCrossWordSteps, CastilianIdiolect3LastWord)
-{
+TEST(SpanishCrossWordSteps, CastilianIdiolect3LastWord) {
     const StepCase lastWord = {"castilian", "idiolect3", {5, 23}, {5}, {5, 24}, {5}};
     const StepCase notLast = {"castilian", "idiolect3", {5, 23}, {5}, {5, 23}, {5}};
     expectSteps({notLast}, 1);
@@ -362,8 +341,7 @@ TEST(SpanishCrossWordSteps, CastilianIdiolect3LastWord)
 }
 
 // A word index beyond the sentence's words has no boundary class.
-TEST(SpanishCrossWordSteps, BoundaryClassOnlyInsideTheWords)
-{
+TEST(SpanishCrossWordSteps, BoundaryClassOnlyInsideTheWords) {
     SpanishFon fon("mexican");
     LesSentence les(phraseWords({"mar"}, kBoundaryPau));
     FonSentence sentence(les);
@@ -384,8 +362,7 @@ TEST(SpanishCrossWordSteps, BoundaryClassOnlyInsideTheWords)
 
 // A word without codes may be a buffer of one byte: nothing after its 0 is
 // read (AddressSanitizer watches), in any dialect and after any unit.
-TEST(SpanishCrossWordSteps, WordWithoutCodesReadsOnlyItsEnd)
-{
+TEST(SpanishCrossWordSteps, WordWithoutCodesReadsOnlyItsEnd) {
     for (const char* subLanguage : kSubLanguages) {
         for (const char* idiolect : {"", "idiolect3"}) {
             SCOPED_TRACE(testing::Message() << subLanguage << " " << idiolect);
@@ -407,8 +384,7 @@ TEST(SpanishCrossWordSteps, WordWithoutCodesReadsOnlyItsEnd)
 
 // The count is never read beyond the sentence's unit records nor lowered
 // below what was written; missing records are no units.
-TEST(SpanishCrossWordSteps, UnitCountsAtTheirLimits)
-{
+TEST(SpanishCrossWordSteps, UnitCountsAtTheirLimits) {
     SpanishFon fon("argentine");
     LesSentence les(phraseWords({"vals", "yo"}));
     FonSentence sentence(les);
@@ -446,38 +422,35 @@ struct Folded {
 
 // What each dialect folds, idiolect by idiolect; every other code of 4 to 75
 // stays. 39 is apart (the castilian split).
-std::vector<Folded> foldings(int dialect, int idiolect)
-{
+std::vector<Folded> foldings(int dialect, int idiolect) {
     std::vector<Folded> f = {{14, 9}, {15, 13}, {69, 19}, {70, 21}, {71, 23}, {72, 28}, {73, 32}, {74, 67}, {75, 33}};
     auto add = [&f](std::initializer_list<Folded> more) { f.insert(f.end(), more); };
     switch (dialect) {
-    case SPANISH_CASTILIAN:
-        f.back() = {75, 32};
-        add({{24, 23}, {25, 19}, {26, 21}, {31, 30}, {33, 32}, {35, 34}});
-        add({{20, 68}, {22, 67}, {46, 45}, {49, 48}, {50, 48}, {51, 48}});
-        if (idiolect != 3) add({{18, 7}, {47, 36}});
-        if (idiolect != 1) add({{40, 36}, {52, 48}});
-        break;
-    case SPANISH_MEXICAN:
-        add({{20, 68}, {40, 36}, {47, 36}, {55, 36}, {63, 36}, {46, 45}});
-        add({{48, 42}, {49, 42}, {50, 42}, {51, 42}, {52, 23}});
-        break;
-    case SPANISH_ARGENTINE:
-        add({{20, 68}, {22, 67}, {40, 47}, {55, 47}, {63, 47}, {46, 45}});
-        add({{48, 42}, {49, 42}, {50, 42}, {51, 42}, {52, 23}});
-        break;
-    case SPANISH_CHILEAN:
-        add({{20, 67}, {22, 67}, {40, 36}, {47, 55}, {63, 55}});
-        add({{48, 42}, {49, 42}, {50, 42}, {51, 42}, {52, 23}});
-        break;
-    default:
-        break;
+        case SPANISH_CASTILIAN:
+            f.back() = {75, 32};
+            add({{24, 23}, {25, 19}, {26, 21}, {31, 30}, {33, 32}, {35, 34}});
+            add({{20, 68}, {22, 67}, {46, 45}, {49, 48}, {50, 48}, {51, 48}});
+            if (idiolect != 3) add({{18, 7}, {47, 36}});
+            if (idiolect != 1) add({{40, 36}, {52, 48}});
+            break;
+        case SPANISH_MEXICAN:
+            add({{20, 68}, {40, 36}, {47, 36}, {55, 36}, {63, 36}, {46, 45}});
+            add({{48, 42}, {49, 42}, {50, 42}, {51, 42}, {52, 23}});
+            break;
+        case SPANISH_ARGENTINE:
+            add({{20, 68}, {22, 67}, {40, 47}, {55, 47}, {63, 47}, {46, 45}});
+            add({{48, 42}, {49, 42}, {50, 42}, {51, 42}, {52, 23}});
+            break;
+        case SPANISH_CHILEAN:
+            add({{20, 67}, {22, 67}, {40, 36}, {47, 55}, {63, 55}});
+            add({{48, 42}, {49, 42}, {50, 42}, {51, 42}, {52, 23}});
+            break;
+        default: break;
     }
     return f;
 }
 
-TEST(SpanishStretta2Larga, FoldingsByDialectAndIdiolect)
-{
+TEST(SpanishStretta2Larga, FoldingsByDialectAndIdiolect) {
     Codes all;
     for (int code = 2; code < 76; ++code) {
         if (code != 39) all.push_back(code);
@@ -502,8 +475,7 @@ TEST(SpanishStretta2Larga, FoldingsByDialectAndIdiolect)
 }
 
 // Codes of a phoneme list up to its 0 (or all records).
-Codes listCodes(FonSentence& sentence)
-{
+Codes listCodes(FonSentence& sentence) {
     Codes codes;
     for (int i = 0; i < FON_SENTENCE_PHONEMES && sentence.get()->phonemes[i].code != 0; ++i) {
         codes.push_back(sentence.get()->phonemes[i].code);
@@ -511,8 +483,7 @@ Codes listCodes(FonSentence& sentence)
     return codes;
 }
 
-TEST(SpanishStretta2Larga, CastilianDzBecomesDdAndS)
-{
+TEST(SpanishStretta2Larga, CastilianDzBecomesDdAndS) {
     struct Case {
         const char* subLanguage;
         const char* idiolect;
@@ -543,14 +514,13 @@ TEST(SpanishStretta2Larga, CastilianDzBecomesDdAndS)
 
 // The list may grow only while its 0 stays within the records; a list
 // without a 0 is read up to its last record (AddressSanitizer watches).
-TEST(SpanishStretta2Larga, FullListsStayInTheirRecords)
-{
+TEST(SpanishStretta2Larga, FullListsStayInTheirRecords) {
     const size_t last = FON_SENTENCE_PHONEMES - 1;
     struct Case {
         const char* what;
-        size_t length;   // phonemes before the 0 (all records: no 0)
-        size_t first, second;   // where the two 39s stand
-        Codes tail;             // the expected last four records
+        size_t length;         // phonemes before the 0 (all records: no 0)
+        size_t first, second;  // where the two 39s stand
+        Codes tail;            // the expected last four records
     };
     const Case cases[] = {
         {"both fit", last - 2, 0, last - 3, {5, 32, 42, 0}},
@@ -575,8 +545,7 @@ TEST(SpanishStretta2Larga, FullListsStayInTheirRecords)
     }
 }
 
-TEST(SpanishStretta2Larga, MissingRecords)
-{
+TEST(SpanishStretta2Larga, MissingRecords) {
     SpanishFon fon("castilian");
     EXPECT_NE(fon.stretta2Larga()(nullptr), SNV_OK);
     FonSentenceType bare{};

@@ -1,8 +1,7 @@
 // The choice of question contours, called as FON calls it: from the bound
 // module by number, with the FON sentence and the module's FON channel.
-#include <optional>
-
 #include "intonation.h"
+#include <optional>
 #include "sentence_builders.h"
 
 namespace {
@@ -49,13 +48,12 @@ const std::vector<Item> kExpected[spanish::kContourRecords] = {
 };
 
 // Whether a record holds exactly the items of an expected contour, ended.
-testing::AssertionResult holds(const FonToneTemplate& record, const std::vector<Item>& items)
-{
+testing::AssertionResult holds(const FonToneTemplate& record, const std::vector<Item>& items) {
     for (size_t i = 0; i < items.size(); ++i) {
         const FonToneAnchor& a = record.items[i];
         if (a.kind != items[i].kind || a.offset != items[i].offset || a.pitch != items[i].pitch || a.reserved != 0) {
-            return testing::AssertionFailure() << "item " << i << " is (" << a.kind << ", " << int(a.offset) << ", "
-                                               << a.pitch << ")";
+            return testing::AssertionFailure()
+                   << "item " << i << " is (" << a.kind << ", " << int(a.offset) << ", " << a.pitch << ")";
         }
     }
     if (record.items[items.size()].kind != FON_ANCHOR_END) return testing::AssertionFailure() << "not ended";
@@ -63,17 +61,15 @@ testing::AssertionResult holds(const FonToneTemplate& record, const std::vector<
 }
 
 // The record a template holds, when it holds one of the expected ones.
-std::optional<int> recordOf(const FonToneTemplate* chosen)
-{
+std::optional<int> recordOf(const FonToneTemplate* chosen) {
     if (chosen == nullptr) return std::nullopt;
     for (int r = 2; r < spanish::kContourRecords; ++r) {
         if (holds(*chosen, kExpected[r])) return r;
     }
-    return -100;   // a template that is none of them
+    return -100;  // a template that is none of them
 }
 
-TEST(SpanishQuestionContours, RecordsAreTheEnginesQuestionContours)
-{
+TEST(SpanishQuestionContours, RecordsAreTheEnginesQuestionContours) {
     for (int r = 0; r < spanish::kContourRecords; ++r) {
         EXPECT_TRUE(holds(spanish::QuestionContours[r], kExpected[r])) << "record " << r;
     }
@@ -88,8 +84,7 @@ constexpr uint8_t kVowel = 5;
 constexpr uint8_t kConsonant = 27;
 
 // A phrase of consonants with stressed vowels at the given positions.
-std::vector<uint8_t> phraseWithStresses(std::initializer_list<size_t> stresses, size_t length = 40)
-{
+std::vector<uint8_t> phraseWithStresses(std::initializer_list<size_t> stresses, size_t length = 40) {
     std::vector<uint8_t> codes(length, kConsonant);
     for (size_t i = 1; i < length; i += 3) codes[i] = kVowel;
     for (size_t s : stresses) codes[s] = kStressed;
@@ -103,20 +98,17 @@ struct Place {
     int16_t n;
 };
 
-std::optional<int> choose(SNVConfigTonoProcedure configTonoInt, FonSentence& sentence, const Place& p)
-{
+std::optional<int> choose(SNVConfigTonoProcedure configTonoInt, FonSentence& sentence, const Place& p) {
     const FonToneTemplate* chosen = &spanish::QuestionContours[0];
-    EXPECT_EQ(configTonoInt(sentence.get(), &chosen, p.phraseKind, p.sentenceKind, p.s, p.e, p.e2, 0, p.n, 0,
-                            nullptr),
+    EXPECT_EQ(configTonoInt(sentence.get(), &chosen, p.phraseKind, p.sentenceKind, p.s, p.e, p.e2, 0, p.n, 0, nullptr),
               SNV_OK);
     return recordOf(chosen);
 }
 
-TEST(SpanishQuestionContours, ChoiceByStressedVowels)
-{
+TEST(SpanishQuestionContours, ChoiceByStressedVowels) {
     struct Case {
         Place place;
-        std::vector<uint8_t> codes;   // where the vowel after e2 is looked for
+        std::vector<uint8_t> codes;  // where the vowel after e2 is looked for
         std::optional<int> record;
     };
     const std::vector<uint8_t> none = phraseWithStresses({});
@@ -125,7 +117,7 @@ TEST(SpanishQuestionContours, ChoiceByStressedVowels)
         // must be at s or the one after
         {{kNotFinal, kYesNo, 10, 12, 20, 1}, none, std::nullopt},
         {{kNotFinal, kYesNo, 10, kNoStress, kNoStress, 0}, none, std::nullopt},
-        {{kNotFinal, kYesNo, 10, 9, 20, 1}, none, std::nullopt},   // e before s: far, unsigned
+        {{kNotFinal, kYesNo, 10, 9, 20, 1}, none, std::nullopt},  // e before s: far, unsigned
         {{kNotFinal, kYesNo, 10, 11, 20, 1}, none, 14},
         {{kNotFinal, kOther, 10, 10, 20, 1}, none, 15},
         {{kFinal, kYesNo, 10, 11, kNoStress, 1}, none, 12},
@@ -177,13 +169,12 @@ TEST(SpanishQuestionContours, ChoiceByStressedVowels)
 
 // The vowel after e2 is looked for only among the phrase's own phonemes,
 // by codes that the dialect's table knows.
-TEST(SpanishQuestionContours, ThirdStressIsFoundWithinThePhrase)
-{
+TEST(SpanishQuestionContours, ThirdStressIsFoundWithinThePhrase) {
     const Place place = {kFinal, kYesNo, 5, 6, 7, 3};
     struct Case {
         const char* what;
         std::vector<uint8_t> codes;
-        uint32_t phonemeCount;   // 0: the number of codes
+        uint32_t phonemeCount;  // 0: the number of codes
         std::optional<int> record;
     };
     std::vector<uint8_t> unknownBefore = phraseWithStresses({6, 7, 12});
@@ -211,8 +202,7 @@ TEST(SpanishQuestionContours, ThirdStressIsFoundWithinThePhrase)
 
 // A phrase that fills every phoneme record, with no code 0 after it: the
 // scan ends at the last record (AddressSanitizer watches).
-TEST(SpanishQuestionContours, ThirdStressScanEndsAtTheLastRecord)
-{
+TEST(SpanishQuestionContours, ThirdStressScanEndsAtTheLastRecord) {
     const uint32_t last = FON_SENTENCE_PHONEMES - 1;
     std::vector<uint8_t> codes(FON_SENTENCE_PHONEMES, kConsonant);
     codes[last - 2] = codes[last - 1] = codes[last] = kStressed;
@@ -227,8 +217,7 @@ TEST(SpanishQuestionContours, ThirdStressScanEndsAtTheLastRecord)
     EXPECT_EQ(choose(configTonoInt, sentence, {kFinal, kYesNo, kNoStress - 1, kNoStress, 0, 3}), 22);
 }
 
-TEST(SpanishQuestionContours, MissingRecordsAndPlaces)
-{
+TEST(SpanishQuestionContours, MissingRecordsAndPlaces) {
     const Place place = {kFinal, kYesNo, 5, 6, 7, 3};
     BoundModule module(Descriptor::WithSubLanguage("castilian"));
     auto configTonoInt = module.procedure<SNVConfigTonoProcedure>(SNV_LANG_CONFIG_TONO_INT);

@@ -2,11 +2,9 @@
 // rules with the label of the rule that decided, and rules at the edges of
 // the word.
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
-
 #include "transcription.h"
 
 namespace {
@@ -22,8 +20,7 @@ constexpr int32_t kC = SPANISH_CASTILIAN, kM = SPANISH_MEXICAN, kA = SPANISH_ARG
 
 void collectLabel(const char* label, void* user) { static_cast<Labels*>(user)->push_back(label); }
 
-TEST(SpanishSpelling, PreparedForTheLetterPass)
-{
+TEST(SpanishSpelling, PreparedForTheLetterPass) {
     struct Case {
         const char* word;
         int32_t dialect;
@@ -35,16 +32,18 @@ TEST(SpanishSpelling, PreparedForTheLetterPass)
         {"ahora", kC, false, "aora", false},
         {"ahora", kM, false, "ahora", false},
         {"prohibir", kCh, false, "proibir", false},
-        {"buhonero", kC, false, "buhonero", false},   // after 'u'
-        {"ah\xED", kC, false, "ah\xED", false},         // before an accented vowel
+        {"buhonero", kC, false, "buhonero", false},  // after 'u'
+        {"ah\xED", kC, false, "ah\xED", false},      // before an accented vowel
         {"ahh", kC, false, "ahh", false},
         {"hola", kC, false, "hola", false},
         {"\xE9l", kC, true, "el", false},
         {"\xE9l", kC, false, "\xE9l", false},
         {"s\xF3l\xED", kS, true, "sol\xED", false},
         {"\xC9L", kC, true, "EL", false},
-        {"v\xFD" "a", kC, true, "vya", false},
-        {"pa\xFCs", kC, true, "pa\xFCs", false},      // a diaeresis is no written accent
+        {"v\xFD"
+         "a",
+         kC, true, "vya", false},
+        {"pa\xFCs", kC, true, "pa\xFCs", false},  // a diaeresis is no written accent
         {"stop", kC, false, "estop", true},
         {"xt", kM, false, "ext", true},
         {"s\xF1", kC, false, "es\xF1", true},
@@ -69,8 +68,7 @@ TEST(SpanishSpelling, PreparedForTheLetterPass)
     }
 }
 
-TEST(SpanishSpelling, LongWordsAreCutTo63Letters)
-{
+TEST(SpanishSpelling, LongWordsAreCutTo63Letters) {
     uint8_t working[spanish::kWorkingWordSize];
     struct Case {
         std::string word;
@@ -89,8 +87,7 @@ TEST(SpanishSpelling, LongWordsAreCutTo63Letters)
 }
 
 // The labels of the rules that decided, letter by letter.
-TEST(SpanishLetterRules, TraceNamesTheDecidingRules)
-{
+TEST(SpanishLetterRules, TraceNamesTheDecidingRules) {
     struct Case {
         const char* word;
         int32_t dialect;
@@ -127,12 +124,11 @@ TEST(SpanishLetterRules, TraceNamesTheDecidingRules)
 struct RuleRun {
     Codes codes;
     Labels labels;
-    int advanced;   // letters consumed after the current one
+    int advanced;  // letters consumed after the current one
 };
 
 RuleRun runRule(LetterRule rule, const std::string& word, int position, int32_t dialect, int32_t idiolect = 0,
-                const Codes& before = {})
-{
+                const Codes& before = {}) {
     auto letters = std::make_unique<uint8_t[]>(word.size());
     std::copy(word.begin(), word.end(), letters.get());
     uint8_t codes[spanish::kMaxWordCodes] = {};
@@ -152,8 +148,7 @@ RuleRun runRule(LetterRule rule, const std::string& word, int position, int32_t 
     return run;
 }
 
-TEST(SpanishLetterRules, SingleRules)
-{
+TEST(SpanishLetterRules, SingleRules) {
     struct Case {
         const char* rule;
         LetterRule run;
@@ -161,7 +156,7 @@ TEST(SpanishLetterRules, SingleRules)
         int position;
         int32_t dialect;
         int32_t idiolect;
-        Codes before;   // codes written by the letters before
+        Codes before;  // codes written by the letters before
         Codes codes;
         const char* label;
         int advanced;
@@ -211,9 +206,39 @@ TEST(SpanishLetterRules, SingleRules)
         {"g", spanish::ruleG, "tango", 3, kC, 0, {}, {34}, "(49)", 0},
         {"g", spanish::ruleG, "zigzag", 2, kC, 0, {}, {29}, "(52) - (53) - (54)", 0},
         {"c", spanish::ruleC, "sanctus", 3, kC, 0, {}, {}, "(32)", 0},
-        {"c", spanish::ruleC, "t\xE9" "cnica", 2, kA, 0, {}, {21}, "(35)", 0},
-        {"c", spanish::ruleC, "t\xE9" "cnica", 2, kM, 0, {}, {29}, "(35)", 0},
-        {"c", spanish::ruleC, "an\xE9" "cdota", 3, kM, 0, {}, {21}, "(35)", 0},
+        {"c",
+         spanish::ruleC,
+         "t\xE9"
+         "cnica",
+         2,
+         kA,
+         0,
+         {},
+         {21},
+         "(35)",
+         0},
+        {"c",
+         spanish::ruleC,
+         "t\xE9"
+         "cnica",
+         2,
+         kM,
+         0,
+         {},
+         {29},
+         "(35)",
+         0},
+        {"c",
+         spanish::ruleC,
+         "an\xE9"
+         "cdota",
+         3,
+         kM,
+         0,
+         {},
+         {21},
+         "(35)",
+         0},
         {"c", spanish::ruleC, "cnido", 0, kC, 0, {}, {}, "(36)", 0},
         {"x", spanish::ruleX, "xh", 0, kC, 0, {}, {7, 42}, "(73)", 0},
         {"x", spanish::ruleX, "exca", 1, kM, 0, {}, {29, 42}, "(75bis)", 0},
@@ -271,12 +296,11 @@ TEST(SpanishLetterRules, SingleRules)
 // Every rule at every position of the words of one and two letters: it reads
 // nothing outside the word, writes at most two codes and consumes at most
 // the next letter.
-TEST(SpanishLetterRules, RulesStayInsideTheWord)
-{
+TEST(SpanishLetterRules, RulesStayInsideTheWord) {
     const LetterRule rules[] = {
-        spanish::ruleI, spanish::ruleU, spanish::ruleY, spanish::ruleW, spanish::ruleB, spanish::ruleV,
-        spanish::ruleP, spanish::ruleD, spanish::ruleT, spanish::ruleG, spanish::ruleC, spanish::ruleX,
-        spanish::ruleH, spanish::ruleS, spanish::ruleZ, spanish::ruleM, spanish::ruleN, spanish::ruleL,
+        spanish::ruleI, spanish::ruleU, spanish::ruleY,         spanish::ruleW,          spanish::ruleB, spanish::ruleV,
+        spanish::ruleP, spanish::ruleD, spanish::ruleT,         spanish::ruleG,          spanish::ruleC, spanish::ruleX,
+        spanish::ruleH, spanish::ruleS, spanish::ruleZ,         spanish::ruleM,          spanish::ruleN, spanish::ruleL,
         spanish::ruleR, spanish::ruleJ, spanish::ruleStressedU, spanish::ruleDiaeresisU,
     };
     const std::string letters = "abcdeghilnpqrstuvwxyz\xE1\xE9\xED\xF3\xFA\xFC\xF1\xD1";

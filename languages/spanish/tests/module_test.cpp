@@ -2,9 +2,8 @@
 // number with a language descriptor, its tables checked as the engine checks
 // them.
 #include <set>
-
-#include "phonetics/phonemes.h"
 #include "channel.h"
+#include "phonetics/phonemes.h"
 #include "snv/textconv.h"
 #include "spanish_fixture.h"
 
@@ -16,15 +15,13 @@ using spanishtest::kSubLanguages;
 
 constexpr uint32_t kHighestAsked = 40;
 const std::set<uint32_t> kProvided = {
-    SNV_LANG_VERSION, SNV_LANG_INITIALIZATION_TABLE, SNV_LANG_PHONEME_TABLE, SNV_LANG_GRAPHEME_TABLE,
-    SNV_LANG_GET_SAMPLES, SNV_LANG_PRONUNCIABILE, SNV_LANG_ANALIZZA, SNV_LANG_GET_SYMBOL_NAME,
-    SNV_LANG_GRADI_ACCENTUALI, SNV_LANG_CONFIG_TONO_INT, SNV_LANG_ACCENTA, SNV_LANG_NORMALIZZA_ACCENTO, SNV_LANG_TRAS_PAROLA,
-    SNV_LANG_TRAS_CONFINI, SNV_LANG_INI_NUMERI, SNV_LANG_STRETTA2LARGA,
+    SNV_LANG_VERSION,          SNV_LANG_INITIALIZATION_TABLE, SNV_LANG_PHONEME_TABLE, SNV_LANG_GRAPHEME_TABLE,
+    SNV_LANG_GET_SAMPLES,      SNV_LANG_PRONUNCIABILE,        SNV_LANG_ANALIZZA,      SNV_LANG_GET_SYMBOL_NAME,
+    SNV_LANG_GRADI_ACCENTUALI, SNV_LANG_CONFIG_TONO_INT,      SNV_LANG_ACCENTA,       SNV_LANG_NORMALIZZA_ACCENTO,
+    SNV_LANG_TRAS_PAROLA,      SNV_LANG_TRAS_CONFINI,         SNV_LANG_INI_NUMERI,    SNV_LANG_STRETTA2LARGA,
 };
 
-
-TEST(SpanishModule, BindsAndAnswersEveryProcedureNumber)
-{
+TEST(SpanishModule, BindsAndAnswersEveryProcedureNumber) {
     BoundModule module(Descriptor::WithSubLanguage("castilian"));
     ASSERT_EQ(module.loadResult(), SNV_OK);
     EXPECT_EQ(SNVCheckLibraryVersion(module.library(), module.log()), SNV_OK);
@@ -40,8 +37,7 @@ TEST(SpanishModule, BindsAndAnswersEveryProcedureNumber)
     }
 }
 
-TEST(SpanishModule, VersionTextIsExactly620)
-{
+TEST(SpanishModule, VersionTextIsExactly620) {
     BoundModule module(Descriptor::WithSubLanguage("spanish"));
     auto version = module.procedure<SNVVersionProcedure>(SNV_LANG_VERSION);
     ASSERT_NE(version, nullptr);
@@ -55,8 +51,7 @@ TEST(SpanishModule, VersionTextIsExactly620)
 
 // Which set a descriptor selects shows in the tables it hands out, which
 // differ between dialects (spanish and americanspanish share theirs).
-TEST(SpanishModule, SubLanguageChoosesTheProcedureSet)
-{
+TEST(SpanishModule, SubLanguageChoosesTheProcedureSet) {
     struct Case {
         const char* subLanguage;  // null: the descriptor lacks the key
         const char* selects;      // null: no set at all
@@ -73,7 +68,7 @@ TEST(SpanishModule, SubLanguageChoosesTheProcedureSet)
         {";argentine", "argentine"},
         {"spanish,castilian", "spanish"},
         {"xx,;,chilean", "chilean"},
-        {"xx, mexican", nullptr},   // the second token is " mexican"
+        {"xx, mexican", nullptr},  // the second token is " mexican"
         {"castilian ", nullptr},
         {"catalan", nullptr},
         {"", nullptr},
@@ -96,8 +91,7 @@ TEST(SpanishModule, SubLanguageChoosesTheProcedureSet)
     }
 }
 
-TEST(SpanishModule, DialectsHandOutTheirOwnTables)
-{
+TEST(SpanishModule, DialectsHandOutTheirOwnTables) {
     // Every binding stays, so that the module stays loaded at one address.
     std::vector<std::unique_ptr<BoundModule>> modules;
     std::set<const TabellaFonemi*> tables;
@@ -113,8 +107,7 @@ TEST(SpanishModule, DialectsHandOutTheirOwnTables)
     EXPECT_EQ(modules[4]->samples(), modules[5]->samples());
 }
 
-TEST(SpanishModule, SampleWordsPerDialect)
-{
+TEST(SpanishModule, SampleWordsPerDialect) {
     struct Case {
         const char* subLanguage;
         uint32_t count;
@@ -127,7 +120,9 @@ TEST(SpanishModule, SampleWordsPerDialect)
         {"argentine", 41, 17, "c\xF3nyuge"},
         {"chilean", 47, 16, "gente"},
         {"americanspanish", 41, 6, "cuatro "},
-        {"spanish", 41, 1, "p\xED" "denos"},
+        {"spanish", 41, 1,
+         "p\xED"
+         "denos"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.subLanguage);
@@ -143,8 +138,7 @@ TEST(SpanishModule, SampleWordsPerDialect)
     }
 }
 
-TEST(SpanishModule, EveryPhonemeTablePassesTheEngineCheck)
-{
+TEST(SpanishModule, EveryPhonemeTablePassesTheEngineCheck) {
     for (const char* word : kSubLanguages) {
         SCOPED_TRACE(word);
         BoundModule module(Descriptor::WithSubLanguage(word));
@@ -158,8 +152,7 @@ TEST(SpanishModule, EveryPhonemeTablePassesTheEngineCheck)
     }
 }
 
-TEST(SpanishModule, PhonemeRowsOfTheDialects)
-{
+TEST(SpanishModule, PhonemeRowsOfTheDialects) {
     struct Case {
         const char* subLanguage;
         uint8_t code;
@@ -212,17 +205,22 @@ TEST(SpanishModule, PhonemeRowsOfTheDialects)
 
 // The runtime's name look-up counts on row n carrying code n and skips the
 // phonemes a dialect does not use.
-TEST(SpanishModule, NamesResolveToTheSharedNumbering)
-{
+TEST(SpanishModule, NamesResolveToTheSharedNumbering) {
     struct Case {
         const char* subLanguage;
         const char* name;
         uint8_t code;
     };
     const Case cases[] = {
-        {"spanish", "r", 74},   {"americanspanish", "Hd", 75}, {"spanish", "p", 27},
-        {"spanish", "HDH", FON_CODE_UNKNOWN}, {"castilian", "HDH", 24},  {"spanish", "Th1", 49},
-        {"castilian", "Th1", FON_CODE_UNKNOWN}, {"argentine", "J", FON_CODE_UNKNOWN}, {"mexican", "J", 36},
+        {"spanish", "r", 74},
+        {"americanspanish", "Hd", 75},
+        {"spanish", "p", 27},
+        {"spanish", "HDH", FON_CODE_UNKNOWN},
+        {"castilian", "HDH", 24},
+        {"spanish", "Th1", 49},
+        {"castilian", "Th1", FON_CODE_UNKNOWN},
+        {"argentine", "J", FON_CODE_UNKNOWN},
+        {"mexican", "J", 36},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.subLanguage) + " " + c.name);
@@ -231,8 +229,7 @@ TEST(SpanishModule, NamesResolveToTheSharedNumbering)
     }
 }
 
-TEST(SpanishModule, GraphemeRows)
-{
+TEST(SpanishModule, GraphemeRows) {
     struct Case {
         uint8_t byte;
         uint8_t lower;
@@ -240,14 +237,14 @@ TEST(SpanishModule, GraphemeRows)
         uint32_t flags;
     };
     const Case cases[] = {
-        {'0', '0', '0', 0x004},   {'9', '9', '9', 0x004},   {'A', 'a', 'A', 0x037},    {'Y', 'y', 'Y', 0x037},
-        {'B', 'b', 'B', 0x02F},   {'e', 'e', 'E', 0x057},   {'z', 'z', 'Z', 0x04F},    {0x8A, 0x9A, 0x8A, 0x029},
+        {'0', '0', '0', 0x004},    {'9', '9', '9', 0x004},    {'A', 'a', 'A', 0x037},    {'Y', 'y', 'Y', 0x037},
+        {'B', 'b', 'B', 0x02F},    {'e', 'e', 'E', 0x057},    {'z', 'z', 'Z', 0x04F},    {0x8A, 0x9A, 0x8A, 0x029},
         {0x9A, 0x9A, 0x8A, 0x049}, {0x8C, 0x9C, 0x8C, 0x031}, {0x9E, 0x9E, 0x8E, 0x049}, {0x9F, 0xFF, 0x9F, 0x031},
         {0xFF, 0xFF, 0x9F, 0x051}, {0xC1, 0xE1, 0xC1, 0x0B1}, {0xE1, 0xE1, 0xC1, 0x0D1}, {0xDD, 0xFD, 0xDD, 0x0B1},
         {0xFD, 0xFD, 0xDD, 0x0D1}, {0xC4, 0xE4, 0xC4, 0x031}, {0xF8, 0xF8, 0xD8, 0x051}, {0xD1, 0xF1, 0xD1, 0x029},
         {0xF1, 0xF1, 0xD1, 0x049}, {0xDF, 0xDF, 0xDF, 0x069}, {'!', '!', '!', 0x100},    {'"', '"', '"', 0x100},
-        {'@', '@', '@', 0x100},   {0xB6, 0xB6, 0xB6, 0x100}, {' ', ' ', ' ', 0},        {'-', '-', '-', 0},
-        {0x80, 0x80, 0x80, 0},    {0xD7, 0xD7, 0xD7, 0},    {0xDE, 0xDE, 0xDE, 0},     {0xF7, 0xF7, 0xF7, 0},
+        {'@', '@', '@', 0x100},    {0xB6, 0xB6, 0xB6, 0x100}, {' ', ' ', ' ', 0},        {'-', '-', '-', 0},
+        {0x80, 0x80, 0x80, 0},     {0xD7, 0xD7, 0xD7, 0},     {0xDE, 0xDE, 0xDE, 0},     {0xF7, 0xF7, 0xF7, 0},
     };
     BoundModule module(Descriptor::WithSubLanguage("mexican"));
     const SNVGraphemeRow* rows = module.graphemes();
@@ -262,8 +259,7 @@ TEST(SpanishModule, GraphemeRows)
 
 // Lower-casing and upper-casing go back and forth between the two rows of
 // every letter, whatever the dialect.
-TEST(SpanishModule, GraphemeCaseFormsPair)
-{
+TEST(SpanishModule, GraphemeCaseFormsPair) {
     for (const char* word : kSubLanguages) {
         BoundModule module(Descriptor::WithSubLanguage(word));
         const SNVGraphemeRow* rows = module.graphemes();
@@ -288,8 +284,7 @@ TEST(SpanishModule, GraphemeCaseFormsPair)
     }
 }
 
-TEST(SpanishModule, OnlyFonHasALanguageChannel)
-{
+TEST(SpanishModule, OnlyFonHasALanguageChannel) {
     BoundModule module(Descriptor::WithSubLanguage("chilean"));
     const SNVLanguageChannelTable* table = module.channels();
     ASSERT_NE(table, nullptr);
@@ -303,8 +298,7 @@ TEST(SpanishModule, OnlyFonHasALanguageChannel)
 
 // The FON channel reads the dialect and the idiolect from the descriptor
 // that the FON sentence record carries when the channel opens.
-TEST(SpanishModule, FonChannelTakesDialectAndIdiolect)
-{
+TEST(SpanishModule, FonChannelTakesDialectAndIdiolect) {
     struct Case {
         const char* subLanguage;  // null: no such key
         const char* idiolect;

@@ -1,13 +1,12 @@
 // Spanish number reading: the word, prefix and currency tables, the routines
 // behind the number-reading record, and the record as the engine gets it
 // from procedure 9 of the bound module, read through the runtime's kit.
+#include "snv/numbers.h"
 #include <cstring>
 #include <set>
 #include <string>
 #include <vector>
-
 #include "number_reading.h"
-#include "snv/numbers.h"
 #include "spanish_fixture.h"
 
 namespace {
@@ -28,8 +27,7 @@ private:
     std::vector<char> buffer_ = std::vector<char>(SNV_NUMBER_READING_SIZE);
 };
 
-std::string cardinal(const char* digits)
-{
+std::string cardinal(const char* digits) {
     Reading r("stale");
     ReadCardinal(r.out(), digits);
     return r.text();
@@ -37,8 +35,7 @@ std::string cardinal(const char* digits)
 
 // ---- tables -----------------------------------------------------------------------
 
-TEST(NumberWords, EveryCodeHasOneRowAndMissingCodesReadEmpty)
-{
+TEST(NumberWords, EveryCodeHasOneRowAndMissingCodesReadEmpty) {
     std::set<uint32_t> codes;
     for (const spanish::NumberWordRow& row : spanish::NumberWordTable) {
         EXPECT_TRUE(codes.insert(row.code).second) << "code " << row.code << " twice";
@@ -49,34 +46,49 @@ TEST(NumberWords, EveryCodeHasOneRowAndMissingCodesReadEmpty)
         const char* word;
     };
     const Case cases[] = {
-        {0, " # "}, {1, " "}, {2, " de "}, {11, " gui\xF3n"}, {7, "menos "}, {8, "m\xE1s "}, {24, ""},
-        {30, "sete"}, {40, "dieciseis"}, {50, "a y "}, {74, "un mill\xF3n"}, {78, "mil mill\xF3nes"},
-        {92, "diciembre"}, {93, "segundos "}, {96, " segundo"}, {98, ""},
+        {0, " # "},
+        {1, " "},
+        {2, " de "},
+        {11, " gui\xF3n"},
+        {7, "menos "},
+        {8, "m\xE1s "},
+        {24, ""},
+        {30, "sete"},
+        {40, "dieciseis"},
+        {50, "a y "},
+        {74, "un mill\xF3n"},
+        {78, "mil mill\xF3nes"},
+        {92, "diciembre"},
+        {93, "segundos "},
+        {96, " segundo"},
+        {98, ""},
         // no row
-        {9, ""}, {70, ""}, {99, ""}, {-1, ""}, {1000, ""},
+        {9, ""},
+        {70, ""},
+        {99, ""},
+        {-1, ""},
+        {1000, ""},
     };
     for (const Case& c : cases) EXPECT_STREQ(GetNumberWord(c.code), c.word) << "code " << c.code;
 }
 
-TEST(NumberWords, StemsAndDigitWords)
-{
+TEST(NumberWords, StemsAndDigitWords) {
     struct Stem {
         int32_t value;
         const char* word;
     };
-    const Stem stems[] = {{0, ""},       {1, "un"},     {2, "dos"},   {9, "nueve"},  {10, "diez"},
+    const Stem stems[] = {{0, ""},           {1, "un"},          {2, "dos"},    {9, "nueve"},    {10, "diez"},
                           {16, "dieciseis"}, {19, "diecinueve"}, {20, "veint"}, {40, "cuarent"}, {90, "novent"},
-                          {25, ""},      {100, ""},     {-3, ""}};
+                          {25, ""},          {100, ""},          {-3, ""}};
     for (const Stem& s : stems) EXPECT_STREQ(NumberStemWord(s.value), s.word) << s.value;
 
-    const std::pair<char, const char*> digits[] = {{'0', "cero"}, {'1', "uno"},   {'2', "dos"}, {'4', "cuatro"},
-                                                   {'7', "siete"}, {'9', "nueve"}, {':', ""},    {'a', ""},
-                                                   {'\0', ""}};
+    const std::pair<char, const char*> digits[] = {{'0', "cero"},   {'1', "uno"},   {'2', "dos"},
+                                                   {'4', "cuatro"}, {'7', "siete"}, {'9', "nueve"},
+                                                   {':', ""},       {'a', ""},      {'\0', ""}};
     for (const auto& [digit, word] : digits) EXPECT_STREQ(GetDigitWord(digit), word) << int(digit);
 }
 
-TEST(PhonePrefixes, SortedWithoutAnEntryThatBeginsAnother)
-{
+TEST(PhonePrefixes, SortedWithoutAnEntryThatBeginsAnother) {
     int byLength[5] = {};
     for (uint32_t i = 0; i < spanish::kPhonePrefixes; ++i) {
         const std::string entry = spanish::PhonePrefixTable[i];
@@ -96,8 +108,7 @@ TEST(PhonePrefixes, SortedWithoutAnEntryThatBeginsAnother)
     EXPECT_EQ(byLength[4], 214);
 }
 
-TEST(PhonePrefixes, LengthOfThePrefixFound)
-{
+TEST(PhonePrefixes, LengthOfThePrefixFound) {
     const std::pair<const char*, uint32_t> cases[] = {
         {"0212345", 2}, {"0612345678", 2}, {"0911234567", 3}, {"0121234", 4}, {"0331234", 4},
         {"800123", 3},  {"1441", 3},       {"123456", 0},     {"0", 0},       {"07", 0},
@@ -110,62 +121,111 @@ TEST(PhonePrefixes, LengthOfThePrefixFound)
 
 // ---- cardinals --------------------------------------------------------------------
 
-TEST(Cardinal, ReadsEveryGroupShape)
-{
+TEST(Cardinal, ReadsEveryGroupShape) {
     const std::pair<const char*, const char*> cases[] = {
         // one digit reads nothing: callers use the digit word
-        {"5", ""}, {"0", ""}, {"", ""},
+        {"5", ""},
+        {"0", ""},
+        {"", ""},
         // tens, with their fused joiners
-        {"10", "diez"}, {"11", "once"}, {"16", "dieciseis"}, {"20", "veinte"}, {"21", "veintiuno"},
-        {"22", "veintidos"}, {"28", "veintiocho"}, {"30", "treinta"}, {"31", "treinta y uno"},
-        {"45", "cuarenta y cinco"}, {"99", "noventa y nueve"},
+        {"10", "diez"},
+        {"11", "once"},
+        {"16", "dieciseis"},
+        {"20", "veinte"},
+        {"21", "veintiuno"},
+        {"22", "veintidos"},
+        {"28", "veintiocho"},
+        {"30", "treinta"},
+        {"31", "treinta y uno"},
+        {"45", "cuarenta y cinco"},
+        {"99", "noventa y nueve"},
         // hundreds: "ciento" joins, except before two, three and ten
-        {"100", "cien"}, {"101", "cientouno"}, {"102", "ciento dos"}, {"103", "ciento tres"},
-        {"110", "ciento diez"}, {"111", "cientoonce"}, {"120", "cientoveinte"}, {"200", "doscientos "},
-        {"201", "doscientos uno"}, {"300", "trescientos "}, {"400", "cuatrocientos "}, {"500", "quinientos "},
-        {"700", "setecientos "}, {"900", "novecientos "}, {"999", "novecientos noventa y nueve"},
+        {"100", "cien"},
+        {"101", "cientouno"},
+        {"102", "ciento dos"},
+        {"103", "ciento tres"},
+        {"110", "ciento diez"},
+        {"111", "cientoonce"},
+        {"120", "cientoveinte"},
+        {"200", "doscientos "},
+        {"201", "doscientos uno"},
+        {"300", "trescientos "},
+        {"400", "cuatrocientos "},
+        {"500", "quinientos "},
+        {"700", "setecientos "},
+        {"900", "novecientos "},
+        {"999", "novecientos noventa y nueve"},
         // 1000 to 1999
-        {"1000", "mil"}, {"1001", "miluno"}, {"1010", "mildiez"}, {"1011", "mil once"}, {"1100", "milcien"},
-        {"1101", "mil cientouno"}, {"1200", "mil doscientos "}, {"1234", "mil doscientos treinta y cuatro"},
+        {"1000", "mil"},
+        {"1001", "miluno"},
+        {"1010", "mildiez"},
+        {"1011", "mil once"},
+        {"1100", "milcien"},
+        {"1101", "mil cientouno"},
+        {"1200", "mil doscientos "},
+        {"1234", "mil doscientos treinta y cuatro"},
         // thousands
-        {"2000", "dosmil "}, {"2004", "dosmil cuatro"}, {"9999", "nuevemil novecientos noventa y nueve"},
-        {"21000", "veintiunmil "}, {"100000", "cienmil"}, {"101000", "cientounmil"},
-        {"200000", "doscientos mil"}, {"201001", "doscientos unmil # uno"},
+        {"2000", "dosmil "},
+        {"2004", "dosmil cuatro"},
+        {"9999", "nuevemil novecientos noventa y nueve"},
+        {"21000", "veintiunmil "},
+        {"100000", "cienmil"},
+        {"101000", "cientounmil"},
+        {"200000", "doscientos mil"},
+        {"201001", "doscientos unmil # uno"},
         {"999999", "novecientos noventa y nuevemil # novecientos noventa y nueve"},
         // millions, with silent zero groups
-        {"1000000", "un mill\xF3n"}, {"1000001", "un mill\xF3n # uno"}, {"1001000", "un mill\xF3n # mil "},
-        {"2500000", "dos millones # quinientos mil"}, {"21000000", "veintiun millones"},
-        {"101000000", "cientoun millones"}, {"123456789", "cientoveintitres millones # cuatrocientos "
-                                                          "cincuenta y seismil # setecientos ochenta y nueve"},
+        {"1000000", "un mill\xF3n"},
+        {"1000001", "un mill\xF3n # uno"},
+        {"1001000", "un mill\xF3n # mil "},
+        {"2500000", "dos millones # quinientos mil"},
+        {"21000000", "veintiun millones"},
+        {"101000000", "cientoun millones"},
+        {"123456789",
+         "cientoveintitres millones # cuatrocientos "
+         "cincuenta y seismil # setecientos ochenta y nueve"},
         // thousand-millions
-        {"1000000000", "mil mill\xF3nes"}, {"2000000000", "dos mil mill\xF3nes"},
-        {"21000000000", "veintiun mil mill\xF3nes"}, {"100000000000", "cien mil mill\xF3nes"},
+        {"1000000000", "mil mill\xF3nes"},
+        {"2000000000", "dos mil mill\xF3nes"},
+        {"21000000000", "veintiun mil mill\xF3nes"},
+        {"100000000000", "cien mil mill\xF3nes"},
         {"2000000001", "dos mil mill\xF3nes # uno"},
         // leading zeros are silent groups
-        {"012", "doce"}, {"0012", "doce"}, {"0000000123", "cientoveintitres"}, {"000000000000", ""},
+        {"012", "doce"},
+        {"0012", "doce"},
+        {"0000000123", "cientoveintitres"},
+        {"000000000000", ""},
         // more than twelve characters: leading zeros give way first, then
         // the first twelve are read
-        {"0000000000123", "cientoveintitres"}, {"0000000000000000000000000000007", "siete"},
+        {"0000000000123", "cientoveintitres"},
+        {"0000000000000000000000000000007", "siete"},
         {"00000000001234", "mil doscientos treinta y cuatro"},
-        {"1000000000005", "cien mil mill\xF3nes"}, {"0100000000000", "cien mil mill\xF3nes"},
+        {"1000000000005", "cien mil mill\xF3nes"},
+        {"0100000000000", "cien mil mill\xF3nes"},
     };
     for (const auto& [digits, words] : cases) EXPECT_EQ(cardinal(digits), words) << '"' << digits << '"';
 }
 
-TEST(Cardinal, ThirteenDigitsWithoutLeadingZeroReadAsTheirFirstTwelve)
-{
+TEST(Cardinal, ThirteenDigitsWithoutLeadingZeroReadAsTheirFirstTwelve) {
     EXPECT_EQ(cardinal("1234567890123"), cardinal("123456789012"));
     EXPECT_EQ(cardinal("00001234567890123"), cardinal("123456789012"));
     EXPECT_EQ(cardinal(nullptr), "");
     ReadCardinal(nullptr, "12");  // nowhere to write: nothing happens
 }
 
-TEST(Cardinal, PartsOfAGroup)
-{
+TEST(Cardinal, PartsOfAGroup) {
     const std::pair<const char*, const char*> pairs[] = {
-        {"00", ""},      {"05", "cinco"},          {"10", "diez"},  {"1", "un"},   {"7", "siete"},
-        {"20", "veinte"}, {"21", "veintiun"},      {"31", "treinta y un"},        {"38", "treinta y ocho"},
-        {"x1", ""},      {"", ""},
+        {"00", ""},
+        {"05", "cinco"},
+        {"10", "diez"},
+        {"1", "un"},
+        {"7", "siete"},
+        {"20", "veinte"},
+        {"21", "veintiun"},
+        {"31", "treinta y un"},
+        {"38", "treinta y ocho"},
+        {"x1", ""},
+        {"", ""},
     };
     for (const auto& [digits, words] : pairs) {
         char text[64] = "<";
@@ -179,9 +239,15 @@ TEST(Cardinal, PartsOfAGroup)
         const char* words;
     };
     const Hundreds hundreds[] = {
-        {"000", false, ""},         {"099", false, ""},          {"100", true, "cien"},
-        {"102", true, "ciento "},   {"110", true, "ciento "},    {"111", true, "ciento"},
-        {"600", true, "seiscientos "}, {"700", true, "setecientos "}, {"9", true, "novecientos "},
+        {"000", false, ""},
+        {"099", false, ""},
+        {"100", true, "cien"},
+        {"102", true, "ciento "},
+        {"110", true, "ciento "},
+        {"111", true, "ciento"},
+        {"600", true, "seiscientos "},
+        {"700", true, "setecientos "},
+        {"9", true, "novecientos "},
         {"a00", false, ""},
     };
     for (const Hundreds& h : hundreds) {
@@ -191,8 +257,7 @@ TEST(Cardinal, PartsOfAGroup)
     }
 }
 
-TEST(SpellDigits, OneByOneWhenForcedLongLeadingZeroOrSingle)
-{
+TEST(SpellDigits, OneByOneWhenForcedLongLeadingZeroOrSingle) {
     struct Case {
         uint8_t force;
         uint32_t count;
@@ -209,8 +274,7 @@ TEST(SpellDigits, OneByOneWhenForcedLongLeadingZeroOrSingle)
     }
 }
 
-TEST(LeadingZeros, ZerosOneByOneThenTheRest)
-{
+TEST(LeadingZeros, ZerosOneByOneThenTheRest) {
     struct Case {
         const char* digits;
         uint8_t force;
@@ -246,15 +310,13 @@ TEST(LeadingZeros, ZerosOneByOneThenTheRest)
 // ---- telephone numbers, currencies --------------------------------------------
 
 // The record as procedure 9 fills it, for the routines that read through it.
-LesNumberOpsType spanishRecord()
-{
+LesNumberOpsType spanishRecord() {
     LesNumberOpsType ops{};
     EXPECT_EQ(IniNumeri(&ops), SNV_OK);
     return ops;
 }
 
-TEST(PhoneNumber, PrefixAsOneUnitThenPairs)
-{
+TEST(PhoneNumber, PrefixAsOneUnitThenPairs) {
     struct Case {
         const char* digits;
         uint8_t pairsOnly;
@@ -286,8 +348,7 @@ TEST(PhoneNumber, PrefixAsOneUnitThenPairs)
     }
 }
 
-TEST(Currency, NamesByAmountAndCents)
-{
+TEST(Currency, NamesByAmountAndCents) {
     struct Case {
         const char* amount;
         const char* symbol;
@@ -325,8 +386,7 @@ TEST(Currency, NamesByAmountAndCents)
 
 class NumberRecord : public testing::Test {
 protected:
-    NumberRecord()
-    {
+    NumberRecord() {
         auto iniNumeri = module.procedure<SNVIniNumeriProcedure>(SNV_LANG_INI_NUMERI);
         EXPECT_NE(iniNumeri, nullptr);
         if (iniNumeri) {
@@ -338,8 +398,7 @@ protected:
     LesNumberOpsType ops{};  // zeroed, as the engine hands it over
 };
 
-TEST_F(NumberRecord, ProcedureNineFillsEverySlotButEight)
-{
+TEST_F(NumberRecord, ProcedureNineFillsEverySlotButEight) {
     EXPECT_NE(ops.numberWord, nullptr);
     EXPECT_NE(ops.telephone, nullptr);
     EXPECT_NE(ops.cardinal, nullptr);
@@ -372,8 +431,7 @@ TEST_F(NumberRecord, ProcedureNineFillsEverySlotButEight)
     }
 }
 
-TEST_F(NumberRecord, TheKitReadsDigitStringsInSpanish)
-{
+TEST_F(NumberRecord, TheKitReadsDigitStringsInSpanish) {
     struct Case {
         const char* digits;
         uint8_t force;
@@ -390,8 +448,7 @@ TEST_F(NumberRecord, TheKitReadsDigitStringsInSpanish)
          "uno # dos # tres # cuatro # cinco # seis # siete # ocho # nueve # cero # uno # dos # tres # cuatro"},
         // the kit hands the cardinal the zeros as well: the number is not
         // pushed out of the twelve places
-        {"0000000000123", 0,
-         "cero # cero # cero # cero # cero # cero # cero # cero # cero # cero # cientoveintitres"},
+        {"0000000000123", 0, "cero # cero # cero # cero # cero # cero # cero # cero # cero # cero # cientoveintitres"},
     };
     for (const Case& c : cases) {
         Reading r;
@@ -400,8 +457,7 @@ TEST_F(NumberRecord, TheKitReadsDigitStringsInSpanish)
     }
 }
 
-TEST_F(NumberRecord, TheKitReadsTokensAmountsAndTelephoneNumbers)
-{
+TEST_F(NumberRecord, TheKitReadsTokensAmountsAndTelephoneNumbers) {
     NumberTokenType token{};
     SNVNumReaderInit(&token, "-12");
     Reading r;
@@ -421,8 +477,7 @@ TEST_F(NumberRecord, TheKitReadsTokensAmountsAndTelephoneNumbers)
     EXPECT_EQ(dollars.text(), "dos d\xF3lares y setenta y cinco centavos ");
 }
 
-TEST_F(NumberRecord, DateCheckParsesCompletesAndChecksTheDay)
-{
+TEST_F(NumberRecord, DateCheckParsesCompletesAndChecksTheDay) {
     struct Case {
         const char* order;
         const char* text;
@@ -430,16 +485,11 @@ TEST_F(NumberRecord, DateCheckParsesCompletesAndChecksTheDay)
         uint32_t day, month, year;
     };
     const Case cases[] = {
-        {"dmy", "25/12/2004", 1, 25, 12, 2004},
-        {"dmy", "25-12-04", 1, 25, 12, 2004},
-        {"dmy", "1.2.85", 1, 1, 2, 1985},
-        {"mdy", "12/25/2004", 1, 25, 12, 2004},
-        {"dmy", "29/02/2003", 1, 29, 2, 2003},
-        {"dmy", "31/04/2004", 0, 31, 4, 2004},   // parses, but April has 30 days
-        {"dmy", "30/02/2004", 0, 30, 2, 2004},
-        {"dmy", "25/12", 0, 0, 0, 0},
-        {"dmy", "25/12.2004", 0, 0, 0, 0},
-        {"dmy", "32/12/2004", 0, 0, 0, 0},
+        {"dmy", "25/12/2004", 1, 25, 12, 2004}, {"dmy", "25-12-04", 1, 25, 12, 2004},
+        {"dmy", "1.2.85", 1, 1, 2, 1985},       {"mdy", "12/25/2004", 1, 25, 12, 2004},
+        {"dmy", "29/02/2003", 1, 29, 2, 2003},  {"dmy", "31/04/2004", 0, 31, 4, 2004},  // parses, but April has 30 days
+        {"dmy", "30/02/2004", 0, 30, 2, 2004},  {"dmy", "25/12", 0, 0, 0, 0},
+        {"dmy", "25/12.2004", 0, 0, 0, 0},      {"dmy", "32/12/2004", 0, 0, 0, 0},
         {"xyz", "25/12/2004", 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -456,8 +506,7 @@ TEST_F(NumberRecord, DateCheckParsesCompletesAndChecksTheDay)
 
 // The longest tokens (63 characters) read well within the buffer LES hands
 // over, and longer texts no further.
-TEST_F(NumberRecord, LongestTokensFitTheReadingBuffer)
-{
+TEST_F(NumberRecord, LongestTokensFitTheReadingBuffer) {
     std::string pairs;
     while (pairs.size() < SNV_NUMBER_TEXT_SIZE - 1) pairs += pairs.size() % 2 ? '4' : '5';
     const std::string fours(SNV_NUMBER_TEXT_SIZE - 1, '4');

@@ -2,14 +2,13 @@
 // the bound module's number-reading record gives, called as LES calls it
 // with a sentence and a chunk window. Readings are compared as their
 // blank-separated words, "#" included.
+#include "numeric_tokens.h"
 #include <cctype>
 #include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
-
 #include "number_reading.h"
-#include "numeric_tokens.h"
 #include "sentence_builders.h"
 
 namespace {
@@ -24,8 +23,7 @@ using spanishtest::LesSentence;
 constexpr const char* kEuro = "\x80";
 
 // The words of a reading, parted by single blanks.
-std::string words(const char* reading)
-{
+std::string words(const char* reading) {
     std::istringstream in(reading);
     std::string word, text;
     while (in >> word) text += (text.empty() ? "" : " ") + word;
@@ -33,16 +31,14 @@ std::string words(const char* reading)
 }
 
 // The kind LES gives a neighbouring chunk of these tests.
-LesChunkKind kindOf(const char* text)
-{
+LesChunkKind kindOf(const char* text) {
     const auto c = static_cast<unsigned char>(text[0]);
     if (std::isdigit(c) || c == '-' || c == '+') return LesChunkKind::NUMERO;
     if (std::isalpha(c) || c >= 0xC0) return LesChunkKind::PAROLA;
     return LesChunkKind::SPECIALE;
 }
 
-std::vector<Chunk> chunks(const char* before, const char* number, const std::vector<const char*>& after)
-{
+std::vector<Chunk> chunks(const char* before, const char* number, const std::vector<const char*>& after) {
     std::vector<Chunk> list;
     if (before != nullptr) list.push_back({before, kindOf(before)});
     list.push_back({number, LesChunkKind::NUMERO});
@@ -56,21 +52,19 @@ class TokenSite {
 public:
     TokenSite(LesNumberOpsType* ops, const char* before, const char* number, const std::vector<const char*>& after,
               const char* order = "dmy")
-        : window_(chunks(before, number, after)), index_(before ? 1 : 0), order_(order)
-    {
+        : window_(chunks(before, number, after)), index_(before ? 1 : 0), order_(order) {
         sentence_.get()->numbers = ops;
     }
 
     // Slot 9 as LES calls it: the chunk text a copy, the buffer of LES's
     // size and holding an earlier reading.
-    std::string read(int32_t readingKind)
-    {
+    std::string read(int32_t readingKind) {
         std::vector<char> out(SNV_NUMBER_READING_SIZE);
         std::strcpy(out.data(), "stale");
         const std::string text = window_[index_].text;
         LesNumberOpsType* ops = sentence_.get()->numbers;
-        EXPECT_EQ(ops->numberChunk(sentence_.get(), readingKind, static_cast<int32_t>(index_), order_,
-                                   window_.get(), out.data(), text.c_str()),
+        EXPECT_EQ(ops->numberChunk(sentence_.get(), readingKind, static_cast<int32_t>(index_), order_, window_.get(),
+                                   out.data(), text.c_str()),
                   out.data());
         EXPECT_LT(std::strlen(out.data()), SNV_NUMBER_READING_SIZE);
         return words(out.data());
@@ -78,8 +72,7 @@ public:
 
     // The token as a classifier leaves it, handed to it as ReadNumericToken
     // hands it over.
-    NumberTokenType classify(Classifier classifier, int32_t readingKind, bool* taken)
-    {
+    NumberTokenType classify(Classifier classifier, int32_t readingKind, bool* taken) {
         NumberTokenType token{};
         SNVNumReaderInit(&token, window_[index_].text);
         token.readingKind = readingKind;
@@ -87,8 +80,7 @@ public:
         return token;
     }
 
-    spanish::TokenContext context()
-    {
+    spanish::TokenContext context() {
         return {sentence_.get(), static_cast<int32_t>(index_), order_, window_.get(), window_[index_].text};
     }
     ChunkWindow& window() { return window_; }
@@ -111,8 +103,7 @@ protected:
 // The record as the engine gets it from procedure 9 of the bound module.
 class NumericTokens : public testing::Test {
 protected:
-    NumericTokens()
-    {
+    NumericTokens() {
         auto iniNumeri = module.procedure<SNVIniNumeriProcedure>(SNV_LANG_INI_NUMERI);
         EXPECT_NE(iniNumeri, nullptr);
         if (iniNumeri) {
@@ -121,8 +112,7 @@ protected:
     }
 
     std::string read(const char* number, int32_t readingKind = NUMBER_READ_NONE,
-                     const std::vector<const char*>& after = {}, const char* order = "dmy")
-    {
+                     const std::vector<const char*>& after = {}, const char* order = "dmy") {
         TokenSite site(&ops, nullptr, number, after, order);
         return site.read(readingKind);
     }
@@ -143,8 +133,7 @@ struct Taken {
     const char* text;  // the token text the classifier leaves
 };
 
-TEST_F(InternalRecord, EachClassifierTakesItsFormsForItsReadingKinds)
-{
+TEST_F(InternalRecord, EachClassifierTakesItsFormsForItsReadingKinds) {
     const Taken cases[] = {
         {ClassifyDate, "25/12/2004", NUMBER_READ_NONE, {}, 8, 0, "25/12/2004"},
         {ClassifyDate, "25-12-04", NUMBER_READ_DATE, {}, 8, 0, "25-12-04"},
@@ -207,8 +196,7 @@ struct Refused {
     std::vector<const char*> after;
 };
 
-TEST_F(InternalRecord, EachClassifierRefusesOtherFormsAndReadingKindsAndLeavesThePlainToken)
-{
+TEST_F(InternalRecord, EachClassifierRefusesOtherFormsAndReadingKindsAndLeavesThePlainToken) {
     const Refused cases[] = {
         {ClassifyDate, "25/12", NUMBER_READ_NONE, {}},
         {ClassifyDate, "1/2", NUMBER_READ_NONE, {}},
@@ -279,8 +267,7 @@ TEST_F(InternalRecord, EachClassifierRefusesOtherFormsAndReadingKindsAndLeavesTh
     }
 }
 
-TEST_F(InternalRecord, PayloadsOfTakenTokens)
-{
+TEST_F(InternalRecord, PayloadsOfTakenTokens) {
     bool taken = false;
     {
         TokenSite site(&ops, nullptr, "-25/12/04", {}, "dmy");
@@ -347,8 +334,7 @@ TEST_F(InternalRecord, PayloadsOfTakenTokens)
     }
 }
 
-TEST_F(InternalRecord, CurrencyFromTheChunksAroundConsumingThoseAfter)
-{
+TEST_F(InternalRecord, CurrencyFromTheChunksAroundConsumingThoseAfter) {
     struct Case {
         const char* before;
         const char* number;
@@ -403,8 +389,7 @@ TEST_F(InternalRecord, CurrencyFromTheChunksAroundConsumingThoseAfter)
 
 // No window, or a FINE record before the chunk, means no neighbour; the
 // chunks after a FINE record are not the sentence's.
-TEST_F(InternalRecord, NeighboursEndAtTheWindowsEnd)
-{
+TEST_F(InternalRecord, NeighboursEndAtTheWindowsEnd) {
     LesSentence sentence{{}};
     sentence.get()->numbers = &ops;
     const spanish::TokenContext alone{sentence.get(), 0, "dmy", nullptr, "100"};
@@ -432,23 +417,29 @@ TEST_F(InternalRecord, NeighboursEndAtTheWindowsEnd)
     EXPECT_EQ(sentence.get()->skip, 0);
 }
 
-TEST(ClassifierOrder, TheReadingKindsClassifierComesFirst)
-{
-    const Classifier defaults[] = {ClassifyDate,     ClassifyTime,     ClassifyOrdinal,
-                                   ClassifyCurrency, ClassifyGrouped,  ClassifyFraction,
+TEST(ClassifierOrder, TheReadingKindsClassifierComesFirst) {
+    const Classifier defaults[] = {ClassifyDate,      ClassifyTime,    ClassifyOrdinal,
+                                   ClassifyCurrency,  ClassifyGrouped, ClassifyFraction,
                                    ClassifyTelephone, ClassifyDecimal, ClassifyCode};
     struct Case {
         int32_t readingKind;
         Classifier first;
     };
     const Case cases[] = {
-        {NUMBER_READ_TELEPHONE, ClassifyTelephone}, {NUMBER_READ_CODE, ClassifyCode},
-        {NUMBER_READ_ORDINAL, ClassifyOrdinal},     {NUMBER_READ_HOUR, ClassifyTime},
-        {NUMBER_READ_GROUPED, ClassifyGrouped},     {NUMBER_READ_CARDINAL, ClassifyDecimal},
-        {NUMBER_READ_FRACTION, ClassifyFraction},   {NUMBER_READ_CURRENCY, ClassifyCurrency},
-        {NUMBER_READ_NONE, ClassifyDate},           {NUMBER_READ_AMOUNT, ClassifyDate},
-        {NUMBER_READ_DATE, ClassifyDate},           {NUMBER_READ_MASCULINE_ORDINAL, ClassifyDate},
-        {99, ClassifyDate},                         {-1, ClassifyDate},
+        {NUMBER_READ_TELEPHONE, ClassifyTelephone},
+        {NUMBER_READ_CODE, ClassifyCode},
+        {NUMBER_READ_ORDINAL, ClassifyOrdinal},
+        {NUMBER_READ_HOUR, ClassifyTime},
+        {NUMBER_READ_GROUPED, ClassifyGrouped},
+        {NUMBER_READ_CARDINAL, ClassifyDecimal},
+        {NUMBER_READ_FRACTION, ClassifyFraction},
+        {NUMBER_READ_CURRENCY, ClassifyCurrency},
+        {NUMBER_READ_NONE, ClassifyDate},
+        {NUMBER_READ_AMOUNT, ClassifyDate},
+        {NUMBER_READ_DATE, ClassifyDate},
+        {NUMBER_READ_MASCULINE_ORDINAL, ClassifyDate},
+        {99, ClassifyDate},
+        {-1, ClassifyDate},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.readingKind);
@@ -467,8 +458,7 @@ TEST(ClassifierOrder, TheReadingKindsClassifierComesFirst)
 
 // ---- readers ------------------------------------------------------------------------
 
-TEST_F(InternalRecord, OrdinalsByPlaceAndGender)
-{
+TEST_F(InternalRecord, OrdinalsByPlaceAndGender) {
     struct Case {
         const char* digits;
         uint8_t masculine;
@@ -480,8 +470,12 @@ TEST_F(InternalRecord, OrdinalsByPlaceAndGender)
         {"2", 1, "segundo"},
         {"3", 0, "terc\xE9ra"},
         {"9", 1, "nov\xE9no"},
-        {"10", 1, "d\xE9" "cimo"},
-        {"11", 1, "d\xE9" "cimoprim\xE9ro"},
+        {"10", 1,
+         "d\xE9"
+         "cimo"},
+        {"11", 1,
+         "d\xE9"
+         "cimoprim\xE9ro"},
         {"21", 1, "vig\xE9simoprim\xE9ro"},
         {"23", 0, "vig\xE9simaterc\xE9ra"},
         {"99", 1, "nonag\xE9simonov\xE9no"},
@@ -498,8 +492,9 @@ TEST_F(InternalRecord, OrdinalsByPlaceAndGender)
         {"1:2", 1, "cent\xE9simoosegundo"},  // a character that is no digit gets the vowel alone
         {"", 1, ""},
         // more than 11 digits: the cardinal
-        {"123456789012", 1, "cientoveintitres mil mill\xF3nes # cuatrocientos cincuenta y seis millones # "
-                            "setecientos ochenta y nuevemil # doce"},
+        {"123456789012", 1,
+         "cientoveintitres mil mill\xF3nes # cuatrocientos cincuenta y seis millones # "
+         "setecientos ochenta y nuevemil # doce"},
     };
     for (const Case& c : cases) {
         std::vector<char> out(SNV_NUMBER_READING_SIZE);
@@ -509,8 +504,7 @@ TEST_F(InternalRecord, OrdinalsByPlaceAndGender)
     }
 }
 
-TEST_F(InternalRecord, Times)
-{
+TEST_F(InternalRecord, Times) {
     const std::pair<const char*, const char*> cases[] = {
         {"10:30", "diez # treinta"},
         {"10:00", "diez"},
@@ -534,8 +528,7 @@ TEST_F(InternalRecord, Times)
     }
 }
 
-TEST_F(InternalRecord, Dates)
-{
+TEST_F(InternalRecord, Dates) {
     struct Case {
         uint32_t day, month, year;
         const char* words;
@@ -558,8 +551,7 @@ TEST_F(InternalRecord, Dates)
     }
 }
 
-TEST_F(InternalRecord, AmountsWithAndWithoutCents)
-{
+TEST_F(InternalRecord, AmountsWithAndWithoutCents) {
     struct Case {
         const char* amount;
         const char* symbol;
@@ -609,14 +601,24 @@ TEST_F(InternalRecord, AmountsWithAndWithoutCents)
     }
 }
 
-TEST(Fractions, TheCommonFractionsAndNothingElse)
-{
+TEST(Fractions, TheCommonFractionsAndNothingElse) {
     const std::pair<const char*, const char*> fractions[] = {
-        {"1/2", "medio"},          {"1/3", "un tercio"},          {"1/4", "un cuarto"},
-        {"1/5", "un quinto"},      {"1/6", "un sexto"},           {"1/7", "un s\xE9ptimo"},
-        {"1/8", "un octavo"},      {"1/9", "un noveno"},          {"1/10", "un d\xE9" "cimo"},
-        {"1/20", "un veinteavo"},  {"1/100", "un cent\xE9simo"},  {"1/1000", "un mil\xE9simo"},
-        {"2/3", "dos tercios"},    {"3/4", "tres cuartos"},
+        {"1/2", "medio"},
+        {"1/3", "un tercio"},
+        {"1/4", "un cuarto"},
+        {"1/5", "un quinto"},
+        {"1/6", "un sexto"},
+        {"1/7", "un s\xE9ptimo"},
+        {"1/8", "un octavo"},
+        {"1/9", "un noveno"},
+        {"1/10",
+         "un d\xE9"
+         "cimo"},
+        {"1/20", "un veinteavo"},
+        {"1/100", "un cent\xE9simo"},
+        {"1/1000", "un mil\xE9simo"},
+        {"2/3", "dos tercios"},
+        {"3/4", "tres cuartos"},
     };
     for (const auto& [text, name] : fractions) {
         EXPECT_STREQ(GetFractionWords(text), name);
@@ -630,8 +632,7 @@ TEST(Fractions, TheCommonFractionsAndNothingElse)
 
 // ---- slot 9 of the bound module ---------------------------------------------------
 
-TEST_F(NumericTokens, PlainDatesTimesDecimalsAndTelephoneNumbers)
-{
+TEST_F(NumericTokens, PlainDatesTimesDecimalsAndTelephoneNumbers) {
     struct Case {
         const char* number;
         std::vector<const char*> after;
@@ -675,8 +676,7 @@ TEST_F(NumericTokens, PlainDatesTimesDecimalsAndTelephoneNumbers)
     for (const Case& c : cases) EXPECT_EQ(read(c.number, NUMBER_READ_NONE, c.after), c.words) << c.number;
 }
 
-TEST_F(NumericTokens, TheReadingKindTheTextAsksFor)
-{
+TEST_F(NumericTokens, TheReadingKindTheTextAsksFor) {
     struct Case {
         const char* number;
         int32_t readingKind;
@@ -722,8 +722,7 @@ TEST_F(NumericTokens, TheReadingKindTheTextAsksFor)
     }
 }
 
-TEST_F(NumericTokens, CurrencyAmountsBeforeAndAfterTheirNames)
-{
+TEST_F(NumericTokens, CurrencyAmountsBeforeAndAfterTheirNames) {
     struct Case {
         const char* before;
         const char* number;
@@ -752,8 +751,12 @@ TEST_F(NumericTokens, CurrencyAmountsBeforeAndAfterTheirNames)
         {nullptr, "10,30", {kEuro}, NUMBER_READ_NONE, "diez euros y treinta c\xE9ntimos", 1},
         {nullptr, "10,30", {"ESP"}, NUMBER_READ_NONE, "diez # treinta", 0},
         {nullptr, "25", {"$"}, NUMBER_READ_MASCULINE_ORDINAL, "veinticinco d\xF3lares", 1},
-        {nullptr, "0612345678", {kEuro}, NUMBER_READ_TELEPHONE,
-         "seiscientos doce millones # trescientos cuarenta y cincomil # seiscientos setenta y ocho euros", 1},
+        {nullptr,
+         "0612345678",
+         {kEuro},
+         NUMBER_READ_TELEPHONE,
+         "seiscientos doce millones # trescientos cuarenta y cincomil # seiscientos setenta y ocho euros",
+         1},
         // a sign chunk without a currency name: the number alone
         {nullptr, "1", {"$$$$$$$$$$$$"}, NUMBER_READ_NONE, "uno", 1},
     };
@@ -767,8 +770,7 @@ TEST_F(NumericTokens, CurrencyAmountsBeforeAndAfterTheirNames)
 
 // Amounts and extensions that are easily misread: the Spanish decimal comma,
 // decimals that are no cents, long integers, an extension after the pairs.
-TEST_F(NumericTokens, MendedReadings)
-{
+TEST_F(NumericTokens, MendedReadings) {
     struct Case {
         const char* number;
         std::vector<const char*> after;
@@ -778,27 +780,28 @@ TEST_F(NumericTokens, MendedReadings)
     const Case cases[] = {
         // the usual Spanish form of an amount keeps its comma as the decimal separator
         {"1.234,56", {kEuro}, NUMBER_READ_NONE, "mil doscientos treinta y cuatro euros y cincuenta y seis c\xE9ntimos"},
-        {"1,234.56", {"$"}, NUMBER_READ_NONE,
-         "mil doscientos treinta y cuatro d\xF3lares y cincuenta y seis centavos"},
-        {"1,234,567.89", {"$"}, NUMBER_READ_NONE,
+        {"1,234.56", {"$"}, NUMBER_READ_NONE, "mil doscientos treinta y cuatro d\xF3lares y cincuenta y seis centavos"},
+        {"1,234,567.89",
+         {"$"},
+         NUMBER_READ_NONE,
          "un mill\xF3n # doscientos treinta y cuatromil # quinientos sesenta y siete d\xF3lares y ochenta y "
          "nueve centavos"},
         // decimals that are no cents take the plural name
         {"12,1", {"$"}, NUMBER_READ_NONE, "doce punto uno d\xF3lares"},
         {"1,5", {kEuro}, NUMBER_READ_NONE, "uno punto cinco euros"},
         // more than twelve digits are read one by one, not cut
-        {"1234567890123", {kEuro}, NUMBER_READ_NONE,
+        {"1234567890123",
+         {kEuro},
+         NUMBER_READ_NONE,
          "uno # dos # tres # cuatro # cinco # seis # siete # ocho # nueve # cero # uno # dos # tres euros"},
         // the extension does not fuse with the last pair
-        {"06123458,12", {}, NUMBER_READ_TELEPHONE,
-         "cero seis # doce # treinta y cuatro # cincuenta y ocho # doce"},
+        {"06123458,12", {}, NUMBER_READ_TELEPHONE, "cero seis # doce # treinta y cuatro # cincuenta y ocho # doce"},
         {"0612345,-12", {}, NUMBER_READ_TELEPHONE, "cero seis # uno dos tres # cuarenta y cinco # menos doce"},
     };
     for (const Case& c : cases) EXPECT_EQ(read(c.number, c.readingKind, c.after), c.words) << c.number;
 }
 
-TEST_F(NumericTokens, NothingToReadAndTooLongChunks)
-{
+TEST_F(NumericTokens, NothingToReadAndTooLongChunks) {
     TokenSite site(&ops, nullptr, "12", {});
     std::vector<char> out(SNV_NUMBER_READING_SIZE);
     std::strcpy(out.data(), "stale");
@@ -825,8 +828,7 @@ TEST_F(NumericTokens, NothingToReadAndTooLongChunks)
 
 // The longest chunk of each kind reads well within the buffer LES hands
 // over (the site checks the length).
-TEST_F(NumericTokens, LongestChunksFitTheReadingBuffer)
-{
+TEST_F(NumericTokens, LongestChunksFitTheReadingBuffer) {
     const std::string digits(SNV_NUMBER_TEXT_SIZE - 1, '7');
     const std::string pairs = "06" + std::string(SNV_NUMBER_TEXT_SIZE - 3, '4');
     const std::string extension = "06" + std::string(30, '4') + "," + std::string(30, '7');

@@ -12,7 +12,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
 #include "language_module.h"
 #include "spanish_fixture.h"
 #include "word_classes.h"
@@ -22,7 +21,7 @@ namespace spanishtest {
 // One word as a test writes it; the defaults are what LES leaves in a word
 // it could not class further.
 struct LesWord {
-    const char* text;   // Latin-1
+    const char* text;  // Latin-1
     uint8_t class1 = spanish::kPosSost;
     uint8_t class2 = spanish::kClassX;
     uint8_t class3 = spanish::kGenderIndef;
@@ -37,8 +36,7 @@ struct LesWord {
 class LesSentence {
 public:
     explicit LesSentence(const std::vector<LesWord>& words)
-        : wordCount_(static_cast<uint32_t>(std::min(words.size(), static_cast<size_t>(LES_SENTENCE_WORDS))))
-    {
+        : wordCount_(static_cast<uint32_t>(std::min(words.size(), static_cast<size_t>(LES_SENTENCE_WORDS)))) {
         sentence_.words = words_.get();
         sentence_.count = static_cast<uint16_t>(words.size());
         int32_t offset = 0;
@@ -61,18 +59,16 @@ public:
     // The record the LES stage ends every step with: no text, class 1 INDEF,
     // class 2 X, boundary and accent FIN.
     static constexpr LesWordType kEndRecord = {
-        nullptr, nullptr, 0, 0, spanish::kGenderIndef, spanish::kClassX, 0, spanish::kBoundaryFin,
-        spanish::kAccentFin};
+        nullptr, nullptr, 0, 0, spanish::kGenderIndef, spanish::kClassX, 0, spanish::kBoundaryFin, spanish::kAccentFin};
 
 private:
-    void set(size_t i, const LesWord& w, int32_t offset)
-    {
+    void set(size_t i, const LesWord& w, int32_t offset) {
         // Each text in a buffer of its own size: the procedures write into
         // the texts in place and must not grow them.
         texts_.push_back(std::make_unique<char[]>(std::strlen(w.text) + 1));
         std::strcpy(texts_.back().get(), w.text);
-        words_[i] = {nullptr, texts_.back().get(), offset, w.stress, w.class1, w.class2, w.class3, w.boundary,
-                     w.accent};
+        words_[i] = {nullptr,  texts_.back().get(), offset,  w.stress, w.class1, w.class2,
+                     w.class3, w.boundary,          w.accent};
     }
 
     std::unique_ptr<LesWordType[]> words_ = std::make_unique<LesWordType[]>(LES_SENTENCE_WORDS);
@@ -94,8 +90,7 @@ public:
     static constexpr size_t kRecords = 15;
 
     explicit ChunkWindow(const std::vector<Chunk>& chunks)
-        : size_(std::max(kRecords, chunks.size() + 1)), records_(std::make_unique<LesChunkType[]>(size_))
-    {
+        : size_(std::max(kRecords, chunks.size() + 1)), records_(std::make_unique<LesChunkType[]>(size_)) {
         for (size_t i = 0; i < size_; ++i) {
             const Chunk chunk = i < chunks.size() ? chunks[i] : Chunk{"", LesChunkKind::FINE};
             std::strncpy(records_[i].text, chunk.text, LES_CHUNK_TEXT_SIZE - 1);
@@ -120,8 +115,7 @@ private:
 // it). Built over a LES sentence, the phrase holds all its words.
 class FonSentence {
 public:
-    explicit FonSentence(const std::vector<uint8_t>& codes = {})
-    {
+    explicit FonSentence(const std::vector<uint8_t>& codes = {}) {
         record_.phonemes = phonemes_.get();
         record_.units = units_.get();
         record_.phrases = phrases_.get();
@@ -135,8 +129,7 @@ public:
         phrases_[0].kind = kFinalPhrase;
         phrases_[0].pitchPercent = 100;
     }
-    FonSentence(LesSentence& les, const std::vector<uint8_t>& codes = {}) : FonSentence(codes)
-    {
+    FonSentence(LesSentence& les, const std::vector<uint8_t>& codes = {}) : FonSentence(codes) {
         record_.lesWords = les.get()->words;
         record_.wordCount = les.wordCount();
         phrases_[0].wordCount = les.wordCount();
@@ -145,8 +138,7 @@ public:
     FonSentence& operator=(const FonSentence&) = delete;
 
     // Replaces the phrase's phonemes; the count says how many the phrase has.
-    void setCodes(const std::vector<uint8_t>& codes)
-    {
+    void setCodes(const std::vector<uint8_t>& codes) {
         size_t n = std::min(codes.size(), static_cast<size_t>(FON_SENTENCE_PHONEMES));
         for (size_t i = 0; i < static_cast<size_t>(FON_SENTENCE_PHONEMES); ++i) {
             phonemes_[i] = {};
@@ -159,7 +151,7 @@ public:
     FonPhraseType& phrase() { return phrases_[0]; }
 
     static constexpr uint8_t kFinalPhrase = 3;
-    static constexpr int32_t kSentenceKind = 7;   // a question ended by '?'
+    static constexpr int32_t kSentenceKind = 7;  // a question ended by '?'
 
 private:
     std::unique_ptr<FonPhonemeType[]> phonemes_ = std::make_unique<FonPhonemeType[]>(FON_SENTENCE_PHONEMES);
@@ -178,8 +170,7 @@ private:
 class FonChannel {
 public:
     FonChannel(BoundModule& module, FonSentence& sentence, const Descriptor* language = nullptr)
-        : record_(sentence.get())
-    {
+        : record_(sentence.get()) {
         record_->language = language != nullptr ? language->get() : module.descriptor();
         if (record_->log == nullptr) record_->log = module.log();
         const SNVLanguageChannelTable* table = module.channels();
@@ -189,8 +180,7 @@ public:
         result_ = pair_.open(record_, &record_->languageChannel);
         opened_ = true;
     }
-    ~FonChannel()
-    {
+    ~FonChannel() {
         if (opened_ && pair_.close != nullptr) pair_.close(record_, record_->languageChannel);
         record_->languageChannel = nullptr;
     }

@@ -3,14 +3,12 @@
 // with the descriptor as the user value of its table function.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
 #include "core/descriptors/descriptors.h"
 #include "language_module.h"
 #include "snv/library.h"
@@ -27,16 +25,14 @@ inline constexpr const char* kSubLanguages[] = {"castilian", "mexican",         
 class Descriptor {
 public:
     using Keys = std::vector<std::pair<std::string, std::string>>;
-    explicit Descriptor(Keys keys) : texts_(std::move(keys))
-    {
+    explicit Descriptor(Keys keys) : texts_(std::move(keys)) {
         std::strcpy(record_->name, "spanish");
         for (auto& [key, value] : texts_) {
             record_->pairs[record_->count++] = {key.data(), value.data()};
         }
     }
     // Only "SubLanguage", or no key at all when subLanguage is null.
-    static Descriptor WithSubLanguage(const char* subLanguage)
-    {
+    static Descriptor WithSubLanguage(const char* subLanguage) {
         if (subLanguage == nullptr) return Descriptor(Keys{});
         return Descriptor(Keys{{"SubLanguage", subLanguage}});
     }
@@ -51,12 +47,11 @@ private:
 // (the table function reads it at every call).
 class BoundModule {
 public:
-    explicit BoundModule(Descriptor descriptor) : descriptor_(std::move(descriptor))
-    {
+    explicit BoundModule(Descriptor descriptor) : descriptor_(std::move(descriptor)) {
         SNVLogInit(&log_);
         log_.target[0] = 0;
-        result_ = SNVLoadLibrary(&library_, &log_, "spanish", testsupport::libDir().c_str(), "Spanish",
-                                 descriptor_.get());
+        result_ =
+            SNVLoadLibrary(&library_, &log_, "spanish", testsupport::libDir().c_str(), "Spanish", descriptor_.get());
     }
     ~BoundModule() { SNVUnloadLibrary(&library_); }
     BoundModule(const BoundModule&) = delete;
@@ -70,32 +65,27 @@ public:
     // The procedure of a number through the runtime's binder, cast to the
     // type the engine calls it through; null when not provided.
     template <typename Type>
-    Type procedure(uint32_t number)
-    {
+    Type procedure(uint32_t number) {
         SNVProcedure p = nullptr;
         SNVGetProcedure(&library_, number, &p);
         return reinterpret_cast<Type>(p);
     }
-    const TabellaFonemi* phonemes()
-    {
+    const TabellaFonemi* phonemes() {
         const TabellaFonemi* table = nullptr;
         if (auto get = procedure<SNVPhonemeTableProcedure>(SNV_LANG_PHONEME_TABLE)) get(&table);
         return table;
     }
-    const FonSamplesType* samples()
-    {
+    const FonSamplesType* samples() {
         const FonSamplesType* samples = nullptr;
         if (auto get = procedure<SNVSamplesProcedure>(SNV_LANG_GET_SAMPLES)) get(&samples);
         return samples;
     }
-    const SNVGraphemeRow* graphemes()
-    {
+    const SNVGraphemeRow* graphemes() {
         const SNVGraphemeRow* rows = nullptr;
         if (auto get = procedure<SNVGraphemeTableProcedure>(SNV_LANG_GRAPHEME_TABLE)) get(&rows);
         return rows;
     }
-    const SNVLanguageChannelTable* channels()
-    {
+    const SNVLanguageChannelTable* channels() {
         const SNVLanguageChannelTable* table = nullptr;
         if (auto get = procedure<SNVInitializationTableProcedure>(SNV_LANG_INITIALIZATION_TABLE)) get(&table);
         return table;

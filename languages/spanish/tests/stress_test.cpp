@@ -1,13 +1,12 @@
 // Written stress: the stress suffix tree and its list file, and procedures 6
 // and 7 of the bound module on word texts.
+#include "stress.h"
 #include <cstring>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "snv/textconv.h"
 #include "sentence_builders.h"
-#include "stress.h"
+#include "snv/textconv.h"
 #include "tables.h"
 
 namespace {
@@ -17,8 +16,7 @@ using spanishtest::Descriptor;
 using spanishtest::LesSentence;
 
 // Engine text from UTF-8, so that the cases read as Spanish.
-std::string Latin1(const char* utf8)
-{
+std::string Latin1(const char* utf8) {
     std::vector<char> buffer(std::strlen(utf8) + 1);
     char* out = buffer.data();
     SNVDecodeText(utf8, &out, static_cast<uint32_t>(buffer.size() - 1), "UTF-8");
@@ -27,8 +25,7 @@ std::string Latin1(const char* utf8)
 
 // ---- the tree ----------------------------------------------------------------
 
-TEST(StressTree, NodesAreSortedUniqueAndCarryTheirKeyLength)
-{
+TEST(StressTree, NodesAreSortedUniqueAndCarryTheirKeyLength) {
     const StressSuffixNode* tree = SpanishStressTree();
     int oneLetterKeys = 0;
     for (uint16_t i = 0; i < SPANISH_STRESS_NODES; ++i) {
@@ -48,8 +45,7 @@ TEST(StressTree, NodesAreSortedUniqueAndCarryTheirKeyLength)
 }
 
 // Letters, an optional '$', at most two digits, one blank.
-bool IsWellFormedItem(const std::string& item)
-{
+bool IsWellFormedItem(const std::string& item) {
     const SNVGraphemeRow* graphemes = SpanishGraphemes();
     size_t i = 0;
     while (i < item.size() && (graphemes[static_cast<uint8_t>(item[i])].flags & SNV_GRAPHEME_LETTER)) ++i;
@@ -59,8 +55,7 @@ bool IsWellFormedItem(const std::string& item)
     return !item.empty() && i == item.size() && i - digits <= 2;
 }
 
-bool IsWellFormedList(const std::string& list)
-{
+bool IsWellFormedList(const std::string& list) {
     if (list.empty()) return true;
     if (list.back() != ' ') return false;
     for (size_t start = 0; start < list.size();) {
@@ -71,8 +66,7 @@ bool IsWellFormedList(const std::string& list)
     return true;
 }
 
-TEST(StressTree, ListFileFollowsTheNodes)
-{
+TEST(StressTree, ListFileFollowsTheNodes) {
     const StressSuffixNode* tree = SpanishStressTree();
     const SpanishStressList* lists = SpanishStressLists();
     std::set<std::string> withoutList;
@@ -88,18 +82,19 @@ TEST(StressTree, ListFileFollowsTheNodes)
         EXPECT_TRUE(IsWellFormedList(lists[i].list)) << lists[i].list;
         given += *lists[i].list ? 1 : 0;
     }
-    const std::set<std::string> expected = {"acn", "atie", Latin1("eü"), "niw", "ocn", "sacs", Latin1("ç"),
-                                            Latin1("ñ")};
+    const std::set<std::string> expected = {"acn", "atie", Latin1("eü"), "niw",
+                                            "ocn", "sacs", Latin1("ç"),  Latin1("ñ")};
     EXPECT_EQ(withoutList, expected);
     EXPECT_GE(given, 16);
 }
 
-TEST(StressTree, ListCheckRefusesMalformedLists)
-{
+TEST(StressTree, ListCheckRefusesMalformedLists) {
     for (const char* list : {"ab", "ab  ", " ab ", "a1b ", "ab123 ", "a$$ ", "ab$1$ ", "a-b "}) {
         EXPECT_FALSE(IsWellFormedList(list)) << list;
     }
-    for (const char* list : {"", "ab ", "ab$ ", "ab$12 ", "7 ", "$ ", "\xF1" "a3 x "}) {
+    for (const char* list : {"", "ab ", "ab$ ", "ab$12 ", "7 ", "$ ",
+                             "\xF1"
+                             "a3 x "}) {
         EXPECT_TRUE(IsWellFormedList(list)) << list;
     }
 }
@@ -108,14 +103,12 @@ TEST(StressTree, ListCheckRefusesMalformedLists)
 
 class StressProcedures : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_EQ(module.loadResult(), SNV_OK);
         ASSERT_NE(accenta, nullptr);
         ASSERT_NE(normalizza, nullptr);
     }
-    std::string normalised(const std::string& word)
-    {
+    std::string normalised(const std::string& word) {
         std::string text = word;
         EXPECT_EQ(normalizza(text.data()), SNV_OK);
         return text.c_str();  // the text may have shrunk
@@ -127,29 +120,46 @@ protected:
         module.procedure<SNVNormalizzaAccentoProcedure>(SNV_LANG_NORMALIZZA_ACCENTO);
 };
 
-TEST_F(StressProcedures, AccentaMarksTheStressedVowel)
-{
+TEST_F(StressProcedures, AccentaMarksTheStressedVowel) {
     struct Case {
-        const char* word;       // UTF-8
+        const char* word;  // UTF-8
         const char* expected;
-        int16_t stress = -1;    // preset stress position
+        int16_t stress = -1;  // preset stress position
     };
     const Case cases[] = {
         // default positions, list items with digits and without
-        {"casa", "cása"}, {"arbol", "árbol"}, {"lapiz", "lápiz"}, {"telefono", "teléfono"},
-        {"murcielago", "murciélago"}, {"caracter", "carácter"}, {"reloj", "relój"}, {"ciudad", "ciudád"},
+        {"casa", "cása"},
+        {"arbol", "árbol"},
+        {"lapiz", "lápiz"},
+        {"telefono", "teléfono"},
+        {"murcielago", "murciélago"},
+        {"caracter", "carácter"},
+        {"reloj", "relój"},
+        {"ciudad", "ciudád"},
         {"hablan", "háblan"},
         // '$': the word must begin where the item's letters end
-        {"arraba", "arrabá"}, {"tarraba", "tarrába"}, {"ariol", "aríol"}, {"mariol", "mariól"},
+        {"arraba", "arrabá"},
+        {"tarraba", "tarrába"},
+        {"ariol", "aríol"},
+        {"mariol", "mariól"},
         // no node for the last letter: the last vowel
         {"CASA", "CASÁ"},
         // one vowel, none, 'y' as a vowel
-        {"sol", "sól"}, {"pfff", "pfff"}, {"y", "ý"}, {"hoy", "hóy"}, {"muy", "muý"},
+        {"sol", "sól"},
+        {"pfff", "pfff"},
+        {"y", "ý"},
+        {"hoy", "hóy"},
+        {"muy", "muý"},
         // "-mente": two stresses
-        {"rapidamente", "rápidaménte"}, {"rápidamente", "rápidaménte"}, {"mente", "ménte"},
+        {"rapidamente", "rápidaménte"},
+        {"rápidamente", "rápidaménte"},
+        {"mente", "ménte"},
         {"rapidamente", "rapidaménte", 3},
         // stress already known or written
-        {"casa", "casa", 2}, {"árbol", "árbol"}, {"càsa", "cása"}, {"CÀSA", "CÀSA"},
+        {"casa", "casa", 2},
+        {"árbol", "árbol"},
+        {"càsa", "cása"},
+        {"CÀSA", "CÀSA"},
     };
     for (const Case& c : cases) {
         const std::string word = Latin1(c.word);
@@ -160,8 +170,7 @@ TEST_F(StressProcedures, AccentaMarksTheStressedVowel)
     }
 }
 
-TEST_F(StressProcedures, AccentaStopsAtAWordTooLongToStress)
-{
+TEST_F(StressProcedures, AccentaStopsAtAWordTooLongToStress) {
     const std::string longest = "a" + std::string(61, 'b') + "a";  // 63 characters
     const std::string tooLong = "a" + longest;
     const std::string tooLongOneVowel = std::string(64, 'b') + "a";
@@ -184,8 +193,7 @@ TEST_F(StressProcedures, AccentaStopsAtAWordTooLongToStress)
     EXPECT_EQ(oneVowel.text(1), Latin1("cása"));
 }
 
-TEST_F(StressProcedures, AccentaTakesOnlyTheCountedWords)
-{
+TEST_F(StressProcedures, AccentaTakesOnlyTheCountedWords) {
     LesSentence sentence({{.text = "casa"}, {.text = "casa"}});
     sentence.get()->count = 1;
     accenta(sentence.get());
@@ -194,42 +202,55 @@ TEST_F(StressProcedures, AccentaTakesOnlyTheCountedWords)
     EXPECT_NE(accenta(nullptr), SNV_OK);
 }
 
-TEST_F(StressProcedures, NormalizzaAccentoTurnsMarksIntoAccents)
-{
+TEST_F(StressProcedures, NormalizzaAccentoTurnsMarksIntoAccents) {
     struct Case {
         std::string word;
         const char* expected;  // UTF-8
     };
     const Case cases[] = {
         // marks after a vowel
-        {"a'rbol", "árbol"}, {"pe`ra", "péra"}, {"a\x92", "á"}, {"a\xB4", "á"}, {"A`", "Á"}, {"y'", "ý"},
+        {"a'rbol", "árbol"},
+        {"pe`ra", "péra"},
+        {"a\x92", "á"},
+        {"a\xB4", "á"},
+        {"A`", "Á"},
+        {"y'", "ý"},
         // before a vowel or at the end: an apostrophe; before anything else: dropped
-        {"'alma", "'alma"}, {"\x92" "alma", "'alma"}, {"l'", "l'"}, {"'hola", "hola"}, {"'sol", "sol"},
-        {"b`c", "bc"}, {"a''", "á'"}, {"''a", "'a"}, {Latin1("á'"), "á'"},
+        {"'alma", "'alma"},
+        {"\x92"
+         "alma",
+         "'alma"},
+        {"l'", "l'"},
+        {"'hola", "hola"},
+        {"'sol", "sol"},
+        {"b`c", "bc"},
+        {"a''", "á'"},
+        {"''a", "'a"},
+        {Latin1("á'"), "á'"},
         // grave accents, either case
-        {Latin1("È"), "É"}, {Latin1("càsa"), "cása"}, {Latin1("CÀSÒ"), "CÁSÓ"},
-        {"", ""}, {"casa", "casa"},
+        {Latin1("È"), "É"},
+        {Latin1("càsa"), "cása"},
+        {Latin1("CÀSÒ"), "CÁSÓ"},
+        {"", ""},
+        {"casa", "casa"},
     };
     for (const Case& c : cases) EXPECT_EQ(normalised(c.word), Latin1(c.expected)) << c.word;
     EXPECT_NE(normalizza(nullptr), SNV_OK);
 }
 
 // Lexicon left sides can be longer than any buffer of the procedure.
-TEST_F(StressProcedures, NormalizzaAccentoRewritesLongWordsInPlace)
-{
+TEST_F(StressProcedures, NormalizzaAccentoRewritesLongWordsInPlace) {
     std::string word;
     for (int i = 0; i < 1500; ++i) word += "a'";
     EXPECT_EQ(normalised(word), std::string(1500, '\xE1'));
     EXPECT_EQ(normalised(std::string(3000, 'x') + "e`"), std::string(3000, 'x') + "\xE9");
 }
 
-TEST(StressBinding, EverySubLanguageOffersBothProcedures)
-{
+TEST(StressBinding, EverySubLanguageOffersBothProcedures) {
     for (const char* subLanguage : {"castilian", "mexican", "argentine", "chilean", "americanspanish", "spanish"}) {
         BoundModule module(Descriptor::WithSubLanguage(subLanguage));
         EXPECT_NE(module.procedure<SNVSentenceProcedure>(SNV_LANG_ACCENTA), nullptr) << subLanguage;
-        EXPECT_NE(module.procedure<SNVNormalizzaAccentoProcedure>(SNV_LANG_NORMALIZZA_ACCENTO), nullptr)
-            << subLanguage;
+        EXPECT_NE(module.procedure<SNVNormalizzaAccentoProcedure>(SNV_LANG_NORMALIZZA_ACCENTO), nullptr) << subLanguage;
     }
 }
 

@@ -1,9 +1,8 @@
 // Names of letters and symbols and the pronounceability test, called as LES
 // calls them: from the bound module by number, in every dialect.
-#include <string>
-
-#include "sentence_builders.h"
 #include "symbols.h"
+#include <string>
+#include "sentence_builders.h"
 
 namespace {
 
@@ -14,8 +13,7 @@ using spanishtest::kSubLanguages;
 bool isCastilian(const char* dialect) { return std::string(dialect) == "castilian"; }
 
 // The name written into a buffer of exactly the size the caller provides.
-std::string nameOf(SNVGetSymbolNameProcedure getSymbolName, uint8_t character, uint32_t spelling)
-{
+std::string nameOf(SNVGetSymbolNameProcedure getSymbolName, uint8_t character, uint32_t spelling) {
     auto buffer = std::make_unique<char[]>(LES_SYMBOL_NAME_SIZE);
     std::memset(buffer.get(), 'x', LES_SYMBOL_NAME_SIZE);
     EXPECT_EQ(getSymbolName(buffer.get(), static_cast<int8_t>(character), spelling), SNV_OK);
@@ -23,24 +21,35 @@ std::string nameOf(SNVGetSymbolNameProcedure getSymbolName, uint8_t character, u
     return std::string(buffer.get(), strnlen(buffer.get(), LES_SYMBOL_NAME_SIZE));
 }
 
-TEST(SpanishSymbolNames, NamesByDialect)
-{
+TEST(SpanishSymbolNames, NamesByDialect) {
     struct Case {
         uint8_t character;
         uint32_t spelling;
         const char* castilian;
-        const char* common;   // null: as castilian
+        const char* common;  // null: as castilian
     };
     const Case cases[] = {
-        {'W', 1, "uved\xF3" "ble", "doblev\xE9"},
-        {'w', 1, "uved\xF3" "ble", "doblev\xE9"},
-        {'W', 0, "uved\xF3" "ble", nullptr},
+        {'W', 1,
+         "uved\xF3"
+         "ble",
+         "doblev\xE9"},
+        {'w', 1,
+         "uved\xF3"
+         "ble",
+         "doblev\xE9"},
+        {'W', 0,
+         "uved\xF3"
+         "ble",
+         nullptr},
         {'v', 1, "\xFAve", "v\xE9"},
         {'V', 0, "\xFAve", nullptr},
         {'b', 1, "b\xE9", nullptr},
         {'B', 0, "b\xE9", nullptr},
         {'a', 0, "\xE1", nullptr},
-        {'h', 1, "h\xE1" "che", nullptr},
+        {'h', 1,
+         "h\xE1"
+         "che",
+         nullptr},
         {'y', 0, "ygri\xE9ga", nullptr},
         {'@', 0, "", nullptr},
         {'@', 1, "arroba", nullptr},
@@ -58,8 +67,14 @@ TEST(SpanishSymbolNames, NamesByDialect)
         {'\'', 1, "ap\xF3strofo", nullptr},
         {'"', 1, "comillas", nullptr},
         // bytes above 0x7F arrive as negative signed bytes
-        {0xF1, 0, "\xE9\xF1" "e", nullptr},
-        {0xD1, 1, "\xE9\xF1" "e", nullptr},
+        {0xF1, 0,
+         "\xE9\xF1"
+         "e",
+         nullptr},
+        {0xD1, 1,
+         "\xE9\xF1"
+         "e",
+         nullptr},
         {0xC5, 0, "\xE1", nullptr},
         {0xC6, 0, "\xE9", nullptr},
         {0xE7, 0, "c\xE9", nullptr},
@@ -69,7 +84,10 @@ TEST(SpanishSymbolNames, NamesByDialect)
         {0x80, 0, "euro", nullptr},
         {0xA5, 0, "y\xE8n", nullptr},
         {0xA9, 0, "copir\xE0it", nullptr},
-        {0xAE, 0, "marcaregistr\xE0" "da", nullptr},
+        {0xAE, 0,
+         "marcaregistr\xE0"
+         "da",
+         nullptr},
         {0xBE, 0, "trescu\xE1rtos", nullptr},
         {0x93, 0, "", nullptr},
         {0x94, 1, "comillas", nullptr},
@@ -86,8 +104,8 @@ TEST(SpanishSymbolNames, NamesByDialect)
         auto getSymbolName = module.procedure<SNVGetSymbolNameProcedure>(SNV_LANG_GET_SYMBOL_NAME);
         ASSERT_NE(getSymbolName, nullptr) << dialect;
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << dialect << " byte 0x" << std::hex << int(c.character) << " spelling "
-                                            << c.spelling);
+            SCOPED_TRACE(testing::Message()
+                         << dialect << " byte 0x" << std::hex << int(c.character) << " spelling " << c.spelling);
             const char* expected = isCastilian(dialect) || c.common == nullptr ? c.castilian : c.common;
             EXPECT_EQ(nameOf(getSymbolName, c.character, c.spelling), expected);
         }
@@ -98,8 +116,7 @@ TEST(SpanishSymbolNames, NamesByDialect)
 // Every byte, both ways: a name fits the caller's buffer, punctuation is
 // named only when spelling, and the two name sets differ only in 'v' and 'w'
 // while spelling.
-TEST(SpanishSymbolNames, EveryByte)
-{
+TEST(SpanishSymbolNames, EveryByte) {
     for (const char* dialect : {"castilian", "chilean"}) {
         BoundModule module(Descriptor::WithSubLanguage(dialect));
         auto getSymbolName = module.procedure<SNVGetSymbolNameProcedure>(SNV_LANG_GET_SYMBOL_NAME);
@@ -115,14 +132,14 @@ TEST(SpanishSymbolNames, EveryByte)
             } else if (!read.empty()) {
                 EXPECT_EQ(spelled, read);
             }
-            EXPECT_EQ(spelled, spanish::symbolName(byte, 1, isCastilian(dialect) ? spanish::SymbolNames::castilian
-                                                                                 : spanish::SymbolNames::common));
+            EXPECT_EQ(spelled, spanish::symbolName(byte, 1,
+                                                   isCastilian(dialect) ? spanish::SymbolNames::castilian
+                                                                        : spanish::SymbolNames::common));
         }
     }
 }
 
-TEST(SpanishPronounceability, Examples)
-{
+TEST(SpanishPronounceability, Examples) {
     struct Case {
         const char* text;
         uint8_t pronounceable;
@@ -131,10 +148,28 @@ TEST(SpanishPronounceability, Examples)
     const std::string vowelAfterScan = longConsonants + "a";
     const std::string vowelAtScanEnd = std::string(62, 'b') + "a";
     const Case cases[] = {
-        {"xyz", 1}, {"pfff", 0}, {"J", 0}, {"j", 0}, {"ja", 1}, {"\xFC", 1}, {"d'", 1}, {"tsk", 0},
-        {"Y", 1}, {"BCDFG", 0}, {"jj", 0}, {"\xE1", 1}, {"BC\xC1", 1}, {"\xFF", 1}, {"\xF8", 1},
-        {"`", 1}, {"x`y", 1}, {"", 0}, {"123", 0}, {"\xF1", 0},
-        {vowelAtScanEnd.c_str(), 1}, {vowelAfterScan.c_str(), 0},
+        {"xyz", 1},
+        {"pfff", 0},
+        {"J", 0},
+        {"j", 0},
+        {"ja", 1},
+        {"\xFC", 1},
+        {"d'", 1},
+        {"tsk", 0},
+        {"Y", 1},
+        {"BCDFG", 0},
+        {"jj", 0},
+        {"\xE1", 1},
+        {"BC\xC1", 1},
+        {"\xFF", 1},
+        {"\xF8", 1},
+        {"`", 1},
+        {"x`y", 1},
+        {"", 0},
+        {"123", 0},
+        {"\xF1", 0},
+        {vowelAtScanEnd.c_str(), 1},
+        {vowelAfterScan.c_str(), 0},
     };
     for (const char* dialect : kSubLanguages) {
         BoundModule module(Descriptor::WithSubLanguage(dialect));

@@ -1,14 +1,12 @@
 // The module's own look-ups into its tables: codes and dialect numbers that
 // index them are checked against the tables' bounds.
-#include <gtest/gtest.h>
-
-#include "dialects.h"
 #include "tables.h"
+#include <gtest/gtest.h>
+#include "dialects.h"
 
 namespace {
 
-TEST(SpanishTables, PhonemeRowsExistOnlyForTheTablesCodes)
-{
+TEST(SpanishTables, PhonemeRowsExistOnlyForTheTablesCodes) {
     for (int32_t dialect = 0; dialect < SPANISH_DIALECTS; ++dialect) {
         SCOPED_TRACE(dialect);
         const TabellaFonemi* table = SpanishDialectPhonemes(dialect);
@@ -27,8 +25,7 @@ TEST(SpanishTables, PhonemeRowsExistOnlyForTheTablesCodes)
     EXPECT_EQ(SpanishPhonemeRow(nullptr, 0), nullptr);
 }
 
-TEST(SpanishTables, DialectNumbersOutsideTheDialectsGiveCastilian)
-{
+TEST(SpanishTables, DialectNumbersOutsideTheDialectsGiveCastilian) {
     for (int32_t dialect : {-1, SPANISH_DIALECTS, 1000}) {
         SCOPED_TRACE(dialect);
         EXPECT_EQ(SpanishDialectPhonemes(dialect), SpanishDialectPhonemes(SPANISH_CASTILIAN));

@@ -9,7 +9,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
 #include "channel.h"
 #include "dialects.h"
 #include "sentence_builders.h"
@@ -17,10 +16,10 @@
 
 namespace {
 
-using spanishtest::BoundModule;
-using spanishtest::Descriptor;
 using spanish::kAccentAcc;
 using spanish::kAccentDea;
+using spanishtest::BoundModule;
+using spanishtest::Descriptor;
 using spanishtest::FonChannel;
 using spanishtest::FonSentence;
 using spanishtest::LesSentence;
@@ -37,15 +36,13 @@ class Transcriber {
 public:
     explicit Transcriber(const std::string& subLanguage, const std::string& idiolect = "")
         : language_(Descriptor::Keys{{"SubLanguage", subLanguage}, {"Idiolect", idiolect}}),
-          module_(Descriptor::WithSubLanguage(subLanguage.c_str()))
-    {
+          module_(Descriptor::WithSubLanguage(subLanguage.c_str())) {
         trasParola_ = module_.procedure<SNVTrasParolaProcedure>(SNV_LANG_TRAS_PAROLA);
     }
 
     // The codes of word wordIndex of the current phrase; the output buffer is
     // checked to end at the 0 and to be untouched past it.
-    Codes codes(const std::vector<LesWord>& words, uint32_t wordIndex = 0, bool channel = true)
-    {
+    Codes codes(const std::vector<LesWord>& words, uint32_t wordIndex = 0, bool channel = true) {
         LesSentence les(words);
         FonSentence fon(les);
         fon.get()->log = module_.log();
@@ -56,13 +53,11 @@ public:
         }
         return call(fon.get(), les.word(wordIndex).text, wordIndex);
     }
-    Codes codes(const std::string& word, uint8_t accent = kAccentAcc)
-    {
+    Codes codes(const std::string& word, uint8_t accent = kAccentAcc) {
         return codes(std::vector<LesWord>{{.text = word.c_str(), .accent = accent}});
     }
 
-    Codes call(FonSentenceType* sentence, const char* word, uint32_t wordIndex)
-    {
+    Codes call(FonSentenceType* sentence, const char* word, uint32_t wordIndex) {
         EXPECT_NE(trasParola_, nullptr);
         if (trasParola_ == nullptr) return {};
         uint8_t out[FON_WORD_CODES];
@@ -88,8 +83,7 @@ private:
 };
 
 // The sub-languages a case names ("*" for every one).
-std::vector<std::string> dialectsOf(const char* names)
-{
+std::vector<std::string> dialectsOf(const char* names) {
     if (std::string(names) == "*") return {std::begin(kDialects), std::end(kDialects)};
     std::istringstream in(names);
     std::vector<std::string> words;
@@ -144,8 +138,14 @@ const WordCase kWordCases[] = {
     {"x", "castilian spanish", {44}},
     {"x", "mexican argentine chilean americanspanish", {29, 42}},
     // stops
-    {"psicolog\xED" "a", "castilian mexican argentine", {42, 9, 29, 11, 62, 11, 45, 8, 5}},
-    {"psicolog\xED" "a", "chilean americanspanish spanish", {42, 9, 29, 11, 62, 11, 46, 8, 5}},
+    {"psicolog\xED"
+     "a",
+     "castilian mexican argentine",
+     {42, 9, 29, 11, 62, 11, 45, 8, 5}},
+    {"psicolog\xED"
+     "a",
+     "chilean americanspanish spanish",
+     {42, 9, 29, 11, 62, 11, 46, 8, 5}},
     {"philo", "*", {41, 9, 62, 11}},
     {"gente", "castilian mexican argentine", {45, 7, 57, 28, 7}},
     {"gente", "chilean americanspanish spanish", {46, 7, 57, 28, 7}},
@@ -157,8 +157,14 @@ const WordCase kWordCases[] = {
     {"cinco", "mexican argentine chilean americanspanish", {42, 9, 59, 29, 11}},
     {"chico", "*", {38, 9, 29, 11}},
     {"taxi", "*", {28, 5, 29, 42, 9}},
-    {"xil\xF3" "fono", "castilian spanish", {44, 9, 62, 10, 41, 11, 57, 11}},
-    {"xil\xF3" "fono", "mexican argentine chilean americanspanish", {29, 42, 9, 62, 10, 41, 11, 57, 11}},
+    {"xil\xF3"
+     "fono",
+     "castilian spanish",
+     {44, 9, 62, 10, 41, 11, 57, 11}},
+    {"xil\xF3"
+     "fono",
+     "mexican argentine chilean americanspanish",
+     {29, 42, 9, 62, 10, 41, 11, 57, 11}},
     {"excelente", "castilian spanish", {7, 29, 42, 48, 7, 62, 7, 57, 28, 7}},
     {"excelente", "mexican argentine chilean americanspanish", {7, 29, 42, 7, 62, 7, 57, 28, 7}},
     // sibilants before consonants
@@ -199,15 +205,14 @@ const WordCase kWordCases[] = {
     {"pizza", "*", {27, 9, 37, 5}},
     {"ring", "*", {68, 9, 59}},
     {"t\xFAwa", "*", {28, 12, 5}},
-    {"burr", "*", {30, 13, 67, 67}},   // "rr" that ends the word is two taps
+    {"burr", "*", {30, 13, 67, 67}},  // "rr" that ends the word is two taps
     // capitals write nothing but 'Ñ'
     {"PERRO", "*", {}},
     {"\xD1U", "*", {60}},
     {"", "*", {}},
 };
 
-TEST(SpanishTranscription, WordsByDialect)
-{
+TEST(SpanishTranscription, WordsByDialect) {
     for (const char* dialect : kDialects) {
         Transcriber transcriber(dialect);
         for (const WordCase& c : kWordCases) {
@@ -220,8 +225,7 @@ TEST(SpanishTranscription, WordsByDialect)
 
 // Every row of the table names known dialects, and every word that differs
 // between dialects gives every dialect a row.
-TEST(SpanishTranscription, WordTableCoversEveryDialectOfEachWord)
-{
+TEST(SpanishTranscription, WordTableCoversEveryDialectOfEachWord) {
     std::map<std::string, std::multiset<std::string>> seen;
     for (const WordCase& c : kWordCases) {
         for (const std::string& d : dialectsOf(c.dialects)) {
@@ -234,8 +238,7 @@ TEST(SpanishTranscription, WordTableCoversEveryDialectOfEachWord)
     }
 }
 
-TEST(SpanishTranscription, Idiolects)
-{
+TEST(SpanishTranscription, Idiolects) {
     struct Case {
         const char* subLanguage;
         const char* idiolect;
@@ -268,8 +271,7 @@ TEST(SpanishTranscription, Idiolects)
 
 // A function word (accent degree DEA) loses its first written accent; the
 // degree is the one of the word at the phrase's first word plus the index.
-TEST(SpanishTranscription, FunctionWordsLoseTheirFirstAccent)
-{
+TEST(SpanishTranscription, FunctionWordsLoseTheirFirstAccent) {
     Transcriber transcriber("castilian");
     EXPECT_EQ(transcriber.codes("\xE9l", kAccentDea), (Codes{7, 62}));
     EXPECT_EQ(transcriber.codes("\xE9l", kAccentAcc), (Codes{6, 62}));
@@ -292,14 +294,13 @@ TEST(SpanishTranscription, FunctionWordsLoseTheirFirstAccent)
     fon.get()->phrases[0].firstWord = 0xFFFFFFFFu;
     EXPECT_EQ(transcriber.call(fon.get(), "\xE9l", 2), (Codes{6, 62}));
     fon.get()->phrases[0].firstWord = 1;
-    fon.get()->currentPhrase = 1;   // beyond the phrases
+    fon.get()->currentPhrase = 1;  // beyond the phrases
     EXPECT_EQ(transcriber.call(fon.get(), "\xE9l", 0), (Codes{6, 62}));
 }
 
 // Without the module's channel record, or with a dialect code it never
 // writes, the word is read as castilian.
-TEST(SpanishTranscription, WithoutAChannelReadsCastilian)
-{
+TEST(SpanishTranscription, WithoutAChannelReadsCastilian) {
     Transcriber transcriber("chilean", "idiolect3");
     EXPECT_EQ(transcriber.codes({{.text = "cinco"}}, 0, false), (Codes{48, 9, 59, 29, 11}));
     EXPECT_EQ(transcriber.codes({{.text = "desde"}}, 0, false), (Codes{32, 7, 43, 23, 7}));
@@ -315,8 +316,7 @@ TEST(SpanishTranscription, WithoutAChannelReadsCastilian)
     }
 }
 
-TEST(SpanishTranscription, MissingBuffersAreRefused)
-{
+TEST(SpanishTranscription, MissingBuffersAreRefused) {
     BoundModule module(Descriptor::WithSubLanguage("castilian"));
     auto trasParola = module.procedure<SNVTrasParolaProcedure>(SNV_LANG_TRAS_PAROLA);
     ASSERT_NE(trasParola, nullptr);
@@ -328,8 +328,7 @@ TEST(SpanishTranscription, MissingBuffersAreRefused)
 
 // Every byte alone, and words at and beyond the 63 letters the working word
 // holds, stay within twice their letters plus one (checked by Transcriber).
-TEST(SpanishTranscription, WordLengthLimits)
-{
+TEST(SpanishTranscription, WordLengthLimits) {
     for (const char* dialect : kDialects) {
         SCOPED_TRACE(dialect);
         Transcriber transcriber(dialect, "idiolect3");

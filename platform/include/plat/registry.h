@@ -17,11 +17,11 @@ enum class Type : uint32_t { String = 1, ExpandString = 2, Binary = 3, Dword = 4
 enum class Status { Ok, NotFound, HasSubkeys, Failed };
 
 struct PLAT_API Value {
-    std::string name;             // "" is the key's default value
+    std::string name;  // "" is the key's default value
     Type type = Type::String;
-    std::vector<uint8_t> data;    // strings are stored with their final zero
-    std::string text() const;     // data as text (up to the first zero)
-    uint32_t dword() const;       // data as a 32-bit number (0 when short)
+    std::vector<uint8_t> data;  // strings are stored with their final zero
+    std::string text() const;   // data as text (up to the first zero)
+    uint32_t dword() const;     // data as a 32-bit number (0 when short)
 };
 
 // Parses "HKEY_LOCAL_MACHINE", "HKEY_CURRENT_USER", "HKEY_USERS",

@@ -9,12 +9,17 @@ namespace plat {
 
 // ---- process and time -------------------------------------------------------
 PLAT_API uint32_t processId();
-PLAT_API uint64_t currentThreadId();   // unique per live thread, never 0
+PLAT_API uint64_t currentThreadId();  // unique per live thread, never 0
 PLAT_API void sleepMs(uint32_t ms);
-PLAT_API uint64_t clockMs();            // monotonic milliseconds
-struct WallTime { int64_t seconds; uint32_t milliseconds; };
-PLAT_API WallTime wallClock();          // system clock, since 1 January 1970
-struct LocalTime { int year, month, day, hour, minute, second; };
+PLAT_API uint64_t clockMs();  // monotonic milliseconds
+struct WallTime {
+    int64_t seconds;
+    uint32_t milliseconds;
+};
+PLAT_API WallTime wallClock();  // system clock, since 1 January 1970
+struct LocalTime {
+    int year, month, day, hour, minute, second;
+};
 PLAT_API LocalTime localTime();
 
 // ---- recursive lock ---------------------------------------------------------
@@ -28,6 +33,7 @@ public:
     void enter();
     void leave();
     bool tryEnter();
+
 private:
     struct Impl;
     Impl* impl_;
@@ -40,6 +46,7 @@ public:
     ~LockGuard() { l_.leave(); }
     LockGuard(const LockGuard&) = delete;
     LockGuard& operator=(const LockGuard&) = delete;
+
 private:
     RecursiveLock& l_;
 };
@@ -64,6 +71,7 @@ public:
     // the signal of an automatic-reset event). Any other negative time-out
     // answers Failed.
     WaitResult wait(int32_t timeoutMs);
+
 private:
     friend struct Waitable;
     struct Impl;
@@ -79,13 +87,13 @@ public:
     ~Thread();  // joins when the thread was never joined (never from itself)
     Thread(const Thread&) = delete;
     Thread& operator=(const Thread&) = delete;
-    bool started() const;           // false when the system refused the thread
-    uint64_t id() const;            // the thread's currentThreadId(); 0 when not started
+    bool started() const;  // false when the system refused the thread
+    uint64_t id() const;   // the thread's currentThreadId(); 0 when not started
     bool finished() const;
     // Waits for the body to return and then for the thread to end. Failed
     // when the thread never started or when called from the thread itself.
     WaitResult join(int32_t timeoutMs = kInfinite);
-    Event& finishedEvent();        // manual reset, set when the body returned
+    Event& finishedEvent();  // manual reset, set when the body returned
 private:
     struct Impl;
     Impl* impl_;

@@ -21,11 +21,11 @@ SNV_BEGIN_DECLS
  * maps the same file (the name comes from the file's device, inode and size).
  * The record is made by SNVMappedFileOpen and freed by SNVMappedFileClose. */
 struct SNVMappedFile {
-    size_t size;                 /* bytes */
-    uint8_t writable;            /* 0 read-only, 1 read-write */
-    char name[SNV_PATH_SIZE];    /* the file, mapped again by SNVMappedFileMap */
-    void* mapping;               /* the named mapping held while the record lives */
-    uint8_t shared;              /* 1 when another handle already held the mapping */
+    size_t size;              /* bytes */
+    uint8_t writable;         /* 0 read-only, 1 read-write */
+    char name[SNV_PATH_SIZE]; /* the file, mapped again by SNVMappedFileMap */
+    void* mapping;            /* the named mapping held while the record lives */
+    uint8_t shared;           /* 1 when another handle already held the mapping */
     uint8_t mapAtOpen;
     uint8_t mapped;
     void* view;
@@ -54,35 +54,35 @@ SNV_API SNVResult NTOpenMappedFile(const char* name, SNVMappedFile* file);
 
 #define SNV_BIN_CACHE_SIZE 20480
 #define SNV_BIN_MIN_BUFFER 10240
-#define SNV_BIN_NAME_SIZE 256
+#define SNV_BIN_NAME_SIZE  256
 
 /* A data file stored scrambled begins with this header. Its samples can only
  * be read through a deciphering step this library does not have, so such
  * files are refused at open rather than read as noise. The bytes are this
  * library's own choice, kept here as a replaceable table. */
-#define SNV_BIN_MARKER_SIZE 32
+#define SNV_BIN_MARKER_SIZE      32
 #define SNV_BIN_SCRAMBLED_MARKER "\x89SNV scrambled data\r\n\x1A\n\0\0\0\0\0\0\0\0\0"
 
 /* One reader's place in a data file. Positions count bytes from the start of
  * the file in every access mode. */
 typedef struct SNVBinCursor {
-    size_t remaining;            /* bytes from the position to the end */
+    size_t remaining; /* bytes from the position to the end */
     size_t position;
-    uint8_t* buffer;             /* what SNVBinGetBuffer hands out */
+    uint8_t* buffer; /* what SNVBinGetBuffer hands out */
     size_t bufferSize;
-    FILE* stream;                /* 'd' */
-    uint8_t* cache;              /* 'd': SNV_BIN_CACHE_SIZE bytes */
-    size_t cacheOffset;          /* 'd': file offset of the cache's first byte */
-    size_t cacheFill;            /* 'd': bytes of the cache that hold the file */
-    SNVMappedFile* mapped;       /* 'm', owner only */
+    FILE* stream;          /* 'd' */
+    uint8_t* cache;        /* 'd': SNV_BIN_CACHE_SIZE bytes */
+    size_t cacheOffset;    /* 'd': file offset of the cache's first byte */
+    size_t cacheFill;      /* 'd': bytes of the cache that hold the file */
+    SNVMappedFile* mapped; /* 'm', owner only */
 } SNVBinCursor;
 
 typedef struct SNVBin {
-    uint8_t* data;               /* 'r' the loaded bytes, 'm' the view, else NULL */
-    uint8_t notOwner;            /* 1 for empty handles and clones */
-    uint8_t access;              /* 'd', 'm', 'r', or 's' for an empty handle */
+    uint8_t* data;    /* 'r' the loaded bytes, 'm' the view, else NULL */
+    uint8_t notOwner; /* 1 for empty handles and clones */
+    uint8_t access;   /* 'd', 'm', 'r', or 's' for an empty handle */
     SNVBinCursor* cursor;
-    uint32_t marker;             /* 1 when the file begins with the scrambled marker */
+    uint32_t marker; /* 1 when the file begins with the scrambled marker */
     SNVLogContext* log;
     char name[SNV_BIN_NAME_SIZE];
     void* user;

@@ -25,8 +25,8 @@
 
 SNV_BEGIN_DECLS
 
-#define SNV_CONFIG_VALUE_SIZE 512
-#define SNV_CONFIG_LINE_MAX 511
+#define SNV_CONFIG_VALUE_SIZE         512
+#define SNV_CONFIG_LINE_MAX           511
 #define SNV_CONFIG_REGISTRY_VALUE_MAX 254
 
 /* One name/value pair of a voice's or language's descriptor array. */

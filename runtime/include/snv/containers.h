@@ -21,8 +21,8 @@ typedef void (*SNVCacheDestroyFn)(void* object, void* user);
 typedef struct SNVCacheEntry {
     void* object;
     char* name;
-    char* secondKey;             /* NULL when acquired without one */
-    SNVCacheDestroyFn destroy;   /* NULL: the cache's default */
+    char* secondKey;           /* NULL when acquired without one */
+    SNVCacheDestroyFn destroy; /* NULL: the cache's default */
     struct SNVCacheEntry* next;
     int32_t references;
 } SNVCacheEntry;
@@ -34,9 +34,9 @@ typedef struct SNVCache {
     SNVCacheCreateFn create;
     SNVCacheDestroyFn destroy;
     SNVCriticalSection* lock;
-    SNVCacheEntry* head;         /* newest first */
-    int32_t count;               /* creation attempts less destroyed objects; informative */
-    uint32_t magic;              /* SNV_CACHE_MAGIC once initialised */
+    SNVCacheEntry* head; /* newest first */
+    int32_t count;       /* creation attempts less destroyed objects; informative */
+    uint32_t magic;      /* SNV_CACHE_MAGIC once initialised */
 } SNVCache;
 
 /* 0, or SNV_ERR_LOCK when the lock cannot be made; a null cache returns 0. */
@@ -62,14 +62,14 @@ SNV_API void SNVCacheDestroy(SNVCache* cache);
 /* Both have the same three-field shape. */
 typedef struct SNVSpace {
     char* buffer;
-    size_t capacity;   /* bytes */
-    size_t used;       /* bytes */
+    size_t capacity; /* bytes */
+    size_t used;     /* bytes */
 } SNVSpace;
 
 typedef struct SNVStack {
     int32_t* buffer;
-    size_t capacity;   /* values */
-    size_t used;       /* values */
+    size_t capacity; /* values */
+    size_t used;     /* values */
 } SNVStack;
 
 SNV_API SNVSpace* SNVSpaceAlloc(size_t capacity);

@@ -13,13 +13,13 @@ SNV_BEGIN_DECLS
 
 /* ---- tables of word endings -------------------------------------------------- */
 /* Fields of an entry's code. */
-#define SNV_LEX_DEFAULT_MASK 0x003Fu  /* bits 0-5: the value when no list item matches */
-#define SNV_LEX_ITEM_SHIFT 6          /* bits 6-11: the value of a matching item without digits */
-#define SNV_LEX_ITEM_MASK 0x003Fu
-#define SNV_LEX_LENGTH_SHIFT 12       /* bits 12-15: the key length, 1 to 15 */
-#define SNV_LEX_CODE(defaultValue, itemValue, keyLength)                                        \
-    ((uint16_t)(((unsigned)(defaultValue) & SNV_LEX_DEFAULT_MASK) |                              \
-                (((unsigned)(itemValue) & SNV_LEX_ITEM_MASK) << SNV_LEX_ITEM_SHIFT) |             \
+#define SNV_LEX_DEFAULT_MASK 0x003Fu /* bits 0-5: the value when no list item matches */
+#define SNV_LEX_ITEM_SHIFT   6       /* bits 6-11: the value of a matching item without digits */
+#define SNV_LEX_ITEM_MASK    0x003Fu
+#define SNV_LEX_LENGTH_SHIFT 12 /* bits 12-15: the key length, 1 to 15 */
+#define SNV_LEX_CODE(defaultValue, itemValue, keyLength)                            \
+    ((uint16_t)(((unsigned)(defaultValue)&SNV_LEX_DEFAULT_MASK) |                   \
+                (((unsigned)(itemValue)&SNV_LEX_ITEM_MASK) << SNV_LEX_ITEM_SHIFT) | \
                 ((unsigned)(keyLength) << SNV_LEX_LENGTH_SHIFT)))
 
 /* One entry of a table sorted by key in ascending (unsigned) byte order, keys
@@ -32,8 +32,8 @@ SNV_BEGIN_DECLS
 typedef struct SNVLexEntry {
     const char* key;
     const char* list;
-    uint16_t code;      /* SNV_LEX_CODE */
-    uint16_t reserved;  /* zero */
+    uint16_t code;     /* SNV_LEX_CODE */
+    uint16_t reserved; /* zero */
 } SNVLexEntry;
 
 /* The index of the entry whose key equals word, else of the entry whose key
@@ -48,15 +48,15 @@ SNV_API int32_t SNVLexCode(const char* word, const char* list, uint16_t code);
 
 /* ---- transcription tables ------------------------------------------------------ */
 typedef struct SNVTranscriptionPair {
-    char* word;            /* both point into the table's text */
+    char* word; /* both point into the table's text */
     char* transcription;
 } SNVTranscriptionPair;
 
 typedef struct SNVTranscriptionTable {
-    char* name;                   /* copy of the file name */
+    char* name; /* copy of the file name */
     uint32_t count;
-    SNVTranscriptionPair* pairs;  /* in file order */
-    char* text;                   /* the whole file, lines cut in place */
+    SNVTranscriptionPair* pairs; /* in file order */
+    char* text;                  /* the whole file, lines cut in place */
 } SNVTranscriptionTable;
 
 /* Loads a file of "word=transcription" lines (separated by any run of LF and

@@ -19,26 +19,26 @@ typedef SNVProcedure (*SNVTableFunction)(uint32_t number, void* user);
 /* Procedure 1 of every versioned library: fills a buffer of
  * SNV_VERSION_SIZE characters with the version text, 0 on success. */
 #define SNV_VERSION_PROCEDURE 1u
-#define SNV_VERSION_SIZE 256
+#define SNV_VERSION_SIZE      256
 typedef SNVResult (*SNVVersionProcedure)(char* version);
 
 /* The engine's major version: a library's version text up to its first '.'
  * must be exactly this. */
 #define SNV_LIBRARY_MAJOR_VERSION "6"
 
-#define SNV_LIBRARY_BOUND 0xDABABBEAu
+#define SNV_LIBRARY_BOUND     0xDABABBEAu
 #define SNV_LIBRARY_NAME_SIZE 80
 #define SNV_LIBRARY_FILE_SIZE 256
 
 /* Held by the caller; bound from a successful SNVLoadLibrary to
  * SNVUnloadLibrary. */
 typedef struct SNVLibrary {
-    char name[SNV_LIBRARY_NAME_SIZE];   /* as given (cut to 79 characters) */
+    char name[SNV_LIBRARY_NAME_SIZE]; /* as given (cut to 79 characters) */
     SNVTableFunction table;
     void* module;
-    uint32_t tag;                       /* SNV_LIBRARY_BOUND while bound */
-    void* user;                         /* handed to the table function */
-    char file[SNV_LIBRARY_FILE_SIZE];   /* full path of the loaded file */
+    uint32_t tag;                     /* SNV_LIBRARY_BOUND while bound */
+    void* user;                       /* handed to the table function */
+    char file[SNV_LIBRARY_FILE_SIZE]; /* full path of the loaded file */
 } SNVLibrary;
 
 /* Loads name + ".so" from directory (NULL: the system's search order) and

@@ -10,10 +10,10 @@
 SNV_BEGIN_DECLS
 
 /* Report levels, each a single bit tested against the level mask. */
-#define SNV_LOG_ERROR 1u
-#define SNV_LOG_TRACE 2u
-#define SNV_LOG_EXTERNAL 4u
-#define SNV_LOG_RESERVED 8u
+#define SNV_LOG_ERROR     1u
+#define SNV_LOG_TRACE     2u
+#define SNV_LOG_EXTERNAL  4u
+#define SNV_LOG_RESERVED  8u
 /* Mask bit: serialise output through the context's lock. */
 #define SNV_LOG_SERIALISE 0x80000000u
 
@@ -21,10 +21,10 @@ SNV_BEGIN_DECLS
 #define SNV_LOG_EVENT_ERROR 6u
 #define SNV_LOG_EVENT_TRACE 13u
 
-#define SNV_LOG_TARGET_SIZE 256
+#define SNV_LOG_TARGET_SIZE     256
 #define SNV_LOG_LAST_ERROR_SIZE 1024
 /* The longest message body; longer messages are cut. */
-#define SNV_LOG_BODY_MAX 511
+#define SNV_LOG_BODY_MAX        511
 
 #define SNV_LOG_BOX_CAPTION "SonaviraTTS Multimedia (STTS v.6.5 Build 20050421)"
 
@@ -42,8 +42,8 @@ typedef struct SNVLogContext {
     uint32_t levelMask;
     int32_t instance;
     uint32_t processId;
-    char lastError[SNV_LOG_LAST_ERROR_SIZE];   /* latest level-1 message */
-    SNVCriticalSection* lock;                  /* the owner's, or NULL */
+    char lastError[SNV_LOG_LAST_ERROR_SIZE]; /* latest level-1 message */
+    SNVCriticalSection* lock;                /* the owner's, or NULL */
 } SNVLogContext;
 
 /* Mask 0x80000001, target "stderr", instance 0, this process, no callback

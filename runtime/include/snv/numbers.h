@@ -45,7 +45,7 @@ typedef enum NumberReadingKind {
 typedef struct NumberTokenType {
     int32_t kind;
     char text[SNV_NUMBER_TEXT_SIZE];
-    int32_t readingKind;  /* NumberReadingKind */
+    int32_t readingKind; /* NumberReadingKind */
     int32_t subKind;
     union {
         struct {
@@ -62,10 +62,10 @@ typedef struct NumberTokenType {
         } time;
         struct {
             uint32_t form;
-            char order[12];   /* a copy of the date order used */
+            char order[12]; /* a copy of the date order used */
             uint32_t day, month, year;
         } date;
-        struct {              /* grouped and decimal */
+        struct { /* grouped and decimal */
             char integer[SNV_NUMBER_TEXT_SIZE];
             char decimals[SNV_NUMBER_TEXT_SIZE];
             uint8_t minus, plus;
@@ -144,13 +144,13 @@ struct LesNumberOpsType {
 #define SNV_NUMBER_READING_SIZE 1024
 
 /* The word codes the kit asks slot 0 for. */
-#define SNV_NUMBER_WORD_BOUNDARY 0  /* the boundary word: a blank, "#", a blank */
-#define SNV_NUMBER_WORD_BLANK 1
-#define SNV_NUMBER_WORD_POINT 3     /* the decimal point */
-#define SNV_NUMBER_WORD_MINUS 7
-#define SNV_NUMBER_WORD_PLUS 8
-#define SNV_NUMBER_WORD_AND 13
-#define SNV_NUMBER_WORD_ZERO 15
+#define SNV_NUMBER_WORD_BOUNDARY 0 /* the boundary word: a blank, "#", a blank */
+#define SNV_NUMBER_WORD_BLANK    1
+#define SNV_NUMBER_WORD_POINT    3 /* the decimal point */
+#define SNV_NUMBER_WORD_MINUS    7
+#define SNV_NUMBER_WORD_PLUS     8
+#define SNV_NUMBER_WORD_AND      13
+#define SNV_NUMBER_WORD_ZERO     15
 
 /* Appends word to text unless text already ends with it (a text shorter than
  * word never does). No bound: text must have room for word. Null arguments
@@ -179,7 +179,7 @@ SNV_API uint8_t SNVReadNumber(char* out, const char* digits, uint8_t force, cons
 
 /* Modes of SNVReadNumberEx. */
 #define SNV_PHONE_PREFIX 0
-#define SNV_PHONE_REST 1
+#define SNV_PHONE_REST   1
 
 /* One step of a telephone reading (count must not be null; any other mode
  * does nothing).
@@ -241,7 +241,7 @@ SNV_API char* SNVReadNumberToken(const LesNumberOpsType* ops, char* out, const c
 SNV_API uint8_t SNVIsTime(const char* text);
 
 /* Modes of SNVDateCheck. */
-#define SNV_DATE_PARSE 0
+#define SNV_DATE_PARSE    0
 #define SNV_DATE_COMPLETE 1
 
 /* SNV_DATE_PARSE: reads text (at most 12 characters; the fields come from

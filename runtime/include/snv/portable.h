@@ -35,7 +35,7 @@ SNV_API void SNVFree(void* block);
 
 /* ---- stdio (a null stream or name fails like the operation would) -------- */
 SNV_API FILE* SNVFileOpen(const char* name, const char* mode);
-SNV_API int SNVFileClose(FILE* stream);                 /* -1 for null */
+SNV_API int SNVFileClose(FILE* stream); /* -1 for null */
 SNV_API size_t SNVFileRead(void* buffer, size_t size, size_t count, FILE* stream);
 SNV_API size_t SNVFileWrite(const void* buffer, size_t size, size_t count, FILE* stream);
 SNV_API char* SNVFileGets(char* buffer, int size, FILE* stream);
@@ -48,7 +48,7 @@ SNV_API long SNVFileTell(FILE* stream);
 SNV_API void SNVFileRewind(FILE* stream);
 /* Size in bytes; leaves the position at the start. -1 for null or failure. */
 SNV_API long SNVFileSize(FILE* stream);
-SNV_API int SNVRemoveFile(const char* name);            /* 0 on success */
+SNV_API int SNVRemoveFile(const char* name); /* 0 on success */
 SNV_API FILE* SNVStdout(void);
 /* The size of a mapped file; 0 for null. Defined with the mapped-file record. */
 SNV_API size_t SNVMappedFileSize(const SNVMappedFile* file);
@@ -87,8 +87,8 @@ SNV_API char* SNVNextToken(char* text, const char* delimiters, size_t* position)
 /* Writes text up to spanStart, the replacement and text from spanEnd on into
  * the buffer (which must not overlap text); an empty buffer when it does not
  * fit in capacity bytes. */
-SNV_API char* SNVReplaceSpan(const char* text, const char* spanStart, const char* spanEnd,
-                             const char* replacement, char* buffer, size_t capacity);
+SNV_API char* SNVReplaceSpan(const char* text, const char* spanStart, const char* spanEnd, const char* replacement,
+                             char* buffer, size_t capacity);
 
 /* ---- paths --------------------------------------------------------------- */
 #define SNV_PATH_SIZE 512

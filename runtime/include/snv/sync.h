@@ -10,7 +10,7 @@ SNV_BEGIN_DECLS
 
 /* ---- critical sections (recursive; every operation accepts NULL) ---------- */
 typedef struct SNVCriticalSection SNVCriticalSection;
-SNV_API SNVCriticalSection* SNVCreateCriticalSection(void);   /* NULL when out of memory */
+SNV_API SNVCriticalSection* SNVCreateCriticalSection(void);                     /* NULL when out of memory */
 SNV_API SNVCriticalSection* SNVDeleteCriticalSection(SNVCriticalSection* lock); /* returns NULL */
 SNV_API SNVResult SNVEnterCriticalSection(SNVCriticalSection* lock);
 SNV_API SNVResult SNVLeaveCriticalSection(SNVCriticalSection* lock);
@@ -18,16 +18,16 @@ SNV_API SNVResult SNVLeaveCriticalSection(SNVCriticalSection* lock);
 /* ---- events --------------------------------------------------------------- */
 typedef struct SNVEventRec* SNVEvent;
 
-#define SNV_INFINITE (-1)
-#define SNV_WAIT_FAILED 0
+#define SNV_INFINITE       (-1)
+#define SNV_WAIT_FAILED    0
 #define SNV_WAIT_SIGNALLED 1
-#define SNV_WAIT_TIMEOUT 2
+#define SNV_WAIT_TIMEOUT   2
 
 SNV_API SNVEvent SNVCreateEvent(int initialState, int manualReset);
 SNV_API SNVEvent SNVCreateAutoEvent(int initialState);
-SNV_API SNVResult SNVDeleteEvent(SNVEvent event);   /* SNV_ERR_REFUSED for NULL */
-SNV_API SNVResult SNVSetEvent(SNVEvent event);      /* SNV_ERR_REFUSED for NULL */
-SNV_API SNVResult SNVResetEvent(SNVEvent event);    /* SNV_ERR_REFUSED for NULL */
+SNV_API SNVResult SNVDeleteEvent(SNVEvent event); /* SNV_ERR_REFUSED for NULL */
+SNV_API SNVResult SNVSetEvent(SNVEvent event);    /* SNV_ERR_REFUSED for NULL */
+SNV_API SNVResult SNVResetEvent(SNVEvent event);  /* SNV_ERR_REFUSED for NULL */
 /* SNV_WAIT_SIGNALLED (at once for NULL), SNV_WAIT_TIMEOUT or SNV_WAIT_FAILED;
  * a negative time-out waits without limit. */
 SNV_API int SNVWaitEvent(SNVEvent event, int32_t timeoutMs);
@@ -35,11 +35,11 @@ SNV_API int SNVWaitEvent(SNVEvent event, int32_t timeoutMs);
 /* ---- FIFOs: locked rings of fixed-size elements ------------------------------ */
 typedef struct SNVFifo {
     uint8_t* buffer;
-    size_t capacity;       /* bytes: element count times element size */
+    size_t capacity; /* bytes: element count times element size */
     size_t elementSize;
     size_t writeIndex;
     size_t readIndex;
-    size_t stored;         /* bytes held */
+    size_t stored; /* bytes held */
     SNVCriticalSection* lock;
 } SNVFifo;
 
@@ -62,8 +62,8 @@ SNV_API size_t SNVGetFifo(void* buffer, SNVFifo* fifo, size_t elementCount);
 typedef struct SNVRequest {
     uint32_t flags;
     SNVEvent event;
-    SNVFifo* fifo;         /* SNV_REQUEST_FIFO_CODES codes of 32 bits; NULL in flag mode */
-    uint8_t fifoMode;      /* 1 FIFO mode, 0 flag mode */
+    SNVFifo* fifo;    /* SNV_REQUEST_FIFO_CODES codes of 32 bits; NULL in flag mode */
+    uint8_t fifoMode; /* 1 FIFO mode, 0 flag mode */
 } SNVRequest;
 
 SNV_API SNVRequest* SNVRequestCreate(uint8_t fifoMode);
@@ -93,10 +93,10 @@ typedef struct SNVMessage {
  * threads may share a queue; the fields are for reading under that lock. */
 typedef struct SNVCodaMessaggi {
     SNVMessage* slots;
-    uint32_t slotCount;    /* N */
+    uint32_t slotCount; /* N */
     uint32_t readIndex;
     uint32_t writeIndex;
-    uint32_t count;        /* messages held */
+    uint32_t count; /* messages held */
     SNVCriticalSection* lock;
 } SNVCodaMessaggi;
 
@@ -112,8 +112,8 @@ SNV_API SNVMessage* SNVGetCodaMessaggi(SNVCodaMessaggi* queue, SNVMessage* messa
 
 /* ---- time ------------------------------------------------------------------- */
 typedef struct SNVTime {
-    uint32_t seconds;       /* since 1 January 1970 */
-    uint32_t milliseconds;  /* 0 to 999 */
+    uint32_t seconds;      /* since 1 January 1970 */
+    uint32_t milliseconds; /* 0 to 999 */
 } SNVTime;
 
 /* The system clock now; 1, or 0 for NULL. */

@@ -45,12 +45,12 @@ SNV_API int SNVIsNumber(const char* text, const char* allowed, int digitsOnly);
 
 /* ---- word tables ------------------------------------------------------------------ */
 /* Options of SNVTableSearch. */
-#define SNV_SEARCH_EXACT 1u    /* the entry equals the word */
-#define SNV_SEARCH_PREFIX 2u   /* the entry is a prefix of the word */
-#define SNV_SEARCH_FOLD 4u     /* compare the word folded to lower case */
-#define SNV_SEARCH_ABSENT 8u   /* the entry occurs nowhere in the word (linear) */
-#define SNV_SEARCH_SUFFIX 16u  /* the entry is a suffix of the word (linear) */
-#define SNV_SEARCH_LINEAR 32u  /* search from the first entry in table order */
+#define SNV_SEARCH_EXACT  1u  /* the entry equals the word */
+#define SNV_SEARCH_PREFIX 2u  /* the entry is a prefix of the word */
+#define SNV_SEARCH_FOLD   4u  /* compare the word folded to lower case */
+#define SNV_SEARCH_ABSENT 8u  /* the entry occurs nowhere in the word (linear) */
+#define SNV_SEARCH_SUFFIX 16u /* the entry is a suffix of the word (linear) */
+#define SNV_SEARCH_LINEAR 32u /* search from the first entry in table order */
 
 /* The index of the entry of table (count texts) that matches word, or -1.
  * A table of 4 or more entries searched without ABSENT, SUFFIX or LINEAR must

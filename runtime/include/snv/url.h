@@ -17,9 +17,9 @@ typedef struct SNVUrlSettings SNVUrlSettings;
 
 /* The URL plug-in's procedures, by number through its table function (which
  * bears the plug-in's name); procedure 1 is its version. */
-#define SNV_URL_PROC_INIT 2u
+#define SNV_URL_PROC_INIT  2u
 #define SNV_URL_PROC_CLOSE 3u
-#define SNV_URL_PROC_COPY 4u
+#define SNV_URL_PROC_COPY  4u
 /* Makes the transfer handle. */
 typedef SNVResult (*SNVUrlInitProcedure)(void** transfer, SNVUrlSettings* settings, SNVLogContext* log);
 /* Lets go of the transfer handle (which may be NULL). */
@@ -36,12 +36,12 @@ struct SNVUrlSettings {
     char proxy[SNV_URL_TEXT_SIZE];
     char user[SNV_URL_TEXT_SIZE];
     char password[SNV_URL_TEXT_SIZE];
-    int32_t proxyPort;                /* 0 means 8080 */
-    int32_t timeout;                  /* seconds; 0 means none */
-    SNVLibrary library;               /* the plug-in, once bound */
-    const char* pluginName;           /* also its table function's name ("SonUrl") */
-    const char* pluginDirectory;      /* NULL: the system's search order */
-    void* transfer;                   /* made by the plug-in's init */
+    int32_t proxyPort;           /* 0 means 8080 */
+    int32_t timeout;             /* seconds; 0 means none */
+    SNVLibrary library;          /* the plug-in, once bound */
+    const char* pluginName;      /* also its table function's name ("SonUrl") */
+    const char* pluginDirectory; /* NULL: the system's search order */
+    void* transfer;              /* made by the plug-in's init */
     SNVUrlInitProcedure init;
     SNVUrlCloseProcedure close;
     SNVUrlCopyProcedure copy;
@@ -49,7 +49,7 @@ struct SNVUrlSettings {
 
 /* Modes of SonUrlOpen: text and binary stdio streams, a read-only mapped
  * view, or an SNVBin in access mode 'd', 'm' or 'r'. */
-#define SON_URL_TEXT 0
+#define SON_URL_TEXT   0
 #define SON_URL_BINARY 1
 #define SON_URL_MAPPED 2
 
@@ -57,11 +57,11 @@ struct SNVUrlSettings {
 
 typedef struct SonUrlHandle {
     int32_t mode;
-    void* object;                     /* FILE*, mapped view or SNVBin*, by mode */
+    void* object; /* FILE*, mapped view or SNVBin*, by mode */
     SNVLogContext* log;
-    uint8_t local;                    /* 1: a local file, 0: a temporary copy */
+    uint8_t local; /* 1: a local file, 0: a temporary copy */
     void* user;
-    SNVMappedFile* mapped;            /* SON_URL_MAPPED */
+    SNVMappedFile* mapped;             /* SON_URL_MAPPED */
     char tempName[SNV_TEMP_NAME_SIZE]; /* empty when no copy was made */
 } SonUrlHandle;
 

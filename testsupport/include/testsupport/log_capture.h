@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
 #include "snv/log.h"
 
 namespace testsupport {

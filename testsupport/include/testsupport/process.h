@@ -24,6 +24,7 @@ public:
     }
     EnvVar(const EnvVar&) = delete;
     EnvVar& operator=(const EnvVar&) = delete;
+
 private:
     const char* name_;
     std::optional<std::string> old_;

@@ -36,6 +36,7 @@ public:
         std::ifstream in(file(name), std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
+
 private:
     std::string path_;
 };
@@ -54,6 +55,7 @@ public:
         else unsetenv("STTS_REGISTRY");
     }
     std::string path() const { return dir_.file("registry.db"); }
+
 private:
     TempDir dir_;
     bool had_old_ = false;

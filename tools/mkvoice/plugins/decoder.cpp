@@ -4,7 +4,6 @@
 // engine to use no decoder at all. The table function is named like the
 // library (DECODER_TABLE).
 #include <cstring>
-
 #include "core/stage/sample_decoder.h"
 #include "snv/library.h"
 
@@ -56,11 +55,11 @@ SNVProcedure asProcedure(Type procedure) {
 
 extern "C" __attribute__((visibility("default"))) SNVProcedure DECODER_TABLE(uint32_t number, void*) {
     switch (number) {
-    case SNV_VERSION_PROCEDURE: return asProcedure<SNVVersionProcedure>(version);
-    case SIG_DECODER_OPEN: return DECODER_HAS_OPEN ? asProcedure<SigOpenDecoderProcedure>(openDecoder) : nullptr;
-    case SIG_DECODER_CLOSE: return asProcedure<SigCloseDecoderProcedure>(closeDecoder);
-    case SIG_DECODER_DECODE: return asProcedure<SigDecodeProcedure>(decode);
-    case SIG_DECODER_DECODED_SIZE: return asProcedure<SigDecodedSizeProcedure>(decodedSize);
-    default: return nullptr;
+        case SNV_VERSION_PROCEDURE: return asProcedure<SNVVersionProcedure>(version);
+        case SIG_DECODER_OPEN: return DECODER_HAS_OPEN ? asProcedure<SigOpenDecoderProcedure>(openDecoder) : nullptr;
+        case SIG_DECODER_CLOSE: return asProcedure<SigCloseDecoderProcedure>(closeDecoder);
+        case SIG_DECODER_DECODE: return asProcedure<SigDecodeProcedure>(decode);
+        case SIG_DECODER_DECODED_SIZE: return asProcedure<SigDecodedSizeProcedure>(decodedSize);
+        default: return nullptr;
     }
 }

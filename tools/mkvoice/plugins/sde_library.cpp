@@ -8,7 +8,6 @@
 // (SDE_TABLE).
 #include <cstring>
 #include <vector>
-
 #include "core/stage/unit_database.h"
 #include "dialects.h"
 #include "inventory.h"
@@ -93,10 +92,10 @@ SNVProcedure asProcedure(Type procedure) {
 
 extern "C" __attribute__((visibility("default"))) SNVProcedure SDE_TABLE(uint32_t number, void*) {
     switch (number) {
-    case SNV_VERSION_PROCEDURE: return asProcedure<SNVVersionProcedure>(version);
-    case CAT_SDE_LIBRARY_VERSION: return asProcedure<SNVVersionProcedure>(libraryVersion);
-    case CAT_SDE_LANGUAGE_VERSION: return asProcedure<SNVVersionProcedure>(languageVersion);
-    case CAT_SDE_GET_DATA: return SDE_HAS_DATA ? asProcedure<CatGetSdeDataProcedure>(getSdeData) : nullptr;
-    default: return nullptr;
+        case SNV_VERSION_PROCEDURE: return asProcedure<SNVVersionProcedure>(version);
+        case CAT_SDE_LIBRARY_VERSION: return asProcedure<SNVVersionProcedure>(libraryVersion);
+        case CAT_SDE_LANGUAGE_VERSION: return asProcedure<SNVVersionProcedure>(languageVersion);
+        case CAT_SDE_GET_DATA: return SDE_HAS_DATA ? asProcedure<CatGetSdeDataProcedure>(getSdeData) : nullptr;
+        default: return nullptr;
     }
 }

@@ -2,10 +2,9 @@
 // answers and the database the good one hands out (the same as the main
 // voice's first unit index says), and the be16 decoders.
 #include <gtest/gtest.h>
-
-#include "core/text/labels.h"
 #include "core/stage/sample_decoder.h"
 #include "core/stage/unit_database.h"
+#include "core/text/labels.h"
 #include "dialects.h"
 #include "snv/bin.h"
 #include "snv/library.h"

@@ -1,11 +1,9 @@
 // The sample files of the test voices: G.711 codings against a reference
 // expansion, one signal at both rates, the raw inserts, and the prerecorded
 // items as WAVE files at the offsets their list gives.
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <sstream>
-
 #include "voice_files.h"
 
 namespace {
@@ -46,7 +44,7 @@ TEST(SamplesTest, TheReferenceExpansionsGiveTheTabulatedValues) {
 }
 
 struct Signal {
-    const char* prefix;   // the file names up to the rate
+    const char* prefix;  // the file names up to the rate
     const char* suffix;
 };
 const Signal kSignals[] = {{"fixone", ".bin"}, {"fixtwo", ".bin"}, {"insert", ".raw"}};

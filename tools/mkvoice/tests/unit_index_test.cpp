@@ -1,11 +1,9 @@
 // The unit indexes of the test voices: names the castilian table knows, a
 // unit for every phoneme the dialect uses, demiphones that follow on from
 // each other except at the one gap, and positions inside the samples.
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <set>
-
 #include "dialects.h"
 #include "snv/textconv.h"
 #include "tables.h"
@@ -21,8 +19,8 @@ const TabellaFonemi* castilian() { return SpanishDialectPhonemes(SPANISH_CASTILI
 
 struct IndexCase {
     const char* database;
-    bool counted;      // an N line, P lines and D lines; else the compact form
-    bool ownFiles;     // units in files of their own (F lines)
+    bool counted;   // an N line, P lines and D lines; else the compact form
+    bool ownFiles;  // units in files of their own (F lines)
     int gaps;
 };
 

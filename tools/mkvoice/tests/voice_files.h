@@ -38,9 +38,9 @@ inline std::vector<int16_t> linearSamples(const std::string& bytes) {
 }
 
 struct IndexHalf {
-    uint32_t phoneme;   // within the unit
+    uint32_t phoneme;  // within the unit
     bool right;
-    uint32_t start;     // hundredths of a millisecond
+    uint32_t start;  // hundredths of a millisecond
     uint32_t duration;
     uint32_t pitch;
     bool startGiven;
@@ -111,42 +111,42 @@ inline Index readIndex(const std::string& text) {
     while (std::getline(in, line)) {
         if (line.empty()) continue;
         switch (line[0]) {
-        case 'N':
-            index.counted = true;
-            std::sscanf(line.c_str() + 1, "%u,%u", &index.unitCount, &index.phonemeCount);
-            break;
-        case 'F': file = line.substr(2); break;
-        case 'U': {
-            IndexUnit unit;
-            unit.file = file;
-            std::string name;
-            for (size_t at = 2; at <= line.size(); ++at) {
-                if (at == line.size() || line[at] == ' ' || line[at] == '-') {
-                    if (!name.empty()) {
-                        unit.names.push_back(name);
-                        unit.wordEnds.push_back(at < line.size() && line[at] == '-');
+            case 'N':
+                index.counted = true;
+                std::sscanf(line.c_str() + 1, "%u,%u", &index.unitCount, &index.phonemeCount);
+                break;
+            case 'F': file = line.substr(2); break;
+            case 'U': {
+                IndexUnit unit;
+                unit.file = file;
+                std::string name;
+                for (size_t at = 2; at <= line.size(); ++at) {
+                    if (at == line.size() || line[at] == ' ' || line[at] == '-') {
+                        if (!name.empty()) {
+                            unit.names.push_back(name);
+                            unit.wordEnds.push_back(at < line.size() && line[at] == '-');
+                        }
+                        name.clear();
+                    } else {
+                        name += line[at];
                     }
-                    name.clear();
-                } else {
-                    name += line[at];
                 }
+                index.units.push_back(unit);
+                break;
             }
-            index.units.push_back(unit);
-            break;
-        }
-        case 'P':
-            for (size_t at = 2; at < line.size(); at += 2) index.units.back().labels += line[at];
-            break;
-        case 'S': index.units.back().classLetter = line[2]; break;
-        case 'D':
-        case 'L':
-        case 'R': {
-            IndexHalf half = line[0] == 'D' ? fullHalf(line, previousEnd) : compactHalf(line, previousEnd);
-            previousEnd = half.start + half.duration;
-            index.units.back().halves.push_back(half);
-            break;
-        }
-        default: index.errors.push_back(line);
+            case 'P':
+                for (size_t at = 2; at < line.size(); at += 2) index.units.back().labels += line[at];
+                break;
+            case 'S': index.units.back().classLetter = line[2]; break;
+            case 'D':
+            case 'L':
+            case 'R': {
+                IndexHalf half = line[0] == 'D' ? fullHalf(line, previousEnd) : compactHalf(line, previousEnd);
+                previousEnd = half.start + half.duration;
+                index.units.back().halves.push_back(half);
+                break;
+            }
+            default: index.errors.push_back(line);
         }
     }
     return index;

@@ -1,11 +1,9 @@
 // The test voices as the catalogue and the voice test see them, and that
 // mkvoice writes the same bytes on every run.
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <map>
 #include <set>
-
 #include "core/descriptors/descriptors.h"
 #include "testsupport/process.h"
 #include "testsupport/tempdir.h"
@@ -25,9 +23,9 @@ std::map<std::string, std::string> filesUnder(const std::string& folder) {
 
 bool runMkvoice(const std::string& folder) {
     return testsupport::inChild([&] {
-        execl(MKVOICE_PROGRAM, MKVOICE_PROGRAM, folder.c_str(), voicetest::libraryFolder().c_str(), nullptr);
-        return false;
-    }) == 0;
+               execl(MKVOICE_PROGRAM, MKVOICE_PROGRAM, folder.c_str(), voicetest::libraryFolder().c_str(), nullptr);
+               return false;
+           }) == 0;
 }
 
 TEST(MkvoiceTest, TwoRunsWriteTheSameFiles) {
@@ -51,14 +49,14 @@ TEST(MkvoiceTest, WithoutTheSpanishModuleNothingIsWritten) {
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
-const char* const kMainVoices[] = {"fixvox",   "fixcopy",  "fixconcat", "fixpsola",
-                                   "fixsolo",  "fixnopmk", "fixnobin",  "fixsdelib"};
+const char* const kMainVoices[] = {"fixvox",  "fixcopy",  "fixconcat", "fixpsola",
+                                   "fixsolo", "fixnopmk", "fixnobin",  "fixsdelib"};
 
 struct Form {
     uint32_t rate;
     const char* coding;
 };
-const Form kMainForms[] = {{16000, "l"}, {16000, "a"}, {16000, "u"}, {8000, "l"},
+const Form kMainForms[] = {{16000, "l"}, {16000, "a"}, {16000, "u"},   {8000, "l"},
                            {8000, "a"},  {8000, "u"},  {16000, "be16"}};
 
 TEST(MkvoiceTest, TheVoicesPassTheVoiceTestAtTheirRatesAndCodingsOnly) {

@@ -1,20 +1,18 @@
 // The voice build's own routines on small made-up signals, and the voice
 // Pablo when the build made it: the engine's index reader takes its index
 // without a complaint and the engine's voice test passes it.
-#include <gtest/gtest.h>
-
+#include "voicebuild.h"
 #include <cmath>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <numbers>
 #include <random>
-
 #include "cat/unit_index.h"
 #include "dialects.h"
 #include "fon/prosodic_labels.h"
 #include "stts.h"
 #include "tables.h"
 #include "testsupport/tempdir.h"
-#include "voicebuild.h"
 
 using voicebuild::SpokenPhone;
 
@@ -232,12 +230,12 @@ TEST(DatabaseTest, RecordingsBecomeUnitsThatTheIndexReaderTakesWhole) {
 
 TEST(DatabaseTest, UnitStartsAndEndsWithAPauseOfItsOwn) {
     voicebuild::Recording r = madeUpRecording();
-    r.phones = {{"l", 2205}, {"a", 3528, true, true}};   // no pause spoken at either end
+    r.phones = {{"l", 2205}, {"a", 3528, true, true}};  // no pause spoken at either end
     voicebuild::VoiceDatabase database;
     ASSERT_TRUE(voicebuild::addRecording(database, r, castilian()));
     const voicebuild::VoiceUnit& unit = database.units[0];
     EXPECT_EQ(unit.names, (std::vector<std::string>{"#", "l", "`a", "#"}));
-    const uint32_t pause = 4000;   // 40 ms
+    const uint32_t pause = 4000;  // 40 ms
     EXPECT_EQ(unit.halves[0].duration + unit.halves[1].duration, pause + 10000) << "with the 100 ms before the l";
     EXPECT_EQ(unit.halves[6].duration + unit.halves[7].duration, pause);
     const size_t end = database.samples.size() * 100000 / voicebuild::kVoiceRate;

@@ -1,9 +1,7 @@
 // The AutoGuess directive words: parsing, formatting and the way back.
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "core/config/autoguess.h"
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include "core/config/prosody.h"
+#include <gtest/gtest.h>
 
 // Beside the type, where the test macros look for them.
 static bool operator==(const SNVProsodyRange& a, const SNVProsodyRange& b) {
@@ -69,16 +68,18 @@ const SNVProsodyScale kScale{0, 10, 5};
 TEST(RangeToScale, CornersAndBetween) {
     const std::pair<uint32_t, uint32_t> cases[] = {
         {100, 5}, {75, 3},  // 2.5 rounded up
-        {50, 0}, {49, 0}, {0, 0}, {51, 0}, {500, 10}, {600, 10}, {300, 8}, {499, 10}, {101, 5},
+        {50, 0},  {49, 0}, {0, 0}, {51, 0}, {500, 10}, {600, 10}, {300, 8}, {499, 10}, {101, 5},
     };
-    for (const auto& [value, expected] : cases) EXPECT_EQ(SNVRangeToScale(&kBaseline, &kScale, value), expected) << value;
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ(SNVRangeToScale(&kBaseline, &kScale, value), expected) << value;
 }
 
 TEST(ScaleToRange, CornersAndBetween) {
     const std::pair<uint32_t, uint32_t> cases[] = {
         {5, 100}, {0, 50}, {10, 500}, {11, 500}, {3, 80}, {8, 340}, {1, 60}, {9, 420},
     };
-    for (const auto& [value, expected] : cases) EXPECT_EQ(SNVScaleToRange(&kBaseline, &kScale, value), expected) << value;
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ(SNVScaleToRange(&kBaseline, &kScale, value), expected) << value;
 }
 
 TEST(ProsodyMapping, DegenerateAndIdentity) {
@@ -92,7 +93,7 @@ TEST(ProsodyMapping, DegenerateAndIdentity) {
     const SNVProsodyRange atMinimum{50, 500, 50};
     EXPECT_EQ(SNVRangeToScale(&atMinimum, &kScale, 50), 5u);
     EXPECT_EQ(SNVRangeToScale(&atMinimum, &kScale, 40), 0u);
-    EXPECT_EQ(SNVRangeToScale(&atMinimum, &kScale, 275), 8u);   // 5 + 2.5 rounded up
+    EXPECT_EQ(SNVRangeToScale(&atMinimum, &kScale, 275), 8u);  // 5 + 2.5 rounded up
 
     // A scale whose middle is its low end maps everything below to the minimum.
     const SNVProsodyScale middleLow{5, 10, 5};

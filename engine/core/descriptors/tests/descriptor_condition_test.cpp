@@ -1,9 +1,7 @@
 // Query conditions: parsing and matching.
 #include <gtest/gtest.h>
-
 #include <iterator>
 #include <string>
-
 #include "core/descriptors/descriptor_query.h"
 
 namespace {

@@ -1,10 +1,8 @@
 // Descriptor lines, records and files: the line form, key replacement and the
 // FrequencyAndCoding merge, the record's limits, include files.
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
-
 #include "core/descriptors/descriptors.h"
 #include "core/testing/descriptor_fixture.h"
 
@@ -55,9 +53,12 @@ std::string valueOf(const Record& r, const char* key) {
 TEST(DescriptorRecord, LaterLinesReplaceButFrequencyAndCodingAccumulates) {
     fixture::CapturedLog log;
     Record r(SNVNewDescriptor("Alpha"));
-    const char* lines[][2] = {{"Speaker", "Alpha"},           {"Gender", "male"},
-                              {"FrequencyAndCoding", "16000.l"}, {"gender", "female"},
-                              {"FREQUENCYANDCODING", "16000.L"}, {"FrequencyAndCoding", "8000.a, 16000.l"}};
+    const char* lines[][2] = {{"Speaker", "Alpha"},
+                              {"Gender", "male"},
+                              {"FrequencyAndCoding", "16000.l"},
+                              {"gender", "female"},
+                              {"FREQUENCYANDCODING", "16000.L"},
+                              {"FrequencyAndCoding", "8000.a, 16000.l"}};
     for (auto& kv : lines) ASSERT_EQ(SNVSetDescriptorKey(&log.context, r.get(), kv[0], kv[1]), SNV_OK);
     EXPECT_EQ(r->count, 3u);
     EXPECT_STREQ(r->pairs[0].name, "Speaker");

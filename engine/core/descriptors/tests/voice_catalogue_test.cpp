@@ -1,15 +1,13 @@
 // The catalogue of a DataPath: the voice scan, loading, the voice test,
 // queries of the catalogue and of an instance's list, and the lookups and
 // interface functions built on them.
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
-
 #include "core/descriptors/descriptor_query.h"
-#include "core/session/speaker_lookups.h"
 #include "core/handle/handles.h"
+#include "core/session/speaker_lookups.h"
 #include "core/testing/descriptor_fixture.h"
 
 namespace {
@@ -32,11 +30,10 @@ protected:
     }
 
     // The catalogue query as ttsQuery asks it; the answer text in *out.
-    int32_t query(const char* keys, const char* condition, std::string* out, uint32_t size = 512,
-                  bool rescan = false) {
+    int32_t query(const char* keys, const char* condition, std::string* out, uint32_t size = 512, bool rescan = false) {
         char buffer[1024];
-        int32_t n = SNVGlobalQuery(&record->catalogue, &record->log, record->settings.dataPath, keys, condition,
-                                   buffer, size, rescan, false, nullptr);
+        int32_t n = SNVGlobalQuery(&record->catalogue, &record->log, record->settings.dataPath, keys, condition, buffer,
+                                   size, rescan, false, nullptr);
         *out = buffer;
         return n;
     }
@@ -123,8 +120,8 @@ TEST_F(Catalogue, AnAnswerThatDoesNotFitStopsTheQuery) {
     EXPECT_EQ(query("Speaker,Language", "*", &out, 27), 1);
     EXPECT_EQ(out, "Alpha;Italian;Beta");
     // no answer text at all: the first match answers 1
-    EXPECT_EQ(SNVGlobalQuery(&record->catalogue, &record->log, record->settings.dataPath, "Speaker", "*", nullptr,
-                             0, false, false, nullptr),
+    EXPECT_EQ(SNVGlobalQuery(&record->catalogue, &record->log, record->settings.dataPath, "Speaker", "*", nullptr, 0,
+                             false, false, nullptr),
               1);
 }
 
@@ -204,21 +201,21 @@ TEST_F(Catalogue, DescriptorNamesListTheFormsAVoiceHas) {
 
 TEST_F(Catalogue, OpeningAVoiceLoadsItsDescriptorWithTheRateAndCoding) {
     SNVList* list = record->catalogue.descriptors;
-    EXPECT_EQ(SNVLoadDescriptors(list, &record->log, record->settings.dataPath, "Alpha", 8000, "a", nullptr, 0,
-                                 false, nullptr, true),
+    EXPECT_EQ(SNVLoadDescriptors(list, &record->log, record->settings.dataPath, "Alpha", 8000, "a", nullptr, 0, false,
+                                 nullptr, true),
               1);
     SNVDescriptorType* alpha = SNVFindDescriptorByName(list, "Alpha");
     ASSERT_NE(alpha, nullptr);
     EXPECT_STREQ(SNVDescriptorValue(alpha, "FrequencyAndCoding"), "16000.l,8000.a");
-    EXPECT_EQ(SNVLoadDescriptors(list, &record->log, record->settings.dataPath, "Alpha", 8000, "u", nullptr, 0,
-                                 false, nullptr, true),
+    EXPECT_EQ(SNVLoadDescriptors(list, &record->log, record->settings.dataPath, "Alpha", 8000, "u", nullptr, 0, false,
+                                 nullptr, true),
               0);
     // a subdirectory: read from there without the voice test
     dir.write("shared.inc", "\"Gender\" = \"female\"\n");
     dir.write("sub/Eps.vde", "\"include\" = \"*shared.inc\"\n\"include\" = \"local.inc\"\n");
     dir.write("sub/local.inc", "\"Language\" = \"Greek\"\n");
-    EXPECT_EQ(SNVLoadDescriptors(list, &record->log, record->settings.dataPath, "Eps", 16000, "l", nullptr, 0,
-                                 false, "sub", true),
+    EXPECT_EQ(SNVLoadDescriptors(list, &record->log, record->settings.dataPath, "Eps", 16000, "l", nullptr, 0, false,
+                                 "sub", true),
               1);
     SNVDescriptorType* eps = SNVFindDescriptorByName(list, "eps");
     ASSERT_NE(eps, nullptr);

@@ -1,10 +1,8 @@
 // File-name templates of voice data and rate/coding texts.
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <string>
-
 #include "core/descriptors/voice_file_name.h"
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 

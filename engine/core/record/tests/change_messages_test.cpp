@@ -1,14 +1,12 @@
 // Change messages on stub stages: requests wait while the pipeline is busy
 // and are applied, in order, when it is next idle; what cannot be queued is
 // refused; language requests are never queued.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <string>
-
 #include "core/record/change_messages.h"
-#include "core/record/voice_switch.h"
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
 #include "core/record/scheduler.h"
+#include "core/record/voice_switch.h"
 #include "core/testing/stub_stages.h"
 #include "testsupport/tempdir.h"
 
@@ -141,9 +139,8 @@ TEST(CompareVersionsTest, FromTheFirstDigitTheFirstDifferenceOrTheLongerTextWins
         const char* b;
         int answer;
     } cases[] = {
-        {"6.1.2", "6.1.2", 0},  {"spanish 6.2", "6.10", 1}, {"6.1", "v6.2", 2},
-        {"6.1.1", "6.1", 1},    {"6.1", "6.1.1", 2},        {"none", "", 0},
-        {nullptr, "6", -1},     {"6", nullptr, -1},
+        {"6.1.2", "6.1.2", 0}, {"spanish 6.2", "6.10", 1}, {"6.1", "v6.2", 2}, {"6.1.1", "6.1", 1}, {"6.1", "6.1.1", 2},
+        {"none", "", 0},       {nullptr, "6", -1},         {"6", nullptr, -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SNVCompareVersions(c.a, c.b), c.answer) << (c.a ? c.a : "null") << " " << (c.b ? c.b : "null");

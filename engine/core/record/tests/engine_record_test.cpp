@@ -2,10 +2,8 @@
 // to ACU and close in reverse order, and a failing open closes exactly the
 // channels that opened.
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
-
 #include "core/testing/stub_stages.h"
 
 namespace {
@@ -19,9 +17,9 @@ TEST(EngineRecordTest, ChannelsOpenTopToAcuAndCloseInReverse) {
     EXPECT_EQ(record->state, SNV_STATE_IDLE);
     EXPECT_GT(record->log.instance, 0);
     EXPECT_EQ(SNVClose(record), SNV_OK);
-    EXPECT_EQ(pipeline.stubs().calls, (Calls{"open TOP", "open LES", "open FON", "open CAT", "open SIG", "open ACU",
-                                             "close ACU", "close SIG", "close CAT", "close FON", "close LES",
-                                             "close TOP"}));
+    EXPECT_EQ(pipeline.stubs().calls,
+              (Calls{"open TOP", "open LES", "open FON", "open CAT", "open SIG", "open ACU", "close ACU", "close SIG",
+                     "close CAT", "close FON", "close LES", "close TOP"}));
 }
 
 TEST(EngineRecordTest, AFailingOpenClosesExactlyTheChannelsOpenedBeforeIt) {
@@ -33,7 +31,9 @@ TEST(EngineRecordTest, AFailingOpenClosesExactlyTheChannelsOpenedBeforeIt) {
         {SNV_TOP, SNV_ERROR_CODE(SNV_MODULE_TOP, 12), {}},
         {SNV_CAT, SNV_ERROR_CODE(SNV_MODULE_CAT, 12), {"close FON", "close LES", "close TOP"}},
         // Any answer of ACU but 0 fails, a warning too.
-        {SNV_ACU, SNV_WARNING_CODE(SNV_MODULE_ACU, 1), {"close SIG", "close CAT", "close FON", "close LES", "close TOP"}},
+        {SNV_ACU,
+         SNV_WARNING_CODE(SNV_MODULE_ACU, 1),
+         {"close SIG", "close CAT", "close FON", "close LES", "close TOP"}},
     };
     for (const Case& c : cases) {
         stubs::Pipeline pipeline;

@@ -3,17 +3,15 @@
 // takes), run through the engine's own pipeline with that stage as first and
 // last module; its output, tapped through the stage's writer, must equal
 // <case>.out byte for byte. A stage without cases is skipped.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <vector>
-
 #include "core/handle/handles.h"
 #include "core/record/modular_structure.h"
 #include "core/record/scheduler.h"

@@ -4,7 +4,6 @@
 #pragma once
 #include <memory>
 #include <string>
-
 #include "core/record/instance_keywords.h"
 #include "core/session/session_keywords.h"
 

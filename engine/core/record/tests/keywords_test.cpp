@@ -1,14 +1,12 @@
 // The session and instance keywords: value rules, defaults, what the getter
 // answers and refuses, and the reading of sources.
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
-
-#include "core/session/engine_library.h"
-#include "core/config/keyword_table.h"
 #include "core/config/keyword_source.h"
+#include "core/config/keyword_table.h"
 #include "core/record/instance_keywords.h"
+#include "core/session/engine_library.h"
 #include "core/session/session_keywords.h"
 #include "keyword_records.h"
 #include "snv/config.h"
@@ -31,9 +29,9 @@ TEST(KeywordValueRules, YesNoAndNumbers) {
         bool n;  // rule N: yes unless it begins with one of "FfNn"
     };
     const Case cases[] = {
-        {"yes", true, true}, {"True", true, true}, {"si", true, true}, {"Y", true, true},
+        {"yes", true, true},  {"True", true, true},    {"si", true, true},  {"Y", true, true},
         {"no", false, false}, {"False", false, false}, {"N", false, false}, {"nein", false, false},
-        {"1", false, true},  {"0", false, true},     {"", false, true},   {"on", false, true},
+        {"1", false, true},   {"0", false, true},      {"", false, true},   {"on", false, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(snv::keywords::yes(c.value), c.y) << '"' << c.value << '"';
@@ -210,9 +208,15 @@ TEST(InstanceKeywords, Defaults) {
 
 TEST(InstanceKeywords, RecordTakesTheSessionsLogUrlAndAudioSettings) {
     Records r;
-    for (auto [k, v] : {std::pair{"LogFile", "session.log"}, {"LogLevel", "external"}, {"UrlProxy", "proxy"},
-                        {"UrlPort", "3128"}, {"BatchMode", "SonAudioFile"}, {"RealTimeMode", "SonAudioBoard"},
-                        {"DelayTolerance", "40"}, {"AcuQueueSize", "8"}, {"OldProsodyRange", "yes"}}) {
+    for (auto [k, v] : {std::pair{"LogFile", "session.log"},
+                        {"LogLevel", "external"},
+                        {"UrlProxy", "proxy"},
+                        {"UrlPort", "3128"},
+                        {"BatchMode", "SonAudioFile"},
+                        {"RealTimeMode", "SonAudioBoard"},
+                        {"DelayTolerance", "40"},
+                        {"AcuQueueSize", "8"},
+                        {"OldProsodyRange", "yes"}}) {
         ASSERT_TRUE(r.setSession(k, v)) << k;
     }
     SNVApplyInstanceDefaults(r.engine.get());

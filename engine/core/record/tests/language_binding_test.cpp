@@ -1,16 +1,14 @@
 // Binding language libraries: the library a descriptor names, its version,
 // its tables and required procedures, refused with the messages that say
 // what is missing; the real Spanish module; the language channels.
-#include <gtest/gtest.h>
-
+#include "core/record/language_binding.h"
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
 #include "core/record/change_messages.h"
-#include "core/record/language_binding.h"
 #include "core/testing/descriptor_fixture.h"
 #include "core/testing/stub_stages.h"
 #include "testsupport/tempdir.h"
@@ -146,13 +144,12 @@ TEST_F(LanguageBinding, EveryVoiceOfALanguageWithoutIniNumeriFailsToOpen) {
 }
 
 TEST_F(LanguageBinding, TheSpanishModuleBindsWithItsVersionAndTables) {
-    std::snprintf(pipeline.session->settings.libraryPath, SNV_KEYWORD_TEXT_SIZE, "%s",
-                  testsupport::libDir().c_str());
+    std::snprintf(pipeline.session->settings.libraryPath, SNV_KEYWORD_TEXT_SIZE, "%s", testsupport::libDir().c_str());
     const char* testdata = std::getenv("STTS_TESTDATA");
     ASSERT_NE(testdata, nullptr);
     const std::string languages = std::string(testdata) + "/languages";
-    const SNVDescriptorType* spanish = SNVLoadVoiceDescriptor(
-        pipeline.session->catalogue.descriptors, &log.context, languages.c_str(), "Spanish", nullptr, false, nullptr);
+    const SNVDescriptorType* spanish = SNVLoadVoiceDescriptor(pipeline.session->catalogue.descriptors, &log.context,
+                                                              languages.c_str(), "Spanish", nullptr, false, nullptr);
     ASSERT_NE(spanish, nullptr);
     SNVLibrary library{};
     ASSERT_EQ(SNVBindLanguageLibrary(&library, &log.context, testsupport::libDir().c_str(), spanish), SNV_OK);
@@ -167,8 +164,7 @@ TEST_F(LanguageBinding, TheSpanishModuleBindsWithItsVersionAndTables) {
 }
 
 TEST_F(LanguageBinding, AVoiceOfTheSpanishModuleOpens) {
-    std::snprintf(pipeline.session->settings.libraryPath, SNV_KEYWORD_TEXT_SIZE, "%s",
-                  testsupport::libDir().c_str());
+    std::snprintf(pipeline.session->settings.libraryPath, SNV_KEYWORD_TEXT_SIZE, "%s", testsupport::libDir().c_str());
     std::snprintf(pipeline.session->settings.dataPath, SNV_KEYWORD_TEXT_SIZE, "%s", STTS_TEST_VOICES);
     open(0);
     EXPECT_EQ(SNVOpenVoiceRequest(record, "Lucia", 16000, "l", nullptr, nullptr), SNV_OK) << record->log.lastError;
@@ -239,7 +235,8 @@ TEST_F(LanguageBinding, LanguageChannelsOpenAndCloseThroughTheTableByModuleName)
     channel = &opened;
     EXPECT_EQ(SNVCloseLanguageChannel("TOP", table, &channel, &channel), SNV_OK);
     EXPECT_EQ(channel, nullptr) << "closed through the table";
-    EXPECT_EQ(SNVOpenLanguageChannel("LES", table, &channel, &opened), SNV_ERROR_CODE(SNV_MODULE_LES, 170)) << "the channel's own failure";
+    EXPECT_EQ(SNVOpenLanguageChannel("LES", table, &channel, &opened), SNV_ERROR_CODE(SNV_MODULE_LES, 170))
+        << "the channel's own failure";
     EXPECT_EQ(SNVCloseLanguageChannel("LES", table, &channel, opened), SNV_OK) << "no close procedure";
     EXPECT_EQ(SNVOpenLanguageChannel("FON", table, &channel, &opened), SNV_OK) << "no open procedure";
     EXPECT_EQ(SNVOpenLanguageChannel("FON", nullptr, &channel, &opened), SNV_OK) << "no table";

@@ -1,10 +1,8 @@
 // The module event callback: tag strings split into their events, the
 // sentence index, and the events that are held back or turned into others.
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
-
 #include "core/record/scheduler.h"
 #include "core/testing/stub_stages.h"
 
@@ -14,7 +12,6 @@ using stubs::Event;
 using Events = std::vector<Event>;
 
 struct ModuleEventsTest : stubs::RecordTest {
-
     int32_t raise(uint32_t event, const char* text) {
         return SNVModuleEventCallback(event, reinterpret_cast<uintptr_t>(text), record);
     }

@@ -1,7 +1,6 @@
 // Pitch, speed and volume through their API scales, in FON and CAT.
-#include <gtest/gtest.h>
-
 #include "core/record/prosody_controls.h"
+#include <gtest/gtest.h>
 #include "keyword_records.h"
 
 namespace {

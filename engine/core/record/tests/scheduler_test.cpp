@@ -1,15 +1,13 @@
 // The scheduler on stub stages: the letters a text goes through, the end of
 // a text with ACU or an earlier module last, input read from a file, output
 // taps, and the drive lock between a pass and a reset from another thread.
-#include <gtest/gtest.h>
-
+#include "core/record/scheduler.h"
 #include <atomic>
+#include <gtest/gtest.h>
 #include <string>
 #include <thread>
-
 #include "core/record/change_messages.h"
 #include "core/record/modular_structure.h"
-#include "core/record/scheduler.h"
 #include "core/testing/stub_stages.h"
 #include "testsupport/tempdir.h"
 
@@ -18,7 +16,6 @@ namespace {
 using stubs::Event;
 
 struct SchedulerTest : stubs::RecordTest {
-
     void read(const std::string& text) {
         SNVListAppend(record->readList, stubs::readElement(text));
         SNVStartReading(record);

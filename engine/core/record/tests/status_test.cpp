@@ -1,16 +1,14 @@
 // Saving an instance's settings and putting them back, on engine records
 // opened over stub stages.
-#include <gtest/gtest.h>
-
+#include "core/record/status.h"
 #include <algorithm>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
-
 #include "core/record/change_messages.h"
 #include "core/record/prosody_controls.h"
-#include "core/record/status.h"
 #include "core/testing/stub_stages.h"
 #include "keyword_records.h"
 
@@ -37,11 +35,21 @@ struct OpenRecord {
 
 // Every saved keyword with a value other than its default.
 const std::vector<std::pair<const char*, const char*>> kSaved = {
-    {"AutoGuess", "LanguageWord: it, en"}, {"oem", "yes"},                {"InputType", "file"},
-    {"InputTextCoding", "utf8"},           {"DefaultNumberType", "Date"}, {"LanguageSetForGuesser", "it, en"},
-    {"MultiCRPause", "no"},                {"MultiSpacePause", "no"},     {"MaxParPause", "9"},
-    {"Pauses", "word"},                    {"ReadingMode", "ssml"},       {"ProcessingMode", "slice"},
-    {"Articulation", "2"},                 {"Monotonic", "40"},           {"SpellingLevel", "spell"},
+    {"AutoGuess", "LanguageWord: it, en"},
+    {"oem", "yes"},
+    {"InputType", "file"},
+    {"InputTextCoding", "utf8"},
+    {"DefaultNumberType", "Date"},
+    {"LanguageSetForGuesser", "it, en"},
+    {"MultiCRPause", "no"},
+    {"MultiSpacePause", "no"},
+    {"MaxParPause", "9"},
+    {"Pauses", "word"},
+    {"ReadingMode", "ssml"},
+    {"ProcessingMode", "slice"},
+    {"Articulation", "2"},
+    {"Monotonic", "40"},
+    {"SpellingLevel", "spell"},
     {"TaggedText", "no"},
 };
 

@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
 #include "core/descriptors/descriptors.h"
 #include "core/stage/language_module.h"
 #include "snv/portable.h"
@@ -62,8 +61,11 @@ SNVResult openLes(void*, void**) { return kLesOpenFails; }
 const SNVLanguageChannelTable kChannels = {{{openTop, closeTop}, {openLes, nullptr}}};
 
 const FonPhonemeInfoType kRows[FON_CODE_FIRST_PHONEME + 1] = {
-    {"", 0, 0, {}, 0, 0, {}}, {"?", 1, 0, {}, 0, 0, {}}, {"_", 2, 0, {}, 0, 0, {}},
-    {"__", 3, 0, {}, 0, 0, {}}, {"a", 4, 0, {}, FON_FEAT_VOWEL, 0, {}},
+    {"", 0, 0, {}, 0, 0, {}},
+    {"?", 1, 0, {}, 0, 0, {}},
+    {"_", 2, 0, {}, 0, 0, {}},
+    {"__", 3, 0, {}, 0, 0, {}},
+    {"a", 4, 0, {}, FON_FEAT_VOWEL, 0, {}},
 };
 const TabellaFonemi kPhonemes = {kRows, FON_CODE_FIRST_PHONEME + 1};
 // Latin-1: A-Z and 0xC0-0xDE (but 0xD7) fold to the letter 0x20 above.

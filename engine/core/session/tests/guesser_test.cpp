@@ -1,18 +1,17 @@
 // Binding the language guesser: a missing library is silent, a bound one
 // opens a handle per engine record, and procedures it leaves out or that
 // fail are reported.
+#include "core/session/guesser.h"
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
-
-#include "core/session/guesser.h"
 #include "plat/dynlib.h"
 #include "testsupport/tempdir.h"
 
 namespace {
 
-constexpr SNVResult kGuesserFailure = SNV_ERROR_CODE(SNV_MODULE_RUNTIME, 238);  // what the test guesser's failing procedures answer
+constexpr SNVResult kGuesserFailure =
+    SNV_ERROR_CODE(SNV_MODULE_RUNTIME, 238);  // what the test guesser's failing procedures answer
 
 // Every message of every level, nothing written anywhere.
 struct Log {
@@ -20,9 +19,7 @@ struct Log {
     std::vector<std::string> messages;
     Log() {
         context.levelMask = SNV_LOG_ERROR | SNV_LOG_TRACE;
-        context.callback = [](uint32_t, const char* m, void* user) {
-            static_cast<Log*>(user)->messages.push_back(m);
-        };
+        context.callback = [](uint32_t, const char* m, void* user) { static_cast<Log*>(user)->messages.push_back(m); };
         context.user = this;
     }
 };
@@ -63,7 +60,8 @@ TEST_F(GuesserTest, RecordOpensAHandleAsksByNumberAndClosesIt) {
     ASSERT_EQ(SNVOpenLanguageGuesser(&guesser, &handle, &log.context), SNV_OK);
     ASSERT_NE(handle, nullptr);
     EXPECT_EQ(openCount(), 1);
-    EXPECT_EQ(log.messages, std::vector<std::string>{"* SYSTEM: Sonavira Language Guesser version: 1.2 test guesser\n"});
+    EXPECT_EQ(log.messages,
+              std::vector<std::string>{"* SYSTEM: Sonavira Language Guesser version: 1.2 test guesser\n"});
 
     const char* language = nullptr;
     ASSERT_EQ(procedure<SNVGuesserDetect>(SNV_GUESSER_DETECT)(handle, "hola amigos", &language), SNV_OK);

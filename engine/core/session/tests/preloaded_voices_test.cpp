@@ -1,12 +1,10 @@
 // The session's preloaded voices: at most 100, identifiers unique, found by
 // identifier and kept in order when one is removed.
+#include "core/session/preloaded_voices.h"
 #include <gtest/gtest.h>
-
 #include <string>
-
 #include "core/record/change_messages.h"
 #include "core/record/voice_switch.h"
-#include "core/session/preloaded_voices.h"
 #include "core/testing/stub_stages.h"
 
 namespace {

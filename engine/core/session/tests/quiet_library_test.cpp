@@ -1,7 +1,6 @@
 // Binding a library that may be missing, without a word in the log.
-#include <gtest/gtest.h>
-
 #include "core/session/quiet_library.h"
+#include <gtest/gtest.h>
 #include "core/testing/descriptor_fixture.h"
 
 namespace {
@@ -17,9 +16,9 @@ TEST(QuietLibrary, AMissingLibraryLeavesNoMessageAndTheLogAsItWas) {
     EXPECT_STREQ(log.context.lastError, "");
     EXPECT_EQ(log.context.levelMask, mask);
     // the same binding, not muted, does report
-    EXPECT_EQ(SNVLoadLibrary(&library, &log.context, "SonLanguageGuesser", dir.path().c_str(), "SonLanguageGuesser",
-                             nullptr),
-              SNV_ERR_LIB_LOAD);
+    EXPECT_EQ(
+        SNVLoadLibrary(&library, &log.context, "SonLanguageGuesser", dir.path().c_str(), "SonLanguageGuesser", nullptr),
+        SNV_ERR_LIB_LOAD);
     EXPECT_FALSE(log.messages.empty());
 }
 

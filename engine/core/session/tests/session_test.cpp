@@ -2,16 +2,14 @@
 // released in reverse, exactly those made; the language guesser of the
 // session opened by each instance; the voice cache behind the preloaded
 // voices.
+#include "core/session/session.h"
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
-
 #include "core/session/preloaded_voices.h"
-#include "core/session/session.h"
+#include "core/session/voice_cache.h"
 #include "core/testing/descriptor_fixture.h"
 #include "core/testing/stub_stages.h"
-#include "core/session/voice_cache.h"
 #include "plat/dynlib.h"
 #include "testsupport/tempdir.h"
 
@@ -90,12 +88,16 @@ TEST_F(ModuleDataTest, ClosingUndoesExactlyTheModuleDataMadeInReverseOrder) {
     const ModuleCase cases[] = {
         {"whole session", SNV_NO_MODULE, true, SNV_OK, "", kAllOpened + kAllClosed},
         {"TOP fails", SNV_TOP, true, kModuleFailure, "Out of memory for TopIniGlob. Fatal error\n", {"open TOP"}},
-        {"CAT fails", SNV_CAT, true, kModuleFailure, "Out of memory for CatIniGlob. Fatal error\n",
+        {"CAT fails",
+         SNV_CAT,
+         true,
+         kModuleFailure,
+         "Out of memory for CatIniGlob. Fatal error\n",
          {"open TOP", "open LES", "open FON", "open CAT", "close FON", "close LES", "close TOP"}},
         {"ACU fails", SNV_ACU, true, kModuleFailure, "Out of memory for AcuIniGlob. Fatal error\n",
          kAllOpened + std::vector<std::string>{"close SIG", "close CAT", "close FON", "close LES", "close TOP"}},
-        {"no voices after the modules", SNV_NO_MODULE, false, SNV_ERR_NO_VOICES, "Unable to find voices in this session\n",
-         kAllOpened + kAllClosed},
+        {"no voices after the modules", SNV_NO_MODULE, false, SNV_ERR_NO_VOICES,
+         "Unable to find voices in this session\n", kAllOpened + kAllClosed},
     };
     for (const ModuleCase& c : cases) {
         testsupport::TempDir dir;
@@ -129,12 +131,12 @@ TEST(SessionGuesserTest, EveryInstanceButAPreloadedVoiceOpensAGuesserHandle) {
     fixture::CapturedLog log;
     const std::string guesserFolder = testsupport::libDir() + "/test-guesser";
     SNVSessionRecord* session = nullptr;
-    ASSERT_EQ(SNVIniGlob(&session, sessionFile(dir, true, "LibraryPath = " + guesserFolder + "\n").c_str(),
-                         &log.context),
-              SNV_OK);
+    ASSERT_EQ(
+        SNVIniGlob(&session, sessionFile(dir, true, "LibraryPath = " + guesserFolder + "\n").c_str(), &log.context),
+        SNV_OK);
     ASSERT_TRUE(session->guesser.enabled) << "test guesser not found in " << guesserFolder;
-    auto handles = reinterpret_cast<int (*)()>(plat::librarySymbol(
-        static_cast<plat::LibraryHandle>(session->guesser.library.module), "guesser_test_open"));
+    auto handles = reinterpret_cast<int (*)()>(
+        plat::librarySymbol(static_cast<plat::LibraryHandle>(session->guesser.library.module), "guesser_test_open"));
     ASSERT_NE(handles, nullptr);
 
     SNVInstanceRecord* instance = nullptr;
@@ -155,8 +157,7 @@ TEST(SessionGuesserTest, AMissingGuesserLeavesGuessingOffWithoutAWord) {
     testsupport::TempDir dir;
     fixture::CapturedLog log;
     SNVSessionRecord* session = nullptr;
-    ASSERT_EQ(SNVIniGlob(&session, sessionFile(dir, true, "LibraryPath = " + dir.path() + "\n").c_str(),
-                         &log.context),
+    ASSERT_EQ(SNVIniGlob(&session, sessionFile(dir, true, "LibraryPath = " + dir.path() + "\n").c_str(), &log.context),
               SNV_OK);
     EXPECT_EQ(session->guesser.load, 1) << "LoadLanguageGuesser is always yes";
     EXPECT_EQ(session->guesser.enabled, 0);

@@ -15,7 +15,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
 #include "snv/library.h"
 
 #define TEST_EXPORT extern "C" __attribute__((visibility("default")))

@@ -1,10 +1,8 @@
 // Reading codes: the code for each pair of reading parameters, the UTF-8
 // test, and what a file's first bytes decide over the coding given.
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "core/stage/reading_code.h"
+#include <gtest/gtest.h>
+#include <string>
 #include "core/config/settings.h"
 
 namespace {
@@ -14,15 +12,22 @@ TEST(ReadingCodeTest, ReadingModeAndCodingGiveKindAndBlock) {
         int32_t readingMode, coding;
         uint32_t code;
     } cases[] = {
-        {SNV_READING_PARAGRAPH, SNV_CODING_ANSI, 0}, {SNV_READING_MULTILINE, SNV_CODING_ANSI, 1},
-        {SNV_READING_SSML, SNV_CODING_ANSI, 2},      {SNV_READING_XML, SNV_CODING_ANSI, 2},
-        {SNV_READING_PARAGRAPH, SNV_CODING_UTF16, 3}, {SNV_READING_MULTILINE, SNV_CODING_UTF16, 4},
-        {SNV_READING_SSML, SNV_CODING_UTF16, 5},     {SNV_READING_PARAGRAPH, SNV_CODING_UTF8, 6},
-        {SNV_READING_MULTILINE, SNV_CODING_UTF8, 7}, {SNV_READING_XML, SNV_CODING_UTF8, 8},
-        {SNV_READING_PARAGRAPH, SNV_CODING_ISO, 9},  {SNV_READING_MULTILINE, SNV_CODING_ISO, 10},
+        {SNV_READING_PARAGRAPH, SNV_CODING_ANSI, 0},
+        {SNV_READING_MULTILINE, SNV_CODING_ANSI, 1},
+        {SNV_READING_SSML, SNV_CODING_ANSI, 2},
+        {SNV_READING_XML, SNV_CODING_ANSI, 2},
+        {SNV_READING_PARAGRAPH, SNV_CODING_UTF16, 3},
+        {SNV_READING_MULTILINE, SNV_CODING_UTF16, 4},
+        {SNV_READING_SSML, SNV_CODING_UTF16, 5},
+        {SNV_READING_PARAGRAPH, SNV_CODING_UTF8, 6},
+        {SNV_READING_MULTILINE, SNV_CODING_UTF8, 7},
+        {SNV_READING_XML, SNV_CODING_UTF8, 8},
+        {SNV_READING_PARAGRAPH, SNV_CODING_ISO, 9},
+        {SNV_READING_MULTILINE, SNV_CODING_ISO, 10},
         {SNV_READING_SSML, SNV_CODING_ISO, 11},
         // Anything else reads as several-line paragraphs of ANSI text.
-        {7, 7, 1}, {SNV_READING_PARAGRAPH, SNV_CODING_DETECT, 0},
+        {7, 7, 1},
+        {SNV_READING_PARAGRAPH, SNV_CODING_DETECT, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SNVReadingCode(c.readingMode, c.coding), c.code) << c.readingMode << " " << c.coding;
@@ -42,12 +47,14 @@ TEST(ReadingCodeTest, Utf8NeedsOneWellFormedSequenceAndNoStrayHighByte) {
         {"Latin-1 byte", "d\xF3lar", false},
         {"stray continuation byte", "\xC3\xB3\xB3", false},
         {"sequence cut by the end", "ab\xE2\x82", false},
-        {"lead byte followed by ASCII", "\xC3" "a", false},
+        {"lead byte followed by ASCII",
+         "\xC3"
+         "a",
+         false},
         {"byte 127", "\xC3\xB3\x7F", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(SNVLooksLikeUtf8(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size()), c.utf8)
-            << c.why;
+        EXPECT_EQ(SNVLooksLikeUtf8(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size()), c.utf8) << c.why;
     }
 }
 
@@ -64,8 +71,8 @@ TEST(ReadingCodeTest, AFilesFirstBytesDecideItsCodingOverTheOneGiven) {
         {"UTF-16 mark over ISO", std::string("\xFF\xFEh\0", 4), SNV_READING_PARAGRAPH, SNV_CODING_ISO, 3, 2, false},
         {"UTF-8 mark", "\xEF\xBB\xBFhola", SNV_READING_SSML, SNV_CODING_ANSI, 8, 3, false},
         {"UTF-8 mark alone is too short", "\xEF\xBB", SNV_READING_MULTILINE, SNV_CODING_UTF8, 1, 0, false},
-        {"the other UTF-16 order is no mark", std::string("\xFE\xFF\0h", 4), SNV_READING_MULTILINE,
-         SNV_CODING_ISO, 10, 0, false},
+        {"the other UTF-16 order is no mark", std::string("\xFE\xFF\0h", 4), SNV_READING_MULTILINE, SNV_CODING_ISO, 10,
+         0, false},
         {"UTF-8 without a mark", "d\xC3\xB3lar", SNV_READING_MULTILINE, SNV_CODING_ANSI, 7, 0, false},
         {"ANSI found for a UTF-16 code", "hola", SNV_READING_MULTILINE, SNV_CODING_UTF16, 1, 0, false},
         {"ANSI found keeps ISO", "d\xF3lar", SNV_READING_PARAGRAPH, SNV_CODING_ISO, 9, 0, false},
@@ -76,8 +83,8 @@ TEST(ReadingCodeTest, AFilesFirstBytesDecideItsCodingOverTheOneGiven) {
         {"detected reading mode, ISO", "<speak/>", SNV_READING_DETECT, SNV_CODING_ISO, 2, 0, true},
     };
     for (const Case& c : cases) {
-        const SNVDetectedInput d = SNVDetectInput(c.readingMode, c.coding,
-                                                  reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), true);
+        const SNVDetectedInput d = SNVDetectInput(
+            c.readingMode, c.coding, reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), true);
         EXPECT_EQ(d.code, c.code) << c.why;
         EXPECT_EQ(d.bomLength, c.bom) << c.why;
         EXPECT_EQ(d.checkMarkup, c.checkMarkup) << c.why;

@@ -2,12 +2,10 @@
 // contract: it opens in a record, answers the scheduler's questions without
 // side effects, comes back to its opened state on a reset (twice in a row
 // too) and closes; and the six together read a text to its end of speech.
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
 #include "core/handle/handles.h"
 #include "core/record/instance.h"
 #include "core/record/scheduler.h"
@@ -76,9 +74,7 @@ TEST_P(StageConformanceTest, TheOperationsTheSchedulerCallsAreGiven) {
     EXPECT_NE(s.output, nullptr);
 }
 
-TEST_P(StageConformanceTest, AnOpenedChannelHandsNothingOn) {
-    EXPECT_EQ(stage().hasOutput(channel()), 0);
-}
+TEST_P(StageConformanceTest, AnOpenedChannelHandsNothingOn) { EXPECT_EQ(stage().hasOutput(channel()), 0); }
 
 TEST_P(StageConformanceTest, QuestionsChangeNothingAndRaiseNothing) {
     const Answers first = ask();

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include "core/stage/text_blocks.h"
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -21,10 +20,10 @@ TEST(MapOffset, EachSetTakesOffTheShiftOfItsFirstReplacementAtOrAfter) {
         int32_t position, mapped;
     };
     const Case cases[] = {
-        {0, 0},     // below the shift: never under 0
-        {8, 2},     // before every replacement: the first shift of each set
-        {12, 1},    // set 0 at 20 (9): 3, then set 2 at 15 (2): 1
-        {30, 30},   // after all: the closing -1 qualifies, with no shift
+        {0, 0},    // below the shift: never under 0
+        {8, 2},    // before every replacement: the first shift of each set
+        {12, 1},   // set 0 at 20 (9): 3, then set 2 at 15 (2): 1
+        {30, 30},  // after all: the closing -1 qualifies, with no shift
     };
     for (const Case& c : cases) EXPECT_EQ(SNVMapOffset(&top, c.position), c.mapped) << c.position;
     EXPECT_EQ(SNVMapOffset(nullptr, 42), 42);

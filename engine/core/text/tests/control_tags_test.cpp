@@ -1,10 +1,8 @@
+#include "core/text/control_tags.h"
 #include <gtest/gtest.h>
-
 #include <set>
 #include <string>
 #include <vector>
-
-#include "core/text/control_tags.h"
 
 namespace {
 
@@ -29,8 +27,8 @@ TEST(ControlTagTable, EveryCodeOnceAndFoundByCode) {
 // answer the neighbour's name.
 TEST(ControlTagTable, NamesByCode) {
     const std::vector<std::pair<uint32_t, const char*>> cases = {
-        {2, "v"}, {3, "t"}, {18, "k"}, {47, "sp"}, {48, "!"}, {49, "voice="}, {52, "@"},
-        {56, "pitch"}, {63, "durEnd"}, {69, "$"}, {72, "SAMPA="},
+        {2, "v"},  {3, "t"},      {18, "k"},      {47, "sp"}, {48, "!"},      {49, "voice="},
+        {52, "@"}, {56, "pitch"}, {63, "durEnd"}, {69, "$"},  {72, "SAMPA="},
     };
     for (const auto& [code, name] : cases) EXPECT_STREQ(SNVControlTagName(code), name) << code;
     for (uint32_t code : {0u, 1u, 73u, 1000u}) EXPECT_EQ(SNVControlTagName(code), nullptr) << code;
@@ -42,7 +40,7 @@ struct ParseCase {
     int code;
     const char* value;
     bool brace;
-    int next;   // offset of the answer in text, -1 for null
+    int next;  // offset of the answer in text, -1 for null
 };
 
 TEST(ParseControlTag, OneTag) {
@@ -140,7 +138,7 @@ TEST(SkipToControlTag, FindsATagAnywhereInTheString) {
     };
     const Case cases[] = {
         {"\\v5\\{voice=A\\$", 49, true, true},
-        {"\\v5\\{voice=A\\$", 69, true, false},   // the last one
+        {"\\v5\\{voice=A\\$", 69, true, false},  // the last one
         {"\\v5\\{voice=A\\$", 2, true, false},
         {"\\v5\\{voice=A\\$", 56, false, false},
         {"\\qux\\{k mark", 18, true, true},
@@ -163,18 +161,13 @@ TEST(IsUnknownControlTag, SetsAsideUnknownWordsAndKindThree) {
         bool unknown;
     };
     const Case cases[] = {
-        {"\\qux", true},
-        {"\\", true},
-        {"\\k5", true},          // kind 3
-        {"\\{k5", true},
-        {"\\pitch80", true},     // "pitch" (kind 3), not "p" (kind 2)
-        {"\\speed+", true},
-        {"\\{p200", false},      // kind 2
-        {"\\f a-b", false},      // kind 1
-        {"\\{voice=Anna", false},
-        {"\\audio=x.wav", false},
-        {"hola", false},
-        {"", false},
+        {"\\qux", true},          {"\\", true},
+        {"\\k5", true},                                 // kind 3
+        {"\\{k5", true},          {"\\pitch80", true},  // "pitch" (kind 3), not "p" (kind 2)
+        {"\\speed+", true},       {"\\{p200", false},   // kind 2
+        {"\\f a-b", false},                             // kind 1
+        {"\\{voice=Anna", false}, {"\\audio=x.wav", false},
+        {"hola", false},          {"", false},
         {nullptr, false},
     };
     for (const Case& c : cases) EXPECT_EQ(SNVIsUnknownControlTag(c.text), c.unknown) << (c.text ? c.text : "(null)");

@@ -1,8 +1,6 @@
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "core/text/labels.h"
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -12,7 +10,8 @@ TEST(ProsodicLabels, LettersAndCodes) {
         EXPECT_EQ(SNVLabelLetter(code), letters[code]);
         EXPECT_EQ(SNVLabelCode(letters[code]), code);
     }
-    for (int letter : {int{'Q'}, int{'p'}, int{'?'}, int{' '}, 0, 0xC9}) EXPECT_EQ(SNVLabelCode(letter), FON_LABEL_NONE) << letter;
+    for (int letter : {int{'Q'}, int{'p'}, int{'?'}, int{' '}, 0, 0xC9})
+        EXPECT_EQ(SNVLabelCode(letter), FON_LABEL_NONE) << letter;
     for (int code : {15, 16, -1, 255}) EXPECT_EQ(SNVLabelLetter(code), '?') << code;
     EXPECT_EQ(SNVLabelIdentity(7), 7);
 }

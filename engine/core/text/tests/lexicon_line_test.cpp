@@ -1,9 +1,7 @@
-#include <gtest/gtest.h>
-
-#include <array>
-#include <string>
-
 #include "core/text/lexicon_line.h"
+#include <array>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -39,8 +37,7 @@ const Case kCases[] = {
     {"escaped quote stays with its backslash", "\"a\\\"b\" = \"c\"", false, true, "a\\\"b", "c", ""},
     {"SAMPA transcription keeps its quotes", "\"hola\" = \"\\SAMPA=UCL;\"o.la\"", false, true, "hola",
      "\\SAMPA=UCL;\"o.la", ""},
-    {"SAMPA ends at a quote before a blank", "\"x\" = \"\\SAMPA=\"a\"b\" \t", false, true, "x",
-     "\\SAMPA=\"a\"b", ""},
+    {"SAMPA ends at a quote before a blank", "\"x\" = \"\\SAMPA=\"a\"b\" \t", false, true, "x", "\\SAMPA=\"a\"b", ""},
     {"only the first line counts", "\"a\" = \"b\"\n\"broken", false, true, "a", "b", ""},
     {"empty left side", "\"\" = \"b\"", false, true, "", "b", ""},
     // lines that count as empty
@@ -64,8 +61,7 @@ const Case kCases[] = {
     {"left side never closed", "\"abc", false, false, "", "", kNoClosingQuote},
     {"right side never closed", "\"a\" = \"b", false, false, "", "", kNoClosingQuote},
     {"right side never closed before the line feed", "\"a\" = \"b\n\"", false, false, "", "", kNoClosingQuote},
-    {"SAMPA side closed at the end of the line", "\"a\" = \"\\SAMPA=\"a\"b\"", false, true, "a",
-     "\\SAMPA=\"a\"b", ""},
+    {"SAMPA side closed at the end of the line", "\"a\" = \"\\SAMPA=\"a\"b\"", false, true, "a", "\\SAMPA=\"a\"b", ""},
     {"SAMPA side never closed", "\"a\" = \"\\SAMPA=\"a\"b", false, false, "", "", kNoClosingQuote},
     {"no right side", "\"a\" = ", false, false, "", "", "The right side is missing."},
 };
