@@ -59,8 +59,14 @@ run("stts.h alone in pedantic C99" ${CC} -std=c99 -pedantic-errors -Wall -Wextra
     ${stts_flags} -include stts.h -x c /dev/null)
 run("building read_text" ${CC} -std=c99 -Wall -Wextra -Werror ${build_flags} ${SOURCES}/read_text.c
     -o ${WORK}/read_text ${stts_flags})
-run("read_text" ${WORK}/read_text ${session})
+run("read_text" ${WORK}/read_text ${session} ${WORK}/hola.wav)
 expect_match("read_text" "${RUN_OUT}" "^end of speech\n$")
+# The speech is a WAV file ("RIFF") of more than its 46-byte header.
+file(READ ${WORK}/hola.wav riff LIMIT 4 HEX)
+file(SIZE ${WORK}/hola.wav wav_size)
+if(NOT riff STREQUAL "52494646" OR wav_size LESS_EQUAL 46)
+  message(FATAL_ERROR "read_text wrote no speech: ${WORK}/hola.wav holds ${wav_size} bytes")
+endif()
 
 # The C++ program: find_package(STTS) alone.
 run("configuring the find_package program" ${CMAKE_COMMAND} -G ${GENERATOR} -S ${SOURCES}/find_package

@@ -1,7 +1,8 @@
 /* Reads a short text with the test voice fixvox through an installed engine,
  * as an application does: a session from the file named on the command line,
- * an instance, the voice, a blocking read and its end of speech.
- * usage: read_text session-file */
+ * an instance, the voice, the audio-file destination, a blocking read and its
+ * end of speech; the speech goes into the WAV file named second.
+ * usage: read_text session-file wav-file */
 #include <stdio.h>
 #include <stts.h>
 
@@ -16,7 +17,7 @@ static int failed(const char* what, ttsHandleType handle, SNVResult result) {
     return 1;
 }
 
-static int readWithFixvox(ttsHandleType instance) {
+static int readWithFixvox(ttsHandleType instance, const char* wav) {
     ttsHandleType voice = NULL;
     int endsOfSpeech = 0;
     SNVResult r =
@@ -24,6 +25,8 @@ static int readWithFixvox(ttsHandleType instance) {
     if (r != TTS_OK) return failed("registering the callback", instance, r);
     r = ttsNewVoice(&voice, instance, "fixvox", 16000, TTS_AUDIO_LINEAR);
     if (r != TTS_OK) return failed("opening fixvox", instance, r);
+    r = ttsSetAudio(instance, "SonAudioFile", wav, TTS_AUDIO_LINEAR, 0);
+    if (r != TTS_OK) return failed("choosing the audio file", instance, r);
     r = ttsRead(instance, "Hola.", TTS_INPUT_BUFFER, TTS_CODING_ANSI, TTS_READING_MULTILINE, TTS_PROCESSING_BLOCKING);
     if (r != TTS_OK) return failed("reading", instance, r);
     if (endsOfSpeech != 1 || !ttsDone(instance)) {
@@ -38,8 +41,8 @@ int main(int argc, char** argv) {
     ttsHandleType session = NULL, instance = NULL;
     SNVResult r;
     int status;
-    if (argc != 2) {
-        fprintf(stderr, "usage: read_text session-file\n");
+    if (argc != 3) {
+        fprintf(stderr, "usage: read_text session-file wav-file\n");
         return 2;
     }
     r = ttsNewSession(&session, argv[1]);
@@ -48,7 +51,7 @@ int main(int argc, char** argv) {
     if (r != TTS_OK) {
         status = failed("opening an instance", session, r);
     } else {
-        status = readWithFixvox(instance);
+        status = readWithFixvox(instance, argv[2]);
         r = ttsDeleteInstance(instance);
         if (r != TTS_OK) status = failed("closing the instance", session, r);
     }
