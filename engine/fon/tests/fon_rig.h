@@ -12,6 +12,7 @@
 #include <vector>
 #include "core/stage/descriptor_record.h"
 #include "core/stage/text_blocks.h"
+#include "core/testing/text_tap.h"
 #include "fon/fon_channel.h"
 #include "fon/fon_stage.h"
 #include "prosody_fixture.h"
@@ -105,15 +106,8 @@ struct Event {
     bool operator==(const Event&) const = default;
 };
 
-inline std::string& tapped() {
-    static std::string text;
-    return text;
-}
-
-inline void* tap(const char* text, FILE*) {
-    tapped() += text;
-    return nullptr;
-}
+using enginetest::tap;
+using enginetest::tapped;
 
 class FonRig {
 public:

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "core/stage/channel_records.h"
+#include "core/testing/text_tap.h"
 #include "les/language.h"
 #include "les/les_stage.h"
 #include "les/les_words.h"
@@ -23,15 +24,8 @@ struct Step {
     std::string written;
 };
 
-inline std::string& tapped() {
-    static std::string text;
-    return text;
-}
-
-inline void* tap(const char* text, FILE*) {
-    tapped() += text;
-    return nullptr;
-}
+using enginetest::tap;
+using enginetest::tapped;
 
 class LesRig {
 public:

@@ -3,9 +3,9 @@
 // IniNumeri fills inside the module and the one procedure 9 of the bound
 // module fills. Readings are compared as their blank-separated words.
 #pragma once
-#include <gtest/gtest.h>
 #include <cctype>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <vector>
