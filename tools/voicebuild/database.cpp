@@ -41,8 +41,10 @@ bool isPause(const std::string& name) { return name == "#"; }
 // Pauses and voiceless consonants have no pitch, whatever periodicity the
 // synthesizer's noise may show.
 bool isUnvoiced(const TabellaFonemi& castilian, const std::string& name) {
-    const FonFeatureMask features = castilian.rows[SNVPhonemeCode(&castilian, name.c_str())].features;
-    return isPause(name) || (FonHasFeature(features, FON_FEAT_CONSONANT) && !FonHasFeature(features, FON_CONS_VOICED));
+    const uint8_t code = SNVPhonemeCode(&castilian, name.c_str());
+    const FonFeatureMask features = castilian.rows[code].features;
+    return code == FON_CODE_PAUSE || code == FON_CODE_FINAL_PAUSE ||
+           (FonHasFeature(features, FON_FEAT_CONSONANT) && !FonHasFeature(features, FON_CONS_VOICED));
 }
 
 // A phoneme of the recording with its castilian name; a spoken phoneme that
@@ -127,7 +129,11 @@ bool addRecording(VoiceDatabase& database, const Recording& recording, const Tab
     std::vector<NamedPhone> phones;
     if (!namePhones(recording, castilian, &phones)) return false;
     const std::vector<int16_t> signal = resample(recording.samples, recording.rate, kVoiceRate);
-    const std::vector<Segment> segments = segmentsOf(phones, recording.rate, signal.size());
+    std::vector<Segment> segments = segmentsOf(phones, recording.rate, signal.size());
+    // Every corpus item is a whole sentence: the pause after it is the one
+    // that the engine writes after a sentence's last phrase, a phoneme of its
+    // own that only such units can give.
+    segments.back().name = SNVPhonemeName(&castilian, FON_CODE_FINAL_PAUSE);
     std::vector<int16_t> unitSamples(kEdgePause, 0);
     unitSamples.insert(unitSamples.end(), signal.begin(), signal.begin() + (segments.back().end - 2 * kEdgePause));
     unitSamples.resize(segments.back().end, 0);

@@ -11,6 +11,10 @@ constexpr const char* kSpanishVoice = "es";
 // intonation of their own; the default rate.
 constexpr int kPitch = 50;
 constexpr int kPitchRange = 0;
+// Half the synthesizer's default amplitude, whose loudest vowels come near
+// full scale: the engine's joins and rebuilt periods add up overlapping
+// samples, and they need the headroom.
+constexpr int kVolume = 50;
 // Phonemes named in IPA by espeak_TextToPhonemes.
 constexpr int kIpaPhonemes = 0x02;
 
@@ -61,7 +65,8 @@ bool Recorder::open() {
     rate_ = static_cast<uint32_t>(rate);
     espeak_SetSynthCallback(takeSpeech);
     if (espeak_SetVoiceByName(kSpanishVoice) != EE_OK || espeak_SetParameter(espeakPITCH, kPitch, 0) != EE_OK ||
-        espeak_SetParameter(espeakRANGE, kPitchRange, 0) != EE_OK) {
+        espeak_SetParameter(espeakRANGE, kPitchRange, 0) != EE_OK ||
+        espeak_SetParameter(espeakVOLUME, kVolume, 0) != EE_OK) {
         std::fprintf(stderr, "voicebuild: the espeak-ng library has no Spanish voice \"%s\"\n", kSpanishVoice);
         return false;
     }

@@ -87,8 +87,8 @@ struct VoiceDatabase {
     std::vector<int16_t> samples;
 };
 
-// Cuts a recording into one unit (a pause, its phonemes, the pauses it ends
-// with) and appends it. A recording with a phoneme that maps to no castilian
+// Cuts a recording into one unit (a pause, its phonemes, and the final pause
+// of a sentence) and appends it. A recording with a phoneme that maps to no castilian
 // row is reported on stderr and left out (false).
 bool addRecording(VoiceDatabase& database, const Recording& recording, const TabellaFonemi& castilian);
 

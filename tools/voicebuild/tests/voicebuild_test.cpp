@@ -203,7 +203,8 @@ TEST(DatabaseTest, RecordingsBecomeUnitsThatTheIndexReaderTakesWhole) {
     ASSERT_TRUE(voicebuild::addRecording(database, madeUpRecording(), castilian()));
     ASSERT_TRUE(voicebuild::addRecording(database, madeUpRecording(), castilian()));
     ASSERT_EQ(database.units.size(), 2u);
-    EXPECT_EQ(database.units[0].names, (std::vector<std::string>{"#", "l", "`a", "#"}));
+    EXPECT_EQ(database.units[0].names, (std::vector<std::string>{"#", "l", "`a", "@"}))
+        << "the pause after a sentence is the final pause, which the engine asks for at a sentence end";
     EXPECT_EQ(database.units[0].wordEnds, (std::vector<bool>{false, false, true, false}));
 
     Log log;
@@ -234,7 +235,7 @@ TEST(DatabaseTest, UnitStartsAndEndsWithAPauseOfItsOwn) {
     voicebuild::VoiceDatabase database;
     ASSERT_TRUE(voicebuild::addRecording(database, r, castilian()));
     const voicebuild::VoiceUnit& unit = database.units[0];
-    EXPECT_EQ(unit.names, (std::vector<std::string>{"#", "l", "`a", "#"}));
+    EXPECT_EQ(unit.names, (std::vector<std::string>{"#", "l", "`a", "@"}));
     const uint32_t pause = 4000;  // 40 ms
     EXPECT_EQ(unit.halves[0].duration + unit.halves[1].duration, pause + 10000) << "with the 100 ms before the l";
     EXPECT_EQ(unit.halves[6].duration + unit.halves[7].duration, pause);
@@ -307,6 +308,65 @@ TEST_F(BuiltVoiceTest, IndexReaderTakesTheIndexWithoutComplaint) {
     EXPECT_EQ(log.messages, "");
     EXPECT_GT(read->unitCount, 40u);
     for (uint32_t p = 0; p < read->phonemeTotal; ++p) EXPECT_NE(read->phonemes[p].code, FON_CODE_UNKNOWN) << p;
+}
+
+// Reads a text with Pablo through the C API; the samples of its data blocks.
+std::vector<int16_t> readWithPablo(const char* text) {
+    const testsupport::TempDir dir;
+    const std::string source = dir.write(
+        "pablo.ses", std::string("DataPath = ") + VOICEBUILD_VOICE + "\nLibraryPath = " + testsupport::libDir() + "\n");
+    std::vector<int16_t> samples;
+    ttsHandleType session = nullptr, instance = nullptr, voice = nullptr;
+    EXPECT_EQ(ttsNewSession(&session, source.c_str()), TTS_OK);
+    EXPECT_EQ(ttsNewInstance(&instance, session, nullptr), TTS_OK);
+    EXPECT_EQ(ttsNewVoice(&voice, instance, "Pablo", 16000, TTS_AUDIO_LINEAR), TTS_OK);
+    EXPECT_EQ(ttsActivateVoice(voice), TTS_OK);
+    auto take = [](uint32_t event, uintptr_t param, intptr_t user) -> int32_t {
+        if (event != TTSEVT_DATA || !param) return 0;
+        const auto* block = reinterpret_cast<const ttsAudioBlock*>(param);
+        const auto* first = reinterpret_cast<const int16_t*>(block->samples);
+        reinterpret_cast<std::vector<int16_t>*>(user)->insert(reinterpret_cast<std::vector<int16_t>*>(user)->end(),
+                                                              first, first + block->bytes / 2);
+        return 0;
+    };
+    ttsEventCallbackType callback = take;
+    EXPECT_EQ(ttsRegisterCallback(instance, reinterpret_cast<void*>(callback), reinterpret_cast<intptr_t>(&samples),
+                                  TTS_CALLBACK_FUNCTION),
+              TTS_OK);
+    EXPECT_EQ(ttsRead(instance, text, TTS_INPUT_BUFFER, TTS_CODING_UTF8, TTS_READING_DEFAULT, TTS_PROCESSING_BLOCKING),
+              TTS_OK);
+    ttsDeleteVoice(voice);
+    ttsDeleteInstance(instance);
+    ttsDeleteSession(session);
+    return samples;
+}
+
+constexpr int kQuiet = 300;
+
+// The longest run of near-silent samples before the last loud one, in ms at
+// 16000 Hz.
+double longestQuietWithin(const std::vector<int16_t>& samples) {
+    size_t longest = 0, run = 0;
+    for (int16_t s : samples) {
+        if (std::abs(s) < kQuiet) {
+            ++run;
+            continue;
+        }
+        longest = std::max(longest, run);
+        run = 0;
+    }
+    return longest / 16.0;
+}
+
+// Between two sentences the engine asks for a pause of half a second; the
+// voice must give it, and its loudest samples must stay clear of full scale.
+TEST_F(BuiltVoiceTest, TwoSentencesArePartedByAPauseWellBelowFullScale) {
+    const std::vector<int16_t> samples = readWithPablo("Hola. Hola.");
+    EXPECT_GT(longestQuietWithin(samples), 300.0);
+    int peak = 0;
+    for (int16_t s : samples) peak = std::max(peak, std::abs(int{s}));
+    EXPECT_GT(peak, 4000) << "speech, not silence";
+    EXPECT_LT(peak, 26000);
 }
 
 TEST_F(BuiltVoiceTest, EngineVoiceTestPassesAtEveryCoding) {
