@@ -54,6 +54,14 @@ endfunction()
 
 find_package(Threads REQUIRED)
 
+# Debian's espeak-ng library (libespeak-ng-dev): the listening voice is made
+# from its speech and the listening benchmark compares with it. Without it
+# neither is built; ESPEAK_NG_FOUND says which.
+find_package(PkgConfig QUIET)
+if(PkgConfig_FOUND)
+  pkg_check_modules(ESPEAK_NG QUIET IMPORTED_TARGET espeak-ng)
+endif()
+
 # One test program per folder, <prefix>_tests, of every tests/*_test.cpp of
 # the calling folder; tests/*.cmake files add what a folder's tests need
 # beyond that (test plug-ins, fixtures). DIR names another folder than the

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds the benchmark and the voices it reads, runs every figure and prints
-# them as one table: the listening voice Pablo and the test voice fixvox,
-# no audio destination, and Debian's espeak-ng on the same paragraph as a
-# reference line. The figures are printed, never checked; on a busy machine
-# they vary from run to run.
+# Builds the benchmarks and the voices they read, runs every figure and
+# prints them as one table: the listening voice Pablo and the test voice
+# fixvox, no audio destination, and Debian's espeak-ng on the same paragraph
+# as a reference line; then, where the listening voice was built, how Pablo
+# reads 20 sentences next to the espeak-ng library (durations, mel-cepstral
+# distance). The figures are printed, never checked; on a busy machine the
+# times vary from run to run.
 #
 #   scripts/bench.sh [PRESET]     (default: default)
 set -euo pipefail
@@ -11,7 +13,10 @@ cd "$(dirname "$0")/.."
 preset=${1:-default}
 build=build/$preset
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" --target speed_bench test_voices listening_voice >/dev/null
+targets=(speed_bench test_voices)
+# The listening voice and its benchmark exist only where libespeak-ng does.
+cmake --build --preset "$preset" --target help | grep -q '^listening_bench:' && targets+=(listening_voice listening_bench)
+cmake --build --preset "$preset" --target "${targets[@]}" >/dev/null
 bench=$build/bin/speed_bench
 [ -x "$bench" ] || bench=$(find "$build" -name speed_bench -type f -perm -u+x | head -n1)
 
@@ -45,4 +50,10 @@ if command -v espeak-ng >/dev/null; then
     printf "espeak-ng paragraph x1   %7.1f s audio  %.5f CPU s/s  peak %.1f MB\n", audio, (u + s) / audio, k / 1024 }'
 else
   echo "espeak-ng is not installed"
+fi
+echo "-- listening voice: Pablo against the espeak-ng library, 20 sentences"
+if [ -x "$build/bin/listening_bench" ] && [ -d "$build/listening" ]; then
+  "$build/bin/listening_bench" "$build/listening.ses"
+else
+  echo "the listening voice was not built (it needs libespeak-ng-dev and espeak-ng-data)"
 fi
