@@ -19,6 +19,12 @@ constexpr uint32_t kHundredthsPerGrid = 25;  // 4 samples at 16000 Hz
 // The silence in front of every unit and after it, so that its first word
 // starts and its last word ends at a pause of some length.
 constexpr size_t kEdgePause = 640;
+// How much later than the synthesizer says a pause after a sound starts. The
+// sound rings on for a few milliseconds into the pause, and the engine
+// stretches a pause period by period with a window that reaches half a
+// period (4 ms) before the pause's start: that window must find silence, or
+// the ring is repeated through the whole pause as a buzz.
+constexpr size_t kPauseLead = 128;  // 8 ms
 // The stretch around a half's centre whose pitch is taken: two periods of
 // the lowest pitch sought.
 constexpr size_t kPitchWindow = 640;
@@ -74,8 +80,8 @@ bool namePhones(const Recording& recording, const TabellaFonemi& castilian, std:
 }
 
 // The segments of the recording at kVoiceRate between the two edge pauses;
-// phonemes that come out empty on the grid are dropped and pauses that
-// follow each other joined.
+// phonemes that come out empty on the grid are dropped, pauses that follow
+// each other joined, and a pause after a sound starts kPauseLead later.
 std::vector<Segment> segmentsOf(const std::vector<NamedPhone>& phones, uint32_t rate, size_t signalLength) {
     const double ratio = double(kVoiceRate) / rate;
     const size_t end = kEdgePause + signalLength / kGrid * kGrid;
@@ -94,6 +100,12 @@ std::vector<Segment> segmentsOf(const std::vector<NamedPhone>& phones, uint32_t 
     const size_t last = segments.back().end;
     if (isPause(segments.back().name)) segments.back().end += kEdgePause;
     else segments.push_back({"#", false, last, last + kEdgePause});
+    for (size_t i = 1; i < segments.size(); ++i) {
+        if (!isPause(segments[i].name) || isPause(segments[i - 1].name)) continue;
+        const size_t lead = std::min(kPauseLead, (segments[i].end - segments[i].start) / 2 / kGrid * kGrid);
+        segments[i - 1].end += lead;
+        segments[i].start += lead;
+    }
     return segments;
 }
 

@@ -236,12 +236,28 @@ TEST(DatabaseTest, UnitStartsAndEndsWithAPauseOfItsOwn) {
     ASSERT_TRUE(voicebuild::addRecording(database, r, castilian()));
     const voicebuild::VoiceUnit& unit = database.units[0];
     EXPECT_EQ(unit.names, (std::vector<std::string>{"#", "l", "`a", "@"}));
-    const uint32_t pause = 4000;  // 40 ms
+    const uint32_t pause = 4000, lead = 800;  // 40 ms, 8 ms
     EXPECT_EQ(unit.halves[0].duration + unit.halves[1].duration, pause + 10000) << "with the 100 ms before the l";
-    EXPECT_EQ(unit.halves[6].duration + unit.halves[7].duration, pause);
+    EXPECT_EQ(unit.halves[6].duration + unit.halves[7].duration, pause - lead) << "the vowel keeps 8 ms of it";
     const size_t end = database.samples.size() * 100000 / voicebuild::kVoiceRate;
     EXPECT_EQ(end, unit.halves[7].start + unit.halves[7].duration);
     for (size_t n = database.samples.size() - 640; n < database.samples.size(); ++n) ASSERT_EQ(database.samples[n], 0);
+}
+
+// The synthesizer's sound rings on past the start of the pause it names; the
+// engine stretches a pause with windows that reach 4 ms before its start,
+// which must find silence there.
+TEST(DatabaseTest, PauseAfterASoundStartsWhereItsRingHasDied) {
+    voicebuild::Recording r = madeUpRecording();
+    const size_t pauseAt = r.phones.back().start;
+    const std::vector<int16_t> ring = tone(120, 22050, 0.002);
+    std::copy(ring.begin(), ring.end(), r.samples.begin() + pauseAt);
+    voicebuild::VoiceDatabase database;
+    ASSERT_TRUE(voicebuild::addRecording(database, r, castilian()));
+    const voicebuild::Demiphone& pause = database.units[0].halves[6];
+    const size_t start = pause.start / 25 * 4;
+    const std::span<const int16_t> window(database.samples.data() + start - 64, 64);
+    EXPECT_LT(rms(window), 10.0);
 }
 
 TEST(DatabaseTest, RecordingWithPhonemeOfNoCastilianRowIsLeftOut) {
