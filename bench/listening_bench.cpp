@@ -153,9 +153,9 @@ public:
         std::vector<int16_t> spoken;
         spokenSamples = &spoken;
         const std::string t = text;
-        const bool done = espeak_Synth(t.c_str(), t.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
-                                       nullptr) == EE_OK &&
-                          espeak_Synchronize() == EE_OK;
+        const bool done =
+            espeak_Synth(t.c_str(), t.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr) == EE_OK &&
+            espeak_Synchronize() == EE_OK;
         spokenSamples = nullptr;
         if (!done) std::fprintf(stderr, "listening_bench: espeak-ng could not speak \"%s\"\n", text);
         *samples = voicebuild::resample(spoken, rate_, bench::kMelRate);
@@ -202,14 +202,16 @@ int main(int argc, char** argv) {
         otherCepstra[i] = speechCepstra(other[i]);
     }
 
-    std::printf("listening_bench: %s against espeak-ng (%s), both at %u Hz, without edge silence: durations in s,\n"
-                "mel-cepstral distance (MFCC 1-%zu) in dB after time warping; floor: our sentence against the\n"
-                "other's next sentence\n",
-                kVoice, kSpanishVoice, bench::kMelRate, bench::kCepstrumSize);
+    std::printf(
+        "listening_bench: %s against espeak-ng (%s), both at %u Hz, without edge silence: durations in s,\n"
+        "mel-cepstral distance (MFCC 1-%zu) in dB after time warping; floor: our sentence against the\n"
+        "other's next sentence\n",
+        kVoice, kSpanishVoice, bench::kMelRate, bench::kCepstrumSize);
     std::printf("%-5s %7s %8s %6s %8s %9s  %s\n", "#", "ours", "espeak", "ratio", "MCD", "floor", "text");
     Row sum{};
     for (size_t i = 0; i < kCount; ++i) {
-        const Row r{seconds(bench::withoutEdgeSilence(ours[i])), seconds(bench::withoutEdgeSilence(other[i])), bench::warpedDistance(ourCepstra[i], otherCepstra[i]),
+        const Row r{seconds(bench::withoutEdgeSilence(ours[i])), seconds(bench::withoutEdgeSilence(other[i])),
+                    bench::warpedDistance(ourCepstra[i], otherCepstra[i]),
                     bench::warpedDistance(ourCepstra[i], otherCepstra[(i + 1) % kCount])};
         printRow(std::to_string(i + 1).c_str(), r, kSentences[i]);
         sum = {sum.ours + r.ours, sum.other + r.other, sum.distance + r.distance, sum.floor + r.floor};

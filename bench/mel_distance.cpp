@@ -86,7 +86,8 @@ Cepstrum frameCepstrum(std::span<const int16_t> frame) {
     Cepstrum c;
     for (size_t k = 1; k <= kCepstrumSize; ++k) {
         double sum = 0;
-        for (size_t f = 0; f < kFilters; ++f) sum += logEnergy[f] * std::cos(std::numbers::pi * k * (f + 0.5) / kFilters);
+        for (size_t f = 0; f < kFilters; ++f)
+            sum += logEnergy[f] * std::cos(std::numbers::pi * k * (f + 0.5) / kFilters);
         c[k - 1] = sum * std::sqrt(2.0 / kFilters);
     }
     return c;
