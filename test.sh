@@ -18,7 +18,7 @@ done
 # FIFOs, requests and message queue; instances, their synthesis thread, change
 # messages and events; the wave-out devices and the sound board; many readers
 # on one session at once.
-threaded='^(Thread|CriticalSection|RecursiveLock|Event|Events/EventTable|Window|Fifo|Request|CodaMessaggi|InstanceTest|ModuleEventsTest|ChangeMessagesTest|DeleteSessionTest|GlobalSessionTest|PreloadedVoicesTest|VoiceHandlesTest|NullWaveOutTest|AlsaWaveOutTest|AudioBoardTest|AcuInstanceTest|StressTest)\.'
+threaded='^(Thread|CriticalSection|RecursiveLock|Event|Events/EventTable|Window|Fifo|Request|CodaMessaggi|InstanceTest|ModuleEventsTest|ChangeMessagesTest|DeleteSessionTest|GlobalSessionTest|PreloadedVoicesTest|VoiceHandlesTest|NullWaveOutTest|AlsaWaveOutTest|AudioBoardTest|AcuInstanceTest|StressTest|BuiltVoiceTest)\.'
 echo "=== tsan"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan
