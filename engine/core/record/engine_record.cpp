@@ -64,6 +64,7 @@ SNVResult openChannels(SNVInstanceRecord* record) {
             .loadingMode = languageStage || m == SNV_SIG ? SNVChannelLoadingMode(record->session, m) : '\0',
             .libraryPath = SNVSessionLibraryPath(record->session),
             .realTimeMode = record->session->settings.realTimeMode,
+            .acuQueueSize = record->session->settings.acuQueueSize,
         };
         record->state = static_cast<uint8_t>(m + 1);
         const SNVResult r = record->stages[m]->openChannel(&record->channels[m], &setup);
