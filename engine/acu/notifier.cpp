@@ -142,7 +142,8 @@ bool Notifier::State::idleRound() {
 }
 
 // While paused the queue and a pending end wait: the end comes once the
-// blocks before it have played.
+// blocks before it have played, the last one to its end (a request may wake
+// the thread while it plays).
 bool Notifier::State::playingRound() {
     if (!trace("* NOTIFIER: PLAYING\n")) return false;
     AcuQueuedBlock oldest;
@@ -151,9 +152,10 @@ bool Notifier::State::playingRound() {
         return true;
     }
     if (!queue.peek(&oldest)) {
+        const int64_t playing = origin - static_cast<int64_t>(plat::clockMs());
         if (SNVRequestTest(request, kNotifierEndOfSamples)) {
-            status = Status::Ending;
-            wait = 0;
+            status = playing > 0 ? Status::Playing : Status::Ending;
+            wait = playing > 0 ? static_cast<int32_t>(playing) : 0;
             return true;
         }
         wait = SNV_INFINITE;
@@ -170,8 +172,7 @@ bool Notifier::State::playingRound() {
     const int64_t left = origin - static_cast<int64_t>(plat::clockMs());
     wait = left > 0 ? static_cast<int32_t>(left) : 0;
     if (wait > 0 && !ending()) {
-        SNVReport(SNV_LOG_TRACE, log, "* NOTIFIER: WAITING for %d msec - status: %d\n", wait,
-                  static_cast<int>(status));
+        SNVReport(SNV_LOG_TRACE, log, "* NOTIFIER: WAITING for %d msec - status: %d\n", wait, static_cast<int>(status));
     }
     return true;
 }

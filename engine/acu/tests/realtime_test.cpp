@@ -189,6 +189,19 @@ TEST_F(AcuRealTimeTest, EventsComeWhenTheirBlockStartsToPlay) {
     EXPECT_EQ(script.closes, 1u);
 }
 
+// The end of the text may come while the last block plays: the end of
+// speech waits for the block to have played.
+TEST_F(AcuRealTimeTest, TheEndOfSpeechComesOnceTheLastBlockHasPlayed) {
+    ASSERT_EQ(bind(), SNV_OK);
+    ASSERT_EQ(feedBlocks(0, 2), SNV_OK);
+    const auto last = waitFor(TTSEVT_BOOKMARK, "b1");
+    ASSERT_TRUE(last);
+    ASSERT_EQ(flush(), SNV_OK);
+    const auto end = waitFor(TTSEVT_ENDOFSPEECH);
+    ASSERT_TRUE(end);
+    EXPECT_GE(end->at, last->at + 250 - kSlack);
+}
+
 // Destinations answer AudioPutData with a code: a block without room after
 // every retry is dropped with TTSEVT_NOTSENT (-1) and result 0; another code
 // is returned in the audio error range (and the runtime stops the text).

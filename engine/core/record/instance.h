@@ -151,6 +151,11 @@ SNVResult SNVOpen(SNVInstanceRecord** record, SNVSessionRecord* session, const c
 // Closes what SNVOpen made and frees the record; the result of the last
 // channel close. Accepts null.
 SNVResult SNVClose(SNVInstanceRecord* record);
+// Closes the audio stage ahead of the others, once the synthesis thread has
+// ended: a destination's own playback thread may still be delivering an end
+// of speech, which must find the record and its callback whole. SNVClose
+// then leaves that channel alone.
+SNVResult SNVCloseAudio(SNVInstanceRecord* record);
 // The instance callback of the record and of its log; the module event
 // callback in every channel.
 SNVResult SNVRegisterCallback(SNVInstanceRecord* record, ttsEventCallbackType callback, intptr_t user);
