@@ -360,13 +360,20 @@ TEST_F(AcuRealTimeTest, TheNotifiersOwnCallbackMayStopOrRebind) {
     EXPECT_EQ(seen(TTSEVT_BOOKMARK).size(), 2u);
     EXPECT_EQ(seen(TTSEVT_ENDOFSPEECH).size(), 1u);
 
+    // The runtime drives the channel under one lock, which the callback
+    // takes too when it changes the audio.
+    std::mutex drive;
     plat::Event rebound(true, false);
-    react(TTSEVT_ENDOFSPEECH, "", [this, &rebound] {
+    react(TTSEVT_ENDOFSPEECH, "", [this, &rebound, &drive] {
+        std::lock_guard<std::mutex> hold(drive);
         EXPECT_EQ(bind(), SNV_OK);
         rebound.set();
     });
-    ASSERT_EQ(feedBlocks(5, 1), SNV_OK);
-    ASSERT_EQ(flush(), SNV_OK);
+    {
+        std::lock_guard<std::mutex> hold(drive);
+        ASSERT_EQ(feedBlocks(5, 1), SNV_OK);
+        ASSERT_EQ(flush(), SNV_OK);
+    }
     ASSERT_EQ(rebound.wait(5000), plat::WaitResult::Signalled);
     EXPECT_EQ(seen(TTSEVT_ENDOFSPEECH).size(), 2u);
     EXPECT_EQ(script.closes, 1u) << "the first binding is closed";

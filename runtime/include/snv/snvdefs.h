@@ -65,7 +65,7 @@ typedef uint32_t SNVResult;
 
 /* Module 05, ACU. */
 #define SNV_ERR_ACU_MEMORY    0xE0050003u /* ACU's block buffers cannot be allocated */
-#define SNV_ERR_NOT_REAL_TIME 0xE0050009u /* pause or resume asked of a destination that does not play in real time */
+#define SNV_ERR_NOT_REAL_TIME 0xE0050009u /* pause or resume of a destination that does not play in real time */
 #define SNV_ERR_STILL_ACTIVE  0xE005000Cu /* an instance asked to delete itself from its own event callback */
 
 /* Module 07, the audio destinations: a destination's own small code r is
@@ -82,40 +82,39 @@ typedef uint32_t SNVResult;
 #define SNV_ERR_REFUSED               0xE0060006u /* event null or refused; request FIFO full; session file not read whole */
 #define SNV_ERR_TEMPORARY_FILE        0xE0060006u /* no temporary file can be made (SNV_ERR_REFUSED's value) */
 #define SNV_ERR_NO_ANSWER             0xE0060006u /* a language procedure got no place for its answer (SNV_ERR_REFUSED's value) */
-#define SNV_ERR_NOTIFIER_START \
-    0xE0060006u /* the Notifier's request, thread or idle event cannot be made (SNV_ERR_REFUSED's value) */
-#define SNV_ERR_MARKUP_INVALID  0xE0060006u /* an SSML value is refused (SNV_ERR_REFUSED's value) */
-#define SNV_ERR_LOCK            0xE0060007u /* a critical section cannot be created */
-#define SNV_ERR_NO_VOICES       0xE006000Au /* a session whose DataPath holds no voice or language */
-#define SNV_ERR_PRELOAD_REFUSED 0xE006000Au /* the preloaded-voice table is full or holds the identifier */
-#define SNV_ERR_UNKNOWN_VOICE   0xE006000Bu /* no preloaded voice has that identifier or voice key */
-#define SNV_ERR_NO_MEMORY       0xE006000Cu /* out of memory */
-#define SNV_ERR_NO_STATE        0xE006000Du /* no stage owns the scheduler's state letter */
-#define SNV_ERR_MESSAGES_FULL   0xE006000Eu /* the change-message queue holds 25 messages: the request is lost */
-#define SNV_ERR_TEXT_OVERFLOW   0xE006000Eu /* an instance's queue of texts to read is full */
-#define SNV_ERR_SOURCE          0xE006000Fu /* a session source (file or registry key) cannot be opened */
-#define SNV_ERR_SPEAKER_VALUE   0xE0060011u /* the catalogue has no such value for the speaker */
-#define SNV_ERR_UNKNOWN_MODULE  0xE0060012u /* a module name other than TOP, LES, FON, CAT, SIG and ACU */
-#define SNV_ERR_NO_DESCRIPTOR   0xE0060012u /* neither the ".vde" nor the ".lde" descriptor file can be read */
-#define SNV_ERR_REGISTRY        0xE0060014u /* a registry section is missing or cannot be read or written */
-#define SNV_ERR_NO_DATAPATH     0xE0060014u /* a session source without DataPath */
-#define SNV_ERR_LIB_LOAD        0xE0060019u /* a library cannot be loaded */
-#define SNV_ERR_LIB_UNBOUND     0xE006001Au /* a library record is not bound */
-#define SNV_ERR_DATA_FILE       0xE006001Bu /* a data file cannot be opened or read, or is malformed */
-#define SNV_ERR_ARGUMENT        0xE006001Cu /* null or invalid argument, unknown type or mode, bad data */
-#define SNV_ERR_NOT_FOUND       0xE006001Du /* no descriptor for the voice or language */
-#define SNV_ERR_NO_TABLE        0xE006001Eu /* a library has no function table of that name */
-#define SNV_ERR_NO_PROCEDURE    0xE006001Fu /* a library does not offer that procedure number */
-#define SNV_ERR_VERSION         0xE0060020u /* a library's version is not the engine's major version */
-#define SNV_ERR_WRONG_THREAD    0xE0060042u /* an instance called from another thread than its creator */
-#define SNV_ERR_MARKUP          0xE0060058u /* a markup prolog, encoding or root element is refused */
-#define SNV_ERR_STACK_EXISTS    0xE0060059u /* an attribute stack of that name exists already */
-#define SNV_ERR_NO_STACK        0xE006005Au /* an attribute-stack list without its marker, or a named stack missing */
-#define SNV_ERR_NOT_IMPLEMENTED 0xE00600F0u /* a function this build of the engine does not offer */
-#define SNV_WARN_LOCK           0xA0060007u /* a stage could not take a lock while a change message was applied */
-#define SNV_WARN_NOT_IDLE       0xA0060043u /* a language request while the pipeline is busy */
-#define SNV_WARN_MARKUP_SYNTAX  0xA0060036u /* a markup text is not well formed */
-#define SNV_WARN_MARKUP_CONTENT 0xA0060037u /* a markup text holds an element or value the reader refuses */
+#define SNV_ERR_NOTIFIER_START        0xE0060006u /* the Notifier cannot start (SNV_ERR_REFUSED's value) */
+#define SNV_ERR_MARKUP_INVALID        0xE0060006u /* an SSML value is refused (SNV_ERR_REFUSED's value) */
+#define SNV_ERR_LOCK                  0xE0060007u /* a critical section cannot be created */
+#define SNV_ERR_NO_VOICES             0xE006000Au /* a session whose DataPath holds no voice or language */
+#define SNV_ERR_PRELOAD_REFUSED       0xE006000Au /* the preloaded-voice table is full or holds the identifier */
+#define SNV_ERR_UNKNOWN_VOICE         0xE006000Bu /* no preloaded voice has that identifier or voice key */
+#define SNV_ERR_NO_MEMORY             0xE006000Cu /* out of memory */
+#define SNV_ERR_NO_STATE              0xE006000Du /* no stage owns the scheduler's state letter */
+#define SNV_ERR_MESSAGES_FULL         0xE006000Eu /* the change-message queue holds 25 messages: the request is lost */
+#define SNV_ERR_TEXT_OVERFLOW         0xE006000Eu /* an instance's queue of texts to read is full */
+#define SNV_ERR_SOURCE                0xE006000Fu /* a session source (file or registry key) cannot be opened */
+#define SNV_ERR_SPEAKER_VALUE         0xE0060011u /* the catalogue has no such value for the speaker */
+#define SNV_ERR_UNKNOWN_MODULE        0xE0060012u /* a module name other than TOP, LES, FON, CAT, SIG and ACU */
+#define SNV_ERR_NO_DESCRIPTOR         0xE0060012u /* neither the ".vde" nor the ".lde" descriptor file can be read */
+#define SNV_ERR_REGISTRY              0xE0060014u /* a registry section is missing or cannot be read or written */
+#define SNV_ERR_NO_DATAPATH           0xE0060014u /* a session source without DataPath */
+#define SNV_ERR_LIB_LOAD              0xE0060019u /* a library cannot be loaded */
+#define SNV_ERR_LIB_UNBOUND           0xE006001Au /* a library record is not bound */
+#define SNV_ERR_DATA_FILE             0xE006001Bu /* a data file cannot be opened or read, or is malformed */
+#define SNV_ERR_ARGUMENT              0xE006001Cu /* null or invalid argument, unknown type or mode, bad data */
+#define SNV_ERR_NOT_FOUND             0xE006001Du /* no descriptor for the voice or language */
+#define SNV_ERR_NO_TABLE              0xE006001Eu /* a library has no function table of that name */
+#define SNV_ERR_NO_PROCEDURE          0xE006001Fu /* a library does not offer that procedure number */
+#define SNV_ERR_VERSION               0xE0060020u /* a library's version is not the engine's major version */
+#define SNV_ERR_WRONG_THREAD          0xE0060042u /* an instance called from another thread than its creator */
+#define SNV_ERR_MARKUP                0xE0060058u /* a markup prolog, encoding or root element is refused */
+#define SNV_ERR_STACK_EXISTS          0xE0060059u /* an attribute stack of that name exists already */
+#define SNV_ERR_NO_STACK              0xE006005Au /* an attribute-stack list without its marker, or a named stack missing */
+#define SNV_ERR_NOT_IMPLEMENTED       0xE00600F0u /* a function this build of the engine does not offer */
+#define SNV_WARN_LOCK                 0xA0060007u /* a stage could not take a lock while a change message was applied */
+#define SNV_WARN_NOT_IDLE             0xA0060043u /* a language request while the pipeline is busy */
+#define SNV_WARN_MARKUP_SYNTAX        0xA0060036u /* a markup text is not well formed */
+#define SNV_WARN_MARKUP_CONTENT       0xA0060037u /* a markup text holds an element or value the reader refuses */
 
 /* Errors of the transcription tables (snv/lexical.h), which keep the values
  * of the phonetic module's (02) file errors. */
