@@ -253,6 +253,13 @@ SNVResult snv::WaitForIdle(SNVInstanceHandle* instance, int32_t milliseconds) {
     }
 }
 
+void snv::WaitForEndsDelivered(SNVInstanceHandle* instance) {
+    // From inside a delivery the end in hand may be this thread's own.
+    if (SNVDispatchingEvents(instance)) return;
+    plat::Event never(true, false);
+    while (instance->endingsDelivered.load() < instance->endings.load()) plat::waitPumping(never, 1);
+}
+
 SNVDriveHold::SNVDriveHold(SNVInstanceRecord* engine)
     // Another thread holds the record for the rest of a pass or a reset: wait
     // for it, serving the window messages it may be sending to this thread.
