@@ -5,7 +5,9 @@
 # file's name (the events sttsread printed go to build/default/speech.events).
 # Without arguments it reads a fixed sentence; a first argument
 # not starting with "--" is the text to read; arguments starting with "--"
-# go to sttsread as they are (e.g. ./run.sh --voices).
+# go to sttsread as they are (e.g. ./run.sh --voices). A first argument
+# --play (before the text, if any) also plays the text on the sound device
+# (STTS_WAVEOUT chooses it) once the file is written, with the same voice.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/install-deps.sh
@@ -13,6 +15,11 @@ cmake --preset default >/dev/null
 cmake --build --preset default
 
 build=build/default
+play=
+if [ $# -gt 0 ] && [ "$1" = --play ]; then
+    play=1
+    shift
+fi
 if [ $# -gt 0 ] && [[ "$1" == --* ]]; then
     exec "$build/bin/sttsread" --session "$build/voices.ses" "$@"
 fi
@@ -31,3 +38,6 @@ rm -f "$speech"
 "$build/bin/sttsread" "${voice[@]}" --out "$speech" --text "$text" "$@" >"$build/speech.events"
 tail -n 1 "$build/speech.events"
 echo "$speech"
+if [ -n "$play" ]; then
+    "$build/bin/sttsread" "${voice[@]}" --play --text "$text" "$@" >"$build/play.events"
+fi

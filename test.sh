@@ -16,9 +16,10 @@ for preset in default asan; do
 done
 # Locks, events, threads and the windows they message through; the runtime's
 # FIFOs, requests and message queue; instances, their synthesis thread, change
-# messages and events; the wave-out devices and the sound board; many readers
+# messages and events; the wave-out devices and the sound board; ACU's
+# destinations and the Notifier that times real-time playing; many readers
 # on one session at once.
-threaded='^(Thread|CriticalSection|RecursiveLock|Event|Events/EventTable|Window|Fifo|Request|CodaMessaggi|InstanceTest|ModuleEventsTest|ChangeMessagesTest|DeleteSessionTest|GlobalSessionTest|PreloadedVoicesTest|VoiceHandlesTest|NullWaveOutTest|AlsaWaveOutTest|AudioBoardTest|AcuInstanceTest|StressTest|BuiltVoiceTest)\.'
+threaded='^(Thread|CriticalSection|RecursiveLock|Event|Events/EventTable|Window|Fifo|Request|CodaMessaggi|InstanceTest|ModuleEventsTest|ChangeMessagesTest|DeleteSessionTest|GlobalSessionTest|PreloadedVoicesTest|VoiceHandlesTest|NullWaveOutTest|AlsaWaveOutTest|AudioBoardTest|AcuInstanceTest|AcuDestinationTest|AcuRealTimeTest|AcuBoardTest|StressTest|BuiltVoiceTest)\.'
 echo "=== tsan"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan

@@ -9,6 +9,10 @@ namespace {
 constexpr uint32_t kDefaultRate = 16000;
 constexpr uint32_t kBlockBuffers = 4;  // block sizes in the block buffer
 constexpr uint32_t kSpeedBuffers = 8;  // block sizes in the speed change's buffer
+// How long a stop waits for the Notifier to end the utterance. It may be in
+// an event callback that waits for the thread stopping (which holds the
+// record): the stop then goes on, and the end of speech follows later.
+constexpr int32_t kNotifierStopWaitMs = 2000;
 
 char codingLetter(char coding) {
     if (coding == 0 || coding == 'L') return 'l';
@@ -48,6 +52,13 @@ void noteAudio(AcuChannelType* ch, const char* destination, const char* paramete
     shared.sampleRate = ch->sampleRate;
 }
 
+// A destination's own code r as the engine's result, reported.
+SNVResult destinationResult(AcuChannelType* ch, uint32_t r) {
+    if (!r) return SNV_OK;
+    AcuReportDestinationError(ch, r);
+    return SNV_ERR_AUDIO_DESTINATION | r;
+}
+
 }  // namespace
 
 SNVResult AcuIniGlob(void** moduleData) {
@@ -77,6 +88,7 @@ SNVResult AcuIniChan(AcuChannelType* ch, const SNVChannelSetup* setup) {
     ch->speedFast = ACU_SPEED_NORMAL;
     ch->libraryPath = setup->libraryPath;
     ch->realTimeMode = setup->realTimeMode;
+    ch->queueSlots = setup->acuQueueSize > 0 ? static_cast<uint32_t>(setup->acuQueueSize) : 0;
     return AcuSetAudio(ch, nullptr, nullptr, kDefaultRate, 'l', 0);
 }
 
@@ -115,14 +127,36 @@ SNVResult AcuFollowVoice(AcuChannelType* ch, const SNVVoiceSwitch* voice) {
 
 SNVResult AcuResetChan(AcuChannelType* ch) {
     ch->ready = true;
+    if (ch->notifier && !ch->notifier->stop(kNotifierStopWaitMs)) {
+        SNVReport(SNV_LOG_RESERVED, ch->log, "AcuResetChan: time-out waiting for the Notifier\n");
+    }
     ch->audioStarted = false;
     clearBlock(ch);
     const AcuDestination& d = ch->destination;
     if (!d.stop) return SNV_OK;
-    const uint32_t r = d.stop(d.handle);
-    if (!r) return SNV_OK;
-    AcuReportDestinationError(ch, r);
-    return SNV_ERR_AUDIO_DESTINATION | r;
+    return destinationResult(ch, d.stop(d.handle));
+}
+
+SNVResult AcuPauseChan(AcuChannelType* ch) {
+    const AcuDestination& d = ch->destination;
+    if (!ch->notifier || !d.pause) {
+        SNVReport(SNV_LOG_ERROR, ch->log, "Pause function requires a realtime audio destination\n");
+        return SNV_ERR_NOT_REAL_TIME;
+    }
+    if (SNVResult r = destinationResult(ch, d.pause(d.handle))) return r;
+    if (ch->notifier->wantPause(true)) SNVReport(SNV_LOG_RESERVED, ch->log, "AcuPauseChan: SNVRequestAdd error\n");
+    return SNV_OK;
+}
+
+SNVResult AcuResumeChan(AcuChannelType* ch) {
+    const AcuDestination& d = ch->destination;
+    if (!ch->notifier || !d.resume) {
+        SNVReport(SNV_LOG_ERROR, ch->log, "Resume function requires an audio destination\n");
+        return SNV_ERR_NOT_REAL_TIME;
+    }
+    if (SNVResult r = destinationResult(ch, d.resume(d.handle))) return r;
+    if (ch->notifier->wantPause(false)) SNVReport(SNV_LOG_RESERVED, ch->log, "AcuResumeChan: SNVRequestAdd error\n");
+    return SNV_OK;
 }
 
 SNVResult AcuLoadItemList(AcuChannelType* ch, const SNVVoiceSwitch* voice) {
@@ -148,6 +182,7 @@ SNVResult AcuLoadItemList(AcuChannelType* ch, const SNVVoiceSwitch* voice) {
 
 SNVResult AcuCloseChan(AcuChannelType* ch) {
     AcuUnsetAudio(ch);
+    ch->retiredNotifiers.clear();  // each joined, its thread having left the callback
     acu::mixerDestroy(ch->mixer);
     ch->mixer = nullptr;
     if (ch->items && ch->session) SNVCacheRelease(&ch->session->itemLists, ch->itemsBase, ch->log);

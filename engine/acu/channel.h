@@ -4,10 +4,12 @@
 // TTSEVT_DATA events (and, once bound, to the audio destination).
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 #include "acu/destination.h"
 #include "acu/item_list.h"
 #include "acu/mixer_seam.h"
+#include "acu/notifier.h"
 #include "core/stage/channel_records.h"
 #include "core/stage/stage.h"
 
@@ -49,6 +51,13 @@ struct AcuChannelType {
     AcuDestination destination;
     const char* libraryPath = nullptr;   // the session's, for destinations named
     const char* realTimeMode = nullptr;  // the session's list of real-time destinations
+    uint32_t queueSlots = 0;             // the session's AcuQueueSize; 0 for the default
+    // The Notifier of a real-time destination, null for any other. One that
+    // did not end in time when its binding was released waits here until
+    // the channel closes (or it has ended), since its thread may still be in
+    // an event callback.
+    std::unique_ptr<acu::Notifier> notifier;
+    std::vector<std::unique_ptr<acu::Notifier>> retiredNotifiers;
 };
 
 inline bool AcuHasDestination(const AcuChannelType* ch) { return ch->destination.putData != nullptr; }
@@ -68,8 +77,16 @@ SNVResult AcuSetAudio(AcuChannelType* ch, const char* destination, const char* p
 // (a letter coding; a decoder's leaves the coding alone), so the blocks follow.
 SNVResult AcuFollowVoice(AcuChannelType* ch, const SNVVoiceSwitch* voice);
 // A stop: the destination drops what it holds; the block, its tags and the
-// copy position are dropped; the end of speech is left to the runtime.
+// copy position are dropped. A real-time destination's Notifier ends the
+// utterance with the end of speech; for any other the end of speech is left
+// to the runtime. Waits a bounded time for the Notifier, and never on the
+// Notifier's own thread (an event callback that stops).
 SNVResult AcuResetChan(AcuChannelType* ch);
+// Pause and resume of a real-time destination (SNV_ERR_NOT_REAL_TIME for
+// another, or one without the operation): the destination holds its
+// playing, the Notifier its events.
+SNVResult AcuPauseChan(AcuChannelType* ch);
+SNVResult AcuResumeChan(AcuChannelType* ch);
 SNVResult AcuCloseChan(AcuChannelType* ch);
 
 // The voice's prerecorded items, on every voice switch.

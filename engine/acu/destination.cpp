@@ -1,4 +1,5 @@
 #include "acu/destination.h"
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,6 +14,7 @@ namespace {
 constexpr uint32_t kPutDataCalls = 30;  // calls of a destination that has no room before the block is dropped
 constexpr uint32_t kErrorTextSize = 512;
 constexpr const char* kApplicationName = "callback";
+constexpr int32_t kNotifierEndWaitMs = 200;  // for a Notifier to end when its binding is released
 
 // Operation number of the destination in force, from its library or the
 // application's table.
@@ -77,13 +79,35 @@ SNVResult bindOperations(AcuChannelType* ch, const char* parameters, intptr_t us
     return lookUpOptional(ch, AUDIO_DESTINATION_RESUME, "AudioResume", &d.resume);
 }
 
-// Real-time delivery needs the Notifier thread, which is not there yet: such
-// a destination is refused rather than fed at batch pace with wrong timing.
-SNVResult refuseRealTime(AcuChannelType* ch, const char* name) {
-    SNVReport(SNV_LOG_ERROR, ch->log,
-              "Audio destination \"%s\" plays in real time, which is not provided yet: use a batch destination\n",
-              name);
-    return SNV_ERR_NOT_IMPLEMENTED;
+// The Notifier of a real-time destination, and what the runtime reads of it.
+SNVResult startNotifier(AcuChannelType* ch) {
+    SNVResult r = SNV_OK;
+    ch->notifier = acu::Notifier::start(ch, ch->queueSlots, &r);
+    if (r) return r;
+    if (ch->shared) {
+        std::atomic_ref<uint8_t>(ch->shared->acu.realTime).store(1);
+        std::atomic_ref<uint64_t>(ch->shared->acu.notifierThread).store(ch->notifier->threadId());
+    }
+    return SNV_OK;
+}
+
+// The Notifier ends at once unless it is inside an event callback, which may
+// be waiting for the thread releasing it (a rebinding holds the record), or
+// be that thread: it then goes on alone and is joined at the latest when the
+// channel closes.
+void releaseNotifier(AcuChannelType* ch) {
+    if (ch->shared) {
+        std::atomic_ref<uint8_t>(ch->shared->acu.realTime).store(0);
+        std::atomic_ref<uint64_t>(ch->shared->acu.notifierThread).store(0);
+    }
+    auto& retired = ch->retiredNotifiers;
+    std::erase_if(retired, [](const std::unique_ptr<acu::Notifier>& n) { return n->finished(); });
+    if (!ch->notifier) return;
+    if (!ch->notifier->finish(kNotifierEndWaitMs)) {
+        SNVReport(SNV_LOG_RESERVED, ch->log, "AcuUnsetAudio: the Notifier is still in an event callback\n");
+        retired.push_back(std::move(ch->notifier));
+    }
+    ch->notifier.reset();
 }
 
 SNVResult bind(AcuChannelType* ch, const char* name, const char* parameters, intptr_t user) {
@@ -97,10 +121,8 @@ SNVResult bind(AcuChannelType* ch, const char* name, const char* parameters, int
         if (!d.table) return SNV_OK;
     }
     if (SNVResult r = bindOperations(ch, parameters, user)) return r;
-    if (d.realTime || AcuIsRealTime(ch->realTimeMode, named ? name : kApplicationName)) {
-        return refuseRealTime(ch, named ? name : kApplicationName);
-    }
-    return SNV_OK;
+    if (AcuIsRealTime(ch->realTimeMode, named ? name : kApplicationName)) d.realTime = 1;
+    return d.realTime ? startNotifier(ch) : SNV_OK;
 }
 
 // Hands the bytes over, waiting a block's duration each time the destination
@@ -144,6 +166,52 @@ SNVResult endOfText(AcuChannelType* ch) {
     return SNV_OK;
 }
 
+// A Notifier whose queue stays full for as long as a full destination is
+// waited for: the block is not written, so that no block plays without its
+// events. Its slots free as the blocks before it start to play.
+bool waitForQueueSlot(AcuChannelType* ch, const AcuBlockType& block) {
+    for (uint32_t call = 0; call < kPutDataCalls; ++call) {
+        if (ch->notifier->freeSlots()) return true;
+        SNVReport(SNV_LOG_TRACE, ch->log, "* AUDIO: Events queue full\n");
+        (ch->destination.sleep ? ch->destination.sleep : plat::sleepMs)(block.duration);
+    }
+    return ch->notifier->freeSlots() != 0;
+}
+
+// The block goes to the destination now; its description is queued only
+// once the destination took it, so that a dropped block raises no events.
+// A block that comes while the destination is paused, or that finds no
+// room, is dropped with TTSEVT_NOTSENT. A block of tags alone is only
+// queued: no samples would be the end of the utterance.
+SNVResult toRealTimeBoard(AcuChannelType* ch, const AcuBlockType& block) {
+    ch->audioStarted = true;
+    if (ch->notifier->pauseWanted() || !waitForQueueSlot(ch, block)) {
+        ch->ready = false;
+        SNVRaiseEvent(ch->shared, TTSEVT_NOTSENT, 0);
+        return SNV_OK;
+    }
+    if (uint32_t r = block.bytes ? putWithRetry(ch, block) : 0) {
+        if (r != AUDIO_DESTINATION_NO_ROOM) SNVReport(SNV_LOG_ERROR, ch->log, "WriteData error!\n");
+        return notSent(ch, r);
+    }
+    ch->notifier->queue(block, ch->shared ? ch->shared->top.sequence : 0);
+    ch->ready = true;
+    if (ch->notifier->request(acu::kNotifierData)) SNVReport(SNV_LOG_RESERVED, ch->log, "Error in SNVRequestAdd\n");
+    return SNV_OK;
+}
+
+// The Notifier raises the end of speech once the blocks queued have played.
+SNVResult endOfRealTimeText(AcuChannelType* ch) {
+    AcuDestination& d = ch->destination;
+    ch->audioStarted = false;
+    if (d.putData(d.handle, nullptr, 0, nullptr)) SNVReport(SNV_LOG_ERROR, ch->log, "PutData error (end of PCM)\n");
+    ch->ready = true;
+    if (ch->notifier->request(acu::kNotifierEndOfSamples)) {
+        SNVReport(SNV_LOG_RESERVED, ch->log, "ToBoard: SNVRequestAdd error\n");
+    }
+    return SNV_OK;
+}
+
 }  // namespace
 
 void AcuReportDestinationError(AcuChannelType* ch, uint32_t code) {
@@ -173,6 +241,7 @@ SNVResult AcuBindDestination(AcuChannelType* ch, const char* name, const char* p
 }
 
 void AcuUnsetAudio(AcuChannelType* ch) {
+    releaseNotifier(ch);
     AcuDestination& d = ch->destination;
     if (d.handle) {
         SNVProcedure close = nullptr;
@@ -189,6 +258,7 @@ void AcuUnsetAudio(AcuChannelType* ch) {
 }
 
 SNVResult ToBoard(AcuChannelType* ch, const AcuBlockType* block) {
+    if (ch->notifier) return block ? toRealTimeBoard(ch, *block) : endOfRealTimeText(ch);
     if (!block) return endOfText(ch);
     if (block->bytes == 0) {
         ch->ready = true;

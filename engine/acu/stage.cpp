@@ -50,6 +50,8 @@ SNVResult setAudio(AcuChannelType& channel, const char* destination, const char*
                    intptr_t user) {
     return AcuSetAudio(&channel, destination, parameters, rate, coding, user);
 }
+SNVResult pause(AcuChannelType& channel) { return AcuPauseChan(&channel); }
+SNVResult resume(AcuChannelType& channel) { return AcuResumeChan(&channel); }
 void dropMixer(AcuChannelType& channel) {
     mixerDestroy(channel.mixer);
     channel.mixer = nullptr;
@@ -69,6 +71,8 @@ const SNVStageOperations kOps = SNVMakeStageOps<AcuChannelType, SigSampleBlock>(
     .output = output,
     .setVoice = setVoice,
     .flush = flush,
+    .pause = pause,
+    .resume = resume,
     .setAudio = setAudio,
     .dropMixer = dropMixer,
 });

@@ -114,8 +114,10 @@ SNVResult TTSAPI ttsGetPromptID(ttsHandleType handle, uint32_t* sequence, int32_
         return SNV_OK;
     }
     const SNVStageShared& shared = instance->engine->shared;
-    const bool onNotifier = shared.acu.notifierThread && shared.acu.notifierThread == plat::currentThreadId();
-    *sequence = onNotifier ? shared.acu.sequence : shared.top.sequence;
+    const uint64_t notifier = std::atomic_ref<uint64_t>(const_cast<uint64_t&>(shared.acu.notifierThread)).load();
+    const bool onNotifier = notifier && notifier == plat::currentThreadId();
+    *sequence =
+        onNotifier ? std::atomic_ref<uint32_t>(const_cast<uint32_t&>(shared.acu.sequence)).load() : shared.top.sequence;
     return SNV_OK;
 }
 

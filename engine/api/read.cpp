@@ -195,9 +195,12 @@ SNVResult hand(SNVInstanceHandle* instance, SNVReadElement* element, int32_t pro
             if (SNVResult r = SNVQueueText(instance, element)) return r;
             if (SNVResult r = SNVSynchronize(instance)) return r;
             if (SNVResult r = snv::WaitForIdle(instance, -1)) return r;
-            // The thread marks idle before it hands the end of speech to the
-            // application; the read returns once that delivery is over too.
-            return SNVSynchronize(instance);
+            // The end of speech marks idle before it reaches the application;
+            // the read returns once that delivery is over too, whichever
+            // thread raised it.
+            if (SNVResult r = SNVSynchronize(instance)) return r;
+            snv::WaitForEndsDelivered(instance);
+            return SNV_OK;
         }
         case SNV_PROCESSING_SLICE:
             if (SNVBusy(instance).load()) stopAndSynchronize(instance);

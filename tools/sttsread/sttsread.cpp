@@ -2,8 +2,8 @@
 // It opens a session from the file named by --session, else from the
 // engine's default source (STTS_DEFAULTSESSION, else the registry's default
 // section), lists the session's voices or reads a text through the pipeline
-// (with a voice of its choice, into a sound file when asked) and reports the
-// events it raises.
+// (with a voice of its choice, into a sound file or onto the sound device
+// when asked) and reports the events it raises.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +21,7 @@ int usage(FILE* to) {
     std::fprintf(to,
                  "usage: sttsread [--session FILE] --voices\n"
                  "       sttsread [--session FILE] [--voice NAME [--rate HZ] [--coding C]] [--out FILE]\n"
-                 "                --text TEXT | --file FILE\n"
+                 "                [--play] --text TEXT | --file FILE\n"
                  "       sttsread --version | --help\n"
                  "\n"
                  "  --session FILE  read the session from FILE instead of the default source\n"
@@ -35,6 +35,10 @@ int usage(FILE* to) {
                  "  --coding C      the voice's coding: l linear, a A-law, u mu-law (default l)\n"
                  "  --out FILE      speak into FILE: a WAV file when its name ends with .wav,\n"
                  "                  raw samples otherwise\n"
+                 "  --play          play the speech on the sound device as it is made, the events\n"
+                 "                  timed to the playing (STTS_WAVEOUT chooses the device: \"null\"\n"
+                 "                  or an ALSA device name); with --out the text is read twice:\n"
+                 "                  into the file first, then aloud\n"
                  "  --version       print the engine's version\n"
                  "  --help          print this text\n");
     return to == stdout ? 0 : 2;
@@ -190,9 +194,27 @@ struct Request {
     unsigned long rate = 16000;
     const char* coding = TTS_AUDIO_LINEAR;
     const char* out = nullptr;
+    bool play = false;
 };
 
-// The voice and the sound file the request names, on the instance.
+// Where one read of the text goes: a destination library and its parameter.
+struct Destination {
+    const char* library;
+    const char* parameter;
+    const char* what;
+};
+
+// The reads a request asks for, in order: into the file, then aloud; a
+// single read into no destination when it names neither.
+std::vector<Destination> destinationsOf(const Request& request) {
+    std::vector<Destination> reads;
+    if (request.out) reads.push_back({"SonAudioFile", request.out, "opening the sound file"});
+    if (request.play) reads.push_back({"SonAudioBoard", "", "opening the sound device"});
+    if (reads.empty()) reads.push_back({nullptr, nullptr, nullptr});
+    return reads;
+}
+
+// The voice the request names, on the instance.
 SNVResult prepare(ttsHandleType instance, const Request& request, ttsHandleType* voice, const char** what) {
     if (request.voice) {
         *what = "opening the voice";
@@ -203,34 +225,43 @@ SNVResult prepare(ttsHandleType instance, const Request& request, ttsHandleType*
         *what = "activating the voice";
         if (SNVResult r = ttsActivateVoice(*voice)) return r;
     }
-    if (request.out) {
-        *what = "opening the sound file";
-        if (SNVResult r = ttsSetAudio(instance, "SonAudioFile", request.out, request.coding, 0)) return r;
-    }
-    *what = "reading";
     return TTS_OK;
 }
 
-// Reads a text (or the file named by it) with a blocking read, so that every
-// event has arrived when the call returns. The sound file is complete once
-// the instance is deleted.
-int readText(ttsHandleType session, const Request& request) {
+// One blocking read into the destination, so that every event has arrived
+// when the call returns: a sound device has played the text by then.
+SNVResult readInto(ttsHandleType instance, const Request& request, const Destination& to, const char** what) {
+    if (to.library) {
+        *what = to.what;
+        if (SNVResult r = ttsSetAudio(instance, to.library, to.parameter, request.coding, 0)) return r;
+    }
+    *what = "reading";
     const bool file = std::strcmp(request.action, "--file") == 0;
+    return ttsRead(instance, request.text, file ? TTS_INPUT_FILE : TTS_INPUT_BUFFER,
+                   file ? TTS_CODING_DETECT : TTS_CODING_UTF8, TTS_READING_DEFAULT, TTS_PROCESSING_BLOCKING);
+}
+
+// Reads a text (or the file named by it) into each destination asked for.
+// A sound file is complete once the instance turns to the next destination
+// or is deleted.
+int readText(ttsHandleType session, const Request& request) {
     ttsHandleType instance = nullptr;
     if (SNVResult r = ttsNewInstance(&instance, session, nullptr)) return failed("opening an instance", session, r);
     int status = 0;
-    AudioTotal total;
     ttsHandleType voice = nullptr;
     const char* what = "registering the callback";
-    SNVResult r = ttsRegisterCallback(instance, reinterpret_cast<void*>(&reportEvent),
-                                      reinterpret_cast<intptr_t>(&total), TTS_CALLBACK_FUNCTION);
-    if (r == TTS_OK) r = prepare(instance, request, &voice, &what);
-    if (r == TTS_OK) {
-        r = ttsRead(instance, request.text, file ? TTS_INPUT_FILE : TTS_INPUT_BUFFER,
-                    file ? TTS_CODING_DETECT : TTS_CODING_UTF8, TTS_READING_DEFAULT, TTS_PROCESSING_BLOCKING);
+    for (const Destination& to : destinationsOf(request)) {
+        AudioTotal total;
+        SNVResult r = ttsRegisterCallback(instance, reinterpret_cast<void*>(&reportEvent),
+                                          reinterpret_cast<intptr_t>(&total), TTS_CALLBACK_FUNCTION);
+        if (r == TTS_OK && !voice) r = prepare(instance, request, &voice, &what);
+        if (r == TTS_OK) r = readInto(instance, request, to, &what);
+        if (r != TTS_OK) {
+            status = failed(what, instance, r);
+            break;
+        }
+        std::printf("total: %lu bytes, %lu ms\n", total.bytes, total.milliseconds);
     }
-    if (r != TTS_OK) status = failed(what, instance, r);
-    if (status == 0) std::printf("total: %lu bytes, %lu ms\n", total.bytes, total.milliseconds);
     if (voice) ttsDeleteVoice(voice);
     if (SNVResult d = ttsDeleteInstance(instance)) status = failed("closing the instance", instance, d);
     return status;
@@ -287,6 +318,8 @@ int main(int argc, char** argv) {
             request.coding = argv[++i];
         } else if (arg == "--out") {
             request.out = argv[++i];
+        } else if (arg == "--play") {
+            request.play = true;
         } else if (arg == "--text" || arg == "--file" || arg == "--voices" || arg == "--version" || arg == "--help") {
             if (request.action) return usage(stderr);
             request.action = argv[i];

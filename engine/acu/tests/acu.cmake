@@ -5,3 +5,6 @@ add_dependencies(engine_acu_tests test_voices spanish)
 
 # The instance tests speak a voice of the test language of the core tests.
 add_dependencies(engine_acu_tests engine_test_language)
+
+# The board tests play through the sound-board destination.
+add_dependencies(engine_acu_tests SonAudioBoard)

@@ -148,20 +148,34 @@ TEST_F(AcuDestinationTest, AFailingOpenIsReportedAndLeavesNoDestination) {
     EXPECT_EQ(script.closeCalls, 0u);
 }
 
-// Real-time delivery is not there yet: a destination that plays, or one the
-// session names real-time, is closed again and refused.
-TEST_F(AcuDestinationTest, ARealTimeDestinationIsRefused) {
-    script.realTime = 1;
-    EXPECT_EQ(setAudio(16000, 'l'), SNV_ERR_NOT_IMPLEMENTED);
-    EXPECT_TRUE(reported("plays in real time"));
-    EXPECT_EQ(script.closeCalls, 1u);
-    EXPECT_FALSE(AcuHasDestination(&ch()));
-
-    script.realTime = 0;
-    ch().realTimeMode = "SonAudioBoard; CallBack";
-    EXPECT_EQ(setAudio(16000, 'l'), SNV_ERR_NOT_IMPLEMENTED);
+// A destination plays in real time when its open call says so or when the
+// session names it (the application's table by "callback") in RealTimeMode;
+// the runtime then sees a Notifier, until the destination is released.
+TEST_F(AcuDestinationTest, TheOpenCallOrRealTimeModeMakesADestinationRealTime) {
+    struct Case {
+        uint8_t opened;
+        const char* realTimeMode;
+        bool realTime;
+    } cases[] = {
+        {1, nullptr, true},
+        {0, "SonAudioBoard; CallBack", true},
+        {0, "SonAudioBoard", false},
+        {0, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        script.realTime = c.opened;
+        ch().realTimeMode = c.realTimeMode;
+        ASSERT_EQ(setAudio(16000, 'l'), SNV_OK);
+        EXPECT_EQ(shared.acu.realTime != 0, c.realTime) << c.realTimeMode;
+        EXPECT_EQ(shared.acu.notifierThread != 0, c.realTime) << c.realTimeMode;
+        EXPECT_EQ(ch().notifier != nullptr, c.realTime);
+    }
     ch().realTimeMode = nullptr;
-    EXPECT_EQ(setAudio(16000, 'l'), SNV_OK);
+    script.realTime = 1;
+    ASSERT_EQ(setAudio(16000, 'l'), SNV_OK);
+    close();
+    EXPECT_EQ(shared.acu.realTime, 0);
+    EXPECT_EQ(shared.acu.notifierThread, 0u);
 }
 
 TEST(AcuIsRealTimeTest, NamesAreWordsOfTheListInAnyCase) {

@@ -103,8 +103,12 @@ int32_t TTSAPI ttsCallback(uint32_t event, uintptr_t param, intptr_t user) {
     if (event == TTSEVT_FREESPACE) {
         SNVAddRequest(instance, snv::REQ_FREESPACE, "ttsCallback: SNVRequestAdd error\n", SNV_LOG_RESERVED);
     }
-    if (event == TTSEVT_ENDOFSPEECH && !endOfSpeech(instance)) return 0;
-    if (enabled(instance, event)) deliver(instance, event, param);
+    if (event != TTSEVT_ENDOFSPEECH) {
+        if (enabled(instance, event)) deliver(instance, event, param);
+        return 0;
+    }
+    if (endOfSpeech(instance) && enabled(instance, event)) deliver(instance, event, param);
+    instance->endingsDelivered.fetch_add(1);
     return 0;
 }
 

@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr int32_t kStopEndWaitMs = 2000;  // for the end of speech of the stop before deleting
+
 void showMissingSource(const char* source) {
     char text[SNV_PATH_SIZE + 128];
     if (source && source[0] != '[') {
@@ -86,11 +88,14 @@ SNVResult addWhileRunning(SNVInstanceHandle* instance, uint32_t code, const char
     return SNV_OK;
 }
 
-// Stops what the thread reads, so that nothing is in hand when it ends.
+// Stops what the thread reads, so that nothing is in hand when it ends. A
+// real-time destination raises the end of speech of the stop from its own
+// thread, a moment after the stop: it is waited for, a bounded time.
 void stopReading(SNVInstanceHandle* instance) {
     if (!SNVBusy(instance).load()) return;
     if (addWhileRunning(instance, snv::REQ_STOP, "Internal error (SNVRequestAdd) in ttsStop\n") == SNV_OK) {
         SNVSynchronize(instance);
+        plat::waitPumping(instance->idle, kStopEndWaitMs);
     }
 }
 
@@ -195,6 +200,7 @@ SNVResult SNVDeleteInstanceHandle(SNVInstanceHandle* instance) {
     stopReading(instance);
     if (SNVResult r = endThread(instance)) return r;
     const SNVResult result = checkStopped(instance);
+    SNVCloseAudio(engine);
 
     // Nothing may reach this handle while the record closes.
     SNVRegisterCallback(engine, nullptr, 0);

@@ -70,7 +70,11 @@ SNVResult SNVSynchronize(SNVInstanceHandle* instance);
 // window messages sent to the caller meanwhile.
 namespace snv {
 SNVResult WaitForIdle(SNVInstanceHandle* instance, int32_t milliseconds);
-}
+// Waits until every end of speech dispatched has reached the application:
+// one raised on another thread than the synthesis thread (a real-time
+// destination's Notifier) may still be on its way once idle is set.
+void WaitForEndsDelivered(SNVInstanceHandle* instance);
+}  // namespace snv
 // True when the pipeline's state is idle; waits while another thread is in
 // a pass or a reset (false when that lasts more than 5 s).
 bool SNVPipelineIdle(SNVInstanceRecord* engine);

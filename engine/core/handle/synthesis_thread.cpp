@@ -19,6 +19,14 @@ struct ThreadState {
     bool passAllowed = true;  // the destination takes data
 };
 
+bool realTime(const SNVInstanceRecord* engine) {
+    return std::atomic_ref<uint8_t>(const_cast<uint8_t&>(engine->shared.acu.realTime)).load() != 0;
+}
+
+// A paused real-time destination takes no blocks until it resumes: passes
+// wait, rather than hand it blocks that it would have to drop.
+bool heldByPause(SNVInstanceHandle* instance) { return realTime(instance->engine) && SNVPaused(instance).load(); }
+
 const char* requestName(uint32_t code) {
     switch (code) {
         case snv::REQ_START: return "REQ_START";
@@ -66,7 +74,7 @@ void reset(SNVInstanceHandle* instance, ThreadState& state) {
     SNVInstanceRecord* engine = instance->engine;
     const uint32_t before = instance->endings.load();
     SNVResetChannels(engine);
-    if (instance->endings.load() == before && !engine->shared.acu.realTime) {
+    if (instance->endings.load() == before && !realTime(engine)) {
         SNVRaiseEvent(&engine->shared, TTSEVT_ENDOFSPEECH, 0);
     }
     state.running = false;
@@ -106,6 +114,7 @@ void pauseOrResume(SNVInstanceHandle* instance, ThreadState& state) {
         state.passAllowed = true;
     } else if (SNVPauseAudio(engine) == SNV_OK) {
         SNVPaused(instance).store(1);
+        state.passAllowed = !heldByPause(instance);
     } else {
         SNVPauseWanted(instance).store(0);
     }
@@ -120,7 +129,7 @@ bool serve(SNVInstanceHandle* instance, uint32_t code, ThreadState& state) {
         case snv::REQ_STOP: stop(instance, state); break;
         case snv::REQ_PAUSE: pauseOrResume(instance, state); break;
         case snv::REQ_KILL: trace(instance, "ENDING"); return false;
-        case snv::REQ_FREESPACE: state.passAllowed = true; break;
+        case snv::REQ_FREESPACE: state.passAllowed = !heldByPause(instance); break;
         case snv::REQ_SYNCHRO: instance->synchro.set(); break;
         case snv::REQ_SKIP: skip(instance, state); break;
         case snv::REQ_NEXT: next(instance, state); break;
@@ -150,7 +159,7 @@ void runPass(SNVInstanceHandle* instance, ThreadState& state) {
         ready = engine->stages[SNV_ACU]->needsInput(engine->channels[SNV_ACU]);
         state.running = engine->state != SNV_STATE_IDLE;
     }
-    if (ready || engine->shared.acu.realTime) {
+    if (ready || realTime(engine)) {
         state.passAllowed = ready;
         return;
     }
@@ -242,6 +251,13 @@ SNVResult snv::WaitForIdle(SNVInstanceHandle* instance, int32_t milliseconds) {
             SNVReport(SNV_LOG_ERROR, &instance->engine->log, "Unexpected exit from WaitForIdle command\n");
             return SNV_ERR_REFUSED;
     }
+}
+
+void snv::WaitForEndsDelivered(SNVInstanceHandle* instance) {
+    // From inside a delivery the end in hand may be this thread's own.
+    if (SNVDispatchingEvents(instance)) return;
+    plat::Event never(true, false);
+    while (instance->endingsDelivered.load() < instance->endings.load()) plat::waitPumping(never, 1);
 }
 
 SNVDriveHold::SNVDriveHold(SNVInstanceRecord* engine)

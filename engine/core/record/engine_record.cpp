@@ -64,6 +64,7 @@ SNVResult openChannels(SNVInstanceRecord* record) {
             .loadingMode = languageStage || m == SNV_SIG ? SNVChannelLoadingMode(record->session, m) : '\0',
             .libraryPath = SNVSessionLibraryPath(record->session),
             .realTimeMode = record->session->settings.realTimeMode,
+            .acuQueueSize = record->session->settings.acuQueueSize,
         };
         record->state = static_cast<uint8_t>(m + 1);
         const SNVResult r = record->stages[m]->openChannel(&record->channels[m], &setup);
@@ -135,6 +136,7 @@ SNVResult closeChannels(SNVInstanceRecord* record) {
     const uint32_t opened = record->state > SNV_MODULE_COUNT ? uint32_t{SNV_MODULE_COUNT} : record->state;
     SNVResult result = SNV_OK;
     for (uint32_t m = opened; m-- > 0;) {
+        if (m == SNV_ACU && !record->channels[m]) continue;  // closed early by SNVCloseAudio
         result = record->stages[m]->closeChannel(record->channels[m]);
         record->channels[m] = nullptr;
         record->state = static_cast<uint8_t>(m);
@@ -162,8 +164,16 @@ SNVResult SNVOpen(SNVInstanceRecord** out, SNVSessionRecord* session, const char
     return result;
 }
 
+SNVResult SNVCloseAudio(SNVInstanceRecord* record) {
+    if (record->state <= SNV_ACU || !record->channels[SNV_ACU]) return SNV_OK;
+    const SNVResult r = record->stages[SNV_ACU]->closeChannel(record->channels[SNV_ACU]);
+    record->channels[SNV_ACU] = nullptr;
+    return r;
+}
+
 SNVResult SNVClose(SNVInstanceRecord* record) {
     if (!record) return SNV_OK;
+    SNVCloseAudio(record);
     SNVCloseLanguageGuesser(&record->session->guesser, &record->guesser, &record->log);
     SonUrlUnload(&record->urlSettings, &record->log);
     SNVListDestroyList(record->voiceHandles);

@@ -130,12 +130,13 @@ struct SNVInstanceHandle {
     SNVCriticalSection* lock = nullptr;  // held while the engine record opens and closes
     SNVCriticalSection* callbackLock = nullptr;
     uint32_t processId = 0;
-    SNVRequest* request = nullptr;     // FIFO mode: the thread's request codes
-    plat::Thread* thread = nullptr;    // "Sintesi"
-    snv::ReadQueue texts;              // the input FIFO and the read list
-    SNVFifo* skips = nullptr;          // the arguments of each REQ_SKIP, in the same order
-    uint32_t textCounter = 0;          // sequence number of the last text handed in
-    std::atomic<uint32_t> endings{0};  // end-of-speech events dispatched so far
+    SNVRequest* request = nullptr;              // FIFO mode: the thread's request codes
+    plat::Thread* thread = nullptr;             // "Sintesi"
+    snv::ReadQueue texts;                       // the input FIFO and the read list
+    SNVFifo* skips = nullptr;                   // the arguments of each REQ_SKIP, in the same order
+    uint32_t textCounter = 0;                   // sequence number of the last text handed in
+    std::atomic<uint32_t> endings{0};           // end-of-speech events dispatched so far
+    std::atomic<uint32_t> endingsDelivered{0};  // of those, the ones whose delivery is over
     uint8_t eventSwitches[SNV_EVENT_SWITCHES]{};
 };
 
@@ -151,6 +152,11 @@ SNVResult SNVOpen(SNVInstanceRecord** record, SNVSessionRecord* session, const c
 // Closes what SNVOpen made and frees the record; the result of the last
 // channel close. Accepts null.
 SNVResult SNVClose(SNVInstanceRecord* record);
+// Closes the audio stage ahead of the others, once the synthesis thread has
+// ended: a destination's own playback thread may still be delivering an end
+// of speech, which must find the record and its callback whole. SNVClose
+// then leaves that channel alone.
+SNVResult SNVCloseAudio(SNVInstanceRecord* record);
 // The instance callback of the record and of its log; the module event
 // callback in every channel.
 SNVResult SNVRegisterCallback(SNVInstanceRecord* record, ttsEventCallbackType callback, intptr_t user);

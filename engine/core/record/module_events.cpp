@@ -1,5 +1,6 @@
 // The module event callback: every channel raises its events here, and they
 // reach the instance callback, tag strings split per tag.
+#include <atomic>
 #include <cstring>
 #include <string>
 #include "core/record/instance.h"
@@ -59,7 +60,11 @@ int32_t SNVModuleEventCallback(uint32_t event, uintptr_t param, void* user) {
     switch (event) {
         case TTSEVT_AUDIOSTART:
             SNVForwardEvent(record, TTSEVT_SENTENCE, 0);
-            record->shared.acu.sequence = record->shared.top.sequence;
+            // A real-time destination's Notifier keeps the sequence of the
+            // block playing itself.
+            if (!std::atomic_ref<uint8_t>(record->shared.acu.realTime).load()) {
+                record->shared.acu.sequence = record->shared.top.sequence;
+            }
             break;
         case TTSEVT_ENDOFSPEECH: endOfSpeech(record); break;
         case TTSEVT_POSITION:

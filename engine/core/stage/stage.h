@@ -66,6 +66,7 @@ struct SNVChannelSetup {
     char loadingMode;           // TOP, LES, FON, SIG: data-file access mode ('d', 'm' or 'r')
     const char* libraryPath = nullptr;   // ACU: where destination libraries are loaded from
     const char* realTimeMode = nullptr;  // ACU: the destinations to treat as real-time
+    int32_t acuQueueSize = 0;            // ACU: blocks a real-time destination may have waiting; 0 for the default
 };
 
 // A voice or language becoming current, as each stage is told of it, with

@@ -64,8 +64,9 @@ typedef uint32_t SNVResult;
 #define FON_ERR_UNKNOWN_PHONEME 0xE002000Au /* a phonetic string holds a symbol the table lacks */
 
 /* Module 05, ACU. */
-#define SNV_ERR_ACU_MEMORY   0xE0050003u /* ACU's block buffers cannot be allocated */
-#define SNV_ERR_STILL_ACTIVE 0xE005000Cu /* an instance asked to delete itself from its own event callback */
+#define SNV_ERR_ACU_MEMORY    0xE0050003u /* ACU's block buffers cannot be allocated */
+#define SNV_ERR_NOT_REAL_TIME 0xE0050009u /* pause or resume of a destination that does not play in real time */
+#define SNV_ERR_STILL_ACTIVE  0xE005000Cu /* an instance asked to delete itself from its own event callback */
 
 /* Module 07, the audio destinations: a destination's own small code r is
  * returned as SNV_ERR_AUDIO_DESTINATION | r. */
@@ -81,6 +82,7 @@ typedef uint32_t SNVResult;
 #define SNV_ERR_REFUSED               0xE0060006u /* event null or refused; request FIFO full; session file not read whole */
 #define SNV_ERR_TEMPORARY_FILE        0xE0060006u /* no temporary file can be made (SNV_ERR_REFUSED's value) */
 #define SNV_ERR_NO_ANSWER             0xE0060006u /* a language procedure got no place for its answer (SNV_ERR_REFUSED's value) */
+#define SNV_ERR_NOTIFIER_START        0xE0060006u /* the Notifier cannot start (SNV_ERR_REFUSED's value) */
 #define SNV_ERR_MARKUP_INVALID        0xE0060006u /* an SSML value is refused (SNV_ERR_REFUSED's value) */
 #define SNV_ERR_LOCK                  0xE0060007u /* a critical section cannot be created */
 #define SNV_ERR_NO_VOICES             0xE006000Au /* a session whose DataPath holds no voice or language */

@@ -1,0 +1,99 @@
+// The Notifier of a real-time destination: the synthesis thread writes the
+// blocks ahead of the playing and queues their descriptions; the Notifier's
+// thread raises each block's events when the block starts to play, timed by
+// the durations of the blocks before it. Pause, resume and stop reach it as
+// request bits.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+#include "core/stage/channel_records.h"
+#include "plat/thread.h"
+#include "snv/sync.h"
+
+struct AcuChannelType;
+
+// A block as the Notifier keeps it: the description without the samples
+// (which went to the destination already) and the text it belongs to.
+struct AcuQueuedBlock {
+    AcuBlockType block;  // samples null
+    uint32_t sequence;
+};
+
+// The descriptions of the blocks written and not yet started, oldest first:
+// a ring of a fixed number of slots. The synthesis thread puts, the Notifier
+// peeks and gets; the count and indexes are kept under the queue's lock.
+class AcuQueue {
+public:
+    explicit AcuQueue(uint32_t slots);
+    // The caller has made sure that a slot is free.
+    void put(const AcuBlockType& block, uint32_t sequence);
+    bool peek(AcuQueuedBlock* oldest) const;
+    bool get(AcuQueuedBlock* oldest);
+    uint32_t free() const;
+    void reset();
+
+private:
+    mutable std::mutex lock_;
+    std::vector<AcuQueuedBlock> slots_;
+    uint32_t read_ = 0;
+    uint32_t write_ = 0;
+    uint32_t count_ = 0;
+};
+
+namespace acu {
+
+// The Notifier's request bits.
+constexpr uint32_t kNotifierData = 1;
+constexpr uint32_t kNotifierStop = 2;
+constexpr uint32_t kNotifierEndOfSamples = 4;
+constexpr uint32_t kNotifierTerminate = 8;
+constexpr uint32_t kNotifierPause = 16;  // the wanted pause state may have changed
+
+constexpr uint32_t kDefaultQueueSlots = 6;
+
+// One per real-time binding. Its thread raises events through the channel
+// until it is told to end, and touches nothing of the channel afterwards:
+// what the thread uses lives as long as the thread, even when the Notifier
+// is let go from inside one of its own event callbacks.
+class Notifier {
+public:
+    // Starts the thread; null after a reported failure, *result saying which.
+    static std::unique_ptr<Notifier> start(AcuChannelType* ch, uint32_t slots, SNVResult* result);
+    // Ends the thread as finish(kInfinite) does.
+    ~Notifier();
+    Notifier(const Notifier&) = delete;
+    Notifier& operator=(const Notifier&) = delete;
+
+    // Tells the thread to end and waits for it at most timeoutMs, serving the
+    // window messages sent to the calling thread meanwhile (an event callback
+    // on the Notifier may be sending one). True when the thread has ended.
+    // From the Notifier's own thread it only tells it: false.
+    bool finish(int32_t timeoutMs);
+    bool finished() const;
+    uint64_t threadId() const;
+    bool onThread() const;
+
+    uint32_t freeSlots() const;
+    void queue(const AcuBlockType& block, uint32_t sequence);
+    SNVResult request(uint32_t bits);
+    // The pause the application wants; the thread follows it at its next
+    // round, however many changes came in between.
+    SNVResult wantPause(bool paused);
+    bool pauseWanted() const;
+    // Stops the utterance: queued blocks lose their events, the end of speech
+    // is raised. Waits at most timeoutMs for the thread to have ended the
+    // utterance (not at all on the thread itself); false on time-out.
+    bool stop(int32_t timeoutMs);
+
+    struct State;
+
+private:
+    Notifier(std::shared_ptr<State> state);
+    std::shared_ptr<State> state_;
+    std::unique_ptr<plat::Thread> thread_;
+};
+
+}  // namespace acu

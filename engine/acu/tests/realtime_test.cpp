@@ -1,0 +1,399 @@
+// ACU and a real-time destination: the application's table scripted by the
+// test plays nothing, so the Notifier's timing is the only clock; the events
+// it raises are noted with the time they came, on whichever thread.
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include "acu/destination.h"
+#include "acu_fixture.h"
+#include "plat/thread.h"
+
+namespace {
+
+using acu_test::AcuChannelTest;
+using acu_test::periodicSamples;
+using acu_test::SigOutput;
+using namespace std::chrono_literals;
+
+constexpr uint32_t kBlockItems = 4000;  // 250 ms at 16000 Hz
+constexpr int64_t kSlack = 50;          // ms a lower bound may lose to rounding of the block durations
+
+struct Timed {
+    uint32_t code;
+    uintptr_t param;
+    std::string text;
+    int64_t at;  // ms since the test began
+    uint64_t thread;
+};
+
+// The destination's answers and calls; its calls come from the test's
+// thread only, so they need no lock.
+struct Script {
+    std::vector<uint32_t> putResults;  // in order; 0 once they run out
+    uint32_t putCalls = 0;
+    uint32_t pauses = 0, resumes = 0, stops = 0, closes = 0;
+    uint8_t realTime = 1;
+};
+Script script;
+
+uint32_t scriptedOpen(void** handle, const char*, uint32_t, const char*, uint8_t* realTime) {
+    *handle = &script;
+    *realTime = script.realTime;
+    return 0;
+}
+uint32_t scriptedPut(void*, const void*, uint32_t, uint32_t*) {
+    const uint32_t r = script.putCalls < script.putResults.size() ? script.putResults[script.putCalls] : 0;
+    ++script.putCalls;
+    return r;
+}
+uint32_t scriptedPause(void*) { return ++script.pauses, 0; }
+uint32_t scriptedResume(void*) { return ++script.resumes, 0; }
+uint32_t scriptedStop(void*) { return ++script.stops, 0; }
+uint32_t scriptedClose(void*) { return ++script.closes, 0; }
+
+SNVProcedure table(uint32_t number, void*) {
+    switch (number) {
+        case AUDIO_DESTINATION_OPEN: return reinterpret_cast<SNVProcedure>(scriptedOpen);
+        case AUDIO_DESTINATION_CLOSE: return reinterpret_cast<SNVProcedure>(scriptedClose);
+        case AUDIO_DESTINATION_PUT_DATA: return reinterpret_cast<SNVProcedure>(scriptedPut);
+        case AUDIO_DESTINATION_STOP: return reinterpret_cast<SNVProcedure>(scriptedStop);
+        case AUDIO_DESTINATION_PAUSE: return reinterpret_cast<SNVProcedure>(scriptedPause);
+        case AUDIO_DESTINATION_RESUME: return reinterpret_cast<SNVProcedure>(scriptedResume);
+        default: return nullptr;
+    }
+}
+
+class AcuRealTimeTest : public AcuChannelTest {
+protected:
+    void SetUp() override {
+        script = Script{};
+        begin = std::chrono::steady_clock::now();
+        AcuChannelTest::SetUp();
+        // The Notifier raises and traces from its own thread.
+        log.callback = [](uint32_t, const char* message, void* user) {
+            auto* self = static_cast<AcuRealTimeTest*>(user);
+            std::lock_guard<std::mutex> hold(self->lock);
+            self->messages.push_back(message);
+        };
+        shared.events.raise = [](uint32_t event, uintptr_t param, void* user) -> int32_t {
+            static_cast<AcuRealTimeTest*>(user)->note(event, param);
+            return 0;
+        };
+        shared.acu.applicationDestination = table;
+        ch().destination.sleep = [](uint32_t ms) { plat::sleepMs(ms); };
+    }
+    void TearDown() override {
+        close();  // the Notifier ends before the fixture goes
+    }
+
+    int64_t now() const {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin).count();
+    }
+    void note(uint32_t event, uintptr_t param) {
+        Timed t{event, param, {}, now(), plat::currentThreadId()};
+        if (param && (event == TTSEVT_BOOKMARK || event == TTSEVT_TAG)) t.text = reinterpret_cast<const char*>(param);
+        std::function<void()> reaction;
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            timeline.push_back(t);
+            if (event == onEvent.code && (onEvent.text.empty() || onEvent.text == t.text)) reaction = onEvent.reaction;
+        }
+        changed.notify_all();
+        if (reaction) reaction();
+    }
+
+    // The first event with the code (and bookmark name), waiting for it at
+    // most a few seconds.
+    std::optional<Timed> waitFor(uint32_t code, const std::string& text = "") {
+        std::unique_lock<std::mutex> hold(lock);
+        std::optional<Timed> found;
+        changed.wait_for(hold, 5s, [&] {
+            for (const Timed& t : timeline) {
+                if (t.code == code && (text.empty() || t.text == text)) {
+                    found = t;
+                    return true;
+                }
+            }
+            return false;
+        });
+        return found;
+    }
+    std::vector<Timed> seen(uint32_t code) {
+        std::lock_guard<std::mutex> hold(lock);
+        std::vector<Timed> out;
+        for (const Timed& t : timeline)
+            if (t.code == code) out.push_back(t);
+        return out;
+    }
+    bool said(const std::string& text) {
+        std::lock_guard<std::mutex> hold(lock);
+        return reported(text);
+    }
+    // A reaction of the application's callback to an event, on the thread
+    // that raises it.
+    void react(uint32_t event, const std::string& text, std::function<void()> reaction) {
+        std::lock_guard<std::mutex> hold(lock);
+        onEvent = {event, text, std::move(reaction)};
+    }
+
+    // Whole blocks of 250 ms, block k carrying the bookmark "bk".
+    SNVResult feedBlocks(int first, int count) {
+        SigOutput out(periodicSamples(kBlockItems * count, 100, 'l'), kBlockItems * count);
+        for (int k = 0; k < count; ++k) out.marker(kBlockItems * k, 9, "\\kb" + std::to_string(first + k));
+        return feed(out.block);
+    }
+    SNVResult bind() { return setAudio(16000, 'l'); }
+
+    std::chrono::steady_clock::time_point begin;
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<Timed> timeline;
+    struct Reaction {
+        uint32_t code = ~0u;
+        std::string text;
+        std::function<void()> reaction;
+    } onEvent;
+};
+
+// Each block's events come from the Notifier when the block starts to play:
+// after the blocks before it, by their durations; the end of speech once
+// the last has played, once.
+TEST_F(AcuRealTimeTest, EventsComeWhenTheirBlockStartsToPlay) {
+    ASSERT_EQ(bind(), SNV_OK);
+    EXPECT_EQ(shared.acu.realTime, 1);
+    EXPECT_NE(shared.acu.notifierThread, 0u);
+    ASSERT_EQ(feedBlocks(0, 3), SNV_OK);
+    ASSERT_EQ(flush(), SNV_OK);
+    EXPECT_EQ(script.putCalls, 4u) << "three blocks and the end";
+    EXPECT_EQ(seen(TTSEVT_DATA).size(), 3u) << "data events go out as the blocks are written";
+
+    const auto end = waitFor(TTSEVT_ENDOFSPEECH);
+    ASSERT_TRUE(end);
+    const auto start = waitFor(TTSEVT_AUDIOSTART);
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->thread, shared.acu.notifierThread);
+    for (int k = 0; k < 3; ++k) {
+        const auto mark = waitFor(TTSEVT_BOOKMARK, "b" + std::to_string(k));
+        ASSERT_TRUE(mark) << k;
+        EXPECT_GE(mark->at, start->at + 250 * k - kSlack) << "block " << k << " starts after those before it";
+        EXPECT_EQ(mark->thread, shared.acu.notifierThread);
+    }
+    EXPECT_GE(end->at, start->at + 750 - kSlack);
+    plat::sleepMs(50);
+    EXPECT_EQ(seen(TTSEVT_ENDOFSPEECH).size(), 1u);
+    EXPECT_EQ(seen(TTSEVT_FREESPACE).size(), 3u + 3u) << "one per block written, one per block started";
+
+    close();
+    EXPECT_EQ(script.closes, 1u);
+}
+
+// The end of the text may come while the last block plays: the end of
+// speech waits for the block to have played.
+TEST_F(AcuRealTimeTest, TheEndOfSpeechComesOnceTheLastBlockHasPlayed) {
+    ASSERT_EQ(bind(), SNV_OK);
+    ASSERT_EQ(feedBlocks(0, 2), SNV_OK);
+    const auto last = waitFor(TTSEVT_BOOKMARK, "b1");
+    ASSERT_TRUE(last);
+    ASSERT_EQ(flush(), SNV_OK);
+    const auto end = waitFor(TTSEVT_ENDOFSPEECH);
+    ASSERT_TRUE(end);
+    EXPECT_GE(end->at, last->at + 250 - kSlack);
+}
+
+// Destinations answer AudioPutData with a code: a block without room after
+// every retry is dropped with TTSEVT_NOTSENT (-1) and result 0; another code
+// is returned in the audio error range (and the runtime stops the text).
+// Either way the dropped block raises none of its events, and the blocks
+// after it play with theirs, once.
+TEST_F(AcuRealTimeTest, ABlockTheDestinationDidNotTakeRaisesNoEvents) {
+    struct Case {
+        std::vector<uint32_t> answers;
+        SNVResult result;
+        uint32_t notSent;
+    } cases[] = {
+        {std::vector<uint32_t>(30, AUDIO_DESTINATION_NO_ROOM), SNV_OK, AUDIO_DESTINATION_NO_ROOM},
+        {{7}, SNV_ERR_AUDIO_DESTINATION | 7u, 7},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(bind(), SNV_OK);
+        script = Script{};
+        script.putResults = c.answers;
+        ch().destination.sleep = [](uint32_t) {};
+        SigOutput out(periodicSamples(kBlockItems, 100, 'l'), kBlockItems);
+        out.marker(0, 9, "\\kdropped");
+        EXPECT_EQ(feed(out.block), c.result);
+        EXPECT_EQ(script.putCalls, c.answers.size());
+        const auto notSent = seen(TTSEVT_NOTSENT);
+        ASSERT_EQ(notSent.size(), 1u);
+        EXPECT_EQ(notSent[0].param, c.notSent);
+        if (c.result) {
+            ASSERT_EQ(AcuResetChan(&ch()), SNV_OK);
+        } else {
+            ASSERT_EQ(feed(out.block), SNV_OK) << "the copy goes on after the dropped block";
+        }
+        ASSERT_EQ(feedBlocks(0, 1), SNV_OK);
+        ASSERT_EQ(flush(), SNV_OK);
+        ASSERT_TRUE(waitFor(TTSEVT_BOOKMARK, "b0"));
+        ASSERT_TRUE(waitFor(TTSEVT_ENDOFSPEECH));
+        plat::sleepMs(50);
+        const auto marks = seen(TTSEVT_BOOKMARK);
+        ASSERT_EQ(marks.size(), 1u);
+        EXPECT_EQ(marks[0].text, "b0");
+        std::lock_guard<std::mutex> hold(lock);
+        timeline.clear();
+    }
+}
+
+// With room for two blocks' events, the third block waits until the first
+// has started instead of being dropped: every block plays with its events,
+// in order, and none is written more than two blocks ahead.
+TEST_F(AcuRealTimeTest, TheQueueHoldsAtMostAcuQueueSizeBlocksAhead) {
+    ch().queueSlots = 2;
+    ASSERT_EQ(bind(), SNV_OK);
+    ASSERT_EQ(feedBlocks(0, 4), SNV_OK);
+    const int64_t lastWritten = now();
+    ASSERT_EQ(flush(), SNV_OK);
+    ASSERT_TRUE(waitFor(TTSEVT_ENDOFSPEECH));
+    EXPECT_EQ(seen(TTSEVT_NOTSENT).size(), 0u);
+    EXPECT_EQ(seen(TTSEVT_DATA).size(), 4u);
+    const auto marks = seen(TTSEVT_BOOKMARK);
+    ASSERT_EQ(marks.size(), 4u);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(marks[k].text, "b" + std::to_string(k));
+    EXPECT_LE(marks[1].at, lastWritten) << "the fourth block was written once the second had started";
+    EXPECT_TRUE(said("Events queue full"));
+}
+
+TEST_F(AcuRealTimeTest, PauseAndResumeNeedARealTimeDestination) {
+    struct Case {
+        uint8_t realTime;
+        const char* destination;
+    } cases[] = {{0, ""}, {0, "NoSuchDestination"}};
+    for (const Case& c : cases) {
+        script.realTime = c.realTime;
+        setAudio(16000, 'l', c.destination);
+        EXPECT_EQ(AcuPauseChan(&ch()), SNV_ERR_NOT_REAL_TIME) << c.destination;
+        EXPECT_TRUE(said("Pause function requires a realtime audio destination"));
+        EXPECT_EQ(AcuResumeChan(&ch()), SNV_ERR_NOT_REAL_TIME) << c.destination;
+        EXPECT_TRUE(said("Resume function requires an audio destination"));
+    }
+    EXPECT_EQ(script.pauses + script.resumes, 0u);
+    EXPECT_EQ(shared.acu.realTime, 0);
+}
+
+// A pause holds the events of the blocks still queued for as long as it
+// lasts; an end of the text that comes while paused waits for the resume
+// and the blocks before it.
+TEST_F(AcuRealTimeTest, APauseDelaysTheEventsAfterItByItsLength) {
+    constexpr int64_t kPause = 400;
+    ASSERT_EQ(bind(), SNV_OK);
+    ASSERT_EQ(feedBlocks(0, 2), SNV_OK);
+    const auto start = waitFor(TTSEVT_AUDIOSTART);
+    ASSERT_TRUE(start);
+    ASSERT_EQ(AcuPauseChan(&ch()), SNV_OK);
+    ASSERT_EQ(flush(), SNV_OK);
+    ASSERT_TRUE(waitFor(TTSEVT_PAUSE));
+    plat::sleepMs(kPause);
+    EXPECT_TRUE(seen(TTSEVT_ENDOFSPEECH).empty()) << "no end while paused";
+    for (const Timed& t : seen(TTSEVT_BOOKMARK)) EXPECT_EQ(t.text, "b0") << "the second block plays after the pause";
+    ASSERT_EQ(AcuResumeChan(&ch()), SNV_OK);
+
+    const auto second = waitFor(TTSEVT_BOOKMARK, "b1");
+    const auto end = waitFor(TTSEVT_ENDOFSPEECH);
+    ASSERT_TRUE(second && end);
+    EXPECT_GE(second->at, start->at + 250 + kPause - kSlack);
+    EXPECT_GE(end->at, second->at + 250 - kSlack);
+    const auto pause = seen(TTSEVT_PAUSE), resume = seen(TTSEVT_RESUME);
+    ASSERT_EQ(pause.size(), 1u);
+    ASSERT_EQ(resume.size(), 1u);
+    EXPECT_LT(pause[0].at, resume[0].at);
+    EXPECT_EQ(script.pauses, 1u);
+    EXPECT_EQ(script.resumes, 1u);
+}
+
+// While paused no block is taken: it is dropped with TTSEVT_NOTSENT (the
+// runtime holds its passes while paused, so this is the rare case).
+TEST_F(AcuRealTimeTest, ABlockWhilePausedIsNotSent) {
+    ASSERT_EQ(bind(), SNV_OK);
+    ASSERT_EQ(AcuPauseChan(&ch()), SNV_OK);
+    ASSERT_EQ(feedBlocks(0, 1), SNV_OK);
+    EXPECT_EQ(script.putCalls, 0u);
+    ASSERT_EQ(seen(TTSEVT_NOTSENT).size(), 1u);
+    EXPECT_EQ(seen(TTSEVT_NOTSENT)[0].param, 0u);
+    EXPECT_FALSE(ch().ready);
+}
+
+// A stop while paused ends the utterance at once: one end of speech, the
+// queued blocks' events never come, the destination is stopped, and the
+// next text plays again unpaused.
+TEST_F(AcuRealTimeTest, AStopWhilePausedEndsAtOnce) {
+    ASSERT_EQ(bind(), SNV_OK);
+    ASSERT_EQ(feedBlocks(0, 3), SNV_OK);
+    ASSERT_TRUE(waitFor(TTSEVT_AUDIOSTART));
+    ASSERT_EQ(AcuPauseChan(&ch()), SNV_OK);
+    ASSERT_TRUE(waitFor(TTSEVT_PAUSE));
+    const int64_t stopped = now();
+    ASSERT_EQ(AcuResetChan(&ch()), SNV_OK);
+    const auto end = waitFor(TTSEVT_ENDOFSPEECH);
+    ASSERT_TRUE(end);
+    EXPECT_LT(end->at, stopped + 250) << "the end does not wait for the queued blocks";
+    plat::sleepMs(600);
+    EXPECT_EQ(seen(TTSEVT_ENDOFSPEECH).size(), 1u);
+    for (const Timed& t : seen(TTSEVT_BOOKMARK)) EXPECT_EQ(t.text, "b0") << "a queued block raised its events";
+    EXPECT_EQ(script.stops, 1u);
+
+    ASSERT_EQ(feedBlocks(10, 1), SNV_OK);
+    ASSERT_EQ(flush(), SNV_OK);
+    EXPECT_TRUE(waitFor(TTSEVT_BOOKMARK, "b10"));
+}
+
+// A callback on the Notifier's thread that stops, or rebinds the audio,
+// cannot wait for the Notifier: neither hangs, and the stop still ends the
+// utterance once.
+TEST_F(AcuRealTimeTest, TheNotifiersOwnCallbackMayStopOrRebind) {
+    ASSERT_EQ(bind(), SNV_OK);
+    react(TTSEVT_BOOKMARK, "b1", [this] { AcuResetChan(&ch()); });
+    ASSERT_EQ(feedBlocks(0, 3), SNV_OK);
+    ASSERT_TRUE(waitFor(TTSEVT_ENDOFSPEECH));
+    plat::sleepMs(600);
+    EXPECT_EQ(seen(TTSEVT_BOOKMARK).size(), 2u);
+    EXPECT_EQ(seen(TTSEVT_ENDOFSPEECH).size(), 1u);
+
+    // The runtime drives the channel under one lock, which the callback
+    // takes too when it changes the audio.
+    std::mutex drive;
+    plat::Event rebound(true, false);
+    react(TTSEVT_ENDOFSPEECH, "", [this, &rebound, &drive] {
+        std::lock_guard<std::mutex> hold(drive);
+        EXPECT_EQ(bind(), SNV_OK);
+        rebound.set();
+    });
+    {
+        std::lock_guard<std::mutex> hold(drive);
+        ASSERT_EQ(feedBlocks(5, 1), SNV_OK);
+        ASSERT_EQ(flush(), SNV_OK);
+    }
+    ASSERT_EQ(rebound.wait(5000), plat::WaitResult::Signalled);
+    EXPECT_EQ(seen(TTSEVT_ENDOFSPEECH).size(), 2u);
+    EXPECT_EQ(script.closes, 1u) << "the first binding is closed";
+    EXPECT_NE(shared.acu.notifierThread, 0u);
+}
+
+// A callback on the Notifier that waits for the thread stopping: the stop
+// waits a bounded time, says so, and goes on; the end of speech follows once
+// the callback returns.
+TEST_F(AcuRealTimeTest, AStopWaitsForABusyNotifierOnlyAWhile) {
+    ASSERT_EQ(bind(), SNV_OK);
+    plat::Event stopDone(true, false);
+    react(TTSEVT_BOOKMARK, "b0", [&stopDone] { stopDone.wait(10000); });
+    ASSERT_EQ(feedBlocks(0, 2), SNV_OK);
+    ASSERT_TRUE(waitFor(TTSEVT_BOOKMARK));
+    EXPECT_EQ(AcuResetChan(&ch()), SNV_OK);
+    EXPECT_TRUE(said("AcuResetChan: time-out waiting for the Notifier"));
+    stopDone.set();
+    ASSERT_TRUE(waitFor(TTSEVT_ENDOFSPEECH));
+    EXPECT_EQ(seen(TTSEVT_BOOKMARK).size(), 1u);
+}
+
+}  // namespace
