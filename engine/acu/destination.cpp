@@ -166,26 +166,16 @@ SNVResult endOfText(AcuChannelType* ch) {
     return SNV_OK;
 }
 
-// A Notifier whose queue stays full for as long as a full destination is
-// waited for: the block is not written, so that no block plays without its
-// events. Its slots free as the blocks before it start to play.
-bool waitForQueueSlot(AcuChannelType* ch, const AcuBlockType& block) {
-    for (uint32_t call = 0; call < kPutDataCalls; ++call) {
-        if (ch->notifier->freeSlots()) return true;
-        SNVReport(SNV_LOG_TRACE, ch->log, "* AUDIO: Events queue full\n");
-        (ch->destination.sleep ? ch->destination.sleep : plat::sleepMs)(block.duration);
-    }
-    return ch->notifier->freeSlots() != 0;
-}
-
 // The block goes to the destination now; its description is queued only
 // once the destination took it, so that a dropped block raises no events.
-// A block that comes while the destination is paused, or that finds no
-// room, is dropped with TTSEVT_NOTSENT. A block of tags alone is only
-// queued: no samples would be the end of the utterance.
+// A block that comes while the destination is paused, or while the queue
+// has no free slot, is dropped with TTSEVT_NOTSENT and the ready flag
+// cleared: the synthesis thread then waits for the TTSEVT_FREESPACE of the
+// next block that starts to play. A block of tags alone is only queued: no
+// samples would be the end of the utterance.
 SNVResult toRealTimeBoard(AcuChannelType* ch, const AcuBlockType& block) {
     ch->audioStarted = true;
-    if (ch->notifier->pauseWanted() || !waitForQueueSlot(ch, block)) {
+    if (ch->notifier->pauseWanted() || ch->notifier->freeSlots() == 0) {
         ch->ready = false;
         SNVRaiseEvent(ch->shared, TTSEVT_NOTSENT, 0);
         return SNV_OK;

@@ -1,6 +1,8 @@
 // The ALSA back end of wave-out: blocking writes of interleaved frames.
 #include <alsa/asoundlib.h>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include "waveout_device.h"
 
 namespace plat {
@@ -19,9 +21,12 @@ snd_pcm_format_t alsaFormatOf(const WaveFormat& f) {
     }
 }
 
+using Clock = std::chrono::steady_clock;
+
 class AlsaRenderer final : public WaveRenderer {
 public:
-    AlsaRenderer(snd_pcm_t* pcm, uint32_t blockAlign) : pcm_(pcm), blockAlign_(blockAlign) {}
+    AlsaRenderer(snd_pcm_t* pcm, const WaveFormat& format)
+        : pcm_(pcm), blockAlign_(format.blockAlign), rate_(format.samplesPerSecond) {}
     ~AlsaRenderer() override { snd_pcm_close(pcm_); }
 
     bool play(const uint8_t* data, uint32_t bytes) override {
@@ -35,17 +40,35 @@ public:
             data += written * blockAlign_;
             frames -= written;
         }
+        keepPace(bytes / blockAlign_);
         return true;
     }
     void discard() override {
         snd_pcm_drop(pcm_);
         snd_pcm_prepare(pcm_);
+        due_ = Clock::now();
     }
     void drain() override { snd_pcm_drain(pcm_); }
 
 private:
+    // A sound card takes frames at the pace it plays them, but some PCMs
+    // (ALSA's "null", files) take them at once. A buffer must come back about
+    // when it has played, since the engine times its events by the returns:
+    // the renderer never runs more than the latency ahead of the frames' own
+    // clock.
+    void keepPace(snd_pcm_uframes_t frames) {
+        if (rate_ == 0) return;
+        const Clock::time_point now = Clock::now();
+        if (due_ < now) due_ = now;
+        due_ += std::chrono::microseconds(uint64_t{frames} * 1000000 / rate_);
+        const auto ahead = due_ - now - std::chrono::microseconds(kLatencyMicroseconds);
+        if (ahead > Clock::duration::zero()) std::this_thread::sleep_for(ahead);
+    }
+
     snd_pcm_t* pcm_;
     uint32_t blockAlign_;
+    uint32_t rate_;
+    Clock::time_point due_ = Clock::now();  // when what was written so far has played
 };
 
 }  // namespace
@@ -57,7 +80,7 @@ std::unique_ptr<WaveRenderer> openAlsaRenderer(const std::string& name, const Wa
         result = WaveOutResult::Busy;
         return nullptr;
     }
-    auto renderer = std::make_unique<AlsaRenderer>(pcm, format.blockAlign);
+    auto renderer = std::make_unique<AlsaRenderer>(pcm, format);
     if (snd_pcm_set_params(pcm, alsaFormatOf(format), SND_PCM_ACCESS_RW_INTERLEAVED, format.channels,
                            format.samplesPerSecond, 1, kLatencyMicroseconds) < 0) {
         result = WaveOutResult::BadFormat;

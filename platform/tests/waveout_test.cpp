@@ -2,6 +2,7 @@
 // device by STTS_WAVEOUT, and one run on ALSA's "null" device.
 #include "plat/waveout.h"
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -173,18 +174,23 @@ TEST_F(NullWaveOutTest, TheEnvironmentChoosesTheNullDevice) {
     else unsetenv("STTS_WAVEOUT");
 }
 
-TEST(AlsaWaveOutTest, PlaysOnAlsasNullDevice) {
+// ALSA's "null" PCM takes samples at once; the buffers still come back at
+// about the pace they would have played (less the device's latency), since
+// the engine times its events by the returns.
+TEST(AlsaWaveOutTest, PlaysOnAlsasNullDeviceAtThePaceOfTheSamples) {
     Returns returns;
     WaveOutResult r;
     auto device = openAlsaWaveOut("null", monoWaveFormat(WaveFormatTag::Pcm, 16000), returns.callback(), r);
     ASSERT_EQ(r, WaveOutResult::Ok);
     std::vector<int16_t> samples(4 * 1600, 1000);
     std::vector<WaveHeader> headers(4);
+    const auto begin = std::chrono::steady_clock::now();
     for (int i = 0; i < 4; ++i) {
         headers[i] = {samples.data() + i * 1600, 3200, static_cast<uintptr_t>(i)};
         ASSERT_EQ(device->write(headers[i]), WaveOutResult::Ok);
     }
     ASSERT_TRUE(returns.waitFor(4, 5000));
+    EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(250)) << "400 ms of samples";
     EXPECT_EQ(returns.order, (std::vector<uintptr_t>{0, 1, 2, 3}));
     ASSERT_EQ(device->write(headers[0]), WaveOutResult::Ok);
     EXPECT_EQ(device->reset(), WaveOutResult::Ok);

@@ -229,12 +229,15 @@ TEST_F(AcuBoardTest, AnInstanceDeletedWhilePlayingEnds) {
     instance = nullptr;
 }
 
-// ALSA's own "null" PCM plays the text to its end, once.
+// ALSA's own "null" PCM plays the text to its end, once, at the pace of
+// the samples: it takes them at once, yet the board returns its buffers as
+// they would have played, so no block finds the Notifier's queue full.
 TEST_F(AcuBoardTest, PlaysThroughAlsa) {
     setenv("STTS_WAVEOUT", "plug:null", 1);
     ASSERT_EQ(read(kMarked, TTS_PROCESSING_BLOCKING), TTS_OK) << ttsGetError(instance);
     plat::sleepMs(100);
     EXPECT_EQ(listener.only(TTSEVT_ENDOFSPEECH).size(), 1u);
+    EXPECT_EQ(listener.only(TTSEVT_NOTSENT).size(), 0u);
     EXPECT_EQ(listener.only(TTSEVT_BOOKMARK).size(), 2u);
 }
 

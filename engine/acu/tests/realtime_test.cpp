@@ -246,23 +246,29 @@ TEST_F(AcuRealTimeTest, ABlockTheDestinationDidNotTakeRaisesNoEvents) {
     }
 }
 
-// With room for two blocks' events, the third block waits until the first
-// has started instead of being dropped: every block plays with its events,
-// in order, and none is written more than two blocks ahead.
-TEST_F(AcuRealTimeTest, TheQueueHoldsAtMostAcuQueueSizeBlocksAhead) {
+// With room for two blocks' events, a third block that comes while two are
+// waiting is dropped with TTSEVT_NOTSENT (no parameter) before it reaches the
+// destination; the two queued play with their events. The Notifier is held
+// in its start-of-audio callback, so that no block starts meanwhile.
+TEST_F(AcuRealTimeTest, ABlockThatFindsTheQueueFullIsNotSent) {
     ch().queueSlots = 2;
     ASSERT_EQ(bind(), SNV_OK);
-    ASSERT_EQ(feedBlocks(0, 4), SNV_OK);
-    const int64_t lastWritten = now();
+    plat::Event started(true, false);
+    react(TTSEVT_AUDIOSTART, "", [&started] { started.wait(10000); });
+    ASSERT_EQ(feedBlocks(0, 3), SNV_OK);
+    EXPECT_EQ(script.putCalls, 2u) << "the third block never reaches the destination";
+    EXPECT_FALSE(ch().ready);
+    const auto notSent = seen(TTSEVT_NOTSENT);
+    ASSERT_EQ(notSent.size(), 1u);
+    EXPECT_EQ(notSent[0].param, 0u);
+    started.set();
     ASSERT_EQ(flush(), SNV_OK);
     ASSERT_TRUE(waitFor(TTSEVT_ENDOFSPEECH));
-    EXPECT_EQ(seen(TTSEVT_NOTSENT).size(), 0u);
-    EXPECT_EQ(seen(TTSEVT_DATA).size(), 4u);
+    EXPECT_EQ(seen(TTSEVT_DATA).size(), 2u);
     const auto marks = seen(TTSEVT_BOOKMARK);
-    ASSERT_EQ(marks.size(), 4u);
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(marks[k].text, "b" + std::to_string(k));
-    EXPECT_LE(marks[1].at, lastWritten) << "the fourth block was written once the second had started";
-    EXPECT_TRUE(said("Events queue full"));
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_EQ(marks[0].text, "b0");
+    EXPECT_EQ(marks[1].text, "b1");
 }
 
 TEST_F(AcuRealTimeTest, PauseAndResumeNeedARealTimeDestination) {
