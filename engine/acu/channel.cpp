@@ -137,26 +137,31 @@ SNVResult AcuResetChan(AcuChannelType* ch) {
     return destinationResult(ch, d.stop(d.handle));
 }
 
-SNVResult AcuPauseChan(AcuChannelType* ch) {
-    const AcuDestination& d = ch->destination;
-    if (!ch->notifier || !d.pause) {
-        SNVReport(SNV_LOG_ERROR, ch->log, "Pause function requires a realtime audio destination\n");
+namespace {
+
+// Pause and resume act on a real-time destination only: the destination
+// first, then the Notifier, so that a failing destination changes nothing.
+SNVResult controlPlaying(AcuChannelType* ch, AudioControlProcedure operation, bool paused, const char* refusal,
+                         const char* requestFailure) {
+    if (!ch->notifier || !operation) {
+        SNVReport(SNV_LOG_ERROR, ch->log, "%s", refusal);
         return SNV_ERR_NOT_REAL_TIME;
     }
-    if (SNVResult r = destinationResult(ch, d.pause(d.handle))) return r;
-    if (ch->notifier->wantPause(true)) SNVReport(SNV_LOG_RESERVED, ch->log, "AcuPauseChan: SNVRequestAdd error\n");
+    if (SNVResult r = destinationResult(ch, operation(ch->destination.handle))) return r;
+    if (ch->notifier->wantPause(paused)) SNVReport(SNV_LOG_RESERVED, ch->log, "%s", requestFailure);
     return SNV_OK;
 }
 
+}  // namespace
+
+SNVResult AcuPauseChan(AcuChannelType* ch) {
+    return controlPlaying(ch, ch->destination.pause, true, "Pause function requires a realtime audio destination\n",
+                          "AcuPauseChan: SNVRequestAdd error\n");
+}
+
 SNVResult AcuResumeChan(AcuChannelType* ch) {
-    const AcuDestination& d = ch->destination;
-    if (!ch->notifier || !d.resume) {
-        SNVReport(SNV_LOG_ERROR, ch->log, "Resume function requires an audio destination\n");
-        return SNV_ERR_NOT_REAL_TIME;
-    }
-    if (SNVResult r = destinationResult(ch, d.resume(d.handle))) return r;
-    if (ch->notifier->wantPause(false)) SNVReport(SNV_LOG_RESERVED, ch->log, "AcuResumeChan: SNVRequestAdd error\n");
-    return SNV_OK;
+    return controlPlaying(ch, ch->destination.resume, false, "Resume function requires an audio destination\n",
+                          "AcuResumeChan: SNVRequestAdd error\n");
 }
 
 SNVResult AcuLoadItemList(AcuChannelType* ch, const SNVVoiceSwitch* voice) {
