@@ -29,6 +29,7 @@ seeds() {
     lexicon_file | regex_lexicon) ls "$root"/testdata/lexicons/*.lex ;;
     descriptor_file) ls "$root"/testdata/languages/*.lde "$build"/voices/*.vde "$build"/voices/*.lde ;;
     unit_index) ls "$build"/voices/*.sde ;;
+    item_list) ls "$build"/voices/*.epd ;;
   esac
   [ -d "$root/fuzz/seeds/$1" ] && ls "$root/fuzz/seeds/$1"/*
   [ -d "$root/testdata/crashes/$1" ] && ls "$root/testdata/crashes/$1"/*
