@@ -56,7 +56,8 @@ run() {
 }
 export -f run seeds dictionary
 export root build seconds
-rm -f "$build"/fuzz_*.seconds
+# Only this run's targets: a run of other targets may be going on beside it.
+for t in "${targets[@]}"; do rm -f "$build/fuzz_$t.seconds"; done
 
 printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run {}'
 
