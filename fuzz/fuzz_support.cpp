@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 #include "core/descriptors/descriptors.h"
 
@@ -52,6 +53,19 @@ std::string writeInput(const uint8_t* data, size_t size, const char* extension) 
     return path;
 }
 
+std::string workFile(const char* name) { return (workFolder() / name).string(); }
+
+std::string voicesCopy() {
+    const std::filesystem::path copy = workFolder() / "voices";
+    if (std::filesystem::is_directory(copy)) return copy.string();
+    std::filesystem::create_directories(copy);
+    for (const auto& file : std::filesystem::directory_iterator(STTS_FUZZ_VOICES)) {
+        if (file.path().extension() == ".epd") continue;
+        std::filesystem::create_symlink(file.path(), copy / file.path().filename());
+    }
+    return copy.string();
+}
+
 std::string textOf(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     text.resize(std::char_traits<char>::length(text.c_str()));
@@ -90,22 +104,37 @@ SpanishModule& spanish() {
     return module;
 }
 
-ttsHandleType engineInstance() {
-    static ttsHandleType instance = [] {
-        privateRegistry();
-        const std::string source = (workFolder() / "fuzz.ses").string();
-        const std::string keys = "DataPath = " STTS_FUZZ_VOICES "\nLibraryPath = " STTS_FUZZ_LIB_DIR "\n";
-        writeFile(source, keys.data(), keys.size());
-        ttsHandleType session = nullptr, made = nullptr, voice = nullptr;
-        if (ttsNewSession(&session, source.c_str()) != TTS_OK) fail("opening the session", nullptr);
-        if (ttsNewInstance(&made, session, nullptr) != TTS_OK) fail("opening an instance", session);
-        if (ttsNewVoice(&voice, made, "fixvox", 16000, "l") != TTS_OK) fail("opening fixvox", made);
-        if (ttsActivateVoice(voice) != TTS_OK) fail("activating fixvox", made);
-        if (ttsSetModularStructure(made, "TOP", "LES", nullptr) != TTS_OK) fail("ending at LES", made);
-        if (ttsSetOutput(made, "LES", nullptr, "nul:") != TTS_OK) fail("tapping LES", made);
+Engine openEngine(const std::string& dataFolder, ReadingEnd end) {
+    privateRegistry();
+    static int sessions = 0;
+    const std::string source = (workFolder() / ("fuzz" + std::to_string(++sessions) + ".ses")).string();
+    const std::string keys = "DataPath = " + dataFolder + "\nLibraryPath = " STTS_FUZZ_LIB_DIR "\n";
+    writeFile(source, keys.data(), keys.size());
+    ttsHandleType session = nullptr;
+    Engine made;
+    if (ttsNewSession(&session, source.c_str()) != TTS_OK) fail("opening the session", nullptr);
+    if (ttsNewInstance(&made.instance, session, nullptr) != TTS_OK) fail("opening an instance", session);
+    if (ttsNewVoice(&made.voice, made.instance, "fixvox", 16000, "l") != TTS_OK) fail("opening fixvox", made.instance);
+    if (ttsActivateVoice(made.voice) != TTS_OK) fail("activating fixvox", made.instance);
+    if (end == ReadingEnd::acu) {
+        if (ttsSetAudio(made.instance, "", "", "l", 0) != TTS_OK) fail("dropping the destination", made.instance);
         return made;
-    }();
-    return instance;
+    }
+    const char* last = end == ReadingEnd::les ? "LES" : "FON";
+    if (ttsSetModularStructure(made.instance, "TOP", last, nullptr) != TTS_OK)
+        fail("ending the pipeline", made.instance);
+    if (ttsSetOutput(made.instance, last, nullptr, "nul:") != TTS_OK) fail("tapping the last stage", made.instance);
+    return made;
 }
+
+const Engine& engine(ReadingEnd end) {
+    // Only the ends a target reads to are opened: each costs a session.
+    static std::optional<Engine> engines[3];
+    std::optional<Engine>& kept = engines[static_cast<int>(end)];
+    if (!kept) kept = openEngine(STTS_FUZZ_VOICES, end);
+    return *kept;
+}
+
+ttsHandleType engineInstance() { return engine(ReadingEnd::les).instance; }
 
 }  // namespace fuzz

@@ -10,6 +10,7 @@ constexpr Target kTargets[] = {
     {"regex_lexicon", regexLexicon},     {"descriptor_file", descriptorFile},
     {"session_source", sessionSource},   {"unit_index", unitIndex},
     {"spanish_numbers", spanishNumbers}, {"phoneme_text", phonemeText},
+    {"lexicon_api", lexiconApi},         {"item_list", itemList},
 };
 }  // namespace
 

@@ -26,9 +26,11 @@ int markup(const uint8_t* data, size_t size);
 int lexiconFile(const uint8_t* data, size_t size);
 int lexiconLine(const uint8_t* data, size_t size);
 int regexLexicon(const uint8_t* data, size_t size);
+int lexiconApi(const uint8_t* data, size_t size);
 int descriptorFile(const uint8_t* data, size_t size);
 int sessionSource(const uint8_t* data, size_t size);
 int unitIndex(const uint8_t* data, size_t size);
+int itemList(const uint8_t* data, size_t size);
 int spanishNumbers(const uint8_t* data, size_t size);
 int phonemeText(const uint8_t* data, size_t size);
 

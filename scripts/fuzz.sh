@@ -29,6 +29,7 @@ seeds() {
     lexicon_file | regex_lexicon) ls "$root"/testdata/lexicons/*.lex ;;
     descriptor_file) ls "$root"/testdata/languages/*.lde "$build"/voices/*.vde "$build"/voices/*.lde ;;
     unit_index) ls "$build"/voices/*.sde ;;
+    item_list) ls "$build"/voices/*.epd ;;
   esac
   [ -d "$root/fuzz/seeds/$1" ] && ls "$root/fuzz/seeds/$1"/*
   [ -d "$root/testdata/crashes/$1" ] && ls "$root/testdata/crashes/$1"/*
@@ -55,7 +56,8 @@ run() {
 }
 export -f run seeds dictionary
 export root build seconds
-rm -f "$build"/fuzz_*.seconds
+# Only this run's targets: a run of other targets may be going on beside it.
+for t in "${targets[@]}"; do rm -f "$build/fuzz_$t.seconds"; done
 
 printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run {}'
 

@@ -1,5 +1,6 @@
-// Texts through the C interface: plain text in each coding and markup in
-// either dialect, read from TOP to the LES tap, validated and converted.
+// Texts through the C interface: plain text in each coding, read from TOP
+// to the LES tap; markup in either dialect, validated, converted and read
+// to the FON tap or on through ACU.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -47,14 +48,19 @@ int plainText(const uint8_t* data, size_t size) {
     return 0;
 }
 
-// First byte: the call (validate, convert, read as SSML, read as the other
-// dialect) and the coding.
+// First byte: the coding, the call (validate, convert, read as SSML, read as
+// the other dialect) and where a reading ends: at the FON tap, or through
+// CAT, SIG and ACU into audio blocks, so that prosody, units and waveforms
+// meet the markup too.
 int markup(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const uint32_t coding = kCodings[data[0] % std::size(kCodings)];
+    constexpr size_t kCalls = 4;
+    const uint32_t call = (data[0] / std::size(kCodings)) % kCalls;
+    const ReadingEnd end = (data[0] / std::size(kCodings) / kCalls) % 2 ? ReadingEnd::acu : ReadingEnd::fon;
     const CallerText text = callerText(data + 1, size - 1, coding, ".xml");
-    ttsHandleType instance = engineInstance();
-    switch ((data[0] / std::size(kCodings)) % 4) {
+    ttsHandleType instance = engine(end).instance;
+    switch (call) {
         case 0: ttsValidateXML(instance, text.text(), text.inputType, coding); break;
         case 1: {
             char* converted = nullptr;
