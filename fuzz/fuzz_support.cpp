@@ -10,14 +10,22 @@ namespace fuzz {
 
 namespace {
 
-// This process's folder for input files, session file and registry.
+// This process's folder for input files, session file and registry; it goes
+// when the process ends normally.
+struct WorkFolder {
+    std::filesystem::path path;
+    WorkFolder() : path(std::filesystem::temp_directory_path() / ("stts-fuzz-" + std::to_string(getpid()))) {
+        std::filesystem::create_directories(path);
+    }
+    ~WorkFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
 const std::filesystem::path& workFolder() {
-    static const std::filesystem::path folder = [] {
-        std::filesystem::path p = std::filesystem::temp_directory_path() / ("stts-fuzz-" + std::to_string(getpid()));
-        std::filesystem::create_directories(p);
-        return p;
-    }();
-    return folder;
+    static const WorkFolder folder;
+    return folder.path;
 }
 
 void writeFile(const std::string& path, const void* data, size_t size) {
