@@ -1,28 +1,36 @@
-// The golden cases of the stages: testdata/golden/<stage>/<case>.in is the
-// input of the stage (the text to read for TOP, else what the stage's reader
-// takes), run through the engine's own pipeline with that stage as first and
-// last module; its output, tapped through the stage's writer, must equal
-// <case>.out byte for byte. A stage without cases is skipped.
+// The golden cases of the stages, in testdata/golden/<stage>/: <case>.in is
+// the input of the stage (the text to read for TOP, else what the stage's
+// reader takes), run through the engine's own pipeline with that stage as
+// first and last module; <case>.txt is a text read from TOP on to the stage
+// (for stages that read no input of their own). Both run in the castilian
+// test voice fixvox of the Spanish module; the stage's output, tapped
+// through its writer, must equal <case>.out byte for byte. A stage without
+// cases is skipped.
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 #include "core/handle/handles.h"
+#include "core/record/change_messages.h"
 #include "core/record/modular_structure.h"
 #include "core/record/scheduler.h"
 #include "core/session/session.h"
 #include "core/stage/read_element.h"
+#include "testsupport/tempdir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr int kMaxPasses = 100000;  // a case that needs more is taken to hang
+constexpr const char* kVoice = "fixvox";
 
 struct GoldenCase {
     uint32_t module;
@@ -33,9 +41,10 @@ void PrintTo(const GoldenCase& c, std::ostream* out) {
     *out << SNVModuleName(c.module) << " " << (c.input.empty() ? "(no case)" : c.input.filename().string());
 }
 
+// The test's environment names the folder; listing the tests runs without it.
 fs::path goldenFolder() {
     const char* testdata = std::getenv("STTS_TESTDATA");
-    return fs::path(testdata ? testdata : "testdata") / "golden";
+    return fs::path(testdata ? testdata : STTS_SOURCE_TESTDATA) / "golden";
 }
 
 std::string lowerName(uint32_t module) {
@@ -52,7 +61,7 @@ std::vector<GoldenCase> goldenCases() {
         std::vector<fs::path> inputs;
         std::error_code error;
         for (const auto& entry : fs::directory_iterator(goldenFolder() / lowerName(m), error)) {
-            if (entry.path().extension() == ".in") inputs.push_back(entry.path());
+            if (entry.path().extension() == ".in" || entry.path().extension() == ".txt") inputs.push_back(entry.path());
         }
         std::sort(inputs.begin(), inputs.end());
         if (inputs.empty()) cases.push_back({m, {}});
@@ -111,42 +120,57 @@ std::string lineDiff(const std::string& expected, const std::string& actual) {
 
 class GoldenTest : public testing::TestWithParam<GoldenCase> {
 protected:
+    // A file of this process's own: the cases run side by side.
+    static fs::path scratch(const std::string& name) {
+        return fs::path(testing::TempDir()) / (std::to_string(getpid()) + "_" + name);
+    }
+
     void SetUp() override {
         for (uint32_t m = 0; m < SNV_MODULE_COUNT; ++m) SNVSetStage(m, nullptr);
-        sessionHandle_ = SNVCreateSessionHandle();
-        ASSERT_NE(sessionHandle_, nullptr);
+        // A session over the test voices, with its stages' session data.
+        const fs::path source = scratch("golden.ses");
+        std::ofstream(source) << "DataPath = " << STTS_TEST_VOICES << "\nLibraryPath = " << testsupport::libDir()
+                              << "\n";
+        ASSERT_EQ(SNVNewSession(&sessionHandle_, source.string().c_str(), false), SNV_OK);
         sessionHandle_->record->log.target[0] = 0;
         sessionHandle_->record->log.traceTarget[0] = 0;
     }
     void TearDown() override {
         SNVClose(record_);
-        SNVDestroySessionHandle(sessionHandle_);
+        if (sessionHandle_) SNVDeleteSession(sessionHandle_, false);
+        fs::remove(scratch("golden.ses"));
     }
 
     // Runs the case and returns what the stage's tap wrote.
     std::string run(uint32_t module, const fs::path& input) {
         EXPECT_FALSE(SNV_IS_ERROR(SNVOpen(&record_, sessionHandle_->record, nullptr, 0)));
         if (!record_) return {};
+        EXPECT_EQ(SNVOpenVoiceRequest(record_, kVoice, 16000, "l", nullptr, nullptr), SNV_OK) << record_->log.lastError;
         const std::string name = SNVModuleName(module);
         const std::string inputName = input.string();
-        EXPECT_EQ(SNVSetModularStructure(record_, name.c_str(), name.c_str(),
-                                         module == SNV_TOP ? nullptr : inputName.c_str()),
+        const bool text = module == SNV_TOP || input.extension() == ".txt";
+        EXPECT_EQ(SNVSetModularStructure(record_, text ? "TOP" : name.c_str(), name.c_str(),
+                                         text ? nullptr : inputName.c_str()),
                   SNV_OK);
-        const fs::path tapped = fs::path(testing::TempDir()) / ("golden_" + name + ".out");
+        const fs::path tapped = scratch("golden_" + name + ".out");
         EXPECT_EQ(SNVSetOutputTap(record_, name.c_str(), nullptr, tapped.string().c_str()), SNV_OK)
             << record_->log.lastError;
-        if (module == SNV_TOP) {
-            const std::string text = readFile(input);
-            SNVListAppend(record_->readList, SNVAllocReadElement(text.data(), text.size(), 0, 0, nullptr, 0, 1));
+        if (text) {
+            const std::string content = readFile(input);
+            SNVListAppend(record_->readList, SNVAllocReadElement(content.data(), content.size(), 0, 0, nullptr, 0, 1));
         }
         SNVStartReading(record_);
+        // With TOP as the last module the pipeline is idle after each
+        // paragraph while the text is still being read.
         int passes = 0;
         do {
             EXPECT_EQ(SNVSynthesisPass(record_), SNV_OK) << record_->log.lastError;
-        } while (record_->state != SNV_STATE_IDLE && ++passes < kMaxPasses);
+        } while ((record_->state != SNV_STATE_IDLE || record_->shared.top.textInProgress) && ++passes < kMaxPasses);
         EXPECT_LT(passes, kMaxPasses) << "the case does not end";
         SNVSetOutputTap(record_, name.c_str(), nullptr, nullptr);
-        return readFile(tapped);
+        const std::string output = readFile(tapped);
+        fs::remove(tapped);
+        return output;
     }
 
     SNVSessionHandle* sessionHandle_ = nullptr;

@@ -11,3 +11,6 @@ target_link_libraries(engine_test_language PRIVATE SonTTS6_UTIL)
 add_dependencies(engine_core_record_tests engine_test_language spanish test_voices)
 # The folder tools/ writes the test voices into.
 target_compile_definitions(engine_core_record_tests PRIVATE STTS_TEST_VOICES="${CMAKE_BINARY_DIR}/voices")
+# The golden cases, where the tests are listed (the tests themselves are told
+# by their environment).
+target_compile_definitions(engine_core_record_tests PRIVATE STTS_SOURCE_TESTDATA="${PROJECT_SOURCE_DIR}/testdata")
