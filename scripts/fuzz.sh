@@ -30,6 +30,7 @@ seeds() {
     descriptor_file) ls "$root"/testdata/languages/*.lde "$build"/voices/*.vde "$build"/voices/*.lde ;;
     unit_index) ls "$build"/voices/*.sde ;;
     item_list) ls "$build"/voices/*.epd ;;
+    plain_text) ls "$root"/testdata/golden/top/*.in "$root"/testdata/golden/*/*.txt ;;
   esac
   [ -d "$root/fuzz/seeds/$1" ] && ls "$root/fuzz/seeds/$1"/*
   [ -d "$root/testdata/crashes/$1" ] && ls "$root/testdata/crashes/$1"/*
