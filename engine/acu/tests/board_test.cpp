@@ -3,14 +3,13 @@
 // null wave-out device (paced like a sound card) or on ALSA's "null" PCM.
 // Only lower bounds are asserted on times: a slow machine only adds time.
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 #include "core/stage/channel_records.h"
+#include "event_timeline.h"
 #include "plat/thread.h"
 #include "plat/waveout.h"
 #include "stts.h"
@@ -49,49 +48,21 @@ public:
         } else if (event == TTSEVT_BOOKMARK && param) {
             h.text = reinterpret_cast<const char*>(param);
         }
-        {
-            std::lock_guard<std::mutex> hold(self->lock_);
-            self->heard_.push_back(h);
-        }
-        self->changed_.notify_all();
+        self->heard_.note(h);
         return 0;
     }
-    int64_t now() const {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin_).count();
-    }
+    int64_t now() const { return heard_.now(); }
     // The n-th event with the code, waiting for it at most a few seconds.
     std::optional<Heard> waitFor(uint32_t event, size_t n = 0) {
-        std::unique_lock<std::mutex> hold(lock_);
-        std::optional<Heard> found;
-        changed_.wait_for(hold, 20s, [&] {
-            size_t k = 0;
-            for (const Heard& h : heard_) {
-                if (h.event == event && k++ == n) {
-                    found = h;
-                    return true;
-                }
-            }
-            return false;
-        });
-        return found;
+        return heard_.waitFor([event](const Heard& h) { return h.event == event; }, 20s, n);
     }
     std::vector<Heard> only(uint32_t event) {
-        std::lock_guard<std::mutex> hold(lock_);
-        std::vector<Heard> out;
-        for (const Heard& h : heard_)
-            if (h.event == event) out.push_back(h);
-        return out;
+        return heard_.select([event](const Heard& h) { return h.event == event; });
     }
-    void clear() {
-        std::lock_guard<std::mutex> hold(lock_);
-        heard_.clear();
-    }
+    void clear() { heard_.clear(); }
 
 private:
-    const std::chrono::steady_clock::time_point begin_ = std::chrono::steady_clock::now();
-    std::mutex lock_;
-    std::condition_variable changed_;
-    std::vector<Heard> heard_;
+    acu_test::EventTimeline<Heard> heard_;
 };
 
 // The summed durations of the data blocks heard, and how long the

@@ -2,12 +2,12 @@
 // test plays nothing, so the Notifier's timing is the only clock; the events
 // it raises are noted with the time they came, on whichever thread.
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include "acu/destination.h"
 #include "acu_fixture.h"
+#include "event_timeline.h"
 #include "plat/thread.h"
 
 namespace {
@@ -69,7 +69,6 @@ class AcuRealTimeTest : public AcuChannelTest {
 protected:
     void SetUp() override {
         script = Script{};
-        begin = std::chrono::steady_clock::now();
         AcuChannelTest::SetUp();
         // The Notifier raises and traces from its own thread.
         log.callback = [](uint32_t, const char* message, void* user) {
@@ -88,44 +87,26 @@ protected:
         close();  // the Notifier ends before the fixture goes
     }
 
-    int64_t now() const {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin).count();
-    }
+    int64_t now() const { return timeline.now(); }
     void note(uint32_t event, uintptr_t param) {
         Timed t{event, param, {}, now(), plat::currentThreadId()};
         if (param && (event == TTSEVT_BOOKMARK || event == TTSEVT_TAG)) t.text = reinterpret_cast<const char*>(param);
         std::function<void()> reaction;
         {
             std::lock_guard<std::mutex> hold(lock);
-            timeline.push_back(t);
             if (event == onEvent.code && (onEvent.text.empty() || onEvent.text == t.text)) reaction = onEvent.reaction;
         }
-        changed.notify_all();
+        timeline.note(t);
         if (reaction) reaction();
     }
 
     // The first event with the code (and bookmark name), waiting for it at
     // most a few seconds.
     std::optional<Timed> waitFor(uint32_t code, const std::string& text = "") {
-        std::unique_lock<std::mutex> hold(lock);
-        std::optional<Timed> found;
-        changed.wait_for(hold, 5s, [&] {
-            for (const Timed& t : timeline) {
-                if (t.code == code && (text.empty() || t.text == text)) {
-                    found = t;
-                    return true;
-                }
-            }
-            return false;
-        });
-        return found;
+        return timeline.waitFor([&](const Timed& t) { return t.code == code && (text.empty() || t.text == text); }, 5s);
     }
     std::vector<Timed> seen(uint32_t code) {
-        std::lock_guard<std::mutex> hold(lock);
-        std::vector<Timed> out;
-        for (const Timed& t : timeline)
-            if (t.code == code) out.push_back(t);
-        return out;
+        return timeline.select([code](const Timed& t) { return t.code == code; });
     }
     bool said(const std::string& text) {
         std::lock_guard<std::mutex> hold(lock);
@@ -146,10 +127,8 @@ protected:
     }
     SNVResult bind() { return setAudio(16000, 'l'); }
 
-    std::chrono::steady_clock::time_point begin;
-    std::mutex lock;
-    std::condition_variable changed;
-    std::vector<Timed> timeline;
+    std::mutex lock;  // the messages and the reaction
+    acu_test::EventTimeline<Timed> timeline;
     struct Reaction {
         uint32_t code = ~0u;
         std::string text;
@@ -241,7 +220,6 @@ TEST_F(AcuRealTimeTest, ABlockTheDestinationDidNotTakeRaisesNoEvents) {
         const auto marks = seen(TTSEVT_BOOKMARK);
         ASSERT_EQ(marks.size(), 1u);
         EXPECT_EQ(marks[0].text, "b0");
-        std::lock_guard<std::mutex> hold(lock);
         timeline.clear();
     }
 }
