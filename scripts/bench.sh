@@ -4,7 +4,8 @@
 # fixvox, no audio destination, and Debian's espeak-ng on the same paragraph
 # as a reference line; then, where the listening voice was built, how Pablo
 # reads 20 sentences next to the espeak-ng library (durations, mel-cepstral
-# distance). The figures are printed, never checked; on a busy machine the
+# distance); and how the events of real-time playing follow the sound (the
+# sound board on the null wave-out device). The figures are printed, never checked; on a busy machine the
 # times vary from run to run.
 #
 #   scripts/bench.sh [PRESET]     (default: default)
@@ -13,7 +14,7 @@ cd "$(dirname "$0")/.."
 preset=${1:-default}
 build=build/$preset
 cmake --preset "$preset" >/dev/null
-targets=(speed_bench test_voices)
+targets=(speed_bench playback_bench test_voices)
 # The listening voice and its benchmark exist only where libespeak-ng does.
 cmake --build --preset "$preset" --target help | grep -q '^listening_bench:' && targets+=(listening_voice listening_bench)
 cmake --build --preset "$preset" --target "${targets[@]}" >/dev/null
@@ -57,3 +58,5 @@ if [ -x "$build/bin/listening_bench" ] && [ -d "$build/listening" ]; then
 else
   echo "the listening voice was not built (it needs libespeak-ng-dev and espeak-ng-data)"
 fi
+echo "-- real-time playing: fixvox through SonAudioBoard on the null wave-out device (plays at the sound's pace)"
+STTS_WAVEOUT=null "$build/bin/playback_bench" "$build/voices.ses" 1
