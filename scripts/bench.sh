@@ -5,8 +5,8 @@
 # as a reference line; then, where the listening voice was built, how Pablo
 # reads 20 sentences next to the espeak-ng library (durations, mel-cepstral
 # distance); and how the events of real-time playing follow the sound (the
-# sound board on the null wave-out device). The figures are printed, never checked; on a busy machine the
-# times vary from run to run.
+# sound board on the null wave-out device). The figures are printed, never
+# checked; on a busy machine the times vary from run to run.
 #
 #   scripts/bench.sh [PRESET]     (default: default)
 set -euo pipefail
