@@ -84,7 +84,8 @@ protected:
         ch().destination.sleep = [](uint32_t ms) { plat::sleepMs(ms); };
     }
     void TearDown() override {
-        close();  // the Notifier ends before the fixture goes
+        release.set();  // a callback still held, after a failed check
+        close();        // the Notifier ends before the fixture goes
     }
 
     int64_t now() const { return timeline.now(); }
@@ -129,6 +130,9 @@ protected:
 
     std::mutex lock;  // the messages and the reaction
     acu_test::EventTimeline<Timed> timeline;
+    std::mutex drive;                  // what the runtime drives the channel under
+    plat::Event rebound{true, false};  // set by a callback that rebound the audio
+    plat::Event release{true, false};  // lets a callback go that the test holds on the Notifier
     struct Reaction {
         uint32_t code = ~0u;
         std::string text;
@@ -231,15 +235,14 @@ TEST_F(AcuRealTimeTest, ABlockTheDestinationDidNotTakeRaisesNoEvents) {
 TEST_F(AcuRealTimeTest, ABlockThatFindsTheQueueFullIsNotSent) {
     ch().queueSlots = 2;
     ASSERT_EQ(bind(), SNV_OK);
-    plat::Event started(true, false);
-    react(TTSEVT_AUDIOSTART, "", [&started] { started.wait(10000); });
+    react(TTSEVT_AUDIOSTART, "", [this] { release.wait(10000); });
     ASSERT_EQ(feedBlocks(0, 3), SNV_OK);
     EXPECT_EQ(script.putCalls, 2u) << "the third block never reaches the destination";
     EXPECT_FALSE(ch().ready);
     const auto notSent = seen(TTSEVT_NOTSENT);
     ASSERT_EQ(notSent.size(), 1u);
     EXPECT_EQ(notSent[0].param, 0u);
-    started.set();
+    release.set();
     ASSERT_EQ(flush(), SNV_OK);
     ASSERT_TRUE(waitFor(TTSEVT_ENDOFSPEECH));
     EXPECT_EQ(seen(TTSEVT_DATA).size(), 2u);
@@ -345,10 +348,10 @@ TEST_F(AcuRealTimeTest, TheNotifiersOwnCallbackMayStopOrRebind) {
     EXPECT_EQ(seen(TTSEVT_ENDOFSPEECH).size(), 1u);
 
     // The runtime drives the channel under one lock, which the callback
-    // takes too when it changes the audio.
-    std::mutex drive;
-    plat::Event rebound(true, false);
-    react(TTSEVT_ENDOFSPEECH, "", [this, &rebound, &drive] {
+    // takes too when it changes the audio. Both belong to the fixture: the
+    // callback still uses them after the test has seen the rebinding, until
+    // the channel's close joins the Notifier it ran on.
+    react(TTSEVT_ENDOFSPEECH, "", [this] {
         std::lock_guard<std::mutex> hold(drive);
         EXPECT_EQ(bind(), SNV_OK);
         rebound.set();
@@ -369,13 +372,12 @@ TEST_F(AcuRealTimeTest, TheNotifiersOwnCallbackMayStopOrRebind) {
 // the callback returns.
 TEST_F(AcuRealTimeTest, AStopWaitsForABusyNotifierOnlyAWhile) {
     ASSERT_EQ(bind(), SNV_OK);
-    plat::Event stopDone(true, false);
-    react(TTSEVT_BOOKMARK, "b0", [&stopDone] { stopDone.wait(10000); });
+    react(TTSEVT_BOOKMARK, "b0", [this] { release.wait(10000); });
     ASSERT_EQ(feedBlocks(0, 2), SNV_OK);
     ASSERT_TRUE(waitFor(TTSEVT_BOOKMARK));
     EXPECT_EQ(AcuResetChan(&ch()), SNV_OK);
     EXPECT_TRUE(said("AcuResetChan: time-out waiting for the Notifier"));
-    stopDone.set();
+    release.set();
     ASSERT_TRUE(waitFor(TTSEVT_ENDOFSPEECH));
     EXPECT_EQ(seen(TTSEVT_BOOKMARK).size(), 1u);
 }
