@@ -15,13 +15,14 @@
 #include <string>
 #include <vector>
 #include "core/stage/channel_records.h"  // the block a data event carries: no public header has it yet
+#include "fixvox_reader.h"
 #include "stts.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr uint32_t kRate = 16000;
+constexpr const char* kProgram = "playback_bench";
 
 const char* const kMarkedText =
     "<speak version='1.0' xml:lang='es'>El tren de las ocho y media sali\xC3\xB3 de la estaci\xC3\xB3n "
@@ -102,23 +103,17 @@ void report(int n, const Run& run) {
         found ? sum / found : 0.0, latest, run.notSent);
 }
 
-int fail(const char* what, ttsHandleType handle, SNVResult r) {
-    std::fprintf(stderr, "playback_bench: %s failed (error 0x%08X): %s", what, static_cast<unsigned>(r),
-                 handle ? ttsGetError(handle) : "\n");
-    return 1;
-}
-
 int playRuns(ttsHandleType instance, int runs) {
     for (int n = 1; n <= runs; ++n) {
         Run run;
         if (SNVResult r = ttsRegisterCallback(instance, reinterpret_cast<void*>(&onEvent),
                                               reinterpret_cast<intptr_t>(&run), TTS_CALLBACK_FUNCTION)) {
-            return fail("registering the callback", instance, r);
+            return bench::fail(kProgram, "registering the callback", instance, r);
         }
         run.start = Clock::now();
         if (SNVResult r = ttsRead(instance, kMarkedText, TTS_INPUT_BUFFER, TTS_CODING_UTF8, TTS_READING_SSML,
                                   TTS_PROCESSING_BLOCKING)) {
-            return fail("reading", instance, r);
+            return bench::fail(kProgram, "reading", instance, r);
         }
         std::lock_guard<std::mutex> hold(run.lock);
         report(n, run);
@@ -132,29 +127,12 @@ int main(int argc, char** argv) {
     const char* source = argc > 1 ? argv[1] : BENCH_SESSION;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
     setenv("STTS_WAVEOUT", "null", 0);
-    ttsHandleType session = nullptr;
-    if (SNVResult r = ttsNewSession(&session, source)) {
-        std::fprintf(stderr, "playback_bench: no session from %s (error 0x%08X)\n", source, static_cast<unsigned>(r));
-        return 1;
+    bench::FixvoxReader reader(kProgram);
+    if (int status = reader.open(source)) return status;
+    if (SNVResult r = ttsSetAudio(reader.instance(), "SonAudioBoard", "", "l", 0)) {
+        return bench::fail(kProgram, "binding SonAudioBoard", reader.instance(), r);
     }
-    int status = 0;
-    ttsHandleType instance = nullptr;
-    ttsHandleType voice = nullptr;
-    if (SNVResult r = ttsNewInstance(&instance, session, nullptr)) {
-        status = fail("opening an instance", session, r);
-    } else if (SNVResult v = ttsNewVoice(&voice, instance, "fixvox", kRate, "l")) {
-        status = fail("opening fixvox", instance, v);
-    } else if (SNVResult a = ttsActivateVoice(voice)) {
-        status = fail("activating fixvox", instance, a);
-    } else if (SNVResult s = ttsSetAudio(instance, "SonAudioBoard", "", "l", 0)) {
-        status = fail("binding SonAudioBoard", instance, s);
-    } else {
-        std::printf("playback_bench: fixvox, %u Hz linear, SonAudioBoard on wave-out device \"%s\", %d runs\n", kRate,
-                    std::getenv("STTS_WAVEOUT"), runs);
-        status = playRuns(instance, runs > 0 ? runs : 1);
-    }
-    if (voice) ttsDeleteVoice(voice);
-    if (instance) ttsDeleteInstance(instance);
-    ttsDeleteSession(session);
-    return status;
+    std::printf("playback_bench: fixvox, %u Hz linear, SonAudioBoard on wave-out device \"%s\", %d runs\n",
+                bench::kRate, std::getenv("STTS_WAVEOUT"), runs);
+    return playRuns(reader.instance(), runs > 0 ? runs : 1);
 }

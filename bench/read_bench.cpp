@@ -8,13 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include "core/stage/channel_records.h"  // the block a data event carries: no public header has it yet
+#include "fixvox_reader.h"
 #include "stts.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr uint32_t kRate = 16000;
+constexpr const char* kProgram = "read_bench";
 constexpr uint32_t kBytesPerSample = 2;  // linear coding
 constexpr uint32_t kInputBuffer = 1, kCodingUtf8 = 4, kReadingDefault = 0, kBlocking = 2;
 
@@ -50,29 +51,23 @@ int32_t TTSAPI onEvent(uint32_t event, uintptr_t param, intptr_t user) {
 
 double milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-int fail(const char* what, ttsHandleType handle, SNVResult r) {
-    std::fprintf(stderr, "read_bench: %s failed (error 0x%08X): %s", what, static_cast<unsigned>(r),
-                 handle ? ttsGetError(handle) : "\n");
-    return 1;
-}
-
 int readTimes(ttsHandleType instance, int runs) {
     for (int n = 0; n < runs; ++n) {
         Run run;
         if (SNVResult r = ttsRegisterCallback(instance, reinterpret_cast<void*>(&onEvent),
                                               reinterpret_cast<intptr_t>(&run), TTS_CALLBACK_FUNCTION)) {
-            return fail("registering the callback", instance, r);
+            return bench::fail(kProgram, "registering the callback", instance, r);
         }
         run.start = Clock::now();
         if (SNVResult r = ttsRead(instance, kParagraph, kInputBuffer, kCodingUtf8, kReadingDefault, kBlocking)) {
-            return fail("reading", instance, r);
+            return bench::fail(kProgram, "reading", instance, r);
         }
         const double elapsed = milliseconds(Clock::now() - run.start);
         if (!run.gotData) {
             std::printf("run %d: %.1f ms, no audio came out (the pipeline makes no samples yet)\n", n + 1, elapsed);
             continue;
         }
-        const double audio = 1000.0 * static_cast<double>(run.bytes) / (kRate * kBytesPerSample);
+        const double audio = 1000.0 * static_cast<double>(run.bytes) / (bench::kRate * kBytesPerSample);
         std::printf(
             "run %d: %.1f ms for %.1f ms of audio in %u blocks: real-time factor %.4f, "
             "first data after %.1f ms\n",
@@ -86,26 +81,8 @@ int readTimes(ttsHandleType instance, int runs) {
 int main(int argc, char** argv) {
     const char* source = argc > 1 ? argv[1] : BENCH_SESSION;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
-    ttsHandleType session = nullptr;
-    if (SNVResult r = ttsNewSession(&session, source)) {
-        std::fprintf(stderr, "read_bench: no session from %s (error 0x%08X)\n", source, static_cast<unsigned>(r));
-        return 1;
-    }
-    int status = 0;
-    ttsHandleType instance = nullptr;
-    ttsHandleType voice = nullptr;
-    if (SNVResult r = ttsNewInstance(&instance, session, nullptr)) {
-        status = fail("opening an instance", session, r);
-    } else if (SNVResult v = ttsNewVoice(&voice, instance, "fixvox", kRate, "l")) {
-        status = fail("opening fixvox", instance, v);
-    } else if (SNVResult a = ttsActivateVoice(voice)) {
-        status = fail("activating fixvox", instance, a);
-    } else {
-        std::printf("read_bench: fixvox, %u Hz linear, no destination, %d runs\n", kRate, runs);
-        status = readTimes(instance, runs > 0 ? runs : 1);
-    }
-    if (voice) ttsDeleteVoice(voice);
-    if (instance) ttsDeleteInstance(instance);
-    ttsDeleteSession(session);
-    return status;
+    bench::FixvoxReader reader(kProgram);
+    if (int status = reader.open(source)) return status;
+    std::printf("read_bench: fixvox, %u Hz linear, no destination, %d runs\n", bench::kRate, runs);
+    return readTimes(reader.instance(), runs > 0 ? runs : 1);
 }

@@ -1,0 +1,57 @@
+// What the reading benchmarks share: an instance of a session that reads
+// with the test voice fixvox at 16000 Hz linear, and how a failure is told.
+#pragma once
+#include <cstdio>
+#include "stts.h"
+
+namespace bench {
+
+constexpr uint32_t kRate = 16000;
+
+// Prints "<program>: <what> failed" with the code and the engine's last error
+// of the handle; 1, for the program's status.
+inline int fail(const char* program, const char* what, ttsHandleType handle, SNVResult r) {
+    std::fprintf(stderr, "%s: %s failed (error 0x%08X): %s", program, what, static_cast<unsigned>(r),
+                 handle ? ttsGetError(handle) : "\n");
+    return 1;
+}
+
+// A session from source with an instance that reads with fixvox; what was
+// opened is closed when the reader goes.
+class FixvoxReader {
+public:
+    explicit FixvoxReader(const char* program) : program_(program) {}
+    ~FixvoxReader() {
+        if (voice_) ttsDeleteVoice(voice_);
+        if (instance_) ttsDeleteInstance(instance_);
+        if (session_) ttsDeleteSession(session_);
+    }
+    FixvoxReader(const FixvoxReader&) = delete;
+    FixvoxReader& operator=(const FixvoxReader&) = delete;
+
+    // 0 once the instance reads with fixvox, else the status to exit with.
+    int open(const char* source) {
+        if (SNVResult r = ttsNewSession(&session_, source)) {
+            std::fprintf(stderr, "%s: no session from %s (error 0x%08X)\n", program_, source,
+                         static_cast<unsigned>(r));
+            return 1;
+        }
+        if (SNVResult r = ttsNewInstance(&instance_, session_, nullptr)) {
+            return fail(program_, "opening an instance", session_, r);
+        }
+        if (SNVResult r = ttsNewVoice(&voice_, instance_, "fixvox", kRate, "l")) {
+            return fail(program_, "opening fixvox", instance_, r);
+        }
+        if (SNVResult r = ttsActivateVoice(voice_)) return fail(program_, "activating fixvox", instance_, r);
+        return 0;
+    }
+    ttsHandleType instance() const { return instance_; }
+
+private:
+    const char* program_;
+    ttsHandleType session_ = nullptr;
+    ttsHandleType instance_ = nullptr;
+    ttsHandleType voice_ = nullptr;
+};
+
+}  // namespace bench
