@@ -18,10 +18,12 @@
 #include <vector>
 #include "mel_distance.h"
 #include "stts.h"
+#include "voice_reader.h"
 #include "voicebuild.h"
 
 namespace {
 
+constexpr const char* kProgram = "listening_bench";
 constexpr const char* kVoice = "Pablo";
 constexpr const char* kSpanishVoice = "es";
 
@@ -68,48 +70,20 @@ int32_t TTSAPI takeBlock(uint32_t event, uintptr_t param, intptr_t user) {
     return 0;
 }
 
-// An instance with Pablo active, 16000 Hz linear, no audio destination.
-class Reader {
-public:
-    explicit Reader(const char* source) {
-        if (SNVResult r = ttsNewSession(&session_, source)) {
-            std::fprintf(stderr, "listening_bench: no session from %s (error 0x%08X)\n", source, unsigned{r});
-            return;
-        }
-        ok_ = check("opening an instance", ttsNewInstance(&instance_, session_, nullptr)) &&
-              check("opening the voice", ttsNewVoice(&voice_, instance_, kVoice, bench::kMelRate, TTS_AUDIO_LINEAR)) &&
-              check("activating the voice", ttsActivateVoice(voice_));
+// Our reading of a text with the voice of the reader, no audio destination.
+bool readWith(const bench::VoiceReader& reader, const char* text, std::vector<int16_t>* samples) {
+    samples->clear();
+    ttsHandleType instance = reader.instance();
+    if (SNVResult r = ttsRegisterCallback(instance, reinterpret_cast<void*>(&takeBlock),
+                                          reinterpret_cast<intptr_t>(samples), TTS_CALLBACK_FUNCTION)) {
+        return !bench::fail(kProgram, "registering the callback", instance, r);
     }
-    ~Reader() {
-        if (voice_) ttsDeleteVoice(voice_);
-        if (instance_) ttsDeleteInstance(instance_);
-        if (session_) ttsDeleteSession(session_);
+    if (SNVResult r =
+            ttsRead(instance, text, TTS_INPUT_BUFFER, TTS_CODING_UTF8, TTS_READING_DEFAULT, TTS_PROCESSING_BLOCKING)) {
+        return !bench::fail(kProgram, "reading", instance, r);
     }
-    Reader(const Reader&) = delete;
-    Reader& operator=(const Reader&) = delete;
-
-    bool ok() const { return ok_; }
-
-    bool read(const char* text, std::vector<int16_t>* samples) {
-        samples->clear();
-        return check("registering the callback",
-                     ttsRegisterCallback(instance_, reinterpret_cast<void*>(&takeBlock),
-                                         reinterpret_cast<intptr_t>(samples), TTS_CALLBACK_FUNCTION)) &&
-               check("reading", ttsRead(instance_, text, TTS_INPUT_BUFFER, TTS_CODING_UTF8, TTS_READING_DEFAULT,
-                                        TTS_PROCESSING_BLOCKING));
-    }
-
-private:
-    bool check(const char* what, SNVResult r) {
-        if (r == TTS_OK) return true;
-        std::fprintf(stderr, "listening_bench: %s failed (error 0x%08X): %s", what, unsigned{r},
-                     instance_ ? ttsGetError(instance_) : "\n");
-        return false;
-    }
-
-    ttsHandleType session_ = nullptr, instance_ = nullptr, voice_ = nullptr;
-    bool ok_ = false;
-};
+    return true;
+}
 
 // ---- the other synthesizer ------------------------------------------------
 
@@ -188,13 +162,14 @@ void printRow(const char* label, const Row& r, const char* text) {
 
 int main(int argc, char** argv) {
     const char* source = argc > 1 ? argv[1] : BENCH_LISTENING_SESSION;
-    Reader reader(source);
+    bench::VoiceReader reader(kProgram, kVoice);
+    if (int status = reader.open(source)) return status;
     Speaker speaker;
-    if (!reader.ok() || !speaker.ok()) return 1;
+    if (!speaker.ok()) return 1;
 
     std::vector<std::vector<int16_t>> ours(kCount), other(kCount);
     for (size_t i = 0; i < kCount; ++i) {
-        if (!reader.read(kSentences[i], &ours[i]) || !speaker.speak(kSentences[i], &other[i])) return 1;
+        if (!readWith(reader, kSentences[i], &ours[i]) || !speaker.speak(kSentences[i], &other[i])) return 1;
     }
     std::vector<std::vector<bench::Cepstrum>> ourCepstra(kCount), otherCepstra(kCount);
     for (size_t i = 0; i < kCount; ++i) {

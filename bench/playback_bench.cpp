@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 #include "core/stage/channel_records.h"  // the block a data event carries: no public header has it yet
-#include "fixvox_reader.h"
 #include "stts.h"
+#include "voice_reader.h"
 
 namespace {
 
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
     const char* source = argc > 1 ? argv[1] : BENCH_SESSION;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
     setenv("STTS_WAVEOUT", "null", 0);
-    bench::FixvoxReader reader(kProgram);
+    bench::VoiceReader reader(kProgram, "fixvox");
     if (int status = reader.open(source)) return status;
     if (SNVResult r = ttsSetAudio(reader.instance(), "SonAudioBoard", "", "l", 0)) {
         return bench::fail(kProgram, "binding SonAudioBoard", reader.instance(), r);

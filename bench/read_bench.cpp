@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include "core/stage/channel_records.h"  // the block a data event carries: no public header has it yet
-#include "fixvox_reader.h"
 #include "stts.h"
+#include "voice_reader.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ int readTimes(ttsHandleType instance, int runs) {
 int main(int argc, char** argv) {
     const char* source = argc > 1 ? argv[1] : BENCH_SESSION;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
-    bench::FixvoxReader reader(kProgram);
+    bench::VoiceReader reader(kProgram, "fixvox");
     if (int status = reader.open(source)) return status;
     std::printf("read_bench: fixvox, %u Hz linear, no destination, %d runs\n", bench::kRate, runs);
     return readTimes(reader.instance(), runs > 0 ? runs : 1);

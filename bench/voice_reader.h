@@ -1,5 +1,5 @@
 // What the reading benchmarks share: an instance of a session that reads
-// with the test voice fixvox at 16000 Hz linear, and how a failure is told.
+// with one voice at 16000 Hz linear, and how a failure is told.
 #pragma once
 #include <cstdio>
 #include "stts.h"
@@ -16,39 +16,39 @@ inline int fail(const char* program, const char* what, ttsHandleType handle, SNV
     return 1;
 }
 
-// A session from source with an instance that reads with fixvox; what was
-// opened is closed when the reader goes.
-class FixvoxReader {
+// A session from source with an instance that reads with the voice; what
+// was opened is closed when the reader goes.
+class VoiceReader {
 public:
-    explicit FixvoxReader(const char* program) : program_(program) {}
-    ~FixvoxReader() {
+    VoiceReader(const char* program, const char* voice) : program_(program), voiceName_(voice) {}
+    ~VoiceReader() {
         if (voice_) ttsDeleteVoice(voice_);
         if (instance_) ttsDeleteInstance(instance_);
         if (session_) ttsDeleteSession(session_);
     }
-    FixvoxReader(const FixvoxReader&) = delete;
-    FixvoxReader& operator=(const FixvoxReader&) = delete;
+    VoiceReader(const VoiceReader&) = delete;
+    VoiceReader& operator=(const VoiceReader&) = delete;
 
-    // 0 once the instance reads with fixvox, else the status to exit with.
+    // 0 once the instance reads with the voice, else the status to exit with.
     int open(const char* source) {
         if (SNVResult r = ttsNewSession(&session_, source)) {
-            std::fprintf(stderr, "%s: no session from %s (error 0x%08X)\n", program_, source,
-                         static_cast<unsigned>(r));
+            std::fprintf(stderr, "%s: no session from %s (error 0x%08X)\n", program_, source, static_cast<unsigned>(r));
             return 1;
         }
         if (SNVResult r = ttsNewInstance(&instance_, session_, nullptr)) {
             return fail(program_, "opening an instance", session_, r);
         }
-        if (SNVResult r = ttsNewVoice(&voice_, instance_, "fixvox", kRate, "l")) {
-            return fail(program_, "opening fixvox", instance_, r);
+        if (SNVResult r = ttsNewVoice(&voice_, instance_, voiceName_, kRate, "l")) {
+            return fail(program_, "opening the voice", instance_, r);
         }
-        if (SNVResult r = ttsActivateVoice(voice_)) return fail(program_, "activating fixvox", instance_, r);
+        if (SNVResult r = ttsActivateVoice(voice_)) return fail(program_, "activating the voice", instance_, r);
         return 0;
     }
     ttsHandleType instance() const { return instance_; }
 
 private:
     const char* program_;
+    const char* voiceName_;
     ttsHandleType session_ = nullptr;
     ttsHandleType instance_ = nullptr;
     ttsHandleType voice_ = nullptr;
