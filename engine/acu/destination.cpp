@@ -1,5 +1,4 @@
 #include "acu/destination.h"
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -84,10 +83,7 @@ SNVResult startNotifier(AcuChannelType* ch) {
     SNVResult r = SNV_OK;
     ch->notifier = acu::Notifier::start(ch, ch->queueSlots, &r);
     if (r) return r;
-    if (ch->shared) {
-        std::atomic_ref<uint8_t>(ch->shared->acu.realTime).store(1);
-        std::atomic_ref<uint64_t>(ch->shared->acu.notifierThread).store(ch->notifier->threadId());
-    }
+    if (ch->shared) AcuShareNotifier(ch->shared->acu, ch->notifier->threadId());
     return SNV_OK;
 }
 
@@ -96,10 +92,7 @@ SNVResult startNotifier(AcuChannelType* ch) {
 // be that thread: it then goes on alone and is joined at the latest when the
 // channel closes.
 void releaseNotifier(AcuChannelType* ch) {
-    if (ch->shared) {
-        std::atomic_ref<uint8_t>(ch->shared->acu.realTime).store(0);
-        std::atomic_ref<uint64_t>(ch->shared->acu.notifierThread).store(0);
-    }
+    if (ch->shared) AcuShareNotifier(ch->shared->acu, 0);
     auto& retired = ch->retiredNotifiers;
     std::erase_if(retired, [](const std::unique_ptr<acu::Notifier>& n) { return n->finished(); });
     if (!ch->notifier) return;

@@ -125,7 +125,7 @@ bool Notifier::State::idleRound() {
     if (!trace("* NOTIFIER: IDLE\n")) return false;
     AcuQueuedBlock first;
     if (SNVRequestTest(request, kNotifierData) && !paused && queue.peek(&first)) {
-        std::atomic_ref<uint32_t>(ch->shared->acu.sequence).store(first.sequence);
+        AcuShareSequence(ch->shared->acu, first.sequence);
         SNVRequestClear(request, kNotifierData);
         origin = static_cast<int64_t>(plat::clockMs());
         status = Status::Playing;
@@ -162,7 +162,7 @@ bool Notifier::State::playingRound() {
         return trace("* AUDIO: events underrun...\n");
     }
     if (origin - static_cast<int64_t>(plat::clockMs()) < 1) {
-        std::atomic_ref<uint32_t>(ch->shared->acu.sequence).store(oldest.sequence);
+        AcuShareSequence(ch->shared->acu, oldest.sequence);
         if (ending()) return false;
         AcuDeliverTags(ch, oldest.block.tags);
         queue.get(&oldest);

@@ -114,10 +114,9 @@ SNVResult TTSAPI ttsGetPromptID(ttsHandleType handle, uint32_t* sequence, int32_
         return SNV_OK;
     }
     const SNVStageShared& shared = instance->engine->shared;
-    const uint64_t notifier = std::atomic_ref<uint64_t>(const_cast<uint64_t&>(shared.acu.notifierThread)).load();
+    const uint64_t notifier = AcuSharedNotifierThread(shared.acu);
     const bool onNotifier = notifier && notifier == plat::currentThreadId();
-    *sequence =
-        onNotifier ? std::atomic_ref<uint32_t>(const_cast<uint32_t&>(shared.acu.sequence)).load() : shared.top.sequence;
+    *sequence = onNotifier ? AcuSharedSequence(shared.acu) : shared.top.sequence;
     return SNV_OK;
 }
 

@@ -19,9 +19,7 @@ struct ThreadState {
     bool passAllowed = true;  // the destination takes data
 };
 
-bool realTime(const SNVInstanceRecord* engine) {
-    return std::atomic_ref<uint8_t>(const_cast<uint8_t&>(engine->shared.acu.realTime)).load() != 0;
-}
+bool realTime(const SNVInstanceRecord* engine) { return AcuSharedRealTime(engine->shared.acu); }
 
 // A paused real-time destination takes no blocks until it resumes: passes
 // wait, rather than hand it blocks that it would have to drop.

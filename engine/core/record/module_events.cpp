@@ -1,6 +1,5 @@
 // The module event callback: every channel raises its events here, and they
 // reach the instance callback, tag strings split per tag.
-#include <atomic>
 #include <cstring>
 #include <string>
 #include "core/record/instance.h"
@@ -62,8 +61,8 @@ int32_t SNVModuleEventCallback(uint32_t event, uintptr_t param, void* user) {
             SNVForwardEvent(record, TTSEVT_SENTENCE, 0);
             // A real-time destination's Notifier keeps the sequence of the
             // block playing itself.
-            if (!std::atomic_ref<uint8_t>(record->shared.acu.realTime).load()) {
-                record->shared.acu.sequence = record->shared.top.sequence;
+            if (!AcuSharedRealTime(record->shared.acu)) {
+                AcuShareSequence(record->shared.acu, record->shared.top.sequence);
             }
             break;
         case TTSEVT_ENDOFSPEECH: endOfSpeech(record); break;

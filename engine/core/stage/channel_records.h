@@ -224,6 +224,26 @@ struct AcuChannelShared {
     uint32_t sampleRate;
 };
 
+// The fields a real-time destination's Notifier shares with other threads,
+// read and written atomically.
+inline bool AcuSharedRealTime(const AcuChannelShared& acu) {
+    return std::atomic_ref<uint8_t>(const_cast<uint8_t&>(acu.realTime)).load() != 0;
+}
+inline uint64_t AcuSharedNotifierThread(const AcuChannelShared& acu) {
+    return std::atomic_ref<uint64_t>(const_cast<uint64_t&>(acu.notifierThread)).load();
+}
+inline uint32_t AcuSharedSequence(const AcuChannelShared& acu) {
+    return std::atomic_ref<uint32_t>(const_cast<uint32_t&>(acu.sequence)).load();
+}
+inline void AcuShareSequence(AcuChannelShared& acu, uint32_t sequence) {
+    std::atomic_ref<uint32_t>(acu.sequence).store(sequence);
+}
+// A Notifier's thread (0: none); the destination is real-time while it has one.
+inline void AcuShareNotifier(AcuChannelShared& acu, uint64_t thread) {
+    std::atomic_ref<uint8_t>(acu.realTime).store(thread != 0);
+    std::atomic_ref<uint64_t>(acu.notifierThread).store(thread);
+}
+
 struct SNVStageShared {
     SNVChannelEvents events;
     TopChannelShared top;
