@@ -35,9 +35,9 @@ else
 fi
 rm -f "$speech"
 # The events go to a file beside the sound; their total is shown.
-"$build/bin/sttsread" "${voice[@]}" --out "$speech" --text "$text" "$@" >"$build/speech.events"
+"$build/bin/sttsread" "${voice[@]}" --events --out "$speech" --text "$text" "$@" >"$build/speech.events"
 tail -n 1 "$build/speech.events"
 echo "$speech"
 if [ -n "$play" ]; then
-    "$build/bin/sttsread" "${voice[@]}" --play --text "$text" "$@" >"$build/play.events"
+    "$build/bin/sttsread" "${voice[@]}" --events --play --text "$text" "$@" >"$build/play.events"
 fi

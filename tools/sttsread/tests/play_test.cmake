@@ -13,7 +13,7 @@ set(wav ${WORK}/out.wav)
 file(REMOVE ${wav})
 set(ENV{STTS_WAVEOUT} null)
 string(TIMESTAMP started "%s" UTC)
-execute_process(COMMAND ${STTSREAD} --session ${SESSION} --voice fixvox --out ${wav} --play
+execute_process(COMMAND ${STTSREAD} --session ${SESSION} --voice fixvox --out ${wav} --play --events
                         --text "Hola, buenos dias. El tren sale a las ocho."
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 string(TIMESTAMP ended "%s" UTC)
@@ -23,7 +23,7 @@ endif()
 if(NOT EXISTS ${wav})
   fail("no sound file")
 endif()
-string(REGEX MATCHALL "end of speech: 0\ntotal: [0-9]+ bytes, [0-9]+ ms\n" reads "${out}")
+string(REGEX MATCHALL "end of speech\ntotal: [0-9]+ bytes, [0-9]+ ms\n" reads "${out}")
 list(LENGTH reads count)
 if(NOT count EQUAL 2)
   fail("${count} reads ended with their total, not 2")

@@ -1,0 +1,94 @@
+// What a reading's events show: on request every event with its content on
+// standard output; always the errors on standard error, and a progress line
+// there for a long text when standard error is a terminal.
+//
+// The events arrive on the engine's threads (the synthesis thread, or the
+// Notifier of a real-time destination) while the main thread waits; what
+// both sides read is atomic or held under the output lock.
+#ifndef STTSREAD_EVENTS_H
+#define STTSREAD_EVENTS_H
+
+#include <iconv.h>
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include "stts.h"
+
+namespace sttsread {
+
+// The engine's 8-bit text (Latin-1, the euro sign at 0x80) in the coding of
+// the locale's character type. A locale that names no coding (C, POSIX)
+// gets UTF-8, the coding sttsread reads its --text in.
+class LocaleText {
+public:
+    LocaleText();
+    LocaleText(const LocaleText&) = delete;
+    LocaleText& operator=(const LocaleText&) = delete;
+    ~LocaleText();
+    std::string operator()(std::string_view engineText);
+
+private:
+    iconv_t fromUtf8_;  // (iconv_t)-1 when the locale's coding is UTF-8
+};
+
+// Wakes the main thread from its wait for the end of a reading.
+class Waker {
+public:
+    Waker();
+    Waker(const Waker&) = delete;
+    Waker& operator=(const Waker&) = delete;
+    ~Waker();
+    void wake();
+    // Waits until woken or for at most milliseconds.
+    void wait(int milliseconds);
+
+private:
+    int descriptor_;
+};
+
+class ReadingEvents {
+public:
+    // textSize: the bytes of the text, to decide whether it is long.
+    ReadingEvents(bool printEvents, uint64_t textSize, Waker* waker);
+
+    // The instance whose phoneme names the phoneme events print.
+    void setInstance(ttsHandleType instance) { instance_ = instance; }
+    // A new read of the text (into the next destination) starts.
+    void restart();
+    // Prints the audio total of the read with --events, and ends the
+    // progress line.
+    void finish();
+    bool errorSeen() const { return errors_.load() != 0; }
+    // How many error events have come so far.
+    uint32_t errorCount() const { return errors_.load(); }
+
+    static int32_t TTSAPI callback(uint32_t event, uintptr_t param, intptr_t user);
+
+private:
+    void onEvent(uint32_t event, uintptr_t param);
+    void printEvent(uint32_t event, uintptr_t param);
+    std::string phonemes(const void* list);
+    void showProgress(bool newSentence);
+
+    const bool printEvents_;
+    const bool showProgress_;
+    Waker* waker_;
+    ttsHandleType instance_ = nullptr;
+    std::atomic<uint32_t> errors_{0};
+
+    std::mutex output_;  // guards what follows and the lines written
+    LocaleText localeText_;
+    std::map<uint32_t, std::string> phonemeNames_;  // by IPA code
+    uint64_t bytes_ = 0;
+    uint64_t milliseconds_ = 0;
+    uint32_t sentences_ = 0;
+    uint64_t shownSeconds_ = 0;
+    bool progressShown_ = false;
+};
+
+}  // namespace sttsread
+
+#endif

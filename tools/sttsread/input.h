@@ -1,0 +1,54 @@
+// The text sttsread reads, as ttsRead takes it: a buffer, or the name of a
+// file (standard input and other streams are copied into a temporary file
+// first, since the engine maps the files it reads).
+#ifndef STTSREAD_INPUT_H
+#define STTSREAD_INPUT_H
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include "options.h"
+
+namespace sttsread {
+
+// True when a text starts, after a byte-order mark and blanks, with
+// "<?xml" or "<speak": an SSML document. UTF-16 in either byte order is
+// recognised with or without its mark.
+bool startsAsSsml(std::string_view head);
+
+class TextInput {
+public:
+    TextInput() = default;
+    TextInput(const TextInput&) = delete;
+    TextInput& operator=(const TextInput&) = delete;
+    ~TextInput();
+
+    // Makes the text of the request ready; 0, or 1 after saying why not.
+    int open(const Request& request);
+
+    const void* text() const { return text_; }
+    uint32_t inputType() const { return inputType_; }
+    uint32_t coding() const { return coding_; }
+    uint32_t readingMode() const { return readingMode_; }
+    // The text's size in bytes, 0 when unknown (an address).
+    uint64_t size() const { return size_; }
+    // What the text is called in messages.
+    const std::string& name() const { return name_; }
+
+private:
+    int copyStream(const char* name);
+    std::string head() const;
+
+    const void* text_ = nullptr;
+    uint32_t inputType_ = TTS_INPUT_BUFFER;
+    uint32_t coding_ = TTS_CODING_UTF8;
+    uint32_t readingMode_ = TTS_READING_DEFAULT;
+    uint64_t size_ = 0;
+    std::string name_;
+    std::string path_;       // the file ttsRead opens
+    std::string temporary_;  // a copy of a stream, removed with this input
+};
+
+}  // namespace sttsread
+
+#endif

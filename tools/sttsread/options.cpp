@@ -1,0 +1,211 @@
+#include "options.h"
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string_view>
+
+namespace sttsread {
+
+namespace {
+
+// The options that take a value, with what the value is called.
+const char* valueOf(std::string_view option) {
+    static const std::map<std::string_view, const char*> kValues = {
+        {"--session", "a file name"}, {"--text", "a text"},          {"--file", "a file name"},
+        {"--voice", "a voice name"},  {"--rate", "a sample rate"},   {"--coding", "a coding"},
+        {"--out", "a file name"},     {"--speed", "a number"},       {"--pitch", "a number"},
+        {"--volume", "a number"},     {"--param", "KEYWORD=VALUE"},
+    };
+    const auto found = kValues.find(option);
+    return found == kValues.end() ? nullptr : found->second;
+}
+
+bool parseRate(const char* text, uint32_t* rate) {
+    if (!*text || std::strspn(text, "0123456789") != std::strlen(text)) return false;
+    errno = 0;
+    const unsigned long long value = std::strtoull(text, nullptr, 10);
+    if (errno == ERANGE || value == 0 || value > UINT32_MAX) return false;
+    *rate = static_cast<uint32_t>(value);
+    return true;
+}
+
+bool parseNumber(const char* text, int32_t* number) {
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text, &end, 10);
+    if (!*text || *end || errno == ERANGE || value < INT32_MIN || value > INT32_MAX) return false;
+    *number = static_cast<int32_t>(value);
+    return true;
+}
+
+bool isCoding(std::string_view coding) {
+    return coding == TTS_AUDIO_LINEAR || coding == TTS_AUDIO_ALAW || coding == TTS_AUDIO_MULAW;
+}
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The text file must be there to be read (standard input and addresses
+// are taken as they come).
+int checkTextFile(const char* name) {
+    if (std::strcmp(name, "-") == 0 || isAddress(name)) return 0;
+    struct stat about;
+    const char* cause = nullptr;
+    if (stat(name, &about) != 0) cause = std::strerror(errno);
+    else if (S_ISDIR(about.st_mode)) cause = "it is a folder";
+    else if (access(name, R_OK) != 0) cause = std::strerror(errno);
+    if (!cause) return 0;
+    std::fprintf(stderr, "sttsread: cannot read the text file %s: %s; give a readable text file, or - for standard input\n",
+                 name, cause);
+    return 1;
+}
+
+// The sound file must be one that can be written, in a folder that exists.
+int checkSoundFile(const char* name) {
+    const std::string folder = folderOf(name);
+    struct stat about;
+    const char* cause = nullptr;
+    if (stat(name, &about) == 0) {
+        if (S_ISDIR(about.st_mode)) cause = "it is a folder";
+        else if (access(name, W_OK) != 0) cause = std::strerror(errno);
+    } else if (stat(folder.c_str(), &about) != 0 || !S_ISDIR(about.st_mode)) {
+        std::fprintf(stderr, "sttsread: cannot write the sound file %s: the folder %s does not exist; create it or "
+                     "give --out a file in an existing folder\n", name, folder.c_str());
+        return 1;
+    } else if (access(folder.c_str(), W_OK) != 0) {
+        cause = std::strerror(errno);
+    }
+    if (!cause) return 0;
+    std::fprintf(stderr, "sttsread: cannot write the sound file %s: %s; give --out a file you may write\n", name,
+                 cause);
+    return 1;
+}
+
+int badValue(const char* option, const char* value, const char* wanted) {
+    std::fprintf(stderr, "sttsread: %s needs %s, not \"%s\"\n", option, wanted, value);
+    return 2;
+}
+
+// Takes one option and its value; 0 when it holds.
+int takeOption(std::string_view option, const char* value, Request* request) {
+    auto takeAction = [&](Action action) {
+        if (request->action != Action::kNone) return usage(stderr);
+        request->action = action;
+        request->text = value;
+        return 0;
+    };
+    if (option == "--session") request->session = value;
+    else if (option == "--voice") request->voice = value;
+    else if (option == "--out") request->out = value;
+    else if (option == "--play") request->play = true;
+    else if (option == "--events") request->events = true;
+    else if (option == "--ssml" || option == "--markup") {
+        const Markup markup = option == "--ssml" ? Markup::kSsml : Markup::kPrompt;
+        if (request->markup != Markup::kDetect && request->markup != markup) {
+            std::fprintf(stderr, "sttsread: give either --ssml or --markup\n");
+            return 2;
+        }
+        request->markup = markup;
+    } else if (option == "--rate") {
+        if (!parseRate(value, &request->rate)) return badValue("--rate", value, "a sample rate in Hz such as 16000");
+    } else if (option == "--coding") {
+        if (!isCoding(value)) return badValue("--coding", value, "l (linear), a (A-law) or u (mu-law)");
+        request->coding = value;
+    } else if (option == "--speed" || option == "--pitch" || option == "--volume") {
+        ProsodyControl& control =
+            option == "--speed" ? request->speed : (option == "--pitch" ? request->pitch : request->volume);
+        int32_t number = 0;
+        if (!parseNumber(value, &number)) return badValue(control.option, value, "a whole number");
+        control.value = number;
+    } else if (option == "--param") {
+        const char* equals = std::strchr(value, '=');
+        if (!equals || equals == value) return badValue("--param", value, "KEYWORD=VALUE");
+        request->keywords.push_back({std::string(value, equals), equals + 1});
+    } else if (option == "--voices") return takeAction(Action::kVoices);
+    else if (option == "--text") return takeAction(Action::kText);
+    else if (option == "--file") return takeAction(Action::kFile);
+    else if (option == "--version") return takeAction(Action::kVersion);
+    else if (option == "--help") return takeAction(Action::kHelp);
+    else {
+        std::fprintf(stderr, "sttsread: unknown option %.*s\n", static_cast<int>(option.size()), option.data());
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool isAddress(const char* name) { return std::strstr(name, "://") != nullptr; }
+
+int usage(FILE* to) {
+    std::fprintf(to,
+                 "usage: sttsread [--session FILE] --voices\n"
+                 "       sttsread [--session FILE] [--voice NAME] [--rate HZ] [--coding C] [--out FILE] [--play]\n"
+                 "                [--ssml | --markup] [--events] [--speed N] [--pitch N] [--volume N]\n"
+                 "                [--param KEYWORD=VALUE]... --text TEXT | --file FILE\n"
+                 "       sttsread --version | --help\n"
+                 "\n"
+                 "  --session FILE  read the session from FILE instead of the default source\n"
+                 "                  (STTS_DEFAULTSESSION, else the registry's default section)\n"
+                 "  --voices        list the voices: speaker, language, gender, rates and codings,\n"
+                 "                  description\n"
+                 "  --text TEXT     read TEXT (UTF-8)\n"
+                 "  --file FILE     read the text of FILE (its coding detected); - or /dev/stdin\n"
+                 "                  reads standard input\n"
+                 "  --ssml          read the text as SSML\n"
+                 "  --markup        read the text as prompt markup\n"
+                 "                  (without either, a text that starts with <?xml or <speak is\n"
+                 "                  read as SSML, any other as the instance's ReadingMode says)\n"
+                 "  --voice NAME    read with the voice NAME (default: the session's first voice)\n"
+                 "  --rate HZ       the voice's sample rate (default 16000)\n"
+                 "  --coding C      the voice's coding: l linear, a A-law, u mu-law (default l)\n"
+                 "  --speed N, --pitch N, --volume N\n"
+                 "                  the voice's speed, pitch and volume on the instance's scales\n"
+                 "                  (0 to 100, 50 the voice's own, unless the session says other)\n"
+                 "  --param KEYWORD=VALUE\n"
+                 "                  set an instance keyword, such as ReadingMode=paragraph\n"
+                 "  --out FILE      speak into FILE: a WAV file when its name ends with .wav,\n"
+                 "                  raw samples otherwise\n"
+                 "  --play          play the speech on the sound device as it is made, the events\n"
+                 "                  timed to the playing (STTS_WAVEOUT chooses the device: \"null\"\n"
+                 "                  or an ALSA device name); with --out the text is read twice:\n"
+                 "                  into the file first, then aloud\n"
+                 "  --events        print the events of the reading on standard output: words,\n"
+                 "                  phonemes, bookmarks, tags, audio blocks and the total\n"
+                 "  --version       print the engine's version\n"
+                 "  --help          print this text\n"
+                 "\n"
+                 "Only errors are printed unless --events is given; a long text read with standard\n"
+                 "error on a terminal shows its progress there. The first SIGINT, SIGTERM or SIGHUP\n"
+                 "stops the reading and closes the sound file whole; the exit status is then 128\n"
+                 "plus the signal's number.\n");
+    return to == stdout ? 0 : 2;
+}
+
+int parseOptions(int argc, char** argv, Request* request) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view option = argv[i];
+        const char* wanted = valueOf(option);
+        if (wanted && i + 1 == argc) {
+            std::fprintf(stderr, "sttsread: %s needs %s\n", argv[i], wanted);
+            return usage(stderr);
+        }
+        if (int status = takeOption(option, wanted ? argv[++i] : nullptr, request)) return status;
+    }
+    if (request->action == Action::kNone) return usage(stderr);
+    if (request->action != Action::kText && request->action != Action::kFile) return 0;
+    if (request->action == Action::kFile) {
+        if (int status = checkTextFile(request->text)) return status;
+    }
+    return request->out ? checkSoundFile(request->out) : 0;
+}
+
+}  // namespace sttsread

@@ -1,0 +1,205 @@
+#include "reading.h"
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "events.h"
+#include "voices.h"
+
+namespace sttsread {
+
+namespace {
+
+// How long the main thread sleeps at most between two looks at the
+// instance; the end of speech and a stop signal wake it earlier.
+constexpr int kWaitMilliseconds = 250;
+
+// Where one read of the text goes: a destination library and its parameter.
+struct Destination {
+    const char* library;  // null: no destination, the events only
+    const char* parameter;
+    bool file;
+};
+
+// The reads a request asks for, in order: into the file, then aloud; a
+// single read into no destination when it names neither.
+std::vector<Destination> destinationsOf(const Request& request) {
+    std::vector<Destination> reads;
+    if (request.out) reads.push_back({"SonAudioFile", request.out, true});
+    if (request.play) reads.push_back({"SonAudioBoard", "", false});
+    if (reads.empty()) reads.push_back({nullptr, nullptr, false});
+    return reads;
+}
+
+// A numbered file name (a run of '%' or '?') names other files than itself.
+bool isNumbered(const char* name) { return std::strpbrk(name, "%?") != nullptr; }
+
+// The getter of a control's scale and its setter.
+using RangeGetter = SNVResult(TTSAPI*)(ttsHandleType, int32_t*, int32_t*, int32_t*);
+using ValueSetter = SNVResult(TTSAPI*)(ttsHandleType, int32_t);
+
+class Reader {
+public:
+    Reader(const Request& request, const TextInput& input, StopSignals& signals)
+        : request_(request), input_(input), signals_(signals),
+          events_(request.events, input.size(), &signals.waker()) {}
+
+    int run(ttsHandleType session);
+
+private:
+    int openVoice(ttsHandleType session);
+    int setKeywords();
+    int setControl(const ProsodyControl& control, RangeGetter range, ValueSetter set);
+    int readInto(const Destination& to);
+    bool waitForEnd();
+    int failed(ttsHandleType handle, SNVResult r, const std::string& what, const std::string& advice);
+
+    const Request& request_;
+    const TextInput& input_;
+    StopSignals& signals_;
+    ReadingEvents events_;
+    ttsHandleType instance_ = nullptr;
+    ttsHandleType voice_ = nullptr;
+    std::string voiceName_;
+    uint32_t errorsBefore_ = 0;
+};
+
+// Says what failed with the engine's result, the engine's text when no
+// error event brought it, and what to do.
+int Reader::failed(ttsHandleType handle, SNVResult r, const std::string& what, const std::string& advice) {
+    const char* why = events_.errorCount() == errorsBefore_ ? ttsGetError(handle) : "";
+    if (why[0]) std::fprintf(stderr, "%s%s", why, why[std::strlen(why) - 1] == '\n' ? "" : "\n");
+    std::fprintf(stderr, "sttsread: %s failed (error 0x%08X)%s%s\n", what.c_str(), static_cast<unsigned>(r),
+                 advice.empty() ? "" : ": ", advice.c_str());
+    return 1;
+}
+
+int Reader::run(ttsHandleType session) {
+    if (SNVResult r = ttsNewInstance(&instance_, session, nullptr)) {
+        return failed(session, r, "opening an instance", "check the session's instance keywords");
+    }
+    events_.setInstance(instance_);
+    int status = 0;
+    if (SNVResult r = ttsRegisterCallback(instance_, reinterpret_cast<void*>(&ReadingEvents::callback),
+                                          reinterpret_cast<intptr_t>(&events_), TTS_CALLBACK_FUNCTION)) {
+        status = failed(instance_, r, "registering the event function", "");
+    }
+    if (!status) status = openVoice(session);
+    if (!status) status = setKeywords();
+    if (!status) status = setControl(request_.speed, ttsGetSpeedRange, ttsSetSpeed);
+    if (!status) status = setControl(request_.pitch, ttsGetPitchRange, ttsSetPitch);
+    if (!status) status = setControl(request_.volume, ttsGetVolumeRange, ttsSetVolume);
+    signals_.guardOutput();
+    for (const Destination& to : destinationsOf(request_)) {
+        if (status || signals_.requested()) break;
+        status = readInto(to);
+    }
+    // Deleting the instance deletes its voice and closes the destination,
+    // which completes a sound file.
+    errorsBefore_ = events_.errorCount();
+    if (SNVResult r = ttsDeleteInstance(instance_)) status = failed(instance_, r, "closing the instance", "");
+    signals_.releaseOutput();
+    if (int signal = signals_.requested()) return 128 + signal;
+    if (!status && events_.errorSeen()) {
+        std::fprintf(stderr, "sttsread: the engine reported an error while reading %s (above); the speech may be "
+                     "incomplete\n", input_.name().c_str());
+        status = 1;
+    }
+    return status;
+}
+
+int Reader::openVoice(ttsHandleType session) {
+    voiceName_ = request_.voice ? request_.voice : firstVoice(session);
+    if (voiceName_.empty()) return 1;
+    if (!request_.voice) {
+        std::fprintf(stderr, "sttsread: reading with the voice %s, the session's first (--voice NAME chooses another)\n",
+                     voiceName_.c_str());
+    }
+    errorsBefore_ = events_.errorCount();
+    const std::string advice = "see sttsread --voices for the voices and the rates and codings each offers";
+    if (SNVResult r = ttsNewVoice(&voice_, instance_, voiceName_.c_str(), request_.rate, request_.coding.c_str())) {
+        return failed(instance_, r,
+                      "opening the voice " + voiceName_ + " at " + std::to_string(request_.rate) + " Hz, coding " +
+                          request_.coding,
+                      advice);
+    }
+    if (SNVResult r = ttsActivateVoice(voice_)) return failed(instance_, r, "activating the voice " + voiceName_, advice);
+    return 0;
+}
+
+int Reader::setKeywords() {
+    for (const Keyword& keyword : request_.keywords) {
+        errorsBefore_ = events_.errorCount();
+        if (SNVResult r = ttsSetInstanceParam(instance_, keyword.key.c_str(), keyword.value.c_str())) {
+            return failed(instance_, r, "--param " + keyword.key + "=" + keyword.value,
+                          "give an instance keyword and a value it takes");
+        }
+    }
+    return 0;
+}
+
+// A voice control in the numbers of the instance's own scale, within it.
+int Reader::setControl(const ProsodyControl& control, RangeGetter range, ValueSetter set) {
+    if (!control.value) return 0;
+    int32_t minimum = 0, standard = 0, maximum = 0;
+    errorsBefore_ = events_.errorCount();
+    if (SNVResult r = range(voice_, &minimum, &standard, &maximum)) {
+        return failed(instance_, r, std::string("reading the scale of ") + control.option, "");
+    }
+    if (*control.value < minimum || *control.value > maximum) {
+        std::fprintf(stderr, "sttsread: %s %d is outside the scale of %s: give %d to %d (%d is the voice's own)\n",
+                     control.option, *control.value, voiceName_.c_str(), minimum, maximum, standard);
+        return 2;
+    }
+    if (SNVResult r = set(voice_, *control.value)) {
+        return failed(instance_, r, std::string(control.option) + " " + std::to_string(*control.value), "");
+    }
+    return 0;
+}
+
+// One read of the text into the destination, waited for. A read that fails
+// leaves no sound file behind.
+int Reader::readInto(const Destination& to) {
+    events_.restart();
+    errorsBefore_ = events_.errorCount();
+    if (to.library) {
+        if (SNVResult r = ttsSetAudio(instance_, to.library, to.parameter, request_.coding.c_str(), 0)) {
+            return to.file ? failed(instance_, r, std::string("opening the sound file ") + to.parameter,
+                                    "give --out a file in an existing folder that you may write")
+                           : failed(instance_, r, "opening the sound device",
+                                    "check STTS_WAVEOUT (\"null\" or an ALSA device name)");
+        }
+    }
+    if (SNVResult r = ttsRead(instance_, input_.text(), input_.inputType(), input_.coding(), input_.readingMode(),
+                              TTS_PROCESSING_NONBLOCKING)) {
+        if (to.file && !isNumbered(to.parameter)) std::remove(to.parameter);
+        return failed(instance_, r, "reading " + input_.name(),
+                      input_.inputType() == TTS_INPUT_FILE ? "check that the file or address can be read" : "");
+    }
+    waitForEnd();
+    events_.finish();
+    return 0;
+}
+
+// Waits until the instance has read the text; a stop signal stops it
+// first. True when it was stopped.
+bool Reader::waitForEnd() {
+    for (;;) {
+        if (signals_.requested()) {
+            ttsStop(instance_);
+            while (!ttsDone(instance_)) signals_.waker().wait(kWaitMilliseconds);
+            return true;
+        }
+        if (ttsDone(instance_)) return false;
+        signals_.waker().wait(kWaitMilliseconds);
+    }
+}
+
+}  // namespace
+
+int readText(ttsHandleType session, const Request& request, const TextInput& input, StopSignals& signals) {
+    Reader reader(request, input, signals);
+    return reader.run(session);
+}
+
+}  // namespace sttsread

@@ -1,0 +1,59 @@
+#include "stop_signals.h"
+#include <pthread.h>
+#include <unistd.h>
+#include <atomic>
+#include <csignal>
+#include <thread>
+
+namespace sttsread {
+
+namespace {
+
+// What the main thread and the signal thread share: plain atomics and a
+// waker that lives as long as the program (a signal may come at any time).
+std::atomic<bool> guarding{false};
+std::atomic<int> firstSignal{0};
+
+Waker& sharedWaker() {
+    static Waker* const waker = new Waker;
+    return *waker;
+}
+
+sigset_t stopSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set, signal);
+    return set;
+}
+
+void serveSignals() {
+    const sigset_t set = stopSet();
+    for (;;) {
+        int signal = 0;
+        if (sigwait(&set, &signal) != 0) continue;
+        int none = 0;
+        if (!guarding.load() || !firstSignal.compare_exchange_strong(none, signal)) _exit(128 + signal);
+        sharedWaker().wake();
+    }
+}
+
+}  // namespace
+
+StopSignals::StopSignals() {
+    const sigset_t set = stopSet();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    sharedWaker();
+    std::thread(serveSignals).detach();
+}
+
+StopSignals::~StopSignals() { guarding = false; }
+
+void StopSignals::guardOutput() { guarding = true; }
+
+void StopSignals::releaseOutput() { guarding = false; }
+
+int StopSignals::requested() const { return firstSignal.load(); }
+
+Waker& StopSignals::waker() { return sharedWaker(); }
+
+}  // namespace sttsread

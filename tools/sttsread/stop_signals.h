@@ -1,0 +1,34 @@
+// SIGINT, SIGTERM and SIGHUP: a thread of its own waits for them, so that
+// none reaches the engine's threads (which inherit the blocked mask). While
+// no speech output is open, the first signal ends sttsread at once; while one
+// is open, it asks the main thread to stop the reading and close the output
+// whole, and a second signal ends sttsread at once. Either way the exit
+// status is 128 plus the signal's number.
+#ifndef STTSREAD_STOP_SIGNALS_H
+#define STTSREAD_STOP_SIGNALS_H
+
+#include "events.h"
+
+namespace sttsread {
+
+class StopSignals {
+public:
+    // Blocks the signals in the calling thread and in every thread it starts
+    // afterwards: call it before anything of the engine opens.
+    StopSignals();
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+    ~StopSignals();
+
+    // Between these two calls a speech output is open.
+    void guardOutput();
+    void releaseOutput();
+    // The first signal's number while one is being served, else 0.
+    int requested() const;
+    // Woken by a signal as well as by the engine's end of speech.
+    Waker& waker();
+};
+
+}  // namespace sttsread
+
+#endif

@@ -1,0 +1,21 @@
+# Reads a text with the test voice fixvox and --events, and checks that the
+# word events name exactly the expected words: the words of an SSML
+# document only, not its tags; a text from standard input; a text in UTF-16
+# of either byte order; words printed in UTF-8.
+# Called with -DSTTSREAD=<program> -DSESSION=<session file> -DWORK=<folder>,
+# -DARGS=<the options after the voice, separated by |>, -DWORDS=<the words,
+# separated by |> and optionally -DINPUT=<file given as standard input>.
+include(${CMAKE_CURRENT_LIST_DIR}/helpers.cmake)
+
+string(REPLACE "|" ";" args "${ARGS}")
+string(REPLACE "|" ";" expected "${WORDS}")
+set(input)
+if(INPUT)
+  set(input INPUT_FILE ${INPUT})
+endif()
+run(${STTSREAD} --session ${SESSION} --voice fixvox --events ${args} ${input})
+expect_status("sttsread ${ARGS}" 0)
+words_of("${RUN_OUT}" words)
+if(NOT words STREQUAL expected)
+  fail("sttsread ${ARGS}: words \"${words}\", not \"${expected}\"")
+endif()

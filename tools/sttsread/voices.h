@@ -1,0 +1,19 @@
+// The session's voices: the list --voices prints, and the voice a reading
+// takes when the command line names none.
+#ifndef STTSREAD_VOICES_H
+#define STTSREAD_VOICES_H
+
+#include <string>
+#include "stts.h"
+
+namespace sttsread {
+
+// Prints one line per voice; the exit status.
+int listVoices(ttsHandleType session);
+
+// The first voice of the list, empty (after saying why) when there is none.
+std::string firstVoice(ttsHandleType session);
+
+}  // namespace sttsread
+
+#endif
