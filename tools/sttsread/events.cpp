@@ -1,10 +1,10 @@
 #include "events.h"
+#include <cstdio>
+#include <cstring>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
-#include <cstdio>
-#include <cstring>
 
 namespace sttsread {
 
@@ -80,7 +80,8 @@ std::string wordAndPhonemes(const std::string& transcription) {
 
 LocaleText::LocaleText() : fromUtf8_(reinterpret_cast<iconv_t>(-1)) {
     const std::string coding = nl_langinfo(CODESET);
-    if (coding != "UTF-8" && coding != "ANSI_X3.4-1968") fromUtf8_ = iconv_open((coding + "//TRANSLIT").c_str(), "UTF-8");
+    if (coding != "UTF-8" && coding != "ANSI_X3.4-1968")
+        fromUtf8_ = iconv_open((coding + "//TRANSLIT").c_str(), "UTF-8");
 }
 
 LocaleText::~LocaleText() {
@@ -212,7 +213,8 @@ std::string ReadingEvents::phonemes(const void* list) {
     while (ttsPhoneticUtils(TTS_PHONETIC_NEXT_CODE, list, &code, &duration, &index) == 1) {
         auto known = phonemeNames_.find(code);
         if (known == phonemeNames_.end()) {
-            const auto* name = reinterpret_cast<const char*>(ttsPhoneticUtils(TTS_PHONETIC_PHONEME_NAME, instance_, code));
+            const auto* name =
+                reinterpret_cast<const char*>(ttsPhoneticUtils(TTS_PHONETIC_PHONEME_NAME, instance_, code));
             known = phonemeNames_.emplace(code, name && *name ? localeText_(name) : "?").first;
         }
         names += (names.empty() ? "" : " ") + known->second;

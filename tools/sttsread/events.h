@@ -8,9 +8,9 @@
 #ifndef STTSREAD_EVENTS_H
 #define STTSREAD_EVENTS_H
 
-#include <iconv.h>
 #include <atomic>
 #include <cstdint>
+#include <iconv.h>
 #include <map>
 #include <mutex>
 #include <string>

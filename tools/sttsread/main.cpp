@@ -40,7 +40,7 @@ std::string dataPathOf(const std::string& source) {
 std::string sessionAdvice(const std::string& source, SNVResult r) {
     const bool registry = source.empty() || source[0] == '[';
     switch (r) {
-        case SNV_ERR_SOURCE: return "give --session a session file that exists and is not empty";
+        case SNV_ERR_SOURCE: return "name a session file that exists and is not empty";
         case SNV_ERR_NO_DATAPATH:
             return registry ? "give --session FILE or set STTS_DEFAULTSESSION, or register the engine with stts-regsvr"
                             : "add a line \"DataPath = FOLDER\" naming the folder of the voices";
@@ -70,8 +70,8 @@ int withSession(const Request& request, const TextInput& input, StopSignals& sig
         reportNoSession(request.session, r);
         return 1;
     }
-    const int status = request.action == Action::kVoices ? listVoices(session)
-                                                         : readText(session, request, input, signals);
+    const int status =
+        request.action == Action::kVoices ? listVoices(session) : readText(session, request, input, signals);
     if (SNVResult r = ttsDeleteSession(session)) {
         std::fprintf(stderr, "sttsread: closing the session failed (error 0x%08X)\n", static_cast<unsigned>(r));
         return status ? status : 1;

@@ -1,6 +1,4 @@
 #include "options.h"
-#include <sys/stat.h>
-#include <unistd.h>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -8,6 +6,8 @@
 #include <cstring>
 #include <map>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sttsread {
 
@@ -16,9 +16,9 @@ namespace {
 // The options that take a value, with what the value is called.
 const char* valueOf(std::string_view option) {
     static const std::map<std::string_view, const char*> kValues = {
-        {"--session", "a file name"}, {"--text", "a text"},          {"--file", "a file name"},
-        {"--voice", "a voice name"},  {"--rate", "a sample rate"},   {"--coding", "a coding"},
-        {"--out", "a file name"},     {"--speed", "a number"},       {"--pitch", "a number"},
+        {"--session", "a file name"}, {"--text", "a text"},         {"--file", "a file name"},
+        {"--voice", "a voice name"},  {"--rate", "a sample rate"},  {"--coding", "a coding"},
+        {"--out", "a file name"},     {"--speed", "a number"},      {"--pitch", "a number"},
         {"--volume", "a number"},     {"--param", "KEYWORD=VALUE"},
     };
     const auto found = kValues.find(option);
@@ -63,7 +63,8 @@ int checkTextFile(const char* name) {
     else if (S_ISDIR(about.st_mode)) cause = "it is a folder";
     else if (access(name, R_OK) != 0) cause = std::strerror(errno);
     if (!cause) return 0;
-    std::fprintf(stderr, "sttsread: cannot read the text file %s: %s; give a readable text file, or - for standard input\n",
+    std::fprintf(stderr,
+                 "sttsread: cannot read the text file %s: %s; give a readable text file, or - for standard input\n",
                  name, cause);
     return 1;
 }
@@ -77,8 +78,10 @@ int checkSoundFile(const char* name) {
         if (S_ISDIR(about.st_mode)) cause = "it is a folder";
         else if (access(name, W_OK) != 0) cause = std::strerror(errno);
     } else if (stat(folder.c_str(), &about) != 0 || !S_ISDIR(about.st_mode)) {
-        std::fprintf(stderr, "sttsread: cannot write the sound file %s: the folder %s does not exist; create it or "
-                     "give --out a file in an existing folder\n", name, folder.c_str());
+        std::fprintf(stderr,
+                     "sttsread: cannot write the sound file %s: the folder %s does not exist; create it or "
+                     "give --out a file in an existing folder\n",
+                     name, folder.c_str());
         return 1;
     } else if (access(folder.c_str(), W_OK) != 0) {
         cause = std::strerror(errno);

@@ -41,7 +41,9 @@ using ValueSetter = SNVResult(TTSAPI*)(ttsHandleType, int32_t);
 class Reader {
 public:
     Reader(const Request& request, const TextInput& input, StopSignals& signals)
-        : request_(request), input_(input), signals_(signals),
+        : request_(request),
+          input_(input),
+          signals_(signals),
           events_(request.events, input.size(), &signals.waker()) {}
 
     int run(ttsHandleType session);
@@ -101,8 +103,7 @@ int Reader::run(ttsHandleType session) {
     signals_.releaseOutput();
     if (int signal = signals_.requested()) return 128 + signal;
     if (!status && events_.errorSeen()) {
-        std::fprintf(stderr, "sttsread: the engine reported an error while reading %s (above); the speech may be "
-                     "incomplete\n", input_.name().c_str());
+        std::fprintf(stderr, "sttsread: the engine reported an error (above)\n");
         status = 1;
     }
     return status;
@@ -112,7 +113,8 @@ int Reader::openVoice(ttsHandleType session) {
     voiceName_ = request_.voice ? request_.voice : firstVoice(session);
     if (voiceName_.empty()) return 1;
     if (!request_.voice) {
-        std::fprintf(stderr, "sttsread: reading with the voice %s, the session's first (--voice NAME chooses another)\n",
+        std::fprintf(stderr,
+                     "sttsread: reading with the voice %s, the session's first (--voice NAME chooses another)\n",
                      voiceName_.c_str());
     }
     errorsBefore_ = events_.errorCount();
@@ -123,7 +125,8 @@ int Reader::openVoice(ttsHandleType session) {
                           request_.coding,
                       advice);
     }
-    if (SNVResult r = ttsActivateVoice(voice_)) return failed(instance_, r, "activating the voice " + voiceName_, advice);
+    if (SNVResult r = ttsActivateVoice(voice_))
+        return failed(instance_, r, "activating the voice " + voiceName_, advice);
     return 0;
 }
 
@@ -178,7 +181,22 @@ int Reader::readInto(const Destination& to) {
     }
     waitForEnd();
     events_.finish();
-    return 0;
+    if (events_.errorCount() == errorsBefore_) return 0;
+    if (!to.library) {
+        std::fprintf(stderr, "sttsread: the engine reported an error while reading %s (above)\n",
+                     input_.name().c_str());
+    } else if (to.file) {
+        std::fprintf(stderr,
+                     "sttsread: the engine reported an error while reading %s into %s (above); the speech in "
+                     "it may be incomplete: check the disk and that the file may be written\n",
+                     input_.name().c_str(), to.parameter);
+    } else {
+        std::fprintf(stderr,
+                     "sttsread: the engine reported an error while playing %s (above): check STTS_WAVEOUT "
+                     "(\"null\" or an ALSA device name)\n",
+                     input_.name().c_str());
+    }
+    return 1;
 }
 
 // Waits until the instance has read the text; a stop signal stops it

@@ -1,9 +1,9 @@
 #include "stop_signals.h"
-#include <pthread.h>
-#include <unistd.h>
 #include <atomic>
 #include <csignal>
+#include <pthread.h>
 #include <thread>
+#include <unistd.h>
 
 namespace sttsread {
 

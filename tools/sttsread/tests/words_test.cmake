@@ -4,7 +4,8 @@
 # of either byte order; words printed in UTF-8.
 # Called with -DSTTSREAD=<program> -DSESSION=<session file> -DWORK=<folder>,
 # -DARGS=<the options after the voice, separated by |>, -DWORDS=<the words,
-# separated by |> and optionally -DINPUT=<file given as standard input>.
+# separated by |> and optionally -DINPUT=<file given as standard input>,
+# -DVOICE=<another voice than fixvox> and -DLINE=<a line the output holds>.
 include(${CMAKE_CURRENT_LIST_DIR}/helpers.cmake)
 
 string(REPLACE "|" ";" args "${ARGS}")
@@ -13,9 +14,15 @@ set(input)
 if(INPUT)
   set(input INPUT_FILE ${INPUT})
 endif()
-run(${STTSREAD} --session ${SESSION} --voice fixvox --events ${args} ${input})
+if(NOT VOICE)
+  set(VOICE fixvox)
+endif()
+run(${STTSREAD} --session ${SESSION} --voice ${VOICE} --events ${args} ${input})
 expect_status("sttsread ${ARGS}" 0)
 words_of("${RUN_OUT}" words)
 if(NOT words STREQUAL expected)
   fail("sttsread ${ARGS}: words \"${words}\", not \"${expected}\"")
+endif()
+if(LINE)
+  expect_match("sttsread --voice ${VOICE} ${ARGS}" "${RUN_OUT}" "(^|\n)${LINE}\n")
 endif()
