@@ -53,7 +53,7 @@ private:
     int setKeywords();
     int setControl(const ProsodyControl& control, RangeGetter range, ValueSetter set);
     int readInto(const Destination& to);
-    bool waitForEnd();
+    void waitForEnd();
     int failed(ttsHandleType handle, SNVResult r, const std::string& what, const std::string& advice);
 
     const Request& request_;
@@ -200,15 +200,15 @@ int Reader::readInto(const Destination& to) {
 }
 
 // Waits until the instance has read the text; a stop signal stops it
-// first. True when it was stopped.
-bool Reader::waitForEnd() {
+// first.
+void Reader::waitForEnd() {
     for (;;) {
         if (signals_.requested()) {
             ttsStop(instance_);
             while (!ttsDone(instance_)) signals_.waker().wait(kWaitMilliseconds);
-            return true;
+            return;
         }
-        if (ttsDone(instance_)) return false;
+        if (ttsDone(instance_)) return;
         signals_.waker().wait(kWaitMilliseconds);
     }
 }
