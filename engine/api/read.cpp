@@ -103,8 +103,10 @@ private:
 
 // Converts a text as markup on the instance's TOP channel, beside the text
 // that channel may be reading; the text need not end in NUL characters.
-// Without an output (a validation) the log writes nowhere meanwhile.
-SNVResult convertMarkup(SNVInstanceRecord* engine, const uint8_t* text, size_t size, uint32_t code, char** converted) {
+// Without an output (a validation) the log writes nowhere meanwhile; a quiet
+// validation does not report a syntax error either.
+SNVResult convertMarkup(SNVInstanceRecord* engine, const uint8_t* text, size_t size, uint32_t code, char** converted,
+                        bool quiet = false) {
     if (engine->stages[SNV_TOP] != &top::kOps) return SNVApiNotImplemented("XMLParser", &engine->log);
     const size_t ending = SNVTextEnding(size, code);
     top::OwnedText input(static_cast<char*>(SNVMalloc(size + ending)));
@@ -123,15 +125,16 @@ SNVResult convertMarkup(SNVInstanceRecord* engine, const uint8_t* text, size_t s
     if (converted) return TopConvertAside(*channel, input.get(), converted, code, false);
     const SilentLog silent(engine->log);
     char* out = nullptr;
-    const SNVResult r = TopConvertAside(*channel, input.get(), &out, code, false);
+    const SNVResult r = TopConvertAside(*channel, input.get(), &out, code, quiet);
     SNVFree(out);
     return r;
 }
 
 // Whether a text whose reading mode is detected converts as markup; when it
-// does not, it is read as plain text of several-line paragraphs.
+// does not, it is read as plain text of several-line paragraphs. A text that
+// is not well-formed markup is no error there, so its syntax is not reported.
 bool convertsAsMarkup(SNVInstanceRecord* engine, const uint8_t* text, size_t size, uint32_t code) {
-    return convertMarkup(engine, text, size, code, nullptr) == SNV_OK;
+    return convertMarkup(engine, text, size, code, nullptr, true) == SNV_OK;
 }
 
 // Markup prosody values start from FON's current values on the API scales in
