@@ -45,6 +45,11 @@ expect_match("installed sttsread --version" "${RUN_OUT}" "^SonaviraTTS Multimedi
 # where it finds the Spanish module.
 set(voices ${WORK}/voices)
 run("installed mkvoice" ${prefix}/bin/mkvoice ${voices} ${prefix}/${LIBDIR})
+# It leaves out what needs a test plug-in, which the installation lacks.
+file(GLOB needs_test_plugins ${voices}/fixsdelib.vde ${voices}/*.be16.*)
+if(needs_test_plugins)
+  message(FATAL_ERROR "the installed mkvoice wrote files that need a test plug-in: ${needs_test_plugins}")
+endif()
 set(session ${WORK}/test.ses)
 file(WRITE ${session} "DataPath = ${voices}\n")
 set(ENV{STTS_REGISTRY} ${WORK}/registry.db)

@@ -3,6 +3,9 @@
 #include "api/read.h"
 #include <atomic>
 #include <cstring>
+#include <new>
+#include <utility>
+#include <vector>
 #include "api/frame.h"
 #include "core/config/settings.h"
 #include "core/handle/instance_handle.h"
@@ -100,8 +103,10 @@ private:
 
 // Converts a text as markup on the instance's TOP channel, beside the text
 // that channel may be reading; the text need not end in NUL characters.
-// Without an output (a validation) the log writes nowhere meanwhile.
-SNVResult convertMarkup(SNVInstanceRecord* engine, const uint8_t* text, size_t size, uint32_t code, char** converted) {
+// Without an output (a validation) the log writes nowhere meanwhile; a quiet
+// validation does not report a syntax error either.
+SNVResult convertMarkup(SNVInstanceRecord* engine, const uint8_t* text, size_t size, uint32_t code, char** converted,
+                        bool quiet = false) {
     if (engine->stages[SNV_TOP] != &top::kOps) return SNVApiNotImplemented("XMLParser", &engine->log);
     const size_t ending = SNVTextEnding(size, code);
     top::OwnedText input(static_cast<char*>(SNVMalloc(size + ending)));
@@ -120,15 +125,16 @@ SNVResult convertMarkup(SNVInstanceRecord* engine, const uint8_t* text, size_t s
     if (converted) return TopConvertAside(*channel, input.get(), converted, code, false);
     const SilentLog silent(engine->log);
     char* out = nullptr;
-    const SNVResult r = TopConvertAside(*channel, input.get(), &out, code, false);
+    const SNVResult r = TopConvertAside(*channel, input.get(), &out, code, quiet);
     SNVFree(out);
     return r;
 }
 
 // Whether a text whose reading mode is detected converts as markup; when it
-// does not, it is read as plain text of several-line paragraphs.
+// does not, it is read as plain text of several-line paragraphs. A text that
+// is not well-formed markup is no error there, so its syntax is not reported.
 bool convertsAsMarkup(SNVInstanceRecord* engine, const uint8_t* text, size_t size, uint32_t code) {
-    return convertMarkup(engine, text, size, code, nullptr) == SNV_OK;
+    return convertMarkup(engine, text, size, code, nullptr, true) == SNV_OK;
 }
 
 // Markup prosody values start from FON's current values on the API scales in
@@ -148,31 +154,49 @@ void setMarkupStart(SNVInstanceRecord* engine) {
     start.volumeDefault = middle(fon.volume);
 }
 
-// A call's text past its byte-order mark, and the reading code it is read by.
+// A call's text past its byte-order mark, in the host's byte order, and the
+// reading code it is read by.
 struct DetectedText {
-    const uint8_t* body;
-    size_t size;
-    uint32_t code;
-    uint8_t bomLength;
+    const uint8_t* text = nullptr;  // the call's text past the mark
+    size_t size = 0;
+    uint32_t code = 0;
+    uint8_t bomLength = 0;
+    std::vector<uint8_t> swapped;  // UTF-16 of the other byte order, turned
+
+    const uint8_t* body() const { return swapped.empty() ? text : swapped.data(); }
 };
 
+std::vector<uint8_t> swappedUnits(const uint8_t* text, size_t size) {
+    std::vector<uint8_t> units(text, text + size);
+    for (size_t n = 0; n + 1 < size; n += 2) std::swap(units[n], units[n + 1]);
+    return units;
+}
+
 // Detects the reading code of an opened text; a buffer's size is measured
-// here, up to its terminating NUL character.
-DetectedText detectText(SNVInstanceRecord* engine, InputText* input, const ReadingArguments& a) {
+// here, up to its terminating NUL character. Fails only when memory runs out
+// for turning UTF-16 of the other byte order.
+SNVResult detectText(SNVInstanceRecord* engine, InputText* input, const ReadingArguments& a, DetectedText* text) {
     const bool file = a.inputType == SNV_INPUT_FILE;
-    SNVDetectedInput detected = SNVDetectInput(a.readingMode, a.coding, input->data, input->size, file);
+    const SNVDetectedInput detected = SNVDetectInput(a.readingMode, a.coding, input->data, input->size, file);
     if (!file) input->size = bufferLength(input->data, SNVIsUtf16ReadingCode(detected.code));
-    const uint8_t* body = input->data + detected.bomLength;
-    const size_t size = input->size - detected.bomLength;
-    if (detected.checkMarkup && !convertsAsMarkup(engine, body, size, detected.code)) --detected.code;
-    return {body, size, detected.code, detected.bomLength};
+    *text = {input->data + detected.bomLength, input->size - detected.bomLength, detected.code, detected.bomLength, {}};
+    if (detected.swapBytes) {
+        try {
+            text->swapped = swappedUnits(text->text, text->size);
+        } catch (const std::bad_alloc&) {
+            SNVReport(SNV_LOG_ERROR, &engine->log, "Out of memory\n");
+            return SNV_ERR_NO_MEMORY;
+        }
+    }
+    if (detected.checkMarkup && !convertsAsMarkup(engine, text->body(), text->size, text->code)) --text->code;
+    return SNV_OK;
 }
 
 // Null, reported, when memory runs out; the input stays the caller's then.
 SNVReadElement* allocElement(SNVInstanceRecord* engine, const DetectedText& text, int32_t processingMode,
                              SonUrlHandle* file, uint32_t sequence) {
     SNVReadElement* element =
-        SNVAllocReadElement(text.body, text.size, text.code, processingMode, file, text.bomLength, sequence);
+        SNVAllocReadElement(text.body(), text.size, text.code, processingMode, file, text.bomLength, sequence);
     if (!element) SNVReport(SNV_LOG_ERROR, &engine->log, "Out of memory in SNVAllocReadElement\n");
     return element;
 }
@@ -214,7 +238,11 @@ SNVResult readText(SNVInstanceHandle* instance, const void* text, const ReadingA
     SNVInstanceRecord* engine = instance->engine;
     InputText input;
     if (SNVResult r = openInput(engine, text, a.inputType, &input)) return r;
-    const DetectedText detected = detectText(engine, &input, a);
+    DetectedText detected;
+    if (SNVResult r = detectText(engine, &input, a, &detected)) {
+        closeInput(&input);
+        return r;
+    }
     if (SNVIsMarkupReadingCode(detected.code)) setMarkupStart(engine);
     if (detected.size == 0) {
         closeInput(&input);
@@ -286,8 +314,12 @@ SNVResult SNVDecodeCallText(SNVInstanceRecord* engine, const void* text, uint32_
     if (SNVResult r = checkCoding(&engine->log, a)) return r;
     InputText input;
     if (SNVResult r = openInput(engine, text, a.inputType, &input)) return r;
-    const DetectedText detected = detectText(engine, &input, a);
-    const uint8_t* body = detected.body;
+    DetectedText detected;
+    if (SNVResult r = detectText(engine, &input, a, &detected)) {
+        closeInput(&input);
+        return r;
+    }
+    const uint8_t* body = detected.body();
     const size_t size = detected.size;
     SNVResult r = SNV_OK;
     if (SNVReadingBlockOf(detected.code) == SNV_BLOCK_ANSI && !SNVIsMarkupReadingCode(detected.code)) {
@@ -309,7 +341,8 @@ SNVResult SNVMakeReadElement(SNVInstanceRecord* engine, const void* text, uint32
                                                              static_cast<int32_t>(readingMode), SNV_PROCESSING_SLICE});
     InputText input;
     if (SNVResult r = openInput(engine, text, a.inputType, &input)) return r;
-    const DetectedText detected = detectText(engine, &input, a);
+    DetectedText detected;
+    if (SNVResult r = detectText(engine, &input, a, &detected)) return r;
     if (SNVIsMarkupReadingCode(detected.code)) setMarkupStart(engine);
     if (detected.size == 0) return SNV_OK;
     *element = allocElement(engine, detected, a.processingMode, nullptr, 0);

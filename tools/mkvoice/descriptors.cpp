@@ -1,8 +1,8 @@
-// The language descriptor and the voice descriptors. Lucia and Jorge are
-// voices of a tone only, which the catalogue lists; fixvox is the main test
+// The language descriptor and the voice descriptors. fixvox is the main test
 // voice with both unit databases; its variants differ from it in one key and
 // read its files (their "Name" is fixvox's, so that the catalogue reads the
-// files' names as fixvox's); fixfile reads units from files of their own.
+// files' names as fixvox's); fixfile reads units from files of their own;
+// Lucia and Jorge speak their dialects from databases of their own.
 #include <string>
 #include <vector>
 #include "mkvoice.h"
@@ -18,36 +18,26 @@ struct Key {
 
 std::string line(const Key& k) { return "\"" + k.key + "\" = \"" + k.value + "\"\n"; }
 
-struct ToneVoice {
-    const char* name;
-    const char* subLanguage;
-    const char* gender;
-    const char* winLangid;
-    const char* description;
-};
-
-constexpr ToneVoice kToneVoices[] = {
-    {"Lucia", "castilian", "female", "3082", "Lucia, Spanish (Spain) female test voice"},
-    {"Jorge", "mexican", "male", "2058", "Jorge, Spanish (Mexico) male test voice"},
-};
-
-std::string toneVoiceDescriptor(const ToneVoice& v) {
-    std::string text =
-        std::string("; ") + v.name + ", a test voice written by mkvoice: its samples are a tone, not speech.\n";
-    for (const Key& k : std::vector<Key>{{"include", "*Spanish.lde"},
-                                         {"SubLanguage", v.subLanguage},
-                                         {"Gender", v.gender},
-                                         {"WinLangid", v.winLangid},
-                                         {"Description", v.description},
-                                         {"SignalDescriptor[0]", std::string("*") + v.name}})
-        text += line(k);
-    return text;
+// The keys every test voice has: its dialect, who speaks, and its prosody
+// ranges (FON's and CAT's pitch range in Hz and speed range, each minimum,
+// default, maximum).
+std::vector<Key> speakerKeys(const char* subLanguage, const char* gender, const char* winLangid,
+                             const std::string& description) {
+    return {{"include", "*Spanish.lde"}, {"SubLanguage", subLanguage}, {"Gender", gender},
+            {"WinLangid", winLangid},    {"Description", description}, {"Baseline", "70,100,200"},
+            {"Speed", "64,128,256"}};
 }
 
-// The keys every castilian test voice shares.
+// The keys every castilian test voice of fixvox's databases shares.
 std::vector<Key> castilianKeys(const std::string& description) {
-    return {{"include", "*Spanish.lde"},  {"SubLanguage", "castilian"}, {"Gender", "female"},   {"WinLangid", "3082"},
-            {"Description", description}, {"Baseline", "70,100,200"},   {"Speed", "64,128,256"}};
+    return speakerKeys("castilian", "female", "3082", description);
+}
+
+// A dialect voice's database lies in DataPath under the voice's name.
+std::vector<Key> dialectVoiceKeys(const DialectVoice& v) {
+    std::vector<Key> keys = speakerKeys(v.subLanguage, v.gender, v.winLangid, v.description);
+    keys.push_back({"SignalDescriptor[0]", std::string("*") + v.name});
+    return keys;
 }
 
 // The first database's files lie beside the descriptor ("SignalDescriptor"
@@ -66,6 +56,7 @@ struct Variant {
     const char* name;
     const char* what;  // for the description
     Key key;
+    bool needsSdeLibrary = false;
 };
 
 const Variant kVariants[] = {
@@ -75,7 +66,7 @@ const Variant kVariants[] = {
     {"fixsolo", "with the algorithm SEQUENSSOLOTONO", {"Algorithm", "SEQUENSSOLOTONO"}},
     {"fixnopmk", "without run-time pitch marks", {"PMKFileName[0]", "null"}},
     {"fixnobin", "without loading its second sample file", {"BINLoad[1]", "ignore"}},
-    {"fixsdelib", "with its first database from an sde library", {"SDELibraryName[0]", "sdegood"}},
+    {"fixsdelib", "with its first database from an sde library", {"SDELibraryName[0]", kSdeLibrary}, true},
 };
 
 std::string voiceDescriptor(const std::string& comment, const std::vector<Key>& keys) {
@@ -86,16 +77,19 @@ std::string voiceDescriptor(const std::string& comment, const std::vector<Key>& 
 
 }  // namespace
 
-bool writeDescriptors(const std::filesystem::path& folder) {
+bool writeDescriptors(const std::filesystem::path& folder, const TestPlugins& plugins) {
     if (!writeFile(folder / voicefiles::kSpanishLanguageFile, voicefiles::kSpanishLanguageDescriptor)) return false;
-    for (const ToneVoice& voice : kToneVoices) {
-        if (!writeFile(folder / (std::string(voice.name) + ".vde"), toneVoiceDescriptor(voice))) return false;
-    }
     const std::string origin = "a test voice written by mkvoice: its samples are formulas, not speech.";
+    for (const DialectVoice& v : kDialectVoices) {
+        if (!writeFile(folder / (std::string(v.name) + ".vde"),
+                       voiceDescriptor(std::string(v.name) + ", " + origin, dialectVoiceKeys(v))))
+            return false;
+    }
     if (!writeFile(folder / "fixvox.vde",
                    voiceDescriptor("fixvox, " + origin, mainVoiceKeys("fixvox, Spanish (Spain) test voice"))))
         return false;
     for (const Variant& v : kVariants) {
+        if (v.needsSdeLibrary && !plugins.sdeLibrary) continue;
         std::vector<Key> keys = mainVoiceKeys(std::string(v.name) + ", fixvox " + v.what);
         keys.push_back(v.key);
         const std::string comment = std::string(v.name) + ", " + origin;

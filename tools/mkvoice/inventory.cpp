@@ -82,8 +82,8 @@ uint32_t Database::phonemeTotal() const {
 // The phonemes come first, so that the database's first unit is a vowel at
 // position 0 (the second database starts with a consonant of another
 // period there).
-Database mainDatabase(const TabellaFonemi& table) {
-    Database db{"fixone", {}};
+Database dialectDatabase(const std::string& name, const TabellaFonemi& table) {
+    Database db{name, {}};
     for (uint32_t code = FON_CODE_FIRST_PHONEME; code < table.count; ++code) {
         const FonPhonemeInfoType& row = table.rows[code];
         if (row.features) db.units.push_back({{phoneOf(row.name, soundOf(row.features))}});
@@ -94,6 +94,8 @@ Database mainDatabase(const TabellaFonemi& table) {
     db.units.push_back(phrase('i'));
     return db;
 }
+
+Database mainDatabase(const TabellaFonemi& table) { return dialectDatabase("fixone", table); }
 
 Database compactDatabase() {
     Phone unknownPitch = phoneOf("a", Sound::kVowel);

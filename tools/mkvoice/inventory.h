@@ -66,9 +66,11 @@ Sound soundOf(FonFeatureMask features);
 Phone phoneOf(const std::string& name, Sound sound);
 Phone pauseOf(const std::string& name);
 
-// The main database: a unit for every phoneme that the table's dialect uses,
-// the two pauses, and the phrase "# `o l a @" in unit class D and again in
-// class i.
+// A database named name with a unit for every phoneme that the table's
+// dialect uses, the two pauses, and the phrase "# `o l a @" in unit class D
+// and again in class i.
+Database dialectDatabase(const std::string& name, const TabellaFonemi& table);
+// The main database "fixone": the dialect database of the table.
 Database mainDatabase(const TabellaFonemi& table);
 // The second database of the main voice: a few units with word ends, a
 // voiced unit whose pitch is not given, one of silence, and one gap.

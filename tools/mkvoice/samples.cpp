@@ -14,8 +14,8 @@ namespace {
 
 constexpr uint32_t kRates[] = {16000, 8000};
 constexpr const char* kCodings[] = {"l", "a", "u"};
-// Decoded by the test decoder library of that name: 16-bit big-endian.
-constexpr const char* kDecoderCoding = "be16";
+// The decoder coding (the test decoder library of that name) is 16-bit
+// big-endian.
 constexpr uint32_t kDecoderRate = 16000;
 
 constexpr double kVowelPeak = 8000.0;
@@ -23,12 +23,6 @@ constexpr double kVoicedPeak = 3000.0;
 constexpr int32_t kNoisePeak = 1500;
 constexpr uint32_t kNoiseSeed = 12345;
 
-struct ToneVoice {
-    const char* name;
-    double pitch;
-};
-constexpr ToneVoice kToneVoices[] = {{"Lucia", 210.0}, {"Jorge", 115.0}};
-constexpr double kToneVoiceSeconds = 0.5;
 // What a text inserts with the audio tag: a short tone at every rate and coding.
 constexpr double kInsertPitch = 440.0;
 constexpr double kInsertSeconds = 0.1;
@@ -117,9 +111,11 @@ bool writeCodings(const std::filesystem::path& folder, const std::string& compac
            writeFile(folder / fileName(dottedTemplate, kDecoderRate, kDecoderCoding), encode(at16k, kDecoderCoding));
 }
 
-bool writeDatabaseSamples(const std::filesystem::path& folder, const Database& db) {
+// The database's samples at every rate and coding, and in the decoder coding
+// when asked to.
+bool writeDatabaseSamples(const std::filesystem::path& folder, const Database& db, bool decoderCoding) {
     const std::vector<Half> halves = db.halves();
-    return writeCodings(folder, db.name + "%f%c%b.bin", db.name + ".%h.%C.bin",
+    return writeCodings(folder, db.name + "%f%c%b.bin", decoderCoding ? db.name + ".%h.%C.bin" : "",
                         signalOf(halves, 0, halves.size(), 16000), signalOf(halves, 0, halves.size(), 8000));
 }
 
@@ -157,19 +153,15 @@ std::vector<int16_t> toneOf(double pitch, uint32_t rate, double seconds) {
     return samples;
 }
 
-bool writeSamples(const std::filesystem::path& folder, const Databases& databases) {
-    if (!writeDatabaseSamples(folder, databases.main) || !writeDatabaseSamples(folder, databases.compact) ||
-        !writeUnitFiles(folder, databases.files))
+bool writeSamples(const std::filesystem::path& folder, const Databases& databases, const TestPlugins& plugins) {
+    if (!writeDatabaseSamples(folder, databases.main, plugins.decoder) ||
+        !writeDatabaseSamples(folder, databases.compact, plugins.decoder) || !writeUnitFiles(folder, databases.files))
         return false;
-    if (!writeCodings(folder, "insert%f%c%b.raw", "insert.%h.%C.raw", toneOf(kInsertPitch, 16000, kInsertSeconds),
-                      toneOf(kInsertPitch, 8000, kInsertSeconds)))
-        return false;
-    for (const ToneVoice& voice : kToneVoices) {
-        if (!writeCodings(folder, std::string(voice.name) + "%f%c%b.bin", "",
-                          toneOf(voice.pitch, 16000, kToneVoiceSeconds), toneOf(voice.pitch, 8000, kToneVoiceSeconds)))
-            return false;
+    for (const Database& db : databases.dialectVoices) {
+        if (!writeDatabaseSamples(folder, db, false)) return false;
     }
-    return true;
+    return writeCodings(folder, "insert%f%c%b.raw", plugins.decoder ? "insert.%h.%C.raw" : "",
+                        toneOf(kInsertPitch, 16000, kInsertSeconds), toneOf(kInsertPitch, 8000, kInsertSeconds));
 }
 
 }  // namespace mkvoice

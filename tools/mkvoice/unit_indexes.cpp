@@ -1,5 +1,5 @@
-// The ".sde" unit indexes. Two forms: the main database and the one of unit
-// files are written in full (a count line, prosodic labels, class lines and
+// The ".sde" unit indexes. Two forms: the main database, the dialect voices'
+// and the one of unit files are written in full (a count line, prosodic labels, class lines and
 // demiphone lines in decimal, right halves that go on where their left half
 // ends without a start); the second database in the compact form (no count
 // line, no labels, word ends marked in the unit lines, demiphones in base 93
@@ -82,6 +82,9 @@ std::string compactIndex(const Database& db) {
 }  // namespace
 
 bool writeUnitIndexes(const std::filesystem::path& folder, const Databases& databases) {
+    for (const Database& db : databases.dialectVoices) {
+        if (!writeFile(folder / (db.name + ".sde"), fullIndex(db))) return false;
+    }
     return writeFile(folder / (databases.main.name + ".sde"), fullIndex(databases.main)) &&
            writeFile(folder / (databases.compact.name + ".sde"), compactIndex(databases.compact)) &&
            writeFile(folder / (databases.files.name + ".sde"), fullIndex(databases.files));

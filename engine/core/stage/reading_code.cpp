@@ -1,24 +1,43 @@
 // Reading codes: from the reading parameters, and from a file's first bytes.
 #include "core/stage/reading_code.h"
+#include <algorithm>
 #include "snv/portable.h"
 
 namespace {
 
-// The coding a file's first bytes show, 0 when they show none (a UTF-16 mark
-// of the other byte order is not taken for one).
-int32_t fileCoding(const uint8_t* data, size_t size, uint8_t* bomLength) {
+// UTF-16 text that carries no byte-order mark: at least half of its 16-bit
+// units have a zero byte on the same side, and more units on that side than
+// on the other (8-bit text holds no zero byte; Latin text in UTF-16 has one
+// in nearly every unit). Answers whether it is so and in which byte order.
+bool unmarkedUtf16(const uint8_t* data, size_t size, bool* littleEndian) {
+    const size_t units = size / 2;
+    size_t zeroFirst = 0, zeroSecond = 0;
+    for (size_t u = 0; u < units; ++u) {
+        zeroFirst += data[2 * u] == 0;
+        zeroSecond += data[2 * u + 1] == 0;
+    }
+    const size_t zeros = std::max(zeroFirst, zeroSecond);
+    if (units == 0 || zeroFirst == zeroSecond || 2 * zeros < units) return false;
+    *littleEndian = zeroSecond > zeroFirst;  // the high byte comes second
+    return true;
+}
+
+// The coding a file's first bytes show: a byte-order mark (UTF-8, or UTF-16
+// of either order), else UTF-16 without a mark, else the UTF-8 test. UTF-16
+// in the other byte order than the host's is marked to be swapped.
+int32_t fileCoding(const uint8_t* data, size_t size, SNVDetectedInput* detected) {
     if (size < 2) return SNV_CODING_ANSI;
     if (size > 2 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF) {
-        *bomLength = 3;
+        detected->bomLength = 3;
         return SNV_CODING_UTF8;
     }
-    const bool littleFirst = data[0] == 0xFF && data[1] == 0xFE;
-    const bool bigFirst = data[0] == 0xFE && data[1] == 0xFF;
-    if (SNVHostIsLittleEndian() ? littleFirst : bigFirst) {
-        *bomLength = 2;
+    bool littleEndian = data[0] == 0xFF && data[1] == 0xFE;
+    const bool marked = littleEndian || (data[0] == 0xFE && data[1] == 0xFF);
+    if (marked || unmarkedUtf16(data, size, &littleEndian)) {
+        detected->bomLength = marked ? 2 : 0;
+        detected->swapBytes = littleEndian != static_cast<bool>(SNVHostIsLittleEndian());
         return SNV_CODING_UTF16;
     }
-    if (littleFirst || bigFirst) return 0;
     return SNVLooksLikeUtf8(data, size) ? SNV_CODING_UTF8 : SNV_CODING_ANSI;
 }
 
@@ -79,7 +98,7 @@ bool SNVLooksLikeUtf8(const uint8_t* data, size_t size) {
 
 SNVDetectedInput SNVDetectInput(int32_t readingMode, int32_t coding, const uint8_t* data, size_t size, bool file) {
     SNVDetectedInput detected{};
-    const int32_t found = file ? fileCoding(data, size, &detected.bomLength) : 0;
+    const int32_t found = file ? fileCoding(data, size, &detected) : 0;
     if (readingMode == SNV_READING_DETECT) {
         const uint32_t block = blockOf(found ? found : coding);
         detected.code =

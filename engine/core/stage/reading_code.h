@@ -59,9 +59,12 @@ struct SNVDetectedInput {
     bool checkMarkup;   // reading mode 10: the code is a markup code, to be
                         // lowered to the block's paragraph code when the
                         // text does not convert as markup
+    bool swapBytes;     // UTF-16 in the other byte order than the host's: the
+                        // text is read with the bytes of each unit swapped
 };
 
 // The reading code of a text. A file's first bytes decide its coding, over
-// the one given: a byte-order mark (UTF-8, or UTF-16 in the host's order),
-// else the UTF-8 test. Coding 10 (detect) is for files only.
+// the one given: a byte-order mark (UTF-8, or UTF-16 of either order), else
+// the zero bytes of UTF-16 without a mark, else the UTF-8 test. Coding 10
+// (detect) is for files only.
 SNVDetectedInput SNVDetectInput(int32_t readingMode, int32_t coding, const uint8_t* data, size_t size, bool file);

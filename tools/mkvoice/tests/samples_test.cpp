@@ -47,7 +47,8 @@ struct Signal {
     const char* prefix;  // the file names up to the rate
     const char* suffix;
 };
-const Signal kSignals[] = {{"fixone", ".bin"}, {"fixtwo", ".bin"}, {"insert", ".raw"}};
+const Signal kSignals[] = {
+    {"fixone", ".bin"}, {"fixtwo", ".bin"}, {"Lucia", ".bin"}, {"Jorge", ".bin"}, {"insert", ".raw"}};
 
 std::string fileOf(const Signal& s, const char* form) { return std::string(s.prefix) + form + s.suffix; }
 

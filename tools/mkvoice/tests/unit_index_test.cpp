@@ -1,4 +1,4 @@
-// The unit indexes of the test voices: names the castilian table knows, a
+// The unit indexes of the test voices: names their dialect's table knows, a
 // unit for every phoneme the dialect uses, demiphones that follow on from
 // each other except at the one gap, and positions inside the samples.
 #include <algorithm>
@@ -22,12 +22,15 @@ struct IndexCase {
     bool counted;   // an N line, P lines and D lines; else the compact form
     bool ownFiles;  // units in files of their own (F lines)
     int gaps;
+    SpanishDialect dialect = SPANISH_CASTILIAN;  // whose table names the phonemes
 };
 
 const IndexCase kIndexes[] = {
     {"fixone", true, false, 0},
     {"fixtwo", false, false, 1},
     {"fixfile", true, true, 0},
+    {"Lucia", true, false, 0},
+    {"Jorge", true, false, 0, SPANISH_MEXICAN},
 };
 
 // Samples at 16000 Hz of the unit's sample data.
@@ -53,7 +56,7 @@ TEST(UnitIndexTest, EveryIndexIsWellFormed) {
             EXPECT_EQ(unit.halves.size(), 2 * unit.names.size());
             EXPECT_EQ(!unit.file.empty(), c.ownFiles);
             for (const std::string& name : unit.names)
-                EXPECT_NE(SNVPhonemeCode(castilian(), name.c_str()), FON_CODE_UNKNOWN) << name;
+                EXPECT_NE(SNVPhonemeCode(SpanishDialectPhonemes(c.dialect), name.c_str()), FON_CODE_UNKNOWN) << name;
             EXPECT_EQ(unit.labels.size(), c.counted ? unit.names.size() : 0);
         }
         if (c.counted) {
@@ -95,22 +98,27 @@ TEST(UnitIndexTest, DemiphonesFollowOnExceptAtTheOneGapAndLieInsideTheSamples) {
     }
 }
 
-TEST(UnitIndexTest, TheMainDatabaseHasAUnitForEveryPhonemeOfTheDialect) {
-    const Index index = voicetest::readVoiceIndex("fixone");
-    std::set<std::string> single;
-    std::multiset<char> phraseClasses;
-    for (const IndexUnit& unit : index.units) {
-        if (unit.names.size() == 1) single.insert(unit.names[0]);
-        if (unit.names == std::vector<std::string>{"#", "`o", "l", "a", "@"}) phraseClasses.insert(unit.classLetter);
-    }
-    const TabellaFonemi* table = castilian();
-    for (uint32_t code = FON_CODE_PAUSE; code < table->count; ++code) {
-        const FonPhonemeInfoType& row = table->rows[code];
-        if (row.features || code < FON_CODE_FIRST_PHONEME) {
-            EXPECT_TRUE(single.count(row.name)) << row.name;
+TEST(UnitIndexTest, TheMainAndDialectDatabasesHaveAUnitForEveryPhonemeOfTheirDialect) {
+    for (const IndexCase& c : kIndexes) {
+        if (!c.counted || c.ownFiles) continue;
+        SCOPED_TRACE(c.database);
+        const Index index = voicetest::readVoiceIndex(c.database);
+        std::set<std::string> single;
+        std::multiset<char> phraseClasses;
+        for (const IndexUnit& unit : index.units) {
+            if (unit.names.size() == 1) single.insert(unit.names[0]);
+            if (unit.names == std::vector<std::string>{"#", "`o", "l", "a", "@"})
+                phraseClasses.insert(unit.classLetter);
         }
+        const TabellaFonemi* table = SpanishDialectPhonemes(c.dialect);
+        for (uint32_t code = FON_CODE_PAUSE; code < table->count; ++code) {
+            const FonPhonemeInfoType& row = table->rows[code];
+            if (row.features || code < FON_CODE_FIRST_PHONEME) {
+                EXPECT_TRUE(single.count(row.name)) << row.name;
+            }
+        }
+        EXPECT_EQ(phraseClasses, (std::multiset<char>{'D', 'i'}));
     }
-    EXPECT_EQ(phraseClasses, (std::multiset<char>{'D', 'i'}));
 }
 
 // The compact form writes a start where a demiphone does not follow on, and

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include "core/descriptors/descriptors.h"
+#include "plat/dynlib.h"
 #include "testsupport/process.h"
 #include "testsupport/tempdir.h"
 #include "voice_files.h"
@@ -21,9 +22,9 @@ std::map<std::string, std::string> filesUnder(const std::string& folder) {
     return files;
 }
 
-bool runMkvoice(const std::string& folder) {
+bool runMkvoice(const std::string& folder, const std::string& libraries = voicetest::libraryFolder()) {
     return testsupport::inChild([&] {
-               execl(MKVOICE_PROGRAM, MKVOICE_PROGRAM, folder.c_str(), voicetest::libraryFolder().c_str(), nullptr);
+               execl(MKVOICE_PROGRAM, MKVOICE_PROGRAM, folder.c_str(), libraries.c_str(), nullptr);
                return false;
            }) == 0;
 }
@@ -47,6 +48,23 @@ TEST(MkvoiceTest, WithoutTheSpanishModuleNothingIsWritten) {
               }),
               0);
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+// An installation holds the Spanish module but no test plug-in: the voice
+// that reads an sde library and the sample files of the decoder coding are
+// left out, so that every voice the catalogue finds opens in every form it is
+// found in; everything else is written as in the build.
+TEST(MkvoiceTest, WhatNeedsAMissingTestPlugInIsLeftOut) {
+    testsupport::TempDir modules, written;
+    const std::string spanish = std::string("spanish") + plat::kLibrarySuffix;
+    std::filesystem::create_symlink(std::filesystem::path(voicetest::libraryFolder()) / spanish,
+                                    std::filesystem::path(modules.path()) / spanish);
+    ASSERT_TRUE(runMkvoice(written.path(), modules.path()));
+    std::map<std::string, std::string> expected = filesUnder(voicetest::voicesFolder());
+    std::erase_if(expected, [](const auto& file) {
+        return file.first == "fixsdelib.vde" || file.first.find(".be16.") != std::string::npos;
+    });
+    EXPECT_EQ(filesUnder(written.path()), expected);
 }
 
 const char* const kMainVoices[] = {"fixvox",  "fixcopy",  "fixconcat", "fixpsola",
@@ -73,11 +91,14 @@ TEST(MkvoiceTest, TheVoicesPassTheVoiceTestAtTheirRatesAndCodingsOnly) {
 }
 
 // The tokens the catalogue gives a voice from its sample files' names; the
-// variants read fixvox's files under fixvox's Name.
+// variants read fixvox's files under fixvox's Name; the dialect voices have
+// no files in the decoder coding.
 TEST(MkvoiceTest, TheCatalogueFindsEveryRateAndCodingOfTheVoices) {
     const std::set<std::string> main = {"16000.l", "16000.a", "16000.u", "8000.l", "8000.a", "8000.u", "16000.be16"};
-    const std::pair<const char*, std::set<std::string>> cases[] = {
-        {"fixvox", main}, {"fixcopy", main}, {"fixsdelib", main}, {"fixfile", {"16000.l"}}};
+    const std::set<std::string> letters = {"16000.l", "16000.a", "16000.u", "8000.l", "8000.a", "8000.u"};
+    const std::pair<const char*, std::set<std::string>> cases[] = {{"fixvox", main},    {"fixcopy", main},
+                                                                   {"fixsdelib", main}, {"fixfile", {"16000.l"}},
+                                                                   {"Lucia", letters},  {"Jorge", letters}};
     SNVLogContext log;
     SNVLogInit(&log);
     SNVSessionCatalogue catalogue{};

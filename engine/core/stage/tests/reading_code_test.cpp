@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "core/config/settings.h"
+#include "snv/portable.h"
 
 namespace {
 
@@ -59,6 +60,8 @@ TEST(ReadingCodeTest, Utf8NeedsOneWellFormedSequenceAndNoStrayHighByte) {
 }
 
 TEST(ReadingCodeTest, AFilesFirstBytesDecideItsCodingOverTheOneGiven) {
+    // The byte order of UTF-16 found: none, little-endian or big-endian.
+    enum Order { kNone, kLittle, kBig };
     struct Case {
         const char* why;
         std::string bytes;
@@ -66,28 +69,44 @@ TEST(ReadingCodeTest, AFilesFirstBytesDecideItsCodingOverTheOneGiven) {
         uint32_t code;
         uint8_t bom;
         bool checkMarkup;
+        Order order = kNone;
     } cases[] = {
-        {"UTF-16 mark over ANSI", std::string("\xFF\xFEh\0", 4), SNV_READING_MULTILINE, SNV_CODING_ANSI, 4, 2, false},
-        {"UTF-16 mark over ISO", std::string("\xFF\xFEh\0", 4), SNV_READING_PARAGRAPH, SNV_CODING_ISO, 3, 2, false},
+        {"UTF-16 mark over ANSI", std::string("\xFF\xFEh\0", 4), SNV_READING_MULTILINE, SNV_CODING_ANSI, 4, 2, false,
+         kLittle},
+        {"UTF-16 mark over ISO", std::string("\xFF\xFEh\0", 4), SNV_READING_PARAGRAPH, SNV_CODING_ISO, 3, 2, false,
+         kLittle},
+        {"big-endian UTF-16 mark", std::string("\xFE\xFF\0h", 4), SNV_READING_MULTILINE, SNV_CODING_ISO, 4, 2, false,
+         kBig},
+        {"little-endian UTF-16 without a mark", std::string("h\0o\0l\0a\0", 8), SNV_READING_MULTILINE, SNV_CODING_ANSI,
+         4, 0, false, kLittle},
+        {"big-endian UTF-16 without a mark", std::string("\0h\0o\0l\0a", 8), SNV_READING_PARAGRAPH, SNV_CODING_DETECT,
+         3, 0, false, kBig},
+        {"UTF-16 without a mark, a character with a zero low byte", std::string("h\0\0\x01i\0", 6),
+         SNV_READING_MULTILINE, SNV_CODING_UTF8, 4, 0, false, kLittle},
+        {"as many zero bytes on either side is no UTF-16", std::string("hola mundo\0\0", 12), SNV_READING_MULTILINE,
+         SNV_CODING_UTF16, 1, 0, false},
         {"UTF-8 mark", "\xEF\xBB\xBFhola", SNV_READING_SSML, SNV_CODING_ANSI, 8, 3, false},
         {"UTF-8 mark alone is too short", "\xEF\xBB", SNV_READING_MULTILINE, SNV_CODING_UTF8, 1, 0, false},
-        {"the other UTF-16 order is no mark", std::string("\xFE\xFF\0h", 4), SNV_READING_MULTILINE, SNV_CODING_ISO, 10,
-         0, false},
         {"UTF-8 without a mark", "d\xC3\xB3lar", SNV_READING_MULTILINE, SNV_CODING_ANSI, 7, 0, false},
         {"ANSI found for a UTF-16 code", "hola", SNV_READING_MULTILINE, SNV_CODING_UTF16, 1, 0, false},
         {"ANSI found keeps ISO", "d\xF3lar", SNV_READING_PARAGRAPH, SNV_CODING_ISO, 9, 0, false},
         {"one byte is ANSI", "h", SNV_READING_MULTILINE, SNV_CODING_UTF8, 1, 0, false},
         {"detected coding", "d\xC3\xB3lar", SNV_READING_MULTILINE, SNV_CODING_DETECT, 7, 0, false},
         {"detected reading mode, UTF-16", std::string("\xFF\xFE<\0", 4), SNV_READING_DETECT, SNV_CODING_ANSI, 5, 2,
-         true},
+         true, kLittle},
+        {"detected reading mode, big-endian UTF-16", std::string("\xFE\xFF\0<", 4), SNV_READING_DETECT, SNV_CODING_ANSI,
+         5, 2, true, kBig},
         {"detected reading mode, ISO", "<speak/>", SNV_READING_DETECT, SNV_CODING_ISO, 2, 0, true},
     };
+    const bool hostLittle = SNVHostIsLittleEndian();
     for (const Case& c : cases) {
         const SNVDetectedInput d = SNVDetectInput(
             c.readingMode, c.coding, reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), true);
         EXPECT_EQ(d.code, c.code) << c.why;
         EXPECT_EQ(d.bomLength, c.bom) << c.why;
         EXPECT_EQ(d.checkMarkup, c.checkMarkup) << c.why;
+        const bool swap = c.order != kNone && (c.order == kLittle) != hostLittle;
+        EXPECT_EQ(d.swapBytes, swap) << c.why;
     }
 }
 
