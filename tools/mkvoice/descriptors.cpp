@@ -1,8 +1,10 @@
 // The language descriptor and the voice descriptors. Lucia and Jorge are
-// voices of a tone only, which the catalogue lists; fixvox is the main test
-// voice with both unit databases; its variants differ from it in one key and
-// read its files (their "Name" is fixvox's, so that the catalogue reads the
-// files' names as fixvox's); fixfile reads units from files of their own.
+// voices of a tone only, which the catalogue lists; they name the Spanish
+// lexicons, written beside them. fixvox is the main test voice with both
+// unit databases and names no lexicon, so that the front end's tests see the
+// engine alone; its variants differ from it in one key and read its files
+// (their "Name" is fixvox's, so that the catalogue reads the files' names as
+// fixvox's); fixfile reads units from files of their own.
 #include <string>
 #include <vector>
 #include "mkvoice.h"
@@ -41,7 +43,7 @@ std::string toneVoiceDescriptor(const ToneVoice& v) {
                                          {"Description", v.description},
                                          {"SignalDescriptor[0]", std::string("*") + v.name}})
         text += line(k);
-    return text;
+    return text + voicefiles::spanishLexiconLines();
 }
 
 // The keys every castilian test voice shares.
@@ -87,7 +89,9 @@ std::string voiceDescriptor(const std::string& comment, const std::vector<Key>& 
 }  // namespace
 
 bool writeDescriptors(const std::filesystem::path& folder) {
-    if (!writeFile(folder / voicefiles::kSpanishLanguageFile, voicefiles::kSpanishLanguageDescriptor)) return false;
+    if (!writeFile(folder / voicefiles::kSpanishLanguageFile, voicefiles::kSpanishLanguageDescriptor) ||
+        !voicefiles::writeSpanishLexicons(folder))
+        return false;
     for (const ToneVoice& voice : kToneVoices) {
         if (!writeFile(folder / (std::string(voice.name) + ".vde"), toneVoiceDescriptor(voice))) return false;
     }
