@@ -1,31 +1,43 @@
 // The Spanish voices' lexicons: the sources are kept in UTF-8 so that they
 // read well; the engine reads its 8-bit text, into which they are turned
-// here, line by line, so that a character that text cannot hold is named
-// with its line instead of being lost.
+// here, line by line. The engine's own text decoder keeps the low byte of a
+// character that has no place in its text; a lexicon must hold exactly what
+// it says, so such a character is refused here and named with its line.
 #include <cstdio>
 #include <string>
-#include <vector>
 #include "lexicon_sources.h"
-#include "snv/textconv.h"
 #include "voicefiles.h"
 
 namespace voicefiles {
 
 namespace {
 
-size_t characterCount(const std::string& utf8) {
-    size_t count = 0;
-    for (char c : utf8) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return count;
-}
+constexpr char kEuroUtf8[] = "\xE2\x82\xAC";
+constexpr char kEuro = '\x80';
 
-// The line in engine text; false when some character has no place there.
+bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The line in engine text: Latin-1 from the space on (no control characters
+// of the upper half) and the euro sign at 0x80. False when some character
+// has no place there.
 bool engineLine(const std::string& utf8, std::string& line) {
-    std::vector<char> buffer(utf8.size() + 1);
-    char* out = buffer.data();
-    if (SNVDecodeText(utf8.c_str(), &out, static_cast<uint32_t>(utf8.size()), "UTF-8")) return false;
-    line = buffer.data();
-    return line.size() == characterCount(utf8);
+    for (size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        if (lead < 0x80) {
+            line += utf8[i++];
+        } else if (utf8.compare(i, sizeof kEuroUtf8 - 1, kEuroUtf8) == 0) {
+            line += kEuro;
+            i += sizeof kEuroUtf8 - 1;
+        } else if ((lead == 0xC2 || lead == 0xC3) && i + 1 < utf8.size() && isContinuation(utf8[i + 1])) {
+            const auto byte = static_cast<unsigned char>((lead & 0x1F) << 6 | (utf8[i + 1] & 0x3F));
+            if (byte < 0xA0) return false;
+            line += static_cast<char>(byte);
+            i += 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
