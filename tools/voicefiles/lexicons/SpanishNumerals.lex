@@ -22,11 +22,14 @@
 "\r\<(siglo|capítulo|cap\.|tomo|volumen|vol\.|acto|libro|canto|título|anexo|fascículo|congreso) ([I]|[I][I]|[I][I][I]|[I][V]|[V]|[V][I]|[V][I][I]|[V][I][I][I]|[I][X]|[X])\>" = "\1 \{Nm \2"
 "\r\<(parte|escena|jornada|lección|sección) ([I]|[I][I]|[I][I][I]|[I][V]|[V]|[V][I]|[V][I][I]|[V][I][I][I]|[I][X]|[X])\>" = "\1 \{Nf \2"
 "\r\<(siglo|capítulo|cap\.|tomo|volumen|vol\.|acto|libro|canto|título|anexo|fascículo|congreso|parte|escena|jornada|lección|sección) ([XLC][IVXLC]+)\>" = "\1 \{Nr \2"
+; Words after which a Roman numeral is always a cardinal: "tipo II" (dos).
+"\r\<(tipo|grupo|clase|fase|nivel|categoría|serie|etapa|grado|estadio) ([IVX]+)\>" = "\1 \{Nr \2"
 
 ; Words that begin a sentence or name a letter are no names: "La I griega",
-; "Una V". These entries leave the text as it is and, written first, win
-; over the names below.
-"\r\x\<(Al|De|Del|El|En|La|Las|Le|Les|Lo|Los|Mi|Ni|No|Se|Si|Su|Tu|Un|Una|Uno|Yo|Ya|Con|Por|Para|Sin|Que|Letra|Vitamina|Tipo|Clase|Grupo|Fase|Nota|Modelo|Talla|Zona|Plan) ([IVXLC]+)\>" = "&"
+; "Una V", "Generación X". These entries leave the text as it is and, written
+; first, win over the names below.
+"\r\x\<(Al|De|Del|El|En|La|Las|Le|Les|Lo|Los|Mi|Ni|No|Se|Si|Su|Tu|Un|Una|Uno|Yo|Ya|Con|Por|Para|Sin|Que|Letra|Vitamina|Nota|Modelo|Talla|Zona|Plan) ([IVXLC]+)\>" = "&"
+"\r\x\<(Generación|Rayos|Factor|Proyecto|Operación|Equipo|Señor|Señora|Punto|Eje|Malcolm) ([IVXLC]+)\>" = "&"
 
 ; Regnal numbers after a capitalised name: "Isabel II" (segunda),
 ; "Juan Carlos I" (primero), "Luis XIV" (catorce).
