@@ -19,8 +19,9 @@ done
 # messages and events; the wave-out devices and the sound board; ACU's
 # destinations and the Notifier that times real-time playing; many readers
 # on one session at once; the test voices speaking through the whole pipeline;
-# sttsread stopped by a signal while it reads.
-threaded='^(Thread|CriticalSection|RecursiveLock|Event|Events/EventTable|Window|Fifo|Request|CodaMessaggi|InstanceTest|ModuleEventsTest|ChangeMessagesTest|DeleteSessionTest|GlobalSessionTest|PreloadedVoicesTest|VoiceHandlesTest|NullWaveOutTest|AlsaWaveOutTest|AudioBoardTest|AcuInstanceTest|AcuDestinationTest|AcuRealTimeTest|AcuBoardTest|StressTest|BuiltVoiceTest|SpeakingTest)\.|^sttsread_signal_'
+# the listening voice read through its synthesis thread; sttsread stopped by a
+# signal while it reads.
+threaded='^(Thread|CriticalSection|RecursiveLock|Event|Events/EventTable|Window|Fifo|Request|CodaMessaggi|InstanceTest|ModuleEventsTest|ChangeMessagesTest|DeleteSessionTest|GlobalSessionTest|PreloadedVoicesTest|VoiceHandlesTest|NullWaveOutTest|AlsaWaveOutTest|AudioBoardTest|AcuInstanceTest|AcuDestinationTest|AcuRealTimeTest|AcuBoardTest|StressTest|BuiltVoiceTest|SpeakingTest|PabloReadsTest)\.|^sttsread_signal_'
 echo "=== tsan"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan

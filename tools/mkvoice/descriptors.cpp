@@ -2,7 +2,9 @@
 // voice with both unit databases; its variants differ from it in one key and
 // read its files (their "Name" is fixvox's, so that the catalogue reads the
 // files' names as fixvox's); fixfile reads units from files of their own;
-// Lucia and Jorge speak their dialects from databases of their own.
+// Lucia and Jorge speak their dialects from databases of their own and name
+// the Spanish lexicons, written beside them. fixvox names no lexicon, so that
+// the front end's tests see the engine alone.
 #include <string>
 #include <vector>
 #include "mkvoice.h"
@@ -78,11 +80,14 @@ std::string voiceDescriptor(const std::string& comment, const std::vector<Key>& 
 }  // namespace
 
 bool writeDescriptors(const std::filesystem::path& folder, const TestPlugins& plugins) {
-    if (!writeFile(folder / voicefiles::kSpanishLanguageFile, voicefiles::kSpanishLanguageDescriptor)) return false;
+    if (!writeFile(folder / voicefiles::kSpanishLanguageFile, voicefiles::kSpanishLanguageDescriptor) ||
+        !voicefiles::writeSpanishLexicons(folder))
+        return false;
     const std::string origin = "a test voice written by mkvoice: its samples are formulas, not speech.";
     for (const DialectVoice& v : kDialectVoices) {
         if (!writeFile(folder / (std::string(v.name) + ".vde"),
-                       voiceDescriptor(std::string(v.name) + ", " + origin, dialectVoiceKeys(v))))
+                       voiceDescriptor(std::string(v.name) + ", " + origin, dialectVoiceKeys(v)) +
+                           voicefiles::spanishLexiconLines()))
             return false;
     }
     if (!writeFile(folder / "fixvox.vde",

@@ -220,12 +220,13 @@ std::string descriptorText(const VoiceDatabase& database) {
            "\"\n"
            "\"Speed\" = \"64,128,256\"\n"
            "\"SignalDescriptor[0]\" = \"" +
-           kVoiceName + "\"\n";
+           kVoiceName + "\"\n" + voicefiles::spanishLexiconLines();
 }
 
 bool writeVoice(const std::filesystem::path& folder, const VoiceDatabase& database) {
     const std::string name = kVoiceName;
     if (!voicefiles::writeFile(folder / voicefiles::kSpanishLanguageFile, voicefiles::kSpanishLanguageDescriptor) ||
+        !voicefiles::writeSpanishLexicons(folder) ||
         !voicefiles::writeFile(folder / (name + ".vde"), descriptorText(database)) ||
         !voicefiles::writeFile(folder / (name + ".sde"), unitIndexText(database)))
         return false;

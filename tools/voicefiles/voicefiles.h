@@ -1,6 +1,6 @@
 // What the two voice writers share: the file output, the sample codings of
-// sample files, and the Spanish language descriptor that their voices
-// include.
+// sample files, the Spanish language descriptor that their voices include
+// and the Spanish lexicons that their descriptors name.
 #pragma once
 
 #include <cstdint>
@@ -26,5 +26,19 @@ std::string encodeSamples(const std::vector<int16_t>& samples, char coding);
 // "*Spanish.lde".
 extern const char* const kSpanishLanguageFile;
 extern const char* const kSpanishLanguageDescriptor;
+
+// The Spanish lexicons: "SpanishAbbreviations.lex" (abbreviations and
+// symbols) and "SpanishNumerals.lex" (Roman numerals, ordinals and units, as
+// regular expressions). The descriptor lines that
+// name them, "Lexicon[0]" and "Lexicon[1]", for a Spanish voice to hold:
+std::string spanishLexiconLines();
+// Writes both into folder in the engine's 8-bit text; false, with the file
+// named on stderr, when one cannot be written or a line holds a character
+// that the engine's text cannot hold.
+bool writeSpanishLexicons(const std::filesystem::path& folder);
+// A UTF-8 text in the engine's 8-bit text (Latin-1, the euro sign as 0x80);
+// false, with name and the line on stderr, when a character has no place
+// there.
+bool engineText(const char* name, const std::string& utf8, std::string& text);
 
 }  // namespace voicefiles

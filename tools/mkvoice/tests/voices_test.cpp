@@ -70,6 +70,19 @@ TEST(MkvoiceTest, WhatNeedsAMissingTestPlugInIsLeftOut) {
 const char* const kMainVoices[] = {"fixvox",  "fixcopy",  "fixconcat", "fixpsola",
                                    "fixsolo", "fixnopmk", "fixnobin",  "fixsdelib"};
 
+// The Spanish tone voices name the lexicons written beside them; fixvox and
+// its variants name none, so that the front end's tests see the engine alone.
+TEST(MkvoiceTest, TheToneVoicesNameTheSpanishLexiconsAndFixvoxNone) {
+    const std::string lexicons =
+        "\"Lexicon[0]\" = \"SpanishAbbreviations.lex\"\n\"Lexicon[1]\" = \"SpanishNumerals.lex\"\n";
+    for (const char* voice : {"Lucia", "Jorge"})
+        EXPECT_NE(voicetest::readVoiceFile(std::string(voice) + ".vde").find(lexicons), std::string::npos) << voice;
+    for (const char* voice : kMainVoices)
+        EXPECT_EQ(voicetest::readVoiceFile(std::string(voice) + ".vde").find("Lexicon["), std::string::npos) << voice;
+    for (const char* file : {"SpanishAbbreviations.lex", "SpanishNumerals.lex"})
+        EXPECT_FALSE(voicetest::readVoiceFile(file).empty()) << file;
+}
+
 struct Form {
     uint32_t rate;
     const char* coding;

@@ -1,0 +1,149 @@
+// The Spanish lexicons that Pablo names, heard through the engine as an
+// application hears them: the words of the word-transcription events for a
+// table of sentences (lexicon_readings.txt), with no message from the engine.
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "snv/textconv.h"
+#include "stts.h"
+#include "testsupport/tempdir.h"
+
+namespace {
+
+// What an application heard while a text was read.
+struct Heard {
+    std::string words;  // the words of the transcription events, separated by blanks
+    std::vector<int16_t> samples;
+    std::string messages;  // the texts of the error events
+};
+
+int32_t TTSAPI listen(uint32_t event, uintptr_t param, intptr_t user) {
+    auto& heard = *reinterpret_cast<Heard*>(user);
+    if (!param) return 0;
+    if (event == TTSEVT_WORDTRANSCRIPTION) {
+        const std::string text = reinterpret_cast<const char*>(param);
+        heard.words += (heard.words.empty() ? "" : " ") + text.substr(0, text.find('='));
+    } else if (event == TTSEVT_ERROR) {
+        heard.messages += reinterpret_cast<const char*>(param);
+    } else if (event == TTSEVT_DATA) {
+        const auto* block = reinterpret_cast<const ttsAudioBlock*>(param);
+        const auto* first = reinterpret_cast<const int16_t*>(block->samples);
+        heard.samples.insert(heard.samples.end(), first, first + block->bytes / 2);
+    }
+    return 0;
+}
+
+// An engine text in lower case, with the vowels' accents left out: the
+// engine writes an accent on every stressed vowel, which is not what these
+// tests compare.
+std::string plainWords(const std::string& text) {
+    static const std::string kAccented = "\xE1\xE0\xE9\xE8\xED\xEC\xF3\xF2\xFA\xF9\xFD";
+    static const std::string kPlain = "aaeeiioouuy";
+    std::string plain;
+    for (char c : text) {
+        const size_t at = kAccented.find(c);
+        plain += at == std::string::npos ? static_cast<char>(std::tolower(static_cast<unsigned char>(c))) : kPlain[at];
+    }
+    return plain;
+}
+
+std::string engineText(const std::string& utf8) {
+    std::vector<char> buffer(utf8.size() + 1);
+    char* out = buffer.data();
+    EXPECT_EQ(SNVDecodeText(utf8.c_str(), &out, static_cast<uint32_t>(utf8.size()), "UTF-8"), SNV_OK);
+    return buffer.data();
+}
+
+std::string trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+struct Row {
+    int line;
+    std::string text;   // UTF-8
+    std::string words;  // plain engine text
+};
+
+std::vector<Row> readingRows() {
+    std::ifstream in(LEXICON_READINGS);
+    std::vector<Row> rows;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (line.empty() || line[0] == '#') continue;
+        const size_t bar = line.find('|');
+        EXPECT_NE(bar, std::string::npos) << "line " << number << ": " << line;
+        if (bar != std::string::npos)
+            rows.push_back(
+                {number, trimmed(line.substr(0, bar)), plainWords(engineText(trimmed(line.substr(bar + 1))))});
+    }
+    return rows;
+}
+
+// Pablo in a session that reports the engine's messages of every level.
+class PabloReadsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(std::filesystem::path(VOICEBUILD_VOICE) / "Pablo.vde"))
+            GTEST_SKIP() << "the listening voice was not built";
+        const std::string source =
+            dir_.write("pablo.ses", std::string("DataPath = ") + VOICEBUILD_VOICE +
+                                        "\nLibraryPath = " + testsupport::libDir() + "\nLogLevel = reserved\n");
+        ASSERT_EQ(ttsNewSession(&session_, source.c_str()), TTS_OK);
+        ASSERT_EQ(ttsNewInstance(&instance_, session_, nullptr), TTS_OK);
+        ASSERT_EQ(ttsNewVoice(&voice_, instance_, "Pablo", 16000, TTS_AUDIO_LINEAR), TTS_OK);
+        ASSERT_EQ(ttsActivateVoice(voice_), TTS_OK);
+        ASSERT_EQ(ttsRegisterCallback(instance_, reinterpret_cast<void*>(&listen), reinterpret_cast<intptr_t>(&heard_),
+                                      TTS_CALLBACK_FUNCTION),
+                  TTS_OK);
+    }
+    void TearDown() override {
+        if (voice_) ttsDeleteVoice(voice_);
+        if (instance_) ttsDeleteInstance(instance_);
+        if (session_) ttsDeleteSession(session_);
+    }
+
+    // A blocking read returns once every event of the text has arrived.
+    Heard read(const std::string& text) {
+        heard_ = {};
+        EXPECT_EQ(ttsRead(instance_, text.c_str(), TTS_INPUT_BUFFER, TTS_CODING_UTF8, TTS_READING_DEFAULT,
+                          TTS_PROCESSING_BLOCKING),
+                  TTS_OK)
+            << text;
+        return heard_;
+    }
+
+    const testsupport::TempDir dir_;
+    Heard heard_;  // what the callback hears, until the instance is deleted
+    ttsHandleType session_ = nullptr, instance_ = nullptr, voice_ = nullptr;
+};
+
+TEST_F(PabloReadsTest, EveryRowOfTheTableReadsAsASpanishSpeakerReadsIt) {
+    const std::vector<Row> rows = readingRows();
+    ASSERT_FALSE(rows.empty()) << LEXICON_READINGS;
+    for (const Row& row : rows) {
+        const Heard heard = read(row.text);
+        EXPECT_EQ(plainWords(heard.words), row.words) << "line " << row.line << ": " << row.text;
+        EXPECT_EQ(heard.messages, "") << "line " << row.line << ": " << row.text;
+    }
+}
+
+// "etc." that closes a sentence closes it with its dot, pause included; within
+// a sentence it is a word like any other.
+TEST_F(PabloReadsTest, AnAbbreviationBeforeACapitalEndsItsSentence) {
+    const char* const kSame[][2] = {
+        {"Compr\xC3\xA9 pan, etc. Luego volv\xC3\xAD.", "Compr\xC3\xA9 pan, etc\xC3\xA9tera. Luego volv\xC3\xAD."},
+        {"Compr\xC3\xA9 pan, etc. y volv\xC3\xAD.", "Compr\xC3\xA9 pan, etc\xC3\xA9tera y volv\xC3\xAD."},
+    };
+    for (const auto& pair : kSame) {
+        const Heard abbreviated = read(pair[0]);
+        const Heard written = read(pair[1]);
+        EXPECT_FALSE(abbreviated.samples.empty()) << pair[0];
+        EXPECT_TRUE(abbreviated.samples == written.samples) << pair[0] << " reads as " << pair[1];
+    }
+}
+
+}  // namespace
