@@ -1,9 +1,8 @@
 #include "lists_file.h"
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <ostream>
-#include <utility>
+#include <string_view>
 
 namespace stressdata {
 namespace {
@@ -24,7 +23,7 @@ constexpr const char* kHeader =
     "\n"
     "namespace {\n"
     "\n"
-    "// Rows are packed by the writer, several to a line.\n"
+    "// The writer lays the rows out like text.\n"
     "// clang-format off\n"
     "const SpanishStressList kStressLists[SPANISH_STRESS_NODES] = {\n";
 
@@ -58,60 +57,63 @@ std::string literal(const std::string& text) {
     return out + "\"";
 }
 
-// Rows laid out in lines of at most kWidth columns: short rows side by
-// side, a long row alone with its list cut after blanks into literals of a
-// line each.
+// Rows flow like text in lines of at most kWidth columns; a list is cut
+// after a blank into literals that C++ joins again.
 constexpr size_t kWidth = 120;
-constexpr const char* kIndent = "    ";
-constexpr const char* kListIndent = "     ";
+constexpr std::string_view kIndent = "    ";
 
-std::vector<std::string> listPieces(const std::string& list, size_t room) {
-    std::vector<std::string> pieces;
-    std::string piece;
-    for (size_t start = 0; start < list.size();) {
-        const size_t end = list.find(' ', start) + 1;
-        const std::string item = list.substr(start, end - start);
-        if (!piece.empty() && literal(piece + item).size() > room) pieces.push_back(std::exchange(piece, ""));
-        piece += item;
-        start = end;
-    }
-    if (!piece.empty() || pieces.empty()) pieces.push_back(piece);
-    return pieces;
-}
+class RowWriter {
+public:
+    explicit RowWriter(std::ostream& out) : out_(out) {}
 
-void writeRows(std::ostream& out, const std::vector<NodeList>& lists) {
-    std::string line = kIndent;
-    auto flush = [&] {
-        if (line.size() > std::strlen(kIndent)) out << line << "\n";
-        line = kIndent;
-    };
-    for (const NodeList& node : lists) {
-        const std::string head = "{" + literal(node.key) + ", ";
-        const std::string row = head + (node.hasList ? literal(node.list) : "nullptr") + "},";
-        if (line.size() + 1 + row.size() <= kWidth) {
-            line += (line.size() > std::strlen(kIndent) ? " " : "") + row;
-            continue;
+    void row(const NodeList& node) {
+        put("{" + literal(node.key) + ",");
+        if (!node.hasList) {
+            put("nullptr},");
+            return;
         }
-        flush();
-        if (std::strlen(kIndent) + row.size() <= kWidth) {
-            line += row;
-            continue;
+        std::string piece;
+        for (size_t start = 0; start < node.list.size();) {
+            const size_t end = node.list.find(' ', start) + 1;
+            const std::string item = node.list.substr(start, end - start);
+            // Room is kept for the row's end after the last piece.
+            if (!piece.empty() && !fits(literal(piece + item) + "},")) {
+                put(literal(piece));
+                finish();
+                piece.clear();
+            }
+            piece += item;
+            start = end;
         }
-        out << kIndent << "{" << literal(node.key) << ",\n";
-        const std::vector<std::string> pieces = listPieces(node.list, kWidth - std::strlen(kListIndent) - 2);
-        for (size_t i = 0; i < pieces.size(); ++i) {
-            out << kListIndent << literal(pieces[i]) << (i + 1 < pieces.size() ? "\n" : "},\n");
-        }
+        put(literal(piece) + "},");
     }
-    flush();
-}
+
+    void finish() {
+        if (line_.size() > kIndent.size()) out_ << line_ << "\n";
+        line_ = kIndent;
+    }
+
+private:
+    bool fits(const std::string& text) const { return line_.size() + 1 + text.size() <= kWidth; }
+
+    void put(const std::string& text) {
+        if (!fits(text)) finish();
+        if (line_.size() > kIndent.size()) line_ += ' ';
+        line_ += text;
+    }
+
+    std::ostream& out_;
+    std::string line_{kIndent};
+};
 
 }  // namespace
 
 bool writeListsFile(const std::string& path, const std::vector<NodeList>& lists) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << kHeader;
-    writeRows(file, lists);
+    RowWriter rows(file);
+    for (const NodeList& node : lists) rows.row(node);
+    rows.finish();
     file << kFooter;
     file.close();
     if (!file) {

@@ -4,13 +4,15 @@
 //
 //   stressdata WORD_LIST EVERYDAY_WORDS OUTPUT
 //
-// Every word of the list is learnt twice: as written, and typed without
-// accents. It prints how well lists chosen without one word in ten stress
+// Every word of the list, and the plural of each one ending in a vowel, is
+// learnt twice: as written, and typed without accents. It prints how well lists chosen without one word in ten stress
 // that tenth, then chooses the lists from every word and writes them, unless
 // some everyday word would get a wrong stressed vowel.
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 #include "list_learner.h"
 #include "lists_file.h"
@@ -22,8 +24,8 @@ namespace stressdata {
 namespace {
 
 // The nodes whose lists are fixed as they stand in the module.
-constexpr std::string_view kFixedKeys[] = {"a",  "s",    "n",   "aba", "no", "as", "lo",  "zi",
-                                           "onof", "oga", "ret", "j",  "d",  "nal", "adip", "y"};
+constexpr std::string_view kFixedKeys[] = {"a",    "s",   "n",   "aba", "no", "as",  "lo",   "zi",
+                                           "onof", "oga", "ret", "j",   "d",  "nal", "adip", "y"};
 // A word as written weighs eight typed forms: an item that reaches words
 // never seen pays for itself when it mends one written word, or five or more
 // typed ones; shorter items, which reach more words, are cheaper. Chosen by
@@ -34,6 +36,7 @@ constexpr double kTypedWeight = 1;
 // Everyday words are never given up for a shorter list.
 constexpr double kEverydayWeight = 1000;
 constexpr uint32_t kFolds = 10;  // one word in kFolds is held out
+constexpr std::string_view kVowels = "aeiou\xE1\xE9\xED\xF3\xFA";
 
 struct WeightedWord {
     TreeWord word;
@@ -64,8 +67,8 @@ public:
     size_t size() const { return nodes_.size(); }
     const StressSuffixNode& node(size_t i) const { return nodes_[i]; }
     bool isLearnt(size_t i) const {
-        return nodes_[i].list && std::find(std::begin(kFixedKeys), std::end(kFixedKeys), nodes_[i].key) ==
-                                     std::end(kFixedKeys);
+        return nodes_[i].list &&
+               std::find(std::begin(kFixedKeys), std::end(kFixedKeys), nodes_[i].key) == std::end(kFixedKeys);
     }
     void setList(size_t i, std::string list) {
         lists_[i] = std::move(list);
@@ -85,14 +88,43 @@ private:
     std::vector<std::string> lists_;
 };
 
-std::vector<WeightedWord> trainingWords(const std::vector<std::string>& words, const WordList& list,
+// A word of the list, or a plural made from one: the list holds no plurals,
+// and a word ending in a vowel keeps its stressed vowel with an s added
+// ("reina", "reinas"). A plural falls on its word's side of the held-out cut.
+struct ListWord {
+    std::string written;
+    bool plural;
+    bool heldOut;
+};
+
+std::vector<ListWord> withPlurals(const std::vector<std::string>& words) {
+    const std::unordered_set<std::string> known(words.begin(), words.end());
+    std::vector<ListWord> all;
+    for (const std::string& w : words) all.push_back({w, false, isHeldOut(w)});
+    for (const std::string& w : words) {
+        const std::string plural = w + "s";
+        if (std::string_view(kVowels).find(w.back()) != std::string_view::npos && !known.count(plural)) {
+            all.push_back({plural, true, isHeldOut(w)});
+        }
+    }
+    return all;
+}
+
+std::vector<std::string> writtenForms(const std::vector<ListWord>& words) {
+    std::vector<std::string> forms;
+    for (const ListWord& w : words) forms.push_back(w.written);
+    return forms;
+}
+
+std::vector<WeightedWord> trainingWords(const std::vector<ListWord>& words, const WordList& list,
                                         const std::vector<EverydayWord>& everyday, bool withHeldOut) {
     std::vector<WeightedWord> training;
-    for (const std::string& written : words) {
-        if (!withHeldOut && isHeldOut(written)) continue;
+    for (const ListWord& w : words) {
+        if (!withHeldOut && w.heldOut) continue;
+        const std::string& written = w.written;
         const bool accented = stripAccents(written) != written;
         // A form typed without accents that is a word itself is learnt as that word.
-        const std::optional<TreeWord> word = !accented                              ? list.asWritten(written)
+        const std::optional<TreeWord> word = !accented                               ? list.asWritten(written)
                                              : !list.contains(stripAccents(written)) ? list.typedPlain(written)
                                                                                      : std::nullopt;
         if (word) training.push_back({*word, accented ? kTypedWeight : kWrittenWeight});
@@ -135,9 +167,7 @@ struct Score {
 
 // A word the tree is not asked about keeps its written accent, or is marked
 // on its one vowel, or on "men" of "-mente".
-void score(const StressTree& tree, const std::optional<TreeWord>& word, Score& s) {
-    s.add(!word || tree.marks(*word));
-}
+void score(const StressTree& tree, const std::optional<TreeWord>& word, Score& s) { s.add(!word || tree.marks(*word)); }
 
 void printScores(const char* what, const Score& written, const Score& typed) {
     std::printf("%s: %zu words\n", what, written.words);
@@ -145,13 +175,13 @@ void printScores(const char* what, const Score& written, const Score& typed) {
     std::printf("  typed without accents:  %6zu right, %7.3f %%\n", typed.right, typed.percent());
 }
 
-void scoreWords(const StressTree& tree, const std::vector<std::string>& words, const WordList& list, bool heldOutOnly,
-                const char* what) {
+void scoreWords(const StressTree& tree, const std::vector<ListWord>& words, const WordList& list, bool heldOutOnly,
+                bool plurals, const char* what) {
     Score written, typed;
-    for (const std::string& w : words) {
-        if (heldOutOnly && !isHeldOut(w)) continue;
-        score(tree, list.asWritten(w), written);
-        score(tree, list.typedPlain(w), typed);
+    for (const ListWord& w : words) {
+        if ((heldOutOnly && !w.heldOut) || w.plural != plurals) continue;
+        score(tree, list.asWritten(w.written), written);
+        score(tree, list.typedPlain(w.written), typed);
     }
     printScores(what, written, typed);
 }
@@ -186,15 +216,18 @@ int run(const std::string& wordListPath, const std::string& everydayPath, const 
     std::vector<std::string> words;
     std::vector<EverydayWord> everyday;
     if (!readWordList(wordListPath, words) || !readEverydayWords(everydayPath, everyday)) return 1;
-    const WordList list(words);
+    const std::vector<ListWord> all = withPlurals(words);
+    const WordList list(writtenForms(all));
 
     StressTree heldOut;
-    learn(heldOut, trainingWords(words, list, everyday, false));
-    scoreWords(heldOut, words, list, true, "held out of training");
+    learn(heldOut, trainingWords(all, list, everyday, false));
+    scoreWords(heldOut, all, list, true, false, "held out of training");
+    scoreWords(heldOut, all, list, true, true, "their plurals");
 
     StressTree whole;
-    learn(whole, trainingWords(words, list, everyday, true));
-    scoreWords(whole, words, list, false, "trained on every word");
+    learn(whole, trainingWords(all, list, everyday, true));
+    scoreWords(whole, all, list, false, false, "trained on every word");
+    scoreWords(whole, all, list, false, true, "and their plurals");
     const size_t wrong = wrongEverydayWords(whole, everyday);
     std::printf("everyday words: %zu, %zu wrong\n", everyday.size(), wrong);
     if (wrong) {
@@ -211,9 +244,10 @@ int run(const std::string& wordListPath, const std::string& everydayPath, const 
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: stressdata WORD_LIST EVERYDAY_WORDS OUTPUT\n"
-                             "  e.g. stressdata /usr/share/dict/spanish testdata/spanish/everyday_stress.txt "
-                             "languages/spanish/stress_lists.cpp\n");
+        std::fprintf(stderr,
+                     "usage: stressdata WORD_LIST EVERYDAY_WORDS OUTPUT\n"
+                     "  e.g. stressdata /usr/share/dict/spanish testdata/spanish/everyday_stress.txt "
+                     "languages/spanish/stress_lists.cpp\n");
         return 2;
     }
     return stressdata::run(argv[1], argv[2], argv[3]);

@@ -37,8 +37,7 @@ TEST(ListLearner, EveryLearntWordGetsAnAcceptedPosition) {
          "abcd$1 a "},
         {"the word that is the key alone", {{"", Only(1), 1}, {"a", Only(2), 1}}, "$1 "},
         {"every word another position", {{"a", Only(1), 1}, {"b", Only(1), 1}, {"c", Only(1), 1}}, "1 "},
-        {"a lone exception stands for itself", {{"xy", Only(4), 1}, {"xz", Only(2), 1}, {"xw", Only(2), 1}},
-         "xy$4 "},
+        {"a lone exception stands for itself", {{"xy", Only(4), 1}, {"xz", Only(2), 1}, {"xw", Only(2), 1}}, "xy$4 "},
     };
     for (const Case& c : cases) {
         const std::string list = stressdata::learnList(c.words, kDefault, kItem, kPrice);
