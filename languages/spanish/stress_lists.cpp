@@ -7,8 +7,8 @@
 // Written by tools/stressdata from Debian's Spanish word list and the
 // everyday words of testdata/spanish/; do not edit by hand. The lists of 16
 // nodes are fixed and carried over as they are; the others are chosen to
-// predict the stressed vowel of the list's words, as written and typed
-// without accents.
+// predict the stressed vowel of the list's words and of the plurals of
+// those ending in a vowel, as written and typed without accents.
 #include "stress.h"
 
 namespace {
