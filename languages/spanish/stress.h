@@ -24,8 +24,9 @@ struct SpanishStressList {
 };
 const SpanishStressList* SpanishStressLists();
 
-// The stress position the tree gives a word written backwards.
-int32_t SpanishStressPosition(const char* reversed);
+// The stress position a tree gives a word written backwards: the module's
+// own tree, or one with other lists over the same nodes.
+int32_t SpanishStressPosition(const char* reversed, const StressSuffixNode* tree = SpanishStressTree());
 // Puts an acute accent on the position-th vowel from the end of word (on its
 // first vowel when it has fewer); position 0 marks nothing.
 void SpanishPlaceAccent(char* word, int32_t position);

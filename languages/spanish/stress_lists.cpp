@@ -4,683 +4,611 @@
 // there), then optionally a stress position of one or two digits; each item
 // is ended by one blank.
 //
-// The lists of 16 nodes are complete. The others are linguistic data still
-// to be supplied: they are empty, so those nodes give their default
-// position. Replacing this file with the full lists changes nothing else.
+// Written by tools/stressdata from Debian's Spanish word list and the
+// everyday words of testdata/spanish/; do not edit by hand. The lists of 16
+// nodes are fixed and carried over as they are; the others are chosen to
+// predict the stressed vowel of the list's words and of the plurals of
+// those ending in a vowel, as written and typed without accents.
 #include "stress.h"
 
 namespace {
 
+// The writer lays the rows out like text.
+// clang-format off
 const SpanishStressList kStressLists[SPANISH_STRESS_NODES] = {
-    {"a",
-     "\xF1"
-     "atr \xF1"
-     "alab \xF1irg \xF1oc jellap jahc ja$ jaj jo$ jnam hcaca hsia3 har kio3 kig3 khcu3 ocz3 "
-     "xof xim2 xi3 xu wi3 \xE7n a3 \xFC"
-     "3 "},
-    {"ab", ""},
-    {"aba", "rag3 rra$1 lia lic lif lig lih lip lit liu li3 naug$1 b$1 "},
-    {"ac", ""},
-    {"aca", ""},
-    {"aci", ""},
-    {"acid", ""},
-    {"acif", ""},
-    {"acil", ""},
-    {"acin", ""},
-    {"acir", ""},
-    {"acit", ""},
-    {"acn", nullptr},
-    {"acr", ""},
-    {"acs", ""},
-    {"ad", ""},
-    {"ada", ""},
-    {"ade", ""},
-    {"adi", ""},
-    {"adic", ""},
-    {"adig", ""},
-    {"adil", ""},
-    {"adip", "mil al2 a e se2 s uts is r "},
-    {"adir", ""},
-    {"adit", ""},
-    {"adiv", ""},
-    {"adu", ""},
-    {"ae", ""},
-    {"aec", ""},
-    {"aed", ""},
-    {"ael", ""},
-    {"aen", ""},
-    {"aer", ""},
-    {"aera", ""},
-    {"aes", ""},
-    {"aet", ""},
-    {"af", ""},
-    {"ag", ""},
-    {"aga", ""},
-    {"agi", ""},
-    {"ai", ""},
-    {"aib", ""},
-    {"aic", ""},
-    {"aica", ""},
-    {"aice", ""},
-    {"aicu", ""},
-    {"aid", ""},
-    {"aidn", ""},
-    {"aidr", ""},
-    {"aif", ""},
-    {"aig", ""},
-    {"ail", ""},
-    {"aila", ""},
-    {"aim", ""},
-    {"ain", ""},
-    {"aina", ""},
-    {"aino", ""},
-    {"aip", ""},
-    {"air", ""},
-    {"aira", ""},
-    {"airac", ""},
-    {"airai", ""},
-    {"airal", ""},
-    {"airan", ""},
-    {"airar", ""},
-    {"airas", ""},
-    {"airat", ""},
-    {"airatn", ""},
-    {"aire", ""},
-    {"airo", ""},
-    {"airot", ""},
-    {"airr", ""},
-    {"airu", ""},
-    {"ais", ""},
-    {"aise", ""},
-    {"ait", ""},
-    {"aiu", ""},
-    {"aiv", ""},
-    {"al", ""},
-    {"ala", ""},
-    {"alac", ""},
-    {"alad", ""},
-    {"alaf", ""},
-    {"alat", ""},
-    {"ale", ""},
-    {"ali", ""},
-    {"alo", ""},
-    {"aloc", ""},
-    {"alod", ""},
-    {"als", ""},
-    {"alu", ""},
-    {"aluc", ""},
-    {"alum", ""},
-    {"alut", ""},
-    {"am", ""},
-    {"ama", ""},
-    {"ami", ""},
-    {"an", ""},
-    {"ana", ""},
-    {"anam", ""},
-    {"ani", ""},
-    {"ania", ""},
-    {"ano", ""},
-    {"ap", ""},
-    {"ar", ""},
-    {"ara", ""},
-    {"arab", ""},
-    {"arac", ""},
-    {"arad", ""},
-    {"arag", ""},
-    {"aram", ""},
-    {"arap", ""},
-    {"arat", ""},
-    {"ard", ""},
-    {"are", ""},
-    {"arec", ""},
-    {"ared", ""},
-    {"aref", ""},
-    {"areg", ""},
-    {"arep", ""},
-    {"aret", ""},
-    {"arev", ""},
-    {"ari", ""},
-    {"arie", ""},
-    {"arim", ""},
-    {"arip", ""},
-    {"aro", ""},
-    {"art", ""},
-    {"aru", ""},
-    {"as", "ioleh ior ia ie acit4 ua uo naj1 nie nu suj1 suo y "},
-    {"at", ""},
-    {"ata", ""},
-    {"ati", ""},
-    {"atia", ""},
-    {"atie", nullptr},
-    {"atin", ""},
-    {"atip", ""},
-    {"atir", ""},
-    {"au", ""},
-    {"aut", ""},
-    {"av", ""},
-    {"ay", ""},
-    {"az", ""},
-    {"b", ""},
-    {"c", ""},
-    {"d",
-     "areg rano3 ratoe3 rofna rofx roc ru erfli ep nalto naltr nuo irgn iac$1 ia ical ie io ips lanor lareh lon "
-     "lu oi y "},
-    {"du", ""},
-    {"e", ""},
-    {"eb", ""},
-    {"ec", ""},
-    {"eci", ""},
-    {"ed", ""},
-    {"edi", ""},
-    {"ef", ""},
-    {"eg", ""},
-    {"eh", ""},
-    {"ei", ""},
-    {"eip", ""},
-    {"eir", ""},
-    {"el", ""},
-    {"ela", ""},
-    {"ele", ""},
-    {"eli", ""},
-    {"elo", ""},
-    {"elu", ""},
-    {"em", ""},
-    {"ema", ""},
-    {"eme", ""},
-    {"emo", ""},
-    {"en", ""},
-    {"eni", ""},
-    {"ep", ""},
-    {"epo", ""},
-    {"er", ""},
-    {"era", ""},
-    {"erac", ""},
-    {"eran", ""},
-    {"erap", ""},
-    {"erat", ""},
-    {"erd", ""},
-    {"ere", ""},
-    {"eri", ""},
-    {"eru", ""},
-    {"es", ""},
-    {"esa", ""},
-    {"ese", ""},
-    {"esn", ""},
-    {"eso", ""},
-    {"et", ""},
-    {"eta", ""},
-    {"etac", ""},
-    {"etar", ""},
-    {"ete", ""},
-    {"eti", ""},
-    {"etn", ""},
-    {"eto", ""},
-    {"eu", ""},
-    {"eug", ""},
-    {"euh", ""},
-    {"euq", ""},
-    {"ev", ""},
-    {"ey", ""},
-    {"e\xFC", nullptr},
-    {"f", ""},
-    {"g", ""},
-    {"gn", ""},
-    {"gr", ""},
-    {"h", ""},
-    {"i", ""},
-    {"ia", ""},
-    {"ib", ""},
-    {"ic", ""},
-    {"id", ""},
-    {"idn", ""},
-    {"ie", ""},
-    {"ig", ""},
-    {"ih", ""},
-    {"ij", ""},
-    {"il", ""},
-    {"ila", ""},
-    {"ilo", ""},
-    {"im", ""},
-    {"in", ""},
-    {"io", ""},
-    {"ir", ""},
-    {"ira", ""},
-    {"iru", ""},
-    {"is", ""},
-    {"isa", ""},
-    {"it", ""},
-    {"ita", ""},
-    {"iu", ""},
-    {"iug", ""},
-    {"iv", ""},
-    {"j", "u "},
-    {"k", ""},
-    {"l", ""},
-    {"le", ""},
-    {"li", ""},
-    {"lia", ""},
-    {"lic", ""},
-    {"lit", ""},
-    {"lo", "cip cer cr saf sirf sep bea1 be bif br btu bs3 ira$ tsor1 tso mra gr jniu jum je pir fots ved "},
-    {"m", ""},
-    {"mu", ""},
-    {"n", "yli3 yd3 yr3 yu1 y hosn hosl3 hoj he wodhc3 wodhs woda wote wots3 \xFC b g l d \xF1 "},
-    {"na", ""},
-    {"nab", ""},
-    {"nac", ""},
-    {"nad", ""},
-    {"nag", ""},
-    {"nai", ""},
-    {"naib", ""},
-    {"naic", ""},
-    {"naid", ""},
-    {"nail", ""},
-    {"nair", ""},
-    {"nait", ""},
-    {"nal",
-     "ebm edn epac uf ipm iab3 ial im$ ie iv obr2 oi2 or2 os2 o pat pe rah2 ruf2 r cice2 cz2 c ga sigel$2 sia$3 "
-     "s f "},
-    {"nala", ""},
-    {"nall", ""},
-    {"nam", ""},
-    {"nami", ""},
-    {"nap", ""},
-    {"nar", ""},
-    {"nara", ""},
-    {"naraz", ""},
-    {"nard", ""},
-    {"nare", ""},
-    {"nari", ""},
-    {"nas", ""},
-    {"nat", ""},
-    {"nata", ""},
-    {"nats", ""},
-    {"nau", ""},
-    {"nav", ""},
-    {"nay", ""},
-    {"naz", ""},
-    {"ne", ""},
-    {"nec", ""},
-    {"ned", ""},
-    {"nei", ""},
-    {"nel", ""},
-    {"nem", ""},
-    {"ner", ""},
-    {"nes", ""},
-    {"net", ""},
-    {"neu", ""},
-    {"ney", ""},
-    {"ni", ""},
-    {"nia", ""},
-    {"nib", ""},
-    {"nid", ""},
-    {"nie", ""},
-    {"nik", ""},
-    {"nil", ""},
-    {"nim", ""},
-    {"nin", ""},
-    {"nir", ""},
-    {"nit", ""},
-    {"niv", ""},
-    {"niw", nullptr},
-    {"nn", ""},
-    {"no",
-     "zt ci$ cab$ crat cem cy jid$ jnam girt$ geru ges hcna$ ht beh buo3 eli$3 ei fat$1 fat xa$1 xt1 x am k w "
-     "\xE7 "},
-    {"nod", ""},
-    {"noi", ""},
-    {"nol", ""},
-    {"nom", ""},
-    {"non", ""},
-    {"nor", ""},
-    {"nora", ""},
-    {"nore", ""},
-    {"norr", ""},
-    {"nort", ""},
-    {"nos", ""},
-    {"nosi", ""},
-    {"not", ""},
-    {"notg", ""},
-    {"notn", ""},
-    {"notr", ""},
-    {"nots", ""},
-    {"nr", ""},
-    {"nu", ""},
-    {"o", ""},
-    {"ob", ""},
-    {"oba", ""},
-    {"oc", ""},
-    {"oca", ""},
-    {"oce", ""},
-    {"oci", ""},
-    {"ocid", ""},
-    {"ocif", ""},
-    {"ocifi", ""},
-    {"ocifir", ""},
-    {"ocil", ""},
-    {"ocir", ""},
-    {"ocit", ""},
-    {"ociu", ""},
-    {"ocn", nullptr},
-    {"oco", ""},
-    {"ocr", ""},
-    {"ocs", ""},
-    {"ocu", ""},
-    {"od", ""},
-    {"oda", ""},
-    {"ode", ""},
-    {"odi", ""},
-    {"odib", ""},
-    {"odic", ""},
-    {"odig", ""},
-    {"odil", ""},
-    {"odin", ""},
-    {"odip", ""},
-    {"odir", ""},
-    {"odiv", ""},
-    {"odix", ""},
-    {"odo", ""},
-    {"odu", ""},
-    {"oe", ""},
-    {"oec", ""},
-    {"oed", ""},
-    {"oel", ""},
-    {"oen", ""},
-    {"oer", ""},
-    {"oero", ""},
-    {"oes", ""},
-    {"oet", ""},
-    {"oeu", ""},
-    {"of", ""},
-    {"og", ""},
-    {"oga",
-     "lig lis li3 lab3 le3 l poe3 pot3 pmi pm3 pal3 p mah3 mas3 mo3 m dni d$ i no vid$ v$ ba3 b c s$ ze g h u y "},
-    {"ogar", ""},
-    {"oge", ""},
-    {"ogi", ""},
-    {"ogo", ""},
-    {"ogu", ""},
-    {"oh", ""},
-    {"oi", ""},
-    {"oib", ""},
-    {"oic", ""},
-    {"oica", ""},
-    {"oice", ""},
-    {"oid", ""},
-    {"oidi", ""},
-    {"oidn", ""},
-    {"oif", ""},
-    {"oig", ""},
-    {"oil", ""},
-    {"oim", ""},
-    {"oip", ""},
-    {"oir", ""},
-    {"oire", ""},
-    {"oiri", ""},
-    {"oirr", ""},
-    {"oit", ""},
-    {"oiu", ""},
-    {"oiv", ""},
-    {"ol", ""},
-    {"ola", ""},
-    {"olac", ""},
-    {"olap", ""},
-    {"olat", ""},
-    {"ole", ""},
-    {"olem", ""},
-    {"oles", ""},
-    {"oli", ""},
-    {"olif", ""},
-    {"oll", ""},
-    {"olli", ""},
-    {"olo", ""},
-    {"oloi", ""},
-    {"olu", ""},
-    {"oluc", ""},
-    {"olum", ""},
-    {"om", ""},
-    {"oma", ""},
-    {"omi", ""},
-    {"omit", ""},
-    {"omo", ""},
-    {"on", ""},
-    {"ona", ""},
-    {"onab", ""},
-    {"onad", ""},
-    {"onag", ""},
-    {"onam", ""},
-    {"onat", ""},
-    {"one", ""},
-    {"oni", ""},
-    {"onim", ""},
-    {"ono", ""},
-    {"onof", "r "},
-    {"onog", ""},
-    {"op", ""},
-    {"opo", ""},
-    {"or", ""},
-    {"ora", ""},
-    {"orac", ""},
-    {"ore", ""},
-    {"oref", ""},
-    {"orem", ""},
-    {"orep", ""},
-    {"oret", ""},
-    {"ori", ""},
-    {"oro", ""},
-    {"ort", ""},
-    {"oru", ""},
-    {"os", ""},
-    {"ose", ""},
-    {"ot", ""},
-    {"ota", ""},
-    {"oti", ""},
-    {"otib", ""},
-    {"otic", ""},
-    {"otid", ""},
-    {"otie", ""},
-    {"otil", ""},
-    {"otin", ""},
-    {"otir", ""},
-    {"otis", ""},
-    {"otn", ""},
-    {"otne", ""},
-    {"oto", ""},
-    {"otr", ""},
-    {"ots", ""},
-    {"ou", ""},
-    {"ov", ""},
-    {"oy", ""},
-    {"oz", ""},
-    {"ozi", ""},
-    {"ozil", ""},
-    {"ozir", ""},
-    {"o\xF1", ""},
-    {"p", ""},
-    {"q", ""},
-    {"r", ""},
-    {"ra", ""},
-    {"rab", ""},
-    {"rac", ""},
-    {"raf", ""},
-    {"raj", ""},
-    {"ral", ""},
-    {"raz", ""},
-    {"re", ""},
-    {"rec", ""},
-    {"red", ""},
-    {"reg", ""},
-    {"rek", ""},
-    {"ren", ""},
-    {"res", ""},
-    {"ret",
-     "sehc$ sev sim sam$ samb soz1 so sn sg emed3 eru$ e$ et eu nec$ nirps$ ni$ nif nac ama arc rac ib ip3 cab1 "
-     "ca law po uc "},
-    {"rev", ""},
-    {"ri", ""},
-    {"ru", ""},
-    {"s", "seu1 suf siewl dio dleih1 dla2 dl dne1 de1 cilu ca1 kcire krau1 kray kn gnili pac maa1 mai mu hg wei ffo "},
-    {"sa", ""},
-    {"sab", ""},
-    {"sac", ""},
-    {"saci", ""},
-    {"sacit", ""},
-    {"sacs", nullptr},
-    {"sad", ""},
-    {"sadi", ""},
-    {"sadid", ""},
-    {"sae", ""},
-    {"sag", ""},
-    {"sai", ""},
-    {"saic", ""},
-    {"said", ""},
-    {"saif", ""},
-    {"saig", ""},
-    {"sail", ""},
-    {"sain", ""},
-    {"sair", ""},
-    {"saire", ""},
-    {"sairo", ""},
-    {"sais", ""},
-    {"sait", ""},
-    {"saiu", ""},
-    {"sal", ""},
-    {"sale", ""},
-    {"salo", ""},
-    {"salu", ""},
-    {"sam", ""},
-    {"san", ""},
-    {"sar", ""},
-    {"sara", ""},
-    {"sarab", ""},
-    {"sarac", ""},
-    {"sarap", ""},
-    {"sare", ""},
-    {"sari", ""},
-    {"saro", ""},
-    {"sarr", ""},
-    {"sat", ""},
-    {"sau", ""},
-    {"sav", ""},
-    {"say", ""},
-    {"se", ""},
-    {"seb", ""},
-    {"sec", ""},
-    {"sed", ""},
-    {"sedi", ""},
-    {"sef", ""},
-    {"sei", ""},
-    {"seil", ""},
-    {"seip", ""},
-    {"sel", ""},
-    {"sela", ""},
-    {"sele", ""},
-    {"seli", ""},
-    {"selo", ""},
-    {"sem", ""},
-    {"sen", ""},
-    {"sena", ""},
-    {"sene", ""},
-    {"seno", ""},
-    {"sep", ""},
-    {"ser", ""},
-    {"sera", ""},
-    {"sere", ""},
-    {"set", ""},
-    {"seti", ""},
-    {"seu", ""},
-    {"seuq", ""},
-    {"sev", ""},
-    {"sey", ""},
-    {"se\xF1", ""},
-    {"si", ""},
-    {"sia", ""},
-    {"siar", ""},
-    {"sid", ""},
-    {"sie", ""},
-    {"sil", ""},
-    {"sin", ""},
-    {"sio", ""},
-    {"sir", ""},
-    {"sis", ""},
-    {"sise", ""},
-    {"sit", ""},
-    {"siu", ""},
-    {"sl", ""},
-    {"sn", ""},
-    {"so", ""},
-    {"soc", ""},
-    {"soca", ""},
-    {"socs", ""},
-    {"sod", ""},
-    {"sodi", ""},
-    {"sodic", ""},
-    {"sodil", ""},
-    {"soe", ""},
-    {"sog", ""},
-    {"soi", ""},
-    {"soid", ""},
-    {"soir", ""},
-    {"sol", ""},
-    {"sole", ""},
-    {"solo", ""},
-    {"solu", ""},
-    {"som", ""},
-    {"soma", ""},
-    {"somab", ""},
-    {"somai", ""},
-    {"somar", ""},
-    {"somi", ""},
-    {"son", ""},
-    {"sone", ""},
-    {"sono", ""},
-    {"sor", ""},
-    {"sore", ""},
-    {"sort", ""},
-    {"sot", ""},
-    {"soti", ""},
-    {"sr", ""},
-    {"st", ""},
-    {"su", ""},
-    {"sub", ""},
-    {"sui", ""},
-    {"sul", ""},
-    {"sur", ""},
-    {"sy", ""},
-    {"t", ""},
-    {"ta", ""},
-    {"te", ""},
-    {"ti", ""},
-    {"tn", ""},
-    {"tr", ""},
-    {"tu", ""},
-    {"u", ""},
-    {"ub", ""},
-    {"uc", ""},
-    {"ud", ""},
-    {"ug", ""},
-    {"ui", ""},
-    {"ul", ""},
-    {"ur", ""},
-    {"ut", ""},
-    {"uy", ""},
-    {"v", ""},
-    {"w", ""},
-    {"x", ""},
-    {"xa", ""},
-    {"y",
-     "elsew elna elb endo2 end ens erfn eo rruo rel1 rev rubsn4 rua rdu ria nie tnu lh lu oci4 ksro htom pareh "
-     "ve1 i "},
-    {"yu", ""},
-    {"z", ""},
-    {"ze", ""},
-    {"zen", ""},
-    {"zer", ""},
-    {"zeu", ""},
-    {"zi", "rad rran re lab3 lae1 la leu da nom ne ara$ arr ag an uq$1 uq3 f or1 o pat1 p "},
-    {"\xE7", nullptr},
-    {"\xF1", nullptr},
+    {"a", "\xF1" "atr \xF1" "alab \xF1irg \xF1oc jellap jahc ja$ jaj jo$ jnam hcaca hsia3 har kio3 kig3 khcu3 ocz3 "
+    "xof xim2 xi3 xu wi3 \xE7n a3 \xFC" "3 "}, {"ab", "etuna$ iarauga$1 iatat$1 ia ie odroc$ ofonex$ ofordih$ "
+    "oforelc$ ofotof$ orper$ ua ucuc$1 udaug$ unib$ unorp$ utrus$ "}, {"aba", "rag3 rra$1 lia lic lif lig lih lip "
+    "lit liu li3 naug$1 b$1 "}, {"ac", "enes$3 esnirof$3 esnirtni$3 esnirtxe$3 oirep$3 onis$3 opa$3 ope$3 opitna$3 "
+    "orpicer$3 ov3 ua3 2 "}, {"aca", "ba$1 fa$ moruat$ mrafixela$ radnas$ rasa$ vera$ $1 "}, {"aci", "bat bic cac ce "
+    "pac peh sieng$4 sien$4 sir suc uq4 u va$ yepotamono$4 \xF1 "}, {"acid", ""}, {"acif", ""}, {"acil", "l uardih$4 "
+    "ua$4 "}, {"acin", "ac$ an atr a\xF1 ia ica imo l ob$ ualatac$4 "}, {"acir", "adna amram$3 am eno oll raid$3 "
+    "ref$3 rip$3 r ua$4 ut "}, {"acit", "avr es irr obmartse$3 ob orro ra$ suacne$4 suac$4 uanorea$4 uan$4 ue4 "},
+    {"acn", nullptr}, {"acr", ""}, {"acs", ""}, {"ad", "nipa\xF1$ nius$ niuz$ om3 opa$3 opitna$3 opotco$3 "}, {"ada",
+    "cedne$ "
+    "ced$ ero$ ird$ irim$ modbeh$ mon$ nac$1 pmal$ rgidrat$ rgitigid$ rgitlas$ rgitnalp$ rgitnec$ rgorter$ "}, {"ade",
+    "beb$ "
+    "ben$ mordna$ muh$ paxeh$ pi pseuh$ rpmoc$ uqsub$4 vob$ "}, {"adi", "ac2 arrertne$2 arrirac$2 arter$2 artsid$2 "
+    "art$2 ar$2 avsed$2 av$2 a bar$ bat$ brom$ brut$ dnac$ dnelpse$ dnev$ dros$ el$2 ercer$2 ercsed$2 esop$2 e fib$ "
+    "firt$ fitanip$ frep$ mit$ mod$ muh$ mun$ mut$ ncara$ noclaf$ nonmem$ or$2 or sba$ sporeteh$ spotua$ ugnalsed$4 "
+    "ugnal$4 uqalua$4 uqili$4 uqil$4 "}, {"adic", "aitna$ alp$ atisp$ atis$ a$ calf$ ulsart$ ulsnart$ "}, {"adig", "e$ "
+    "irf$ ir$ luf$ rut$ uf$ "}, {"adil", "ac$ ap$ asirc$ aucse$ aver$ avni$ eg$ osnoc$ os$ otse$ "}, {"adip", "mil "
+    "al2 a e se2 s uts is r "}, {"adir", "atnac$ ausac$ a$ bih$ roh$ rot$ tapa$ tupitna$ tup$ "}, {"adit", "efasa$ "
+    "ef$ in$ niuqoloc$ ofue$ orac$ orap$ "}, {"adiv", "apmi$ ap$ argni$ arg$ a$ il$ ni$ orpmi$ orp$ ref$ "}, {"adu",
+    "ad$1 "
+    "a e "}, {"ae", "bart$ bmulp$ bur$ giccoc$ gninem$ gnirafosan$ gniraf$ gniral$ marf$ mar$ mases$ midid$ mulp$ "
+    "mupse$ pracotra$ uca$4 uqarret$4 uqartolif$4 uqartordned$4 uqart$4 vac$ vin$ vlabus$ vren$ vu$ xas$ "}, {"aec",
+    "abl "
+    "anap arat a\xF1 a3 ilis$3 ineva$3 irenic$3 itirt$3 nuj$3 2 "}, {"aed", "acic$ ilaxo$ ilepma$ ilirama$ "
+    "imalconom$ ipal$ irapac$ irebreb$ iri$ itlec$ iuqar$ iuqro$ nec$ ra$ "}, {"ael", "agilop$ at$ coc$ ifogic$ "
+    "ixortire$ os$1 ucreh$ urec$ "}, {"aen", "acavrepus$3 adecus$3 adnap$3 agarfus$3 alecsim$3 alucreh$3 ar3 at3 "
+    "egomoh$3 egoreteh$3 gi$3 icl ig$ iri iug$ i3 mar$3 odelitoca$3 odelitocid$3 odelitoconom$3 odelitoc$3 odi$3 "
+    "ogrog$3 orre$3 rac$3 roc$3 rube$3 utpen$3 2 "}, {"aer", "epa$1 eti e3 ifaz$3 ipme$3 ipmi$3 obra$3 obrepih$3 "
+    "ocretse$3 ocsoid$3 ofozir$3 olfisap$3 omram$3 om$3 oprocnoc$3 oproc$3 otceh$3 otnetse$3 otnit$3 otsen$3 ouce$3 "
+    "refatset$3 ref$3 ret$3 tep$3 tiv$3 ual$4 ua$4 ucipe$3 uflus$3 uprup$3 "}, {"aera", "can$3 ced$3 ci$3 clac$3 "
+    "coretpid$3 iced$3 ilik$3 iliuq$3 itnec$3 sec$3 tceh$3 tcen$3 tec$3 trat$3 $3 2 "}, {"aes", "acuac$ ac$ ile$ "
+    "irg$ or$ o$ uan$4 "}, {"aet", "cac$ cal$ carb$ ilpop$ lepse$ negra$ ulg$ ul$ "}, {"af", "arg3 ia3 ie3 ircopa$3 "
+    "ortsartet$3 osolif$3 os$1 "}, {"ag", "ebafla$ ebahla$ ednofla$ ele$ elircas$ elitros$ elleuf$ emahla$ emrala$ "
+    "erbol$ erram$ etramla$ olana$ olce$ olge$ olo orrorp$ ufi ufordih$ uforp$ ufsart$ ufsnart$ "}, {"aga", "far$ "
+    "feda$ filop$ fo fram$ laid$ lam$ la$ neic$ nreicul$ rada$ rfasra$ rfiso$ rfixas$ rfuan$4 rram$ rrat$ serp$ "
+    "tramla$ vidnu$ vitcon$ vorig$ $1 "}, {"agi", "a bara$ bmaz$ cab$ calif$ camla$ dnobla$ dnofla$ dnohla$ dnol$ "
+    "dnomla$ dorp$ dromom$ drotse$ drot$ drut$ e hcrebla$ lac$ lleuh$ lotsopa$ nonac$ rbol$ tnamalas$ tramla$ trep$ "
+    "tsamla$ tsav$ tsofla$ \xF1" "a\xF1$ "}, {"ai", "hab$ hcam$ hcertse$ hcoc$ j \xF1" "apmoc$ \xF1" "aruh$ \xFCgaz$ "
+    "3 "}, {"aib", "adla$ aragla$ arazom$ ecnam$ itac$ "}, {"aic", "ilop$ nacla$ nacrem$ nafele$ rag$ reg$ "}, {"aica",
+    "b$ "
+    "gel$ goba$ lerp$ merpus$ mirp$ rtacomla$ tam$ vinam$ vnam$ "}, {"aice", "dnarg$2 forp$2 refla$2 relc$2 3 "},
+    {"aicu", "alif$2 t$2 3 "}, {"aid", "acr etna$2 e iacla$2 i oidem$2 olem$2 ot$2 o ujartnoc$2 uj$2 u4 "}, {"aidn",
+    "acla$ "
+    "ahcrem$ az$ 3 "}, {"aidr", "aboc$ acip$ agib$ allag$ atoc$ atsab$ at$ ovap$ uj$ "}, {"aif", "acnirt$2 arga arg2 "
+    "atar$2 omla$2 osoet$2 osolif$2 osomed$2 roma$2 romoeg$2 rop$2 3 "}, {"aig", "ilogniral$2 iv$2 nem$2 nolac$2 "
+    "ogadep$2 ogana$2 oga$2 ogordih$2 ol$ ol2 rene$2 uric$2 uruz$2 3 "}, {"ail", "batsednoc$ batse$ edeb$ ema$ "
+    "enoroc$ eport$ iab$ iarf$ icaugla$ imoh$ lacla$ oc of$ ohla$ udrepih$ ud$ "}, {"aila", "csenes$2 csif$2 "
+    "csiram$2 feca$2 ger$2 icifo$2 jecnoc$2 mona$2 nedrac$2 numoc$2 picnirp$2 psibo$2 rotcel$2 royam$2 rtsenem$2 "
+    "rtsigam$2 snemnoc$2 snemoc$2 snopserroc$2 vsed$2 vsulp$2 v$2 3 "}, {"aim", "ajla$ am$ aslab$ atla$ dac$ irihc$ "
+    "itac$ itooz$ latforex$ latfoxe$ latfo$ odab$ odos$ odroyam$ ogetse$ olod$ ono orcilop$ orcirt$ ot ug$ zat$ "
+    "zed$ 3 "}, {"ain", "ecatomla$ retnev$ robla$ roh$ ua4 "}, {"aina", "crec$2 c drad fa mi rebos$2 rit$2 rrabla$2 "
+    "rres$2 r setra$2 setroc$2 s tel$2 tipac$2 tlus$2 tsircas$2 t "}, {"aino", "caid$2 cnalem$2 cnelam$2 cne$2 fol "
+    "f2 gart$2 ga$2 goeg$2 goet$2 gomsoc$2 ip$2 itcifna$2 lafahc$2 lef$2 lep$2 llof$2 megeh$2 meugeh$2 mis$2 mlup$2 "
+    "mrah$2 mralif$2 mra$2 muenirep$2 muenocnorb$2 muen$2 nac$2 poeg$2 r2 set$2 tacer$2 tager$2 ta$2 tcotua$2 "
+    "tnis$2 tocla$2 toc$2 togav$2 tolg$2 tonom$2 znafni$2 zrag$2 3 "}, {"aip", "artas$ eotro$ matse$ mi$ oilbma$ "
+    "oim$ olatcin$ olpid$ orradraug$ orra$ ort otu$ rah$ ra$ se$ "}, {"air", "bmah$2 bmo2 bmu$2 cer$2 damah$2 "
+    "daucse$2 dnajela$2 dnamatla$2 dnocopih$2 feva$2 gela$2 gnas$2 iacla$2 ialep$2 ijerf$2 isu$2 taidep$2 taireg$2 "
+    "taiuqisp$2 taiuqis$2 tal2 tarf$2 taucetniev$2 taucitniev$2 tcafeneb$2 te2 tnahc$2 topme$2 tpoid$2 tsallos$2 "
+    "tseam$2 tseda$2 tse$2 $1 3 "}, {"aira", "meva$2 mlac$2 m$2 3 "}, {"airac", "la$2 3 "}, {"airai", "lixua$ 3 "},
+    {"airal", "ager$ ecnac$ goy$ guj$ 3 "}, {"airan", ""}, {"airar", "3 "}, {"airas", "$1 3 "}, {"airat", "ad$ on$ 3 "},
+    {"airatn", ""}, {"aire", "birtse$2 bi cal cim fac$2 fij$2 flog$2 fuhc$2 f h$ ip$ jet mic ps sim$ soc s$ tam tc "
+    "tf tnic torc trabalat$2 trac$2 trapse$2 trap$2 tra "}, {"airo", "ban$ dacrem$ dadnemoc$ daruc$ daruj$ derroc$ "
+    "diger$ dio$ ep$ et$ gamsatnaf$ gela$ getac$ hcefneib$ hcef$ jem$ lac$ lav$ lliv$ llog$ llug$ lse$ nat$ nem$ "
+    "nim$ sesa$ siver$ sivorp$ snefed$ yam$ \xF1" "eseuv$ \xF1" "esu$ \xF1" "es$ "}, {"airot", "af$ aler$ cafeneb$ "
+    "caficsip$ caf$ cel$ cer$ ecer$ elp$ nac$ na$ o$ sap$ sopmam$ uaf$ ua$ ujdaoc$ ut$ "}, {"airr", "aid$ azib$ oha$ "
+    "ohla$ ozac$ uzac$ 3 "}, {"airu", "aj$2 d2 hcef$2 hcered$2 sefnoc$2 taiverba$2 tceloc$2 tnac$2 3 "}, {"ais",
+    "amed$ "
+    "amgelf$ am$ atnaf$ atsopa$ avlam$ laf$ nac$ olec$ olog$ onod$ opar$ orbma$ ordem$ oreneg$ ovarb$ ovela$ uac$ "
+    "ua4 u$ "}, {"aise", "lrep$ nerf$ op$ pordih$ rcopih$ rgilef$ ruelp$ tielp$ trocsed$ troc$ ugrub$ varta$ vart$ "},
+    {"ait", "i na$ ni oo sanid$2 senma$2 serac$2 sinma$2 siracue$2 sircasetna$2 sircas$2 soga$2 s "}, {"aiu", "qabla$2 "
+    "qab$2 qes$2 qlaf$2 qlum$2 qnarf$2 qnata$2 qrat$ qr2 qsaf$2 q$1 q "}, {"aiv", "adot$ adraug$ aibmac$ apmacse$ "
+    "ap$ arb$ ertne$ irihc$ nart$ oga$ orea$ orref$ otot$ "}, {"al", "la$ liert3 luca$ pitlumbus$3 pitlum$3 "
+    "pucednu$3 pucedoicret$3 pucedoud$3 puced$3 purdauc$3 putco$3 putnec$3 putniuq$3 putpes$3 putxes$3 "}, {"ala",
+    "bac$ "
+    "blaf$1 bla$1 bub$ gart$ gilop$ jo$1 la$1 ma$ mona$ part$ pe raf$1 set$ za$1 z$1 "}, {"alac", "art$3 "}, {"alad",
+    "gima$ "
+    "naj$ nav$ 2 "}, {"alaf", "raf$ "}, {"alat", "o s "}, {"ale", "gna$3 "}, {"ali", "a e fac$ fa$ fid$ fnap$ "
+    "fobmoloc$ fodaila$ folah$ fomena$ fomotne$ fonapsih$ fordih$ forgen$ foruat$ fotnavrec$ maj$ mar$ meca$ o "
+    "tcadid$ tsotco$ tum$ tur$ uga$4 "}, {"alo", "barap$ bened$ bic$ bmisid$ brepih$ breubla$ brobla$ ebur$ ecnal$ "
+    "erual$ esor$ etcarb$ grag$ grep$ mes$ niuq$ pmirg$ psein$ psin$ sni$ tic$ tnebla$ trot$ tseba$ tseb$ tsib$ "
+    "tsifa\xF1" "ac$ tsif$ tsipe$ velam$ veneb$ vilev$ virf$ \xF1" "eba$ \xF1" "ep$ "}, {"aloc", "a ij ip$ ita ort$3 "
+    "o "}, {"alod", "neporo$3 nep$3 nog$3 norg$3 n "}, {"als", ""}, {"alu", "da dem dnag dro gna$ ri sualc$4 "},
+    {"aluc", "er "}, {"alum", "af$ alf$ ertaduac$ ert$ e$ irp$ rof$ ulp$ "}, {"alut", "am e "}, {"am", "ecopa$ "
+    "etipe$ euqele$4 gu ogas$ ogra$ onoreteh$ onortsag$ onotua$ otnis$ otocid$ otocirt$ otsolcic$ ovingi$ ua ucruc$ "
+    "ucul$ uer$2 ue urat$1 utsop$ "}, {"ama", "cralub$3 gib$3 gilop$3 gonom$3 gorenaf$3 gotpirc$3 grada$3 grahla$3 "
+    "grala$3 nap$1 rgatnep$3 trac$3 \xF1" "ac$3 "}, {"ami", "car cn h la m p rcal$3 rgal$3 rre3 r ta tni tse uqaj$4 "
+    "uqnerap$4 uqnesorp$4 u xe z "}, {"an", "ecaj$ ecram$ ecrec$ edamla$ edrac$ egaloc$ egi ego emiuqosi$ emog$ "
+    "emucetac$ emugrene$ emug$ epat$ esrad$ eugnamla$4 ua ue "}, {"ana", "bajomla$ bajom$ ball$ banaug$ bruc$ brus$ "
+    "caram$1 ca$ damla$ drad$ faid$ fordih$ freuh$ fub$ gamla$ gnarat$ gnat$ gnaz$ gra$ na$1 part$ pat$ pmap$ "
+    "raug$1 uces$4 "}, {"anam", "ocisum$3 ocixot$3 ofarg$3 olagem$3 olem$3 olgna$3 onifrom$3 ospid$3 otore$3 "
+    "otpelc$3 rep$1 retaid$3 reta$3 "}, {"ani", "damla$ ep er gap$ gordna$ mal$ meg$ mon$ mordna$ mretnoc$ mubla$ "
+    "mula$ oreh$2 o rrum$ somele$ tap$ tores$ tsirp$ uqam$4 "}, {"ania", "blib$ coc$ cziv$ lacla$ mot$ pap$ poc$ rt$ "
+    "tid$ $ "}, {"ano", "fa$3 filop$3 fitna$3 fomoh$3 gacedetnep$3 gacedne$3 gacednu$3 gacedod$3 gaced$3 gaene$3 "
+    "ganon$3 gatco$3 gatnep$3 gatpeh$3 gaxeh$3 gilop$3 gosi$3 gotco$3 mena$3 rcosi$3 siclud$3 sidnarg$3 sidnu$3 "
+    "sid$3 sileb$3 sinu$3 sirroh$3 sitla$3 snoc$3 tcotua$3 tixoraporp$3 tixorap$3 tonom$3 "}, {"ap", "acicsum$3 "
+    "anit$ artas$3 ia3 ocnis$3 ocopa$3 "}, {"ar", "batnac$3 batra$3 beceli$3 begla$3 beplap$3 betrev$3 cidul$3 cu3 "
+    "getni$3 ramla$ "}, {"ara", "fraf$ hcahc$ hcaug$ jap$ jauc$1 jaug$ llag$ ray$1 uga$1 vab$ zineg$ zinej$ ziugse$ "
+    "zius$ "}, {"arab", "asaug$ ij$ mac$1 mat$ mic$ rabatnas$ rab$ "}, {"arac", "abarasa$ ab$ ahc$ aj$ an$ arac$1 "
+    "ij$ ip$ sac$ sam$ sue$4 uhc$ um$ "}, {"arad", "nacla$3 nac$3 nag$3 "}, {"arag", "lub$ nic$ nuh$ rag$ "}, {"aram",
+    "acer$ "
+    "acetna$ ac$ ahc$ as$ at$ ia$1 "}, {"arap", "ap$3 itn i3 mal$3 "}, {"arat", "nacila$ nacla$ nac$ natarat$ rat$ "
+    "sat$ "}, {"ard", "ecloc$3 ecoc$3 ni3 "}, {"are", "bil$ bitlec$ bi$ bupmi$ bup$ kauc$ martet$ matnep$ mefe$ "
+    "mife$ mitsal$ mosi$ munni$ nom$ set$ uqauc$4 "}, {"arec", "ic$3 lu$3 onocsed$1 siv$3 2 "}, {"ared", ""}, {"aref",
+    "e$3 "
+    "ij i3 somta$3 2 "}, {"areg", "ileb$3 il2 "}, {"arep", "el$ o$ reup$ sa$ seh$ sein$ seiv$ sen$ sivetna$ siv$ "
+    "sorpmi$ sorp$ "}, {"aret", "alirdauc$ alirt$ alitlum$ aliuqe$ arc$ ecte$ eru$ ilib$ ilirdauc$ ilirt$ laiuqses$ "
+    "luda$ osi$ pa$ pirep$ polac$ ponom$ soperp$ "}, {"arev", ""}, {"ari", "a3 baug$1 buzaug$1 geh$3 gortxed$3 "
+    "govel$3 jeh$3 o3 tas$3 ugara$1 uqab$4 2 "}, {"arie", "$ "}, {"arim", "2 "}, {"arip", "anzag$3 "}, {"aro", "biv$ "
+    "catib$ cep$ cna$ coc$ dlip$ fanape$ fana$ fatem$ fenac$ fna$ forcen$ forea$ fos$ gardnam$ mer$ perdam$ "
+    "pmetartxe$ pmet$ telp$ tic$ v \xF1" "ep$ "}, {"art", "aidep$ aidop$ aiuqisp$ aiuqis$ alodi$ aloge$ alonomed$ "
+    "alooz$ ecloca$ emireposi$ emitla$ emoeg$ emoportna$ emordih$ emotnap$ ibra$ su u "}, {"aru", "a cum$ e prup$ "},
+    {"as", "ioleh ior ia ie acit4 ua uo naj1 nie nu suj1 suo y "}, {"at", "efe$1 efob$ enev$ epidereh$ epirtnec$ "
+    "epunroc$ euqa$4 nie oarac$ odcena$ oetifne$ olgilop$ opsed$ otnisa$ oucila$4 sua ua ue "}, {"ata", "badna$ "
+    "barag$1 borca$ ga$ lag$ mlad$ motua$ mras$ po rc tsopa$ tsorp$ ugarac$1 "}, {"ati", "bihxe$ bro$ brucuc$ bserp$ "
+    "bus$ cil darepus$ dbus$ deni$ dnocer$ foen$ lcnirep$ lcni$ lcoreteh$ losni$ los$ milop$ modni$ o sarap$ sni$ "
+    "sopmoc$ sopo$ sopretni$ sopxe$ "}, {"atia", "baras$ lac$ mam$ rac$ "}, {"atie", nullptr}, {"atin", "eg gocni$ "
+    "om$ ota$ "}, {"atip", "ac$1 ar$ erced$ sac$ sohni$ us$ "}, {"atir", "copih$ csnas$ emeneb$ eme$ emni$ em$ "
+    "eterp$ retrepmi$ ri$ "}, {"au", "cabrab$1 caya$1 cipac$ col4 dnamat$1 dragas$ gia4 guruc$1 g$1 jnam$ la nijoc$ "
+    "racip$ rag$ roc$ rrahc$ yab$ ya$ yuab$ znag$ "}, {"aut", "acac$2 aut$2 nac$2 oc$2 3 "}, {"av", "acnocib$ acnoc$ "
+    "acrac$ adac$ atab$ idad$ ohej$1 onav$ oneg$ "}, {"ay", "acaram$ ac$ aosus$ arac$ ucurum$ uyat$ $ "}, {"az",
+    "ara$1 "
+    "ie ilop$ iuq$1 ua "}, {"b", ""}, {"c", "etsamla$ "}, {"d", "areg rano3 ratoe3 rofna rofx roc ru erfli ep nalto "
+    "naltr nuo irgn iac$1 ia ical ie io ips lanor lareh lon lu oi y "}, {"du", ""}, {"e", "jua3 olangil$3 olanil$3 "
+    "ola$3 on$ oreh$3 oza$3 \xF1osib$ "}, {"eb", "ala$3 aracomla$3 aracom$3 arac$3 arala$3 arazomla$3 arazom$3 "
+    "arazum$3 ara$3 ilac$3 ilec$3 melac$ mob$ muc$ usuc$ "}, {"ec", "aga$ anap$3 anopopo$3 aov$ eba$ napmihc$ narg$ "
+    "rasu$ u$ u3 "}, {"eci", "fa2 lef2 ne2 rav2 3 "}, {"ed", "acra$ aero$ airdamah$ aird$ amon$ ana$ anem$ apal$ "
+    "atsarap$ ayan$4 ayelp$4 ebert$ ep etsoid$1 opirt$ ua ue "}, {"edi", "b$1 mae "}, {"ef", "ac argipe$3 a$ ia3 "
+    "inic$3 ortimil$3 orts3 "}, {"eg", "alane$ ifopa$ imer$ orbola$ rev$1 u4 "}, {"eh", "a$ cag$ ciuq$ cua3 cuc$ "
+    "ove$ "}, {"ei", "tameh$ tonac$1 "}, {"eip", ""}, {"eir", ""}, {"el", "forig$ forij$ pirdauc$3 pitlum$3 "
+    "purdauc$3 putco$3 taugan$4 tauhan$4 "}, {"ela", "cihc$1 hc$1 "}, {"ele", "malaz$1 meclud$ "}, {"eli", "a cafed$ "
+    "e miscaf$ uqla$1 "}, {"elo", "brepih$3 dni$3 irbac$1 risnas$1 tsaidarap$3 tsaid$3 tsirep$3 tsisartxe$3 tsis$3 2 "},
+    {"elu", "hc$ riv$ r$ 3 "}, {"em", "ca$1 inadnarg$ inalisup$ inani$ inanu$ inauce$ inaxe$ io ixam$ ulocni$ ya$1 "},
+    {"ema", "nep$3 rada$3 sep$3 2 "}, {"eme", "calp$ "}, {"emo", "rdnis$3 tipe$3 2 "}, {"en", "ac$ augay$ ca$ "
+    "ecrec$3 omipe$3 orep$ osnoc$3 rap$ "}, {"eni", "f2 hc$1 3 "}, {"ep", "aga$3 alac$ anac$ ia3 icer$3 icinum$3 "
+    "icitrapoc$3 icitrap$3 icnirp$3 ihc$ irahcram$ irap$ uc$ ut$ "}, {"epo", "cas$ cnis$ copa$ ite$ latcin$ lcic$ "
+    "lige$ litna$ lod$ lretni$ rat$1 rtemrepih$ rtipe$ "}, {"er", "belec$3 beleuc$3 benuf$3 bugul$3 losaled$ rimala$ "
+    "tie3 timoc$3 tsua3 "}, {"era", "gap$1 om$1 um$1 2 "}, {"erac", "ay$1 2 "}, {"eran", "a "}, {"erap", ""}, {"erat",
+    ""}, {"erd", ""}, {"ere", "cas$3 ca$3 lec$3 negnoc$3 tit$3 uqucut$4 "}, {"eri", "t 3 "}, {"eru", "a3 bac$ cim$ "
+    "gay$ p$ y$ "}, {"es", "ilc$1 i rocerbuc$1 roc$1 ue "}, {"esa", "cirf$1 lg$1 lpmuc$ "}, {"ese", "j$1 "}, {"esn",
+    ""}, {"eso", "2 "}, {"et", "race$ sua3 suha3 uanra$2 ua3 "}, {"eta", "bse$ tac$1 "}, {"etac", "2 "}, {"etar", ""},
+    {"ete", "jaug$ rpretni$ sep$ uqerc$1 uqer$1 "}, {"eti", "a cideneb$ e letas$ lev$ lim$ mart$ mil$ moc$1 mof$ "
+    "picerp$ picib$ picirt$ pitse$ tsrepus$ uqe$4 "}, {"etn", "ie3 "}, {"eto", "til$3 "}, {"eu", "l$ ma3 ne3 soj$ "},
+    {"eug", "na\xF1$ "}, {"euh", "acac$ euha$ io4 itip$ 3 "}, {"euq", "ahc$ alp$ ia4 inodras$4 ino$4 itsam$4 niuq$ "
+    "nop$ nua4 odcenis$4 rep$ ua4 $ "}, {"ev", ""}, {"ey", "$ "}, {"e\xFC", nullptr}, {"f", ""}, {"g", ""}, {"gn", ""},
+    {"gr", ""}, {"h", "celnorc$ "}, {"i", "fislas$ fnom$ fos$ fub$ fus$ pip$ purus$ \xF1" "abla$ \xF1" "ac$ "
+    "\xF1" "ap$ \xFCgahc$ \xFCgnahc$ "}, {"ia", "noda$1 p4 "}, {"ib", "a en$ ihcot$ reb$ rom$ urus$ urut$ uruz$ ur$ "
+    "u$ "}, {"ic", "1 "}, {"id", "aba$ alab$ alum$ anarg$ anra$ evaram$ evarom$ omla$ rafes$ umah$ umla$ "}, {"idn",
+    "agro$ "
+    "am$ aras$ ev$ "}, {"ie", "dsunga$ "}, {"ig", "ehnec$ etnof$ "}, {"ih", "a cag$ ciuh$ colrag$ cuc$ "}, {"ij", ""},
+    {"il", "ben$ earsi$ ehat$ ehla$ ela$ elif$ epahcaug$ ig$ ihcetaca$3 ijomilija$3 ilel$ ilif$ ilil$ ipirt$3 la$ "
+    "namso$ rib$ uar$ ub$ ucorb$3 ucuc$ uhcap$ uneg$ upac$ urihc$ uzasipal$3 "}, {"ila", "cla$3 c p $ "}, {"ilo",
+    "bmarac$ "
+    "brag$3 cahc$ carac$ dof$ fla$ hla$ jnoja$ jnojla$ jnoj$ neg$ pirt$3 portem$3 rap$3 "}, {"im", "ahla$ ale$ "
+    "aziuqaz$ ebafeb$ elec$ ele$ euq$ itaf$ or$ ur$ "}, {"in", "1 "}, {"io", ""}, {"ir", "biloc$ comla$ ebreb$ "
+    "euquy$ gec$ ges$ ima$ oam$ oban$ oeb$ ohaz$ ohla$ ollev$ omla$ rupop$ "}, {"ira", "bmuc$ b$ cav$ cep$3 csa$3 "
+    "cuza$ faz$ hab$ haj$ haz$ jaz$ trat$ ugab$ vahc$ v$ yac$ zacse$ zam$ zan$ \xF1" "ac$ "}, {"iru", "b$ c$ h$ "
+    "sapac$ tsib$ 3 "}, {"is", "ecoid$3 emrac$ emro$ enerf$ es$ etopih$3 ibit$ irde$ nac$ na$ nofla$ orto$ otop$ "
+    "ucruc$ "}, {"isa", "badrad$ ba$ bmob$ nop$ rat$ rfirep$3 roc$ rrag$ txe$3 ugaug$ $ "}, {"it", "bec$ eas$ efag$ "
+    "etat$ fum$ iay$ it$ oc$ ot$ parad$ pec$ uca$ uc$ udna\xF1$ uec$ uga$ "}, {"ita", "1 "}, {"iu", "bi c qad$1 "
+    "qafla$1 qaf$1 qahclac$1 qa$1 qec$1 qenac$1 qesum$1 qi1 qlap$1 qnaug$1 qoc$1 qorram$1 qrut$1 qse$1 qubihc$1 q$1 "
+    "q "}, {"iug", "ecrob$ ih$ iug$ nib$ "}, {"iv", "acoc$ ac$ aray$ elela$ elnop$ elop$ itac$ "}, {"j", "u "}, {"k",
+    ""}, {"l", "abinac$ abirac$ ucaces$ ucap$ ucorb$ usnoceciv$ usnocorp$ usnoc$ "}, {"le", "crac$ gnacra$ gna$ "
+    "hcus$ jez$ ma$ muc$ nut$ tsam$ uqinorpuc$3 uqin$3 "}, {"li", "bahni$ bah$ bal$ bed$ belf$ bongi$ bun$ dnopse$ g "
+    "hcus$ mi muh$ retse$ ses$ sof$ ugnag$3 ugoc$3 uqay$3 uqop$3 uqorb$3 veuh$ vomni$ vomocol$ vomorea$ vomotua$ "
+    "vom$ "}, {"lia", "r$ "}, {"lic", "af2 arg$2 ebmi$2 i2 odni$2 od$2 ud$2 1 "}, {"lit", "arg a2 carter$2 cartnoc$2 "
+    "cartorp$2 cat$2 cere$2 cud$2 ref$2 sam$2 uf$2 uni$2 usnocni$2 u$2 1 "}, {"lo", "cip cer cr saf sirf sep bea1 be "
+    "bif br btu bs3 ira$ tsor1 tso mra gr jniu jum je pir fots ved "}, {"m", "adiuq$ auqauqen$3 edibi$ edi$ ednat$ "
+    "eiuqer$4 eti$ etot$ etuaut$3 issap$ itanimon$ "}, {"mu", "g1 idem$3 inomednap$3 l1 minim$3 mixam$3 2 "}, {"n",
+    "yli3 "
+    "yd3 yr3 yu1 y hosn hosl3 hoj he wodhc3 wodhs woda wote wots3 \xFC b g l d \xF1 "}, {"na", "jil2 1 "}, {"nab",
+    "1 "}, {"nac", "1 "}, {"nad", "1 "}, {"nag", "1 "}, {"nai", "1 "}, {"naib", "rab$1 "}, {"naic", ""}, {"naid",
+    "ab$1 "
+    "raug$1 "}, {"nail", ""}, {"nair", "da$ "}, {"nait", ""}, {"nal", "ebm edn epac uf ipm iab3 ial im$ ie iv obr2 "
+    "oi2 or2 os2 o pat pe rah2 ruf2 r cice2 cz2 c ga sigel$2 sia$3 s f "}, {"nala", "1 "}, {"nall", "1 "}, {"nam",
+    "1 "}, {"nami", "1 "}, {"nap", "anag$ asap$ azam$ azram$ erbuc$ ige$ ilut$ mahc$ uroc$ "}, {"nar", "1 "}, {"nara",
+    "1 "}, {"naraz", "aj$ "}, {"nard", ""}, {"nare", "ugrog$ "}, {"nari", ""}, {"nas", "iaf$ if$ uab$ "}, {"nat", "1 "},
+    {"nata", "1 "}, {"nats", "1 "}, {"nau", ""}, {"nav", "1 "}, {"nay", "1 "}, {"naz", "agloh$ ala$ opet$ "}, {"ne",
+    "aj$ "
+    "beh$ bocse$ bog$ breb$ gra$ haz$ her$ jej$ jemoc$ jo$ pihc$ viav$ vlip$ von$ zjam$ "}, {"nec", "a ert$ es$ od$ "
+    "ra$ rotac$ "}, {"ned", "acomla$ amla$ eumla$ e$ ip$ i3 lac$ na$ sed$ "}, {"nei", "ug4 1 "}, {"nel", "eu2 op2 1 "},
+    {"nem", "aitnas$ a$ icepse$3 iger$3 ihcnihc$ ijorep$ lu$ "}, {"ner", "ei2 1 "}, {"nes", "es$ ies$ ohco$ om$ "},
+    {"net", "amos$ as$ er$ iam$ n ras$ raucitniev$ sebes$ som$ sos$ "}, {"neu", "qil3 1 "}, {"ney", "$ "}, {"ni", ""},
+    {"nia", "c$ s$ "}, {"nib", ""}, {"nid", ""}, {"nie", ""}, {"nik", ""}, {"nil", ""}, {"nim", ""}, {"nin", "aug$ "
+    "ejnereb$ oila$ om$ "}, {"nir", "etni$3 "}, {"nit", "im "}, {"niv", "all$ atco$ irihc$ rag$ "}, {"niw", nullptr},
+    {"nn", ""}, {"no", "zt ci$ cab$ crat cem cy jid$ jnam girt$ geru ges hcna$ ht beh buo3 eli$3 ei fat$1 fat xa$1 "
+    "xt1 x am k w \xE7 "}, {"nod", "efortsub$3 "}, {"noi", "e li$ mo roc uqs4 "}, {"nol", "ispe$3 ispi$3 oc "}, {"nom",
+    "en "
+    "on "}, {"non", "ac "}, {"nor", "cimo$3 "}, {"nora", "$2 1 "}, {"nore", "1 "}, {"norr", ""}, {"nort", ""}, {"nos",
+    "le2 "
+    "1 "}, {"nosi", "e3 "}, {"not", "abrepih$3 amargartet$3 c ednisa$3 ednisilop$3 ihc ot "}, {"notg", "nimer$ "},
+    {"notn", ""}, {"notr", ""}, {"nots", ""}, {"nr", ""}, {"nu", "a cric "}, {"o", "alac$3 jia3 "}, {"ob", "ed$ ie3 "
+    "ilag$3 mit$ mobmiuq$ mogniuq$ ofonex$3 ofordih$3 oforelc$3 ofotof$3 orper$3 ucec$3 ucni$3 ucus$3 unib$3 "}, {"oba",
+    "caay$ "
+    "caesnas$ l3 rac$3 "}, {"oc", "2 "}, {"oca", "ba$ moifo$ monoci$ moruat$ mrafixela$ mraf$ nopopo$ rama$ rbifna$ "
+    "tsa$ vera$ "}, {"oce", "snirof$3 snirtni$3 snirtxe$3 "}, {"oci", "bau bir bmaj capse$3 carot$3 cilis$3 clac$3 "
+    "coconog$3 cocotpertse$3 cotsid$3 c mah marol nab natn nimo nitr nob$ ns nualatac$4 paretopo$3 paretordih$3 "
+    "paretortcele$3 pa seb sieng$4 sien$4 sl var yepotamono$4 \xF1 "}, {"ocid", "nall "}, {"ocif", ""}, {"ocifi", "3 "},
+    {"ocifir", ""}, {"ocil", "ac$1 ed l p uardih$4 ua$4 "}, {"ocir", "abalam$3 abortnec$3 abosi$3 abrab$3 adnip$3 "
+    "aelab$3 aetse$3 aga$3 ahas$3 amram$3 aozeb$3 atrat$3 avo$3 axe$3 a ec ed ej$1 epih$3 epseh$3 ep raid$3 ref$3 "
+    "rip$3 r tne$ ua$4 "}, {"ocit", "am$ arbei az enos ifno irr nat nev orec orro suacne$4 suac$4 uanorea$4 uan$4 "
+    "ue4 "}, {"ociu", "c2 "}, {"ocn", nullptr}, {"oco", "cor$ deloc$3 j$ laga$3 nis$3 rpicer$3 rrap$3 vinu$3 "
+    "viuqeni$3 viuqe$3 "}, {"ocr", ""}, {"ocs", ""}, {"ocu", "as$2 a ef$2 e "}, {"od", "nacirf$ nal$ nor$ "}, {"oda",
+    "bas "
+    "geun$ gih$ gseima$ prap$ rgidrat$ rgitigid$ rgitlas$ rgitnalp$ rgitnec$ rgorter$ $1 "}, {"ode", "beb$ muh$ pi "
+    "purdauc$ veum$ "}, {"odi", "ag al dacic$ dime$ dirca$ dnac$ dnelpse$ dros$ elc falem$ fib$ firt$ fitanip$ frep$ "
+    "frop$ mit$ muh$ mut$ oc soculg$ sporeteh$ spotua$ tef$ tin$ tserpme$ tserp$ ugnalsed$4 ugnal$4 uqe$4 uqili$4 "
+    "uqil$4 yar$4 "}, {"odib", "arac$ ar$ at$ rom$ rut$ "}, {"odic", "aitna$ alp$ ardih$ a$ calf$ coc$ iluc$ nicse$ "
+    "ulsart$ ulsnart$ "}, {"odig", "irf$ ir$ la$ luf$ nifse$ rut$ uf$ "}, {"odil", "ac$ apah$ ap$ aucse$ avni$ "
+    "ednicic$ ef$ eg$ emac$ emosirc$ ena$ eniccoc$ ignirf$ ob$ os$ otse$ upac$ "}, {"odin", "ac$ augi$ cara$ elab$ "
+    "oceg$ oclaf$ omlas$ "}, {"odip", "ar as$ eg$ ertni$ ert$ isni$ mil$ rot$ sih$ sir$ utse$ "}, {"odir", "a$ bih$ "
+    "buloc$ dihna$ ec$ epseh$ roh$ rot$ tupitna$ tup$ um$ utoloh$ "}, {"odiv", "apmi$ ap$ argni$ arg$ a$ il$ ni$ ob$ "
+    "orpmi$ orp$ o$ rec$ ref$ roc$ "}, {"odix", ""}, {"odo", "irepimes$ irep$ minmo$ mocni$ mocsed$ moc$ na$ nis$ "
+    "paced$ pairim$ pifna$ po tac$ tem$ xe$ "}, {"odu", "a3 e3 "}, {"oe", "bmulp$ bur$ giccoc$ gninem$ gnirafosan$ "
+    "gniraf$ gniral$ malf$ mar$ mases$ midid$ mulp$ mupse$ pilc$ pracoretpid$ pracotra$ vin$ vlabus$ vla$ vren$ "
+    "xas$ "}, {"oec", "ac$ am$ arb az a3 ilis$3 ineva$3 ip$3 irenic$3 itirt$3 lac$3 nuj$3 2 "}, {"oed", "acic$ "
+    "ilaxo$ ilepma$ ilirama$ imalconom$ ipal$ irapac$ irebreb$ iri$ itlec$ iuqarrolafec$ iuqar$ iuqro$ "}, {"oel",
+    "agilop$ "
+    "ag$ cun$ ifogic$ ip$ ixortire$ i$ onil$ ordec$ ortep$ o$ uca$ uce$ ucreh$ um$ urec$ "}, {"oen", "acavrepus$3 "
+    "aclac$3 adecus$3 adepus$3 adep$3 adnap$3 agarfus$3 alecsim$3 alucreh$3 are ar3 atnev at3 egomoh$3 egoreteh$3 "
+    "e$3 gi$3 ireca$3 iretpordih$3 irtsalec$3 irual$3 ir itn iug$ i3 mar$3 odelitoca$3 odelitocid$3 odelitoconom$3 "
+    "odelitoc$3 odi$3 ogrog$3 orre$3 rac$3 roc$3 rube$3 utpen$3 2 "}, {"oer", "acan$ aci$ aclac$ asec$ atcen$ atrat$ "
+    "eti2 e ifaz$ ipme$ ipmi$ iv$ ref$ ret$ roh$ tep$ tiv$ ual$4 ua$4 ucipe$ uflus$ uprup$ "}, {"oero", "bra$3 "
+    "brepih$3 b$3 cretse$3 csoid$3 fozir$3 lfisap$3 mram$3 m$3 procni$3 procnoc$3 proc$3 tceh$3 tnetse$3 tnit$3 "
+    "tsac$3 tsen$3 uce$3 2 "}, {"oes", "acuac$ ac$ ile$ irg$ or$ o$ "}, {"oet", "cac$ cal$ ilpop$ lab$ lepse$ negra$ "
+    "soelet$ ulg$ ulp$ ul$ "}, {"oeu", "ca$4 qarret$4 "}, {"of", "a3 ia3 ie3 ilgana$3 ircopa$3 ortsartet$3 ortsopa$3 "
+    "osoet$3 osolif$3 2 "}, {"og", ""}, {"oga", "lig lis li3 lab3 le3 l poe3 pot3 pmi pm3 pal3 p mah3 mas3 mo3 m dni "
+    "d$ i no vid$ v$ ba3 b c s$ ze g h u y "}, {"ogar", "fiso$ fuan$4 rapse$ reuc$ "}, {"oge", "le$3 lircas$3 "
+    "litros$3 rba$3 rbol$3 "}, {"ogi", "a bara$ bmaz$ camla$ cnofla$ cofla$ cohla$ dni$ doc$ dorp$ e fnep$ hcnopar$ "
+    "hcrebla$ lotsopa$ nonacnoc$ nonac$ o rbol$ relc$ snofla$ sotecnev$ sot$ srep$ tal$ tar$ trep$ trev$ tsofla$ "
+    "\xF1" "a\xF1$ "}, {"ogo", "g h "}, {"ogu", "f3 "}, {"oh", "cua3 ohcuh$ "}, {"oi", "h2 jab$2 jel$2 jnom$2 nal$2 "
+    "nort$2 sevart$2 snac$2 \xFCga$2 "}, {"oib", "aragla$2 oda$2 "}, {"oic", "nec$2 or$2 ua4 ue4 uh4 "}, {"oica",
+    "vinam$2 "
+    "vnam$2 3 "}, {"oice", "3 "}, {"oid", "aces$2 ager$2 aner$2 anod$2 arbal$2 arbmes$2 a\xF1uc$2 lab$2 lacla$2 "
+    "rat$2 ua4 ujatam$2 uj$2 "}, {"oidi", ""}, {"oidn", "it$2 3 "}, {"oif", "ased$2 oif$2 3 "}, {"oig", ""}, {"oil",
+    "ava$2 "
+    "iab$2 sed$2 "}, {"oim", "ia4 roma$2 $ "}, {"oip", "art$2 etnom$2 mi$2 "}, {"oir", "avsed$ bmah$ bmos$ bmu$ cu4 "
+    "debla$ f obal$ olod$ oma$ o\xF1" "es$ ua4 "}, {"oire", "bah$ com$ cov$ da\xF1uc$ dop$ haz$ jum$ lab$ mulp$ sac$ "
+    "tirg$ ugev$ ugrac$ uqas$ va$ vlop$ $ "}, {"oiri", "3 "}, {"oirr", "acsed$2 adraug$2 oba$2 3 "}, {"oit", "anam$2 "
+    "ane$2 an$2 nallac$2 nalp$2 narbal$2 natse$2 neg$2 nerroc$2 rah$2 saf$2 sahne$2 sah$2 se$2 3 "}, {"oiu", "goha$ "
+    "grac$ grev$ qes$ q$ "}, {"oiv", "ac$2 an$2 arb$2 artxe$2 ased$2 atased$2 ata$2 a$2 neer$2 ne$2 sed$2 "}, {"ol",
+    "pitlumbus$3 "
+    "pitlum$3 pucednu$3 pucedoicret$3 pucedoud$3 puced$3 purdauc$3 putco$3 putnec$3 putniuq$3 putpes$3 putxes$3 "
+    "rac$1 "}, {"ola", "bagoileh$3 bas$3 bmag$3 bmicivalc$3 bmic$3 bor$3 bub$3 ded$3 dnacse$3 dnaj$3 dnas$3 dnav$3 "
+    "f3 gartsa$3 geicrum$3 ma$3 mitit$3 mit$3 mona$3 set$3 srot$3 vo$3 znec$3 2 "}, {"olac", "inrec$ oz$ sin$ zim$ "},
+    {"olap", "aperra$3 aper$3 at$3 es3 et$3 o$3 2 "}, {"olat", "r s "}, {"ole", "dofsa$3 "}, {"olem", "2 "}, {"oles",
+    ""}, {"oli", "bortse$ buj$ dnoc$ dnopse$ o porcim$ psen$ tc tsaid$ tsisoera$ tsis$ tsoera$ tsonerac$ tsorpifna$ "
+    "tsorp$ tsotco$ tsue$4 tum$ tur$ xonom$ xorip$ "}, {"olif", "a$3 id$3 nap$3 obmoloc$3 ocsav$3 odaila$3 oilbib$3 "
+    "olah$3 omena$3 omotne$3 onapsih$3 ordih$3 orgen$3 oruat$3 otacse$3 otnavrec$3 2 "}, {"oll", ""}, {"olli", "f$ "},
+    {"olo", "baid$3 bic$3 biuqnalb$3 bme$3 bmisid$3 bmis$3 bocsid$3 bo$3 ciluac$3 cohc$3 csid$3 di$3 elam$3 elcun$3 "
+    "elum$3 esaf$3 mert$3 tit$3 trot$3 tsopa$3 v3 2 "}, {"oloi", "cep$ dalg$ darg$ lof$ ra$ rbac$ "}, {"olu", "ri "
+    "teg tsar "}, {"oluc", "ap art er ita "}, {"olum", "af$3 a is "}, {"om", "ert$ ucul$3 ue3 utsop$3 "}, {"oma",
+    "cnac$ "
+    "crac$ g la rac$ rap$ raug$ s tcid$ topopih$ trac$ tserpa$ tserpme$ tserp$ \xF1" "ac$ "}, {"omi", "car hc$1 m p "
+    "rre3 r u "}, {"omit", "3 "}, {"omo", "n3 rdnilap$3 rdolev$3 rdopih$3 rdorea$3 rdorp$3 t3 vingi$3 "}, {"on",
+    "ua3 "}, {"ona", "ceurter$3 eco$3 faid$3 fip$3 foriuq$3 freuh$3 fub$3 laborim$3 lab$3 pert$3 pmapihcra$3 pmap$3 "
+    "pmet$3 pmit$3 poc$3 psar$3 uces$4 venarg$3 veuc$3 zrat$3 zub$3 "}, {"onab", "anaug$3 ar$3 as$3 at$3 elp$3 e$3 "
+    "ilc$3 ilo$3 lag$3 marac$3 micevalc$3 micivalc$3 ut$3 2 "}, {"onad", "al$ ecuep$ em$ eumla$ ire$ itrim$ nac$ "
+    "nara$ neurem$ rad$ reut$ ual$4 "}, {"onag", "edrub$3 el$3 em$3 ero$3 nairom$3 narac$3 nat$3 naz$3 rav$3 ra$3 "
+    "reum$3 roivalc$3 rolix$3 ro$3 2 "}, {"onam", "ocisum$3 ocixot$3 ofarg$3 oilbib$3 olagem$3 olem$3 olgna$3 "
+    "onifrom$3 ospid$3 otore$3 otpelc$3 retaid$3 reta$3 "}, {"onat", "alp$ et$ euc$ eurep$ eurip$ eut$ orba$ orb$ "
+    "os$ rat$ ut$ "}, {"one", "crec$3 drac$3 ge g3 miuqosi$3 mogelorp$3 moitse$3 monef$3 mucetac$3 mugrene$3 muon$3 "},
+    {"oni", "ablib$2 acziv$2 alacla$2 as$2 a3 e3 gordna$3 gosim$3 rrum$3 tores$3 tsirp$3 "}, {"onim", "eg$ odnoc$ "
+    "od$1 on$ retnoc$ "}, {"ono", "caidbus$3 caidihcra$3 caid$3 rcosi$3 s3 ta$3 tcotua$3 tidimes$3 tid$3 tirab$3 "
+    "tirt$3 tixoraporp$3 tixorap$3 tixo$3 tonom$3 "}, {"onof", "r "}, {"onog", ""}, {"op", "ahc$ ia3 ilop$3 io3 "},
+    {"opo", "crec$3 csaidipe$3 csipeoc$3 csiperoc$3 csorig$3 csoroh$3 rtnacetip$3 rtnacil$3 rtnalif$3 rtnasim$3 "
+    "rtooz$3 tosi$3 "}, {"or", "batnac$3 batra$3 camifna$3 cidul$3 cue3 getni$3 "}, {"ora", "b fip$ g hcaug$ hcihc$ "
+    "jap$ mac$ pap$ pi pmaug$ sa$ sira$ tapzug$ tnac$ trat$ vab$ zal$ zi "}, {"orac", "aj$3 a$3 ij$3 ip$3 "
+    "sa\xF1" "ep$1 sue$4 ub$3 uhc$3 uj$3 2 "}, {"ore", "bil$ bitlec$ bi$ breb$ bupmi$ bup$ cic$ ciuqarb$ codalc$ "
+    "cotamen$ gicurc$ gidnalg$ gileb$ gimalf$ gimra$ ginep$ ginroc$ gipmi$ girolf$ girua$ gitnepres$ kauc$ negbus$ "
+    "neg$ uqauc$4 "}, {"oref", "e$3 ij irej ita itra i3 2 "}, {"orem", "artet$ atnep$ efe$ id$ ife$ irt$ itsal$ "
+    "oreteh$ osina$ osi$ unnis$ unni$ un$ "}, {"orep", "el$3 inuj$3 said$3 sa$3 seh$3 sev$3 sim$3 sin$3 sorpmi$3 "
+    "sorp$3 "}, {"oret", "alirdauc$ alirt$ alitlum$ aliuqe$ ibserpmoc$ ibserp$ ilib$ ilirdauc$ ilirt$ laiuqses$ "
+    "luda$ osi$ p soperp$ u$ "}, {"ori", "a3 csa$3 e3 fec$3 gortxed$3 govel$3 pahc$3 panzag$3 tas$3 ves$3 2 "}, {"oro",
+    "bele$3 "
+    "ca$3 dirolac$3 fames$3 fe$3 fo3 fsob$3 fsof$3 grog$3 lip$3 mocis$3 psaid$3 rop$ v3 "}, {"ort", "arab$3 em3 "
+    "eref$3 ibra$3 ile$3 sua3 u3 "}, {"oru", "a3 e3 "}, {"os", "abrac$3 io3 itic$3 ua3 "}, {"ose", "mrac$3 "}, {"ot",
+    "enev$3 "
+    "epirtnec$3 epmi$3 etipe$3 etitna$3 ua3 ue3 upmoc$3 "}, {"ota", "bolitse$ brepih$ lapsa$ lpomo$ rega$ tsoer$ "
+    "tsoileh$ tsorea$ tsorig$ "}, {"oti", "fnis$ foen$ fooz$ forcim$ gid$ merf$ modni$ mov$ o perced$ pertse$ plup$ "
+    "psohni$ pus$ tserpme$ uqes$4 xe$ "}, {"otib", "ah$ ed$ ma$ o$ uced$ ucnoc$ uc$ us$ "}, {"otic", "alpeneb$ alp$ "
+    "at$ il reje$ "}, {"otid", "arepus$ bus$ eni$ ercsed$ erc$ er$ na$ nocer$ "}, {"otie", ""}, {"otil", "ah$ carap$ "
+    "cnirep$ cni$ coreteh$ ehna$ esorp$ oca$ ortcele$ osirc$ osni$ os$ "}, {"otin", "eg gocni$ oca$ ota$ "}, {"otir",
+    "csnas$ "
+    "em eterp$ retrepmi$ ri$ tipe$ "}, {"otis", "arapipe$ arapodne$ arapotce$ arap$ nart$ ni$ o "}, {"otn", ""},
+    {"otne", ""}, {"oto", "ditna$3 etifne$3 lgilop$3 psed$3 "}, {"otr", ""}, {"ots", "ua3 "}, {"ou", "col4 lava$ "},
+    {"ov", "acnocib$3 acnoc$3 acrac$3 ahc$ atab$3 "}, {"oy", "on$ $ "}, {"oz", "nup$ "}, {"ozi", "a3 o3 "}, {"ozil",
+    ""}, {"ozir", ""}, {"o\xF1", "ia3 "}, {"p", ""}, {"q", ""}, {"r", "obele$ obra$ odnoc$ oetifnoc$3 oinuj$3 omerc$ "
+    "omram$ oros$ otalcnemon$ otciv$ otiv$ oulf$ ourc$ "}, {"ra", "dnaza$ snagrem$ sna$ suh$ tcen$ tieblaotorp$3 "
+    "tiebla$3 tocloc$ ugahc$3 uhahc$3 vagomla$ vagumla$ vilob$ "}, {"rab", "ica$ imac$ imla$ it$ madiuqil$ maitug$ "
+    "mala$ ma$ muza$ "}, {"rac", "an$ nita$ sa$ uda$ udla$ uf$ uza$ "}, {"raf", "ojla$ omla$ oza$ unen$ "}, {"raj",
+    "aug$ "
+    "edom$ edum$ "}, {"ral", ""}, {"raz", "acla$ iefla$3 "}, {"re", "bereb$ bil$ bupmi$ bup$ fohc$ mov$ ob$ pilc$ "
+    "pus$ uqop$3 "}, {"rec", "nac$ nam$ orp$ "}, {"red", "lop$ utatse$ "}, {"reg", "ila$3 "}, {"rek", ""}, {"ren", ""},
+    {"res", "uam$3 "}, {"ret", "sehc$ sev sim sam$ samb soz1 so sn sg emed3 eru$ e$ et eu nec$ nirps$ ni$ nif nac "
+    "ama arc rac ib ip3 cab1 ca law po uc "}, {"rev", "adac$ "}, {"ri", "elsed$1 erf$1 ergne$1 e fek$ he of$ osa "
+    "tramotorp$ tram$ "}, {"ru", "mef$ mel$ tamirpmi$ tauqexe$ "}, {"s", "seu1 suf siewl dio dleih1 dla2 dl dne1 de1 "
+    "cilu ca1 kcire krau1 kray kn gnili pac maa1 mai mu hg wei ffo "}, {"sa", "farg3 fia3 fie3 fircopa$3 "
+    "fortsartet$3 fosolif$3 fos$ harab$ hcacarra$ hcsihc$ hcua3 jahc$ jaja$ jua3 pacicsum$3 panit$ partas$3 "
+    "partnoc$ pia3 pmocsed$ pmoc$ pocnis$3 pocopa$3 sio3 sua3 zara$ zie3 zilop$3 ziuq$ zua3 \xF1" "eugra$4 "}, {"sab",
+    "ac$ "
+    "alis3 anaug$ arag$3 arrab$ arra$ etuna$3 iarauga$ iatat$ ia3 ie3 odroc$3 ofonex$3 ofordih$3 oforelc$3 ofotof$3 "
+    "orper$3 ua3 ucuc$ udaug$3 unib$3 unorp$3 utrus$3 "}, {"sac", "aba$1 afa$ amoruat$ amrafixela$ aradnas$ arasa$ "
+    "avera$ a$1 enes$ esnirof$ esnirtni$ esnirtxe$ oirep$ onis$ opa$ ope$ opitna$ orpicer$ ovinu$ oviuqeni$ oviuqe$ "
+    "ua "}, {"saci", "bat bic cac ce ll luardih$4 lua$4 nac$ nan natr na\xF1 nia nica nimo nl nob$ nualatac$4 pac "
+    "peh radna ramram$3 ram reno roll rraid$3 rref$3 rrip$3 rr rua$4 rut sieng$4 sien$4 sir suc uq4 u va$ "
+    "yepotamono$4 \xF1 "}, {"sacit", "avr es irr obmartse$3 ob orro ra$ suacne$4 suac$4 uanorea$4 uan$4 ue4 "}, {"sacs",
+    nullptr}, {"sad", "acedne$ aced$ aero$ aih$ aird$ airim$ amodbeh$ amon$ anac$1 apmal$ argidrat$ argitigid$ "
+    "argitlas$ argitnalp$ argitnec$ argorter$ ayelp$4 ebeb$ eben$ emordna$ emuh$ epaxeh$ epi epseuh$ erpmoc$ "
+    "euqsub$4 evob$ nipa\xF1$1 nius$1 niuz$1 ominmo$ omocni$ omocsed$ omoc$ opa$ opitna$ opotco$ uad$1 ua ue "},
+    {"sadi", "ac2 arrertne$2 arrirac$2 arter$2 artsid$2 art$2 ar$2 avsed$2 av$2 a bar$ bat$ brom$ brut$ caitna$ "
+    "calp$ catisp$ catis$ ca$ ccalf$ culsart$ culsnart$ el$2 ercer$2 ercsed$2 esop$2 e fib$ firt$ fitanip$ frep$ "
+    "ge$ girf$ gir$ gluf$ grut$ guf$ lac$ lap$ lasirc$ latsac$ laucse$ laver$ lavni$ leg$ losnoc$ los$ lotse$ mit$ "
+    "mod$ muh$ mun$ mut$ naeco$ ncara$ nimeg$ noclaf$ noel$ noiro$ nonmem$ or$2 or pal$ par$ pas$ peg$ pertni$ "
+    "pert$ pisni$ prot$ psih$ psir$ putse$ ratnac$ rausac$ ra$ rbih$ rroh$ rrot$ rtapa$ rtupitna$ rtup$ sba$ "
+    "sporeteh$ spotua$ tefasa$ tef$ tin$ tnalta$ tniuqoloc$ tofue$ torac$ torap$ ugnalsed$4 ugnal$4 uqalua$4 "
+    "uqili$4 uqil$4 vapmi$ vap$ vargni$ varg$ va$ vil$ vni$ vorpmi$ vorp$ vref$ "}, {"sadid", "nac$ nelpse$ nev$ "
+    "ros$ "}, {"sae", "bart$3 bmulp$3 bur$3 cabl canap carat ca\xF1 ca3 cilis$3 cineva$3 cirenic$3 citirt$3 cnuj$3 "
+    "dacic$3 dilaxo$3 dilepma$3 dilirama$3 dimalconom$3 dipal$3 dirapac$3 direbreb$3 diri$3 ditlec$3 diuqar$3 "
+    "diuqro$3 dnec$3 dra$3 giccoc$3 gninem$3 gnirafosan$3 gniraf$3 gniral$3 lagilop$3 lat$3 lcoc$3 lifogic$3 "
+    "lixortire$3 los$1 lucreh$3 lurec$3 marf$3 mar$3 mases$3 midid$3 mulp$3 mupse$3 nacavrepus$3 nadecus$3 nadnap$3 "
+    "nagarfus$3 nalecsim$3 nalucreh$3 nar3 nat3 negomoh$3 negoreteh$3 ngi$3 nicl nig$ niri niug$ ni3 nmar$3 "
+    "nodelitoca$3 nodelitocid$3 nodelitoconom$3 nodelitoc$3 nodi$3 nogrog$3 norre$3 nrac$3 nroc$3 nrube$3 nutpen$3 "
+    "pracotra$3 racan$3 raced$3 raci$3 raclac$3 racoretpid$3 raiced$3 railik$3 railiuq$3 raitnec$3 rasec$3 ratceh$3 "
+    "ratcen$3 ratec$3 ratrat$3 ra$3 rcnap$3 repa$1 reti re3 rifaz$3 ripme$3 ripmi$3 robra$3 robrepih$3 rob$3 "
+    "rocretse$3 rocsoid$3 rofozir$3 rolfisap$3 romram$3 rom$3 roprocnoc$3 roproc$3 rotceh$3 rotnetse$3 rotnit$3 "
+    "rotsen$3 rouce$3 rrefatset$3 rref$3 rret$3 rtep$3 rtiv$3 rual$4 rua$4 rucipe$3 ruflus$3 ruprup$3 sacuac$3 "
+    "sac$3 sile$3 sirg$3 sor$3 so$3 suan$4 tcac$3 tcal$3 tcarb$3 tilpop$3 tlepse$3 tnegra$3 tulg$3 tul$3 uca$4 "
+    "uqarret$4 uqartolif$4 uqartordned$4 uqart$4 vac$3 vin$3 vlabus$3 vren$3 vu$3 xas$3 2 "}, {"sag", "afar$ afeda$ "
+    "afilop$ afo afram$ alaid$ alam$ ala$ amat$1 aneic$ anreicul$ arada$ arfasra$ arfiso$ arfixas$ arfuan$4 arram$ "
+    "arrat$ aserp$ atramla$ avidnu$ avitcon$ avorig$ a$1 ebafla$ ebahla$ ednofla$ ele$ elircas$ elitros$ elleuf$ "
+    "emahla$ emrala$ erbol$ erram$ etramla$ ia ibara$ ibmaz$ icab$ icalif$ icamla$ idnobla$ idnofla$ idnohla$ "
+    "idnol$ idnomla$ idorp$ idromom$ idrotse$ idrot$ idrut$ ie ihcrebla$ ilac$ illeuh$ ilotsopa$ inonac$ irbol$ "
+    "itnamalas$ itramla$ itrep$ itsamla$ itsav$ itsofla$ i\xF1" "a\xF1$ olana$ olce$ olge$ olo orrorp$ ufi ufordih$ "
+    "uforp$ ufsart$ ufsnart$ "}, {"sai", "badla$ baragla$ barazom$ becnam$ bitac$ bot$ brag$ hab$ hcam$ hcertse$ "
+    "hcoc$ j majla$ mam$ maslab$ matla$ mdac$ merej$ mirihc$ mitac$ mitooz$ mlatforex$ mlatfoxe$ mlatfo$ modab$ "
+    "modos$ modroyam$ mogetse$ molod$ mono morcilop$ morcirt$ mot mug$ mzat$ mzed$ partas$ peotro$ pmatse$ pmi$ "
+    "poilbma$ poim$ polatcin$ polpid$ porradraug$ porra$ port potu$ prah$ pra$ pse$ vadot$ vadraug$ vaibmac$ "
+    "vapmacse$ vap$ varb$ vertne$ virihc$ vnart$ voga$ vorea$ vorref$ votot$ \xF1" "apmoc$ \xF1" "aruh$ \xFCgaz$ 3 "},
+    {"saic", "ab$ agel$ agoba$ alerp$ amerpus$ amirp$ artacomla$ atam$ avinam$ avnam$ ednarg$ eforp$ erefla$ erelc$ "
+    "ilop$ nacla$ nacrem$ nafele$ rag$ reg$ ualif$ ut$ "}, {"said", "acr3 a etna$ iacla$ lab$ lacla$ ladac$ leber$ "
+    "nacla$ nahcrem$ naz$ oidem$ olem$ ot$ raboc$ racip$ ragib$ rallag$ ratoc$ ratsab$ rat$ rovap$ ruj$ ujartnoc$ "
+    "uj$ u4 "}, {"saif", "acnirt$2 arga arg2 atar$2 omla$2 osoet$2 osolif$2 osomed$2 roma$2 romoeg$2 rop$2 3 "},
+    {"saig", "ilogniral$2 iv$2 nem$2 nolac$2 ogadep$2 ogana$2 oga$2 ogordih$2 ol$ ol2 rene$2 uric$2 uruz$2 3 "},
+    {"sail", "abob$2 acsenes$2 acsif$2 acsiram$2 adro$2 afeca$2 ager$2 aicifo$2 ajecnoc$2 amona$2 anedrac$2 anumoc$2 "
+    "apicnirp$2 apsibo$2 arotcel$2 aroyam$2 artsenem$2 artsigam$2 asnemnoc$2 asnemoc$2 asnopserroc$2 avsed$2 "
+    "avsulp$2 av$2 batsednoc$2 batse$2 edeb$2 ema$2 enoroc$2 eport$2 iab$2 iarf$2 icaugla$2 imoh$2 lacla$2 "
+    "ocnalem$2 ocnelam$2 ococ$2 ocsertseam$2 ocsipac$2 of$2 ohla$2 udrepih$2 ud$2 3 "}, {"sain", "abircse$2 abru$2 "
+    "acrec$2 adaduic$2 adel$2 adrabla$2 afipe$2 aforp$2 afu$2 agap$2 agarah$2 agarrab$2 ahcepmac$2 ahla$2 ahurt$2 "
+    "aicna$2 aidem$2 aidraug$2 ajebos$2 ajel$2 al2 ami am2 arebos$2 arit$2 arrabla$2 arres$2 asetra$2 asetroc$2 "
+    "atel$2 atipac$2 atlus$2 atsircas$2 azatomla$2 azol$2 a\xF1" "ag$2 ecatomla$2 emocla$2 ocaid$2 ocnalem$2 "
+    "ocnelam$2 ocne$2 ofol of2 ogart$2 oga$2 ogoeg$2 ogoet$2 ogomsoc$2 oip$2 oitcifna$2 olafahc$2 olef$2 olep$2 "
+    "ollof$2 omacla$2 omegeh$2 omeugeh$2 omis$2 omlup$2 omrah$2 omralif$2 omra$2 omuenirep$2 omuenocnorb$2 omuen$2 "
+    "onac$2 opoeg$2 or2 oset$2 otacer$2 otager$2 ota$2 otcotua$2 otnis$2 otocla$2 otoc$2 otogav$2 otolg$2 otonom$2 "
+    "oznafni$2 ozrag$2 retnev$2 robla$2 roh$2 ua4 3 "}, {"sair", "acla$ ailixua$ alager$ alecnac$ algoy$ alguj$ "
+    "ameva$ amlac$ am$ as$1 atad$ aton$ bmah$ bmo bmu$ cer$ damah$ daucse$ dnajela$ dnamatla$ dnocopih$ feva$ gela$ "
+    "gnaseteis$ gnas$ iacla$ ialep$ ijerf$ isu$ raid$ razib$ roha$ rohla$ rozac$ ruzac$ taidep$ taireg$ taiuqisp$ "
+    "taiuqis$ tal tarf$ taucetniev$ taucitniev$ tcafeneb$ te tnahc$ topme$ tpoid$ tsallos$ tseam$ tseda$ tse$ uaj$ "
+    "ud uhcef$ uhcered$ usefnoc$ utaiverba$ utceloc$ utnac$ u$ $1 "}, {"saire", "birtse$2 bi cal cim fac$2 fij$2 "
+    "flog$2 fuhc$2 f h$ ip$ jet mic ps sim$ soc s$ tam tc tf tnic torc trabalat$2 trac$2 trapse$2 trap$2 tra "},
+    {"sairo", "ban$ dacrem$ dadnemoc$ daruc$ daruj$ derroc$ diger$ dio$ ep$ et$ gamsatnaf$ gela$ getac$ hcefneib$ "
+    "hcef$ jem$ lac$ lav$ lliv$ llog$ llug$ lse$ nat$ nem$ nim$ sesa$ siver$ sivorp$ snefed$ taf$ taler$ tcafeneb$ "
+    "tcaficsip$ tcaf$ tcel$ tcer$ tecer$ telp$ tnac$ tna$ to$ tsap$ tsopmam$ tuaf$ tua$ tujdaoc$ tut$ yam$ "
+    "\xF1" "eseuv$ \xF1" "esu$ \xF1" "es$ "}, {"sais", "amed$ amgelf$ am$ atnaf$ atsopa$ avlam$ elrep$ em$ enerf$ "
+    "eop$ epordih$ ercopih$ ergilef$ eruelp$ etielp$ etrocsed$ etroc$ eugrub$ evarta$ evart$ laf$ nac$ olec$ olog$ "
+    "onod$ opar$ orbma$ ordem$ oreneg$ ovarb$ ovela$ uac$ ua4 u$ "}, {"sait", "are i na$ ni oo sanid$2 senma$2 "
+    "serac$2 sinma$2 siracue$2 sircasetna$2 sircas$2 soga$2 s "}, {"saiu", "qabla$ qab$ qes$ qlaf$ qlum$ qnarf$ "
+    "qnata$ qrat$4 qr qsaf$ q$1 q4 "}, {"sal", "abac$ ablaf$1 abla$1 abub$ acart$ adgima$ adnaj$ adnav$ afraf$1 af "
+    "agart$ agilop$ ajo$1 ala$1 ama$ amona$ apart$ ape araf$1 aset$ ate ati$ aza$1 az$1 ia ie ifac$ ifa$ ifid$ "
+    "ifnap$ ifobmoloc$ ifodaila$ ifolah$ ifomena$ ifomotne$ ifonapsih$ ifordih$ iforgen$ iforuat$ ifotnavrec$ imaj$ "
+    "imar$ imeca$ io itcadid$ itsotco$ itum$ itur$ iuga$4 la$1 liert luca$1 pitlumbus$ pitlum$ pucednu$ "
+    "pucedoicret$ pucedoud$ puced$ purdauc$ putco$ putnec$ putniuq$ putpes$ putxes$ "}, {"sale", "gna$ "}, {"salo",
+    "barap$3 "
+    "bened$3 bic$3 bmisid$3 brepih$3 breubla$3 brobla$3 cicidar$3 cielo$3 cilec$3 cinger$3 cinivitiv$3 ciniv$3 "
+    "cinmel$3 cinrevac$3 cipa$3 cirga$3 cirret$3 cirtso$3 citenalp$3 citiv$3 civa$3 civilo$3 cni$3 cort$3 crac$3 "
+    "cram$3 csid$3 csi\xF1" "ep$3 dneporo$3 dnep$3 dnog$3 dnorg$3 ebur$3 ecnal$3 erual$3 esor$3 etcarb$3 frof$3 "
+    "grag$3 grep$3 mes$3 niuq$3 pmirg$3 psein$3 psin$3 sni$3 tic$3 tnebla$3 trot$3 tseba$3 tseb$3 tsib$3 "
+    "tsifa\xF1" "ac$3 tsif$3 tsipe$3 velam$3 veneb$3 vilev$3 virf$3 \xF1" "eba$3 \xF1" "ep$3 2 "}, {"salu", "cer da "
+    "dem dnag dro gna$ maf$3 malf$3 ma ri sualc$4 tam te "}, {"sam", "acralub$3 agib$3 agilop$3 agonom$3 agorenaf$3 "
+    "agotpirc$3 agrada$3 agrahla$3 agrala$3 aj$ anap$ argatnep$3 atrac$3 a\xF1" "ac$3 ecopa$3 eda$ edne$ ed$ "
+    "etipe$3 euqele$4 gu3 ia3 icaug$3 icedert$3 icedniuq$3 icednu$3 icedoud$3 iced$3 icopa$3 icop$3 idid$3 ie3 "
+    "ifni$3 ijorp$3 ilicaf$3 ilicifid$3 in3 io3 ircal$3 irgal$3 irre3 is3 itciv$3 ites$3 iti3 itlunepetna$3 "
+    "itlunep$3 itlu$3 itnauc$ itnec$3 itpesamiced$3 itpesomiced$3 itpes$3 itpo$3 itsal$3 iuqaj$4 iuqnerap$4 "
+    "iuqnesorp$4 ixam$3 ixorp$3 ogas$3 ogra$3 onoreteh$3 onortsag$3 onotua$3 otnis$3 otocid$3 otocirt$3 otsolcic$3 "
+    "ovingi$3 ua3 ucruc$3 ucul$3 uer$2 ue3 urat$ utsop$3 "}, {"san", "abajomla$ abajom$ aball$ abanaug$ abruc$ "
+    "abrus$ acaram$1 aca$ adamla$ adrad$ afaid$ afordih$ afreuh$ afub$ agamla$ agnarat$ agnat$ agnaz$ agra$ "
+    "amocisum$ amocixot$ amofarg$ amolagem$ amolem$ amolgna$ amonifrom$ amospid$ amotore$ amotpelc$ amrep$1 "
+    "amretaid$ amreta$ ana$1 apart$ apat$ apmap$ araug$1 atas$1 auces$4 ecaj$ ecram$ ecrec$ edamla$ edrac$ egaloc$ "
+    "egi ego emiuqosi$ emog$ emucetac$ emugrene$ emug$ epat$ esrad$ eugnamla$4 eugra$4 iablib$2 iacoc$2 iacziv$2 "
+    "ialacla$2 iamot$2 iapap$2 iapoc$2 iart$2 iatid$2 ia$2 ia idamla$ iep ier igap$ igordna$ imal$ imeg$ imon$ "
+    "imordna$ imretnoc$ imubla$ imula$ ioreh$2 io irrum$ isomele$ itap$ itores$ itsirp$ iuqam$4 ofa$ ofilop$ "
+    "ofitna$ ofomoh$ ogacedetnep$ ogacedne$ ogacednu$ ogacedod$ ogaced$ ogaene$ oganon$ ogatco$ ogatnep$ ogatpeh$ "
+    "ogaxeh$ ogilop$ ogosi$ ogotco$ omena$ orcosi$ osiclud$ osidnarg$ osidnu$ osid$ osileb$ osinu$ osirroh$ ositla$ "
+    "osnoc$ otcotua$ otixoraporp$ otixorap$ otonom$ ua ue "}, {"sar", "bareif$ batnac$3 batra$3 beceli$3 begla$3 "
+    "beplap$3 betrev$3 cidul$3 copih$ cu3 dam$ decloc$3 decoc$3 dni3 fasas$ getni$3 taidep$3 taidop$3 taiuqisp$3 "
+    "taiuqis$3 talodi$3 taloge$3 talonomed$3 talooz$3 tanrot$ tatlas$ ta$ tecloca$3 ted$ temireposi$3 temitla$3 "
+    "temoeg$3 temoportna$3 temordih$3 temotnap$3 tibra$3 tsart$ tsu3 tu3 ua3 ucum$3 ue3 uprup$3 "}, {"sara", "dnacla$ "
+    "dnac$ dnag$ fraf$ glub$ gnic$ gnuh$ grag$ hcahc$ hcaug$ jap$ jauc$1 jaug$ llag$ macer$ macetna$ mac$ mahc$ "
+    "mas$ mat$ mia$1 ray$1 tnacila$ tnacla$ tnac$ tnatarat$ trat$ tsat$ uga$1 vab$ zineg$ zinej$ ziugse$ zius$ "},
+    {"sarab", "asaug$ ij$ mac$1 mat$ mic$ rabatnas$ rab$ "}, {"sarac", "abarasa$ ab$ ahc$ aj$ an$ arac$1 ij$ ip$ "
+    "sac$ sam$ sue$4 uhc$ um$ "}, {"sarap", "ap$3 a itn mal$3 m "}, {"sare", "bil$3 bitlec$3 bi$3 bupmi$3 bup$3 "
+    "cic$3 clu$3 conocsed$ csiv$3 fe$3 fij2 fi3 fsomta$3 gicurc$3 gidnalg$3 gileb$3 gimalf$3 gimra$3 ginep$3 "
+    "ginroc$3 gipmi$3 girolf$3 girua$3 gitnepres$3 kauc$3 martet$3 matnep$3 mefe$3 mife$3 mitsal$3 mosi$3 munni$3 "
+    "nom$3 pel$3 po$3 preup$3 psa$3 pseh$3 psein$3 pseiv$3 psen$3 psivetna$3 psiv$3 psorpmi$3 psorp$3 set$3 "
+    "talirdauc$3 talirt$3 talitlum$3 taliuqe$3 tarc$3 tecte$3 teru$3 tilib$3 tilirdauc$3 tilirt$3 tlaiuqses$3 "
+    "tluda$3 tosi$3 tpa$3 tpirep$3 tpolac$3 tponom$3 tsoperp$3 uqauc$4 verroc$ virroc$ "}, {"sari", "a3 baug$1 "
+    "buzaug$1 e$1 e3 geh$3 gortxed$3 govel$3 jeh$3 o3 panzag$3 tas$3 ugara$1 uqab$4 2 "}, {"saro", "biv$ catib$ cep$ "
+    "cna$ coc$ dlip$ fanape$ fana$ fatem$ fenac$ fna$ forcen$ forea$ fos$ gardnam$ mer$ perdam$ pmetartxe$ pmet$ "
+    "telp$ tic$ v \xF1" "ep$ "}, {"sarr", "absart$ ahcnahc$3 ahcnam$3 amla$ auga$ "}, {"sat", "abadna$ abarag$1 "
+    "aborca$ aga$ alag$ amlad$ amotua$ amras$ apo arc arf$1 atsopa$ atsorp$ augarac$1 efe$1 efob$ enev$ epidereh$ "
+    "epirtnec$ epunroc$ euqa$4 iabaras$2 ialac$2 iamam$2 iarac$2 ia ibihxe$ ibro$ ibrucuc$ ibserp$ ibus$ icili$ "
+    "icilos$ icilpmi$ icilpxe$ icil$ idarepus$ idbus$ ideni$ idnocer$ ie ifoen$ ilcnirep$ ilcni$ ilcoreteh$ ilosni$ "
+    "ilos$ imilop$ imodni$ ineg ingocni$ inom$ inota$ io ipac$1 ipar$ iperced$ ipsac$ ipsohni$ ipus$ ircopih$ "
+    "ircsnas$ iremeneb$ ireme$ iremni$ irem$ ireterp$ irretrepmi$ irri$ isarap$ isni$ isopmoc$ isopo$ isopretni$ "
+    "isopxe$ nie oarac$ odcena$ oetifne$ olgilop$ opsed$ otnisa$ oucila$4 sua ua ue us$1 "}, {"sau", "cabrab$1 "
+    "caya$1 cipac$ col4 dnamat$1 dragas$ gia4 guruc$1 g$1 jnam$ la maj$ nijoc$ racip$ rag$ roc$ rrahc$ tacac$ taut$ "
+    "tnac$ toc$ yab$ ya$ yuab$ znag$ "}, {"sav", "acnocib$ acnoc$ acrac$ adac$ atab$ idad$ ohej$1 onav$ oneg$ "},
+    {"say", "acaram$ ac$ aosus$ arac$ ucurum$ uyat$ $ "}, {"se", "galane$3 gifopa$3 gimer$3 gorbola$3 grev$ grub$ "
+    "gu4 ha$ hcag$ hciuq$ hcua3 hcuc$ hove$ jua3 jup$ olangil$3 olanil$3 on$ oreh$3 oza$3 sacirf$ salg$ salpmuc$3 "
+    "sej$ silc$ siom$ si3 srocerbuc$ sroc$ sue3 \xFCgnay$ \xFC" "3 "}, {"seb", "ala$3 aracomla$3 aracom$3 arac$3 "
+    "arala$3 arazomla$3 arazom$3 arazum$3 ara$3 a$ ilac$3 ilec$3 melac$ mob$ moc$ muc$ odroc$ usuc$ "}, {"sec", "aga$1 "
+    "anap$ anopopo$ aov$1 eba$1 emre\xFCg$ ibi$ ibo$ id ifinrac$ ifiro$ ifitnop$ ifitra$ ilac$ ileh$ ilis$ ilop$ "
+    "ilpirt$ ilpitlum$ ilpmoc$ ilpud$ inodras$ ino$ ip iral$ irra$1 irum$ itrev$ itrov$ iturf$ nagam$1 napmihc$1 "
+    "narf$1 narg$1 ocse$1 rasu$1 roc$1 u$1 u "}, {"sed", "acra$3 aero$3 aih$3 aipset$3 airdamah$3 aird$3 amon$3 "
+    "anarg$1 ana$3 anem$3 apal$3 atsarap$3 ayan$4 ayelp$4 ebert$3 emiuqra$3 ep3 etsoid$1 nalecoen$1 nalec$1 "
+    "nalezoen$1 nalez$1 nalneorg$1 nalnif$1 naloh$1 nalreen$1 nalri$1 nalruc$1 nalsi$1 narim$1 nurob$1 opirt$3 ul "
+    "u3 "}, {"sedi", "b$1 mae vl "}, {"sef", "ac$ argipe$3 a$ ia3 inic$3 ortimil$3 orts3 "}, {"sei", "m1 neta$1 "
+    "tameh$ tonac$1 "}, {"seil", ""}, {"seip", ""}, {"sel", "forig$ forij$ lesram$ letse$ lup$ pirdauc$3 pitlum$3 "
+    "purdauc$3 putco$3 rom$ taugan$4 tauhan$4 uhc$ uriv$ urut$ ur$ u3 "}, {"sela", "cihc$ cnor$ g hc$ ya$ "}, {"sele",
+    "csosi$ "
+    "drob$1 hcor$1 malaz$1 meclud$ "}, {"seli", "a cafed$ e miscaf$ uqla$1 va$1 "}, {"selo", "brepih$3 c3 dni$3 "
+    "irbac$1 risnas$1 rit$1 tsaidarap$3 tsaid$3 tsirep$3 tsisartxe$3 tsis$3 2 "}, {"sem", "ais$ anep$3 arada$3 "
+    "asep$3 ayab$ ca$ ecalp$3 ertne$ ert$ inadnarg$3 inalisup$3 inani$3 inanu$3 inauce$3 inaxe$3 io3 ixam$3 "
+    "ordnis$3 otipe$3 ulocni$3 ya$ "}, {"sen", "ca$ ia3 idem$ idibil$3 ie3 iforgu$ if$ igalitrac$3 igami$3 igarov$3 "
+    "igatrac$ igilac$3 ihc$ ilom$ ilreb$ imen$3 imod$3 imulov$3 isem$ isla$3 radaug$ raeb$ rap$ ra$ rebih$ reb$ "
+    "rot$ uri$ "}, {"sena", "bla$ c$ dras$ drupma$ dus$ d$ idaug$ idni$ lim$ mela$ mopih$3 muc$ or$ ra$ ro$ tsodni$ "
+    "ugay$ uga$ ur$ vaj$ "}, {"sene", "aj$ crec$3 dom$ iug$ iv$ m$ rol$ sec$ tsomed$3 var$ "}, {"seno", "bran$ bsil$ "
+    "csag$ el$ gara$ ham$ il$ jig$ ladab$ lecrab$ llesor$ lop$ lot$ lpmap$ merc$ mipe$3 paj$ ratam$ rdap$ rep$ rev$ "
+    "rig$ snoc$3 yab$ \xF1iva$ "}, {"sep", "aga$3 alac$ anac$ ia3 icer$3 icinum$3 icitrapoc$3 icitrap$3 icnirp$3 "
+    "ihc$ irahcram$ irap$ mac$ ocas$3 ocnis$3 ocopa$3 oite$3 olatcin$3 olcic$3 olige$3 olitna$3 olod$3 olretni$3 "
+    "orat$ ortemrepih$3 ortipe$3 uc$ ut$ "}, {"ser", "banas$ belec$3 beleuc$3 benig$ benuf$3 bugul$3 deivnom$ "
+    "deivrum$ dep$ devetnop$ dlab$ dle\xFCg$ dna$ dnol$ firo$ foro$ gilef$ it2 i3 losaled$ ot$ pa$ pica$ pic$ puab$ "
+    "rabie$ rimala$ tie3 timoc$3 titniev$ tsua3 ua3 ubac$ ucim$ ugay$ up$ uy$ "}, {"sera", "cay$1 gap$1 miev$1 "
+    "noba$1 om$1 rref$1 tat$1 um$1 "}, {"sere", "cas$ ca$ fef$ lec$ negnoc$ tit$ tnised$1 tni$1 uqucut$4 viv$ "},
+    {"set", "abse$3 ala$ atac$ ejaug$3 erpretni$3 esep$3 euqerc$ euqer$ eyac$ lam$ nam$ nemacesnirtni$5 "
+    "nemacesnirtxe$5 nemacia2 nemacinob2 nemacio2 nemacir$2 nemacitsuac$6 nemaciuqrana$6 nemaciuqranom$6 "
+    "nemaciuqrarej$6 nemaci5 nemacorpicer$5 nemacovinu$5 nemacoviuqeni$5 nemacoviuqe$5 nemadiartsid$4 nemadicalp$5 "
+    "nemadidnac$5 nemadidnelpse$5 nemadidros$5 nemadiercsed$4 nemadievorpsed$4 nemadifrep$5 nemadigir$5 "
+    "nemadilavni$5 nemadilav$5 nemadilos$5 nemadimit$5 nemadipar$5 nemadipertni$5 nemadipisni$5 nemadiputse$5 "
+    "nemadiugnal$6 nemadiuqil$6 nemadivapmi$5 nemadiva$5 nemadivorpmi$5 nemadivorp$5 nemadominmo$5 nemadomocni$5 "
+    "nemadomoc$5 nemaen5 nemafircopa$5 nemagelircas$5 nemagidorp$5 nemagolana$5 nemaidlab$4 nemaidrat$4 nemaipmi$4 "
+    "nemaip$4 nemairf$4 nemaitane$4 nemaloveneb$5 nemalovirf$5 nemalucidir$5 nemaludercni$5 nemaluderc$5 "
+    "nemalumert$5 nemamirp2 nemami5 nemanotonom$5 nemarabrab$5 nemaracip$5 nemarapipo$5 nemarebil$5 nemarefitcurf$5 "
+    "nemarefitsep$5 nemarefitulas$5 nemarepsa$5 nemarepsorp$5 nemaresim$5 nemaretsoperp$5 nemaretsop$5 nemargetni$5 "
+    "nematibus$5 nematicat$5 nematicili$5 nematicilos$5 nematicilpmi$5 nematicilpxe$5 nematicil$5 nematircopih$5 "
+    "nematiremni$5 nematirem$5 nematirri$5 nemaurc$4 nemelbiercni$4 nemelbierc$4 nememinanu$5 nemerbelec$5 "
+    "nemerbenuf$5 nemerbugul$5 nemlibah$4 nemlibed$4 nemlicaf$4 nemlicebmi$4 nemlicifid$4 nemlicod$4 nemligarf$4 "
+    "nemliga$4 nemlimisirev$4 nemlimisorevni$4 nemlimisorev$4 nemlimuh$4 nemlituni$4 nemlitu$4 nemnumoc$3 "
+    "nemsetrocsed$3 nemsetroc$3 nevris$ nie3 nomaeb$ nomaip$ nomarga$ norrot$ otil$3 race$ rocsed$ saiselce$ "
+    "socetnep$ sua3 suha3 uanra$2 ua3 "}, {"seti", "a cideneb$ elp$1 e letas$ lev$ lim$ mart$ mil$ moc$1 mof$ "
+    "picerp$ picib$ picirt$ pitse$ tsrepus$ uqe$4 "}, {"seu", "bo$ csac$ fis$ fotsirc$ gaitnas$ galam$ gayas$ giv$ "
+    "gna\xF1$ grubmah$ grubmecul$ grubmexul$ grub$ gul$ gutrop$ guva$ hacac$ heuha$ hio4 hitip$ m$ neg$ nim$ p rt$ "
+    "soj$2 "}, {"seuq", "aepet$ ahc$ alp$ ia4 inodras$4 ino$4 iseuq$ itsam$4 namalas$ niuq$ nop$ nua4 odcenis$4 ori$ "
+    "ramanid$ ram$ rep$ rollam$ ronem$ rut$ ua4 ul$ $ "}, {"sev", "alam$ ala$ ap$ art$ er$ itaj$ ne$ oneg$ onig$ "},
+    {"sey", "ap$ $ "}, {"se\xF1", "e "}, {"si", "baj$ bana$ ban$ baragsihc$ bar$ bat$ ben$ bihcot$ bircla$ birib$ "
+    "bmam$ breb$ brom$ burus$ burut$ buruz$ bur$ bu$ cacla$ cacob$ camadaug$ ce citsam$3 cnop$ cogaraz$ crocla$ "
+    "cuacla$ facotse$ fislas$ fnom$ fos$ fub$ fus$ gehnec$ getnof$ hapse$ ha$ hcag$ hcah$ hciuh$ hcolrag$ hcuc$ "
+    "jac$ jauga$ ja$ jemla$ jnap$ jom$ juap$ juc$ juyuc$ mahla$ male$ maziuqaz$ mebafeb$ melec$ mele$ mert$ meuq$ "
+    "mitaf$ mor$ mur$ pip$ purus$ vacoc$ vac$ varay$ vehcoc$ velela$ velnop$ velop$ vitac$ vlam$ \xF1" "abla$ "
+    "\xF1" "ac$ \xF1" "ap$ \xFCgahc$ \xFCgnahc$ "}, {"sia", "madnia$2 noda$1 p$1 4 "}, {"siar", ""}, {"sid", "aba$1 "
+    "aidne$3 alab$1 alum$1 anarg$1 anra$1 evaram$1 evarom$1 nagro$1 nam$1 naras$1 narb$1 nev$1 nor$1 omla$1 rafes$1 "
+    "umah$1 umla$1 2 "}, {"sie", ""}, {"sil", "abaj$ abarac$ abrac$ acla$3 adnaraz$ adnec$ agneb$ ahar$ ahat$ ahcaj$ "
+    "aher$ amahcniuq$ anac$ arrat$ asucse$ asucxe$ av$ ben$ earsi$ ehat$ ehla$ ela$ elif$ epahcaug$ ibob$3 ifis$3 "
+    "ig$ ihcetaca$3 ijomilija$3 ilel$ ilif$ ilil$ ipirt$3 la$ namso$ obmarac$ obrag$3 ocahc$ ocarac$ ocitrot$3 "
+    "odof$ ofla$ ohcroc$3 ohla$ ojnoja$ ojnojla$ ojnoj$ oneg$ opirt$3 oporca$3 oporcen$3 oportem$3 orap$3 rib$ uar$ "
+    "ub$ ucorb$3 ucuc$ ugnirtni$3 uhcap$ uneg$ upac$ urap$3 urihc$ uzasipal$3 "}, {"sin", "alac$3 a1 ebel$1 ec$1 "
+    "eres$1 imac$1 imeg$3 imitip$1 itaug$1 om$1 rob$1 utes$1 utieca$1 "}, {"sio", "rp$1 "}, {"sir", "abmuc$ ab$ "
+    "acab$3 acav$ acep$3 acsa$3 acuza$ afaz$ ahab$ ahaj$ ahaz$ ajaz$ ap$ atrat$ augab$ avahc$ av$ ayac$ azacse$ "
+    "azam$ azan$ a\xF1" "ac$ biloc$ comla$ ebreb$ euquy$ gec$ ges$ gitep$ gsirg$ ima$ oam$ oban$ oeb$ ohaz$ ohla$ "
+    "ollev$ omla$ otilc$3 rupop$ ub$ uc$ uh$ usapac$ utsib$ u3 "}, {"sis", "abadrad$1 aba$1 abmob$1 afne$3 anop$1 "
+    "arat$1 arfarap$3 arfirep$3 arfitna$3 aroc$1 arrag$1 atce$3 atipe$3 atne$3 atorp$3 atsatacopa$3 atsatac$3 "
+    "atsatem$3 atsirepitna$3 atsirep$3 atsopih$3 atxe$3 augaug$1 a$1 ibit$1 ifaid$3 ifipe$3 ifnis$3 ifopa$3 "
+    "ifopih$3 ila3 ilcne$3 ilordih$3 ilortcele$3 irde$1 irongana$3 nac$1 na$1 nofla$1 odopa$3 oetifne$3 omsodne$3 "
+    "omsoxe$3 omso$3 orto$1 otop$1 ucruc$1 u3 "}, {"sise", "coidihcra$3 coidiuqra$3 coid$3 depaid$3 gexe$3 mrac$1 "
+    "mro$1 negodne$3 negonetrap$3 neg$3 nerap$3 nerf$1 rednis$3 refatsorp$3 refa$3 reid$3 renis$3 s$1 taid$3 "
+    "tatem$3 titna$3 tnepe$3 tnerap$3 tnisarap$3 tnis$3 topih$3 torp$3 tsorp$3 2 "}, {"sit", "aba$ acipac$ acomla$ "
+    "agas$ aipac$ anam$ aoc$ aomac$ auc$ aumac$ bec$ eas$ ec$ efag$ etat$ fum$ iay$ it$ nem$ oc$ ot$ parad$ pec$ "
+    "uca$ udna\xF1$ uec$ uga$ "}, {"siu", "bi c gnib$1 gn qad$1 qafla$1 qaf$1 qahclac$1 qa$1 qec$1 qenac$1 qesum$1 "
+    "qibreb$1 qimla$1 qinac$1 qinam$1 qinaug$1 qiriuqiuq$1 qirrac$1 qlap$1 qnalf$1 qnaug$1 qoc$1 qorram$1 qrut$1 "
+    "qse$1 qubihc$1 q$1 q "}, {"sl", ""}, {"sn", "1 "}, {"so", "alac$ bacaay$1 bacaesnas$1 bal barac$ bed$1 bie "
+    "bilag$ bmit$1 bmobmiuq$1 bmogniuq$1 bofonex$ bofordih$ boforelc$ bofotof$ borper$ bucec$ bucni$ bucus$ bunib$ "
+    "fa fia fie filgana$ fircopa$ fortsartet$ fortsopa$ fosoet$ fosolif$ hcua hohcuh$1 jia pahc$1 ped$1 pia pilop$ "
+    "pio pme$1 pocrec$ pocsaidipe$ pocsipeoc$ pocsiperoc$ pocsorig$ pocsoroh$ portnacetip$ portnacil$ portnalif$ "
+    "portnasim$ portooz$ potosi$ sabrac$ semrac$ sio sitic$ sua ucol4 ulava$2 u vacnocib$ vacnoc$ vacrac$ vahc$1 "
+    "vatab$ yon$1 y$1 y zia zio znup$1 \xF1ia "}, {"soc", "esnirof$3 esnirtni$3 esnirtxe$3 ibau ibir ibmaj icapse$3 "
+    "icarot$3 icilis$3 iclac$3 icoconog$3 icocotpertse$3 icotsid$3 ic idnall ilac$1 iled ill ilp iluardih$4 ilua$4 "
+    "imah imarol inab inatn inimo initr inob$ ins inualatac$4 iparetopo$3 iparetordih$3 iparetortcele$3 ipa "
+    "irabalam$3 irabortnec$3 irabosi$3 irabrab$3 iradnip$3 iraelab$3 iraetse$3 iraga$3 irahas$3 iramram$3 iraozeb$3 "
+    "iratrat$3 iravo$3 iraxe$3 ira irec ired irej$1 irepih$3 irepseh$3 irep irraid$3 irref$3 irrip$3 irr irtne$ "
+    "irua$4 iseb isieng$4 isien$4 isl itam$ itarbei itaz itenos itifno itirr itnat itnev itoracse$3 itore$3 "
+    "itoripe$3 itorolc$3 itorric$3 itoruenopa$3 itoruen$3 itor itsuacne$4 itsuac$4 ituanorea$4 ituan$4 itue4 iuq4 "
+    "iu ivar iyepotamono$4 i\xF1 i3 ocor$1 odeloc$3 oj$1 olaga$3 onis$3 orpicer$3 orrap$3 ovinu$3 oviuqeni$3 "
+    "oviuqe$3 uas$ ua3 uef$ ue3 2 "}, {"soca", "ba$ moifo$ monoci$ moruat$ mrafixela$ mraf$ nopopo$ rama$ rbifna$ "
+    "tsa$ vera$ "}, {"socs", ""}, {"sod", "abas$ ageun$ agih$ agseima$ aprap$ argidrat$ argitigid$ argitlas$ "
+    "argitnalp$ argitnec$ argorter$ artni$1 artxe$1 a$1 ebeb$ emuh$ epi epurdauc$ ertne$1 eveum$ nacirf$1 nal$1 "
+    "nor$1 oirepimes$ oirep$ ominmo$ omocni$ omocsed$ omoc$ ona$ onis$ opaced$ opairim$ opifna$ opo otac$ otem$ "
+    "oxe$ sart$1 ua ue "}, {"sodi", "ag al barac$ bar$ bat$ brom$ brut$ dacic$ dime$ dirca$ dnac$ dnelpse$ dros$ elc "
+    "falem$ fib$ firt$ fitanip$ frep$ frop$ girf$ gir$ gla$ gluf$ gnifse$ grut$ guf$ mit$ muh$ mut$ nac$ naugi$ "
+    "ncara$ nelab$ nobrac$ noceg$ noclaf$ nomlas$ oc par$ pas$ peg$ pertni$ pert$ pisni$ pmil$ prot$ psih$ psir$ "
+    "putse$ ra$ rbih$ rbuloc$ rdihna$ rec$ repseh$ retisac$ rroh$ rrot$ rtupitna$ rtup$ rum$ rutoloh$ soculg$ "
+    "sporeteh$ spotua$ tef$ tin$ tni1 tserpme$ tserp$ ugnalsed$4 ugnal$4 uqe$4 uqili$4 uqil$4 vapmi$ vap$ vargni$ "
+    "varg$ va$ vil$ vni$ vob$ vorpmi$ vorp$ vo$ vrec$ vref$ vroc$ x yar$4 "}, {"sodic", "aitna$ alp$ ardih$ a$ calf$ "
+    "coc$ iluc$ nicse$ ulsart$ ulsnart$ "}, {"sodil", "ac$ apah$ ap$ aucse$ avni$ ednicic$ ef$ eg$ emac$ emosirc$ "
+    "ena$ eniccoc$ ignirf$ ob$ os$ otse$ upac$ "}, {"soe", "bmulp$ bur$ cac$2 cam$2 carb2 caz2 ca cilis$ cineva$ "
+    "cip$ cirenic$ citirt$ clac$ cnuj$ dacic$ dilaxo$ dilepma$ dilirama$ dimalconom$ dipal$ dirapac$ direbreb$ "
+    "diri$ ditlec$ diuqarrolafec$ diuqar$ diuqro$ giccoc$ gninem$ gnirafosan$ gniraf$ gniral$ lagilop$ lag$ lcun$ "
+    "lifogic$ lip$ lixortire$ li$ lonil$ loporp$ lordec$ lortep$ lo$ luca$ luce$ lucreh$ lum$ lurec$ malf$ mar$ "
+    "mases$ midid$ mulp$ mupse$ nacavrepus$ naclac$ nadecus$ nadepus$ nadep$ nadnap$ nagarfus$ nalecsim$ nalucreh$ "
+    "nare2 nar natnev2 nat negomoh$ negoreteh$ ne$ ngi$ nireca$ niretpordih$ nirtsalec$ nirual$ nir2 nitn2 niug$2 "
+    "ni nmar$ nodelitoca$ nodelitocid$ nodelitoconom$ nodelitoc$ nodi$ nogrog$ norre$ nrac$ nroc$ nrube$ nutpen$ "
+    "pilc$ pracoretpid$ pracotra$ racan$ raci$ raclac$ rasec$ ratcen$ ratrat$ reti2 re rifaz$ ripme$ ripmi$ riv$ "
+    "robra$ robrepih$ rob$ rocretse$ rocsoid$ rofozir$ rolfisap$ romram$ rom$ roprocni$ roprocnoc$ roproc$ rotceh$ "
+    "rotnetse$ rotnit$ rotsac$ rotsen$ rouce$ rref$ rret$ rroh$ rtep$ rtiv$ rual$4 rua$4 rucipe$ ruflus$ ruprup$ "
+    "sacuac$ sac$ sile$ sirg$ sofromatem$ sor$ so$ tcac$ tcal$ tilpop$ tlab$ tlepse$ tnegra$ tsoelet$ tulg$ tulp$ "
+    "tul$ uca$4 uqarret$4 vin$ vlabus$ vla$ vren$ xas$ "}, {"sog", "adreumla$ adreum$ adro$ af alab$ aleicrum$ "
+    "aleipihcra$ aleip$ alirtup$ alitracorbif$ alitrac$ amah$ amas$ amotse$ aneic$ anreibal$ anreicul$ anreuc$ "
+    "apalag$ apmaler$ apoera$ apotce$ arfiso$ arfuan$4 arrapse$ arreuc$ aserp$ ateub$ atrat$ atsav$ avidnu$ "
+    "avitcon$ avorig$ azar$ ele$ elircas$ elitros$ erba$ erbol$ ia ibara$ ibmaz$ ic idni$ idoc$ idorp$ ie ifnep$ "
+    "ihcnopar$ ihcrebla$ ilotsopa$ inonacnoc$ inonac$ irbol$ irelc$ isnofla$ isotecnev$ isot$ isrep$ ital$ itar$ "
+    "itrep$ itrev$ itsofla$ i\xF1" "a\xF1$ ol orbola$ uf "}, {"soi", "baragla$ boda$ cavinam$ cavnam$ cnec$ cor$ "
+    "cua4 cue4 cuh4 fased$ foif$ h jab$ jel$ jnom$ lava$ liab$ lsed$ mia4 mroma$ m$1 nal$ nort$ part$ petnom$ pmi$ "
+    "sevart$ snac$ tanam$ tane$ tan$ tnallac$ tnalp$ tnarbal$ tnatse$ tneg$ tnerroc$ trah$ tsaf$ tsahne$ tsah$ tse$ "
+    "ugoha$ ugrac$ ugrev$ uqes$ uq$ u4 vac$ van$ varb$ vartxe$ vased$ vatased$ vata$ va$ vneer$ vne$ vsed$ \xFCga$ "},
+    {"soid", "aces$2 ager$2 am$ aner$2 anod$2 arbal$2 arbmes$2 a\xF1uc$2 a$ eciv$ imes$ lab$2 lacla$2 nit$2 rat$2 "
+    "ua4 ujatam$2 uj$2 $ "}, {"soir", "avsed$ bmah$ bmos$ bmu$ b$1 cu4 debla$ ebah$ ecom$ ecov$ eda\xF1uc$ edop$ "
+    "ehaz$ ejum$ elab$ emulp$ esac$ etirg$ eugev$ eugrac$ euqas$ eva$ evlop$ e$ f obal$ olod$ oma$ o\xF1" "es$ "
+    "racsed$ radna$ radraug$ roba$ ua4 "}, {"sol", "abagoileh$ abas$ abmag$ abmicivalc$ abmic$ abor$ abub$ acinrec$ "
+    "acoz$ acsin$ aczim$ aded$ adnacse$ adnaj$ adnas$ adnav$ af agartsa$ ageicrum$ ama$ amitit$ amit$ amona$ "
+    "apaperra$ apaper$ apat$ apes apet$ apo$ aset$ asrot$ atepixo$ ateponom$ atep$ atinob$ atipzep$ ati$ atnat$ "
+    "atorcono$ atorc$ avo$ aznec$ ibortse$ ibuj$ idnoc$ idnopse$ ifa$ ifid$ ifnap$ ifobmoloc$ ifocsav$ ifodaila$ "
+    "ifoilbib$ ifolah$ ifomena$ ifomotne$ ifonapsih$ ifordih$ iforgen$ iforuat$ ifotacse$ ifotnavrec$ io iporcim$ "
+    "ipsen$ itc itsaid$ itsisoera$ itsis$ itsoera$ itsonerac$ itsorpifna$ itsorp$ itsotco$ itsue$4 itum$ itur$ "
+    "ixonom$ ixorip$ lif$1 pitlumbus$ pitlum$ pucednu$ pucedoicret$ pucedoud$ puced$ purdauc$ putco$ putnec$ "
+    "putniuq$ putpes$ putxes$ "}, {"sole", "dofsa$3 "}, {"solo", "baid$3 bic$3 biuqnalb$3 bme$3 bmisid$3 bmis$3 "
+    "bocsid$3 bo$3 ciluac$3 cohc$3 csid$3 di$3 elam$3 elcun$3 elum$3 esaf$3 icep$3 idalg$3 idarg$3 ilof$3 ira$3 "
+    "irbac$3 mert$3 tit$3 trot$3 tsopa$3 v3 2 "}, {"solu", "cap cart cer cita maf$3 ma mis ri teg tsar "}, {"som",
+    "ert$1 "
+    "on3 ordnilap$3 ordolev$3 ordopih$3 ordorea$3 ordorp$3 ot3 ovingi$3 ucul$3 ue3 utsop$3 "}, {"soma", "cnac$ crac$ "
+    "g la s tcid$ topopih$ trac$ tserpa$ tserpme$ tserp$ \xF1" "ac$ "}, {"somab", ""}, {"somai", ""}, {"somar", "ac$3 "
+    "ap$3 aug$3 "}, {"somi", "car2 hc$1 m2 p2 rre r2 u2 3 "}, {"son", "abanaug$ abar$ abas$ abat$ abelp$ abe$ abilc$ "
+    "abilo$ ablag$ abmarac$ abmicevalc$ abmicivalc$ abut$ aceurter$ adal$ adecuep$ adem$ adeumla$ adire$ aditrim$ "
+    "adnac$ adnara$ adneurem$ adrad$ adreut$ adual$4 aeco$ afaid$ afip$ afnam$ aforiuq$ afreuh$ afub$ agedrub$ "
+    "agel$ agem$ agero$ agnairom$ agnarac$ agnat$ agnaz$ agrav$ agra$ agreum$ agroivalc$ agrolix$ agro$ alaborim$ "
+    "alab$ amocisum$ amocixot$ amofarg$ amoilbib$ amolagem$ amolem$ amolgna$ amonifrom$ amospid$ amotore$ amotpelc$ "
+    "amretaid$ amreta$ apert$ apmapihcra$ apmap$ apmet$ apmit$ apoc$ apsar$ atalp$ atet$ ateuc$ ateurep$ ateurip$ "
+    "ateut$ atorba$ atorb$ atos$ atrat$ atut$ auces$4 avenarg$ aveuc$ azrat$ azub$ iablib$2 iacziv$2 ialacla$2 "
+    "ialac$2 ias$2 ia ie igordna$ igosim$ imeg$ imodnoc$ imod$1 imon$ imretnoc$ imret$ irrum$ itores$ itsirp$ ua "},
+    {"sone", "crec$ drac$ ge2 g miuqosi$ mogelorp$ moitse$ monef$ mopilarap$ mucetac$ mugrene$ muon$ "}, {"sono",
+    "caidbus$3 "
+    "caidihcra$3 caid$3 f3 g3 rcosi$3 s3 ta$3 tcotua$3 tidimes$3 tid$3 tirab$3 tirt$3 tixoraporp$3 tixorap$3 tixo$3 "
+    "tonom$3 2 "}, {"sor", "ab acaj$ aca$ acij$ acip$ acsa\xF1" "ep$1 acsue$4 acub$ acuhc$ acuj$ afip$ ag ahcaug$ "
+    "ahcihc$ ajapatnapse$ ajap$ amac$ apap$ apimeg$ apipo$ apivivovo$ apiviv$ apivo$ apmaug$ asa$ asira$ atac$ "
+    "atapzug$ atnac$ atrat$ avab$ azal$ azinec$ azineg$ azinej$ aziugse$ azius$ batnac$ batra$ camifna$ cidul$ cue "
+    "getni$ ia icsa$ ie ifec$ igortxed$ igovel$ ipahc$ ipanzag$ itas$ ives$ obele$ oca$ odirolac$ ofames$ ofe$ ofo "
+    "ofsob$ ofsof$ ogrog$ olip$ omocis$ opsaid$ orop$1 ov ua ue "}, {"sore", "bil$ bitlec$ bi$ breb$ bupmi$ bup$ "
+    "cic$ ciuqarb$ codalc$ cotamen$ fe$ fij2 firej2 fita2 fitra2 fi gicurc$ gidnalg$ gileb$ gimalf$ gimra$ ginep$ "
+    "ginroc$ gipmi$ girolf$ girua$ gitnepres$ kauc$ martet$ matnep$ mefe$ mid$ mife$ mirt$ mitsal$ moreteh$ mosina$ "
+    "mosi$ munnis$ munni$ mun$ negbus$ neg$ pel$ pinuj$ psaid$ psa$ pseh$ psev$ psim$ psin$ psorpmi$ psorp$ "
+    "talirdauc$ talirt$ talitlum$ taliuqe$ tibserpmoc$ tibserp$ tilib$ tilirdauc$ tilirt$ tlaiuqses$ tluda$ tosi$ "
+    "tp tsoperp$ tu$ uqauc$4 "}, {"sort", "arab$ em eref$ ibra$ ile$ sua u "}, {"sot", "abolitse$ abrepih$ alapsa$ "
+    "alpomo$ arega$ atsoer$ atsoileh$ atsorea$ atsorig$ enev$ epirtnec$ epmi$ etipe$ etitna$ oditna$ oetifne$ "
+    "olgilop$ opsed$ sua ua ue upmoc$ "}, {"soti", "bah$ bed$ bma$ bo$ buced$ bucnoc$ buc$ bus$ calpeneb$ calp$ cat$ "
+    "cili$ cilos$ cilpmi$ cilpxe$ cil$ creje$ darepus$ dbus$ deni$ dercsed$ derc$ der$ dna$ dnocer$ e fnis$ foen$ "
+    "fooz$ forcim$ gid$ lah$ lcarap$ lcnirep$ lcni$ lcoreteh$ lehna$ lesorp$ loca$ lortcele$ losirc$ losni$ los$ "
+    "merf$ modni$ mov$ neg ngocni$ noca$ nota$ o perced$ pertse$ plup$ psohni$ pus$ rcsnas$ remed$ remeneb$ reme$ "
+    "remni$ rem$ reterp$ rretrepmi$ rri$ rtipe$ sarapipe$ sarapodne$ sarapotce$ sarap$ snart$ sni$ so tserpme$ "
+    "uqes$4 xe$ "}, {"sr", ""}, {"st", ""}, {"su", "ah4 al4 arac$1 aturu$1 cus c1 dnaug$1 dna\xF1$1 dneoc$1 dup$1 e "
+    "fuf$1 gas$1 gibma$1 hcac$1 hcnam$1 hcu$1 j1 mana$1 mir$1 pap$1 pay$1 pep$1 pet$1 pmahc$1 sed$1 sej$1 senac$1 "
+    "sirg$1 sit$1 snan$1 tatap$1 tat$1 tepmi$ tiripse$ tnac$1 turuca\xF1$1 turutut$1 tut$1 yab$1 yet$1 yibaug$1 "
+    "yiruc$1 "}, {"sub", "idner$ ilibiga$3 iliga$3 inmo$3 irac$ i2 1 "}, {"sui", "llun$ net$ \xF1" "am$ "}, {"sul",
+    "egna$ "
+    "orac$ 1 "}, {"sur", "amac$ amuc$ bmam$ ep$ rur$ ucat$ uciaug$ ucutse$ uc$ urac$ uruc$ urut$ u$ "}, {"sy", ""},
+    {"t", ""}, {"ta", "bats$ cifingam$3 cseiuqer$ esnart$3 if$ "}, {"te", ""}, {"ti", "cifed$3 sba$ secca$ secer$ "
+    "varepus$ "}, {"tn", "urevalov$ "}, {"tr", ""}, {"tu", "ah "}, {"u", "ah4 al4 arac$ aturu$ e3 fuf$ hcac$ hcnam$ "
+    "hcu$ j mana$ mir$ p senac$ sirg$ sit$ snan$ "}, {"ub", "irt "}, {"uc", "us2 1 "}, {"ud", "naug$ na\xF1$ neoc$ "
+    "up$ "}, {"ug", "as$ ibma$ "}, {"ui", "net$2 \xF1" "am$2 "}, {"ul", "1 "}, {"ur", "amac$ amuc$ bmam$ ep$ rur$ "
+    "ucat$ uciaug$ ucutse$ uc$ urac$ uruc$ urut$ u$ "}, {"ut", "at$ epmi$3 iripse$3 nac$ uruca\xF1$ urutut$ ut$ "},
+    {"uy", ""}, {"v", ""}, {"w", ""}, {"x", "er o ud "}, {"xa", "milc$ napopo$ ro rtna$ "}, {"y", "elsew elna elb "
+    "endo2 end ens erfn eo rruo rel1 rev rubsn4 rua rdu ria nie tnu lh lu oci4 ksro htom pareh ve1 i "}, {"yu", "2 "},
+    {"z", "apap$ ua "}, {"ze", "arratap$ arra$ mogaliv$ mop$ pol$ vlag$ "}, {"zen", "emijordep$2 emijorep$2 ut$2 1 "},
+    {"zer", "efla$2 eifla$2 epiram$2 1 "}, {"zeu", "gnait$3 1 "}, {"zi", "rad rran re lab3 lae1 la leu da nom ne "
+    "ara$ arr ag an uq$1 uq3 f or1 o pat1 p "}, {"\xE7", nullptr}, {"\xF1", nullptr},
 };
+// clang-format on
 
 }  // namespace
 

@@ -147,8 +147,7 @@ const StressSuffixNode* SpanishStressTree() {
     return tree.data();
 }
 
-int32_t SpanishStressPosition(const char* reversed) {
-    const StressSuffixNode* tree = SpanishStressTree();
+int32_t SpanishStressPosition(const char* reversed, const StressSuffixNode* tree) {
     const StressSuffixNode& node = tree[SNVLexLookup(reversed, tree, SPANISH_STRESS_NODES)];
     if (node.key[0] != reversed[0]) return SNVLexCode(reversed, nullptr, kNoNodeCode);
     return SNVLexCode(reversed, node.list, node.code);

@@ -149,7 +149,7 @@ TEST_F(StressProcedures, AccentaMarksTheStressedVowel) {
         {"pfff", "pfff"},
         {"y", "ý"},
         {"hoy", "hóy"},
-        {"muy", "muý"},
+        {"muy", "múy"},
         // "-mente": two stresses
         {"rapidamente", "rápidaménte"},
         {"rápidamente", "rápidaménte"},

@@ -298,6 +298,33 @@ TEST(SpanishTranscription, FunctionWordsLoseTheirFirstAccent) {
     EXPECT_EQ(transcriber.call(fon.get(), "\xE9l", 0), (Codes{6, 62}));
 }
 
+// Stressed by procedure 6 first, as LES hands words on: a 'y' before a
+// vowel stays a consonant, a final one after the stressed vowel a glide.
+TEST(SpanishTranscription, StressedWordsKeepTheirGlidesAndConsonants) {
+    struct Case {
+        const char* word;
+        const char* dialects;
+        Codes codes;
+    };
+    const Case cases[] = {
+        {"yo", "castilian mexican chilean americanspanish spanish", {36, 10}},
+        {"yo", "argentine", {47, 10}},
+        {"muy", "*", {56, 12, 14}},
+        {"rey", "*", {68, 6, 14}},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& dialect : dialectsOf(c.dialects)) {
+            BoundModule module(Descriptor::WithSubLanguage(dialect.c_str()));
+            auto accenta = module.procedure<SNVSentenceProcedure>(SNV_LANG_ACCENTA);
+            ASSERT_NE(accenta, nullptr);
+            LesSentence les({{.text = c.word}});
+            ASSERT_EQ(accenta(les.get()), SNV_OK);
+            EXPECT_EQ(Transcriber(dialect).codes(les.text(0)), c.codes)
+                << c.word << " as " << les.text(0) << ", " << dialect;
+        }
+    }
+}
+
 // Without the module's channel record, or with a dialect code it never
 // writes, the word is read as castilian.
 TEST(SpanishTranscription, WithoutAChannelReadsCastilian) {
