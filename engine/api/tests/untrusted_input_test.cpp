@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr uint32_t kBuffer = TTS_INPUT_BUFFER, kFile = TTS_INPUT_FILE, kAnsi = TTS_CODING_ANSI,
-                   kUtf8 = TTS_CODING_UTF8, kPlain = TTS_READING_MULTILINE, kSsml = TTS_READING_SSML,
-                   kPrompt = TTS_READING_XML, kBlocking = TTS_PROCESSING_BLOCKING;
+constexpr uint32_t kBuffer = TTS_INPUT_BUFFER, kFile = TTS_INPUT_FILE, kAnsi = TTS_CODING_ANSI, kUtf8 = TTS_CODING_UTF8,
+                   kPlain = TTS_READING_MULTILINE, kSsml = TTS_READING_SSML, kPrompt = TTS_READING_XML,
+                   kBlocking = TTS_PROCESSING_BLOCKING;
 
 const std::string kSpeak = "<speak version='1.0' xml:lang='Spanish'>";
 
