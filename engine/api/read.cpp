@@ -1,6 +1,7 @@
 // Reading: texts handed to an instance from a buffer or a file, and the
 // markup checks on a text.
 #include "api/read.h"
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <new>
@@ -192,12 +193,25 @@ SNVResult detectText(SNVInstanceRecord* engine, InputText* input, const ReadingA
     return SNV_OK;
 }
 
+// A NUL character inside a file would end its text there: it is read as a
+// blank (a 16-bit NUL unit as a 16-bit blank).
+void blankNulCharacters(char* text, size_t size, bool utf16) {
+    if (!utf16) {
+        std::replace(text, text + size, '\0', ' ');
+        return;
+    }
+    for (size_t i = 0; i + 1 < size; i += 2) {
+        if (!text[i] && !text[i + 1]) text[i] = ' ';
+    }
+}
+
 // Null, reported, when memory runs out; the input stays the caller's then.
 SNVReadElement* allocElement(SNVInstanceRecord* engine, const DetectedText& text, int32_t processingMode,
                              SonUrlHandle* file, uint32_t sequence) {
     SNVReadElement* element =
         SNVAllocReadElement(text.body(), text.size, text.code, processingMode, file, text.bomLength, sequence);
     if (!element) SNVReport(SNV_LOG_ERROR, &engine->log, "Out of memory in SNVAllocReadElement\n");
+    else if (file) blankNulCharacters(element->text, text.size, SNVIsUtf16ReadingCode(text.code));
     return element;
 }
 

@@ -60,9 +60,10 @@ public:
 
 private:
     // The first pass; it also refuses a scrambled file, whose lines cannot
-    // be deciphered here.
+    // be deciphered here. A file refused for what it is or for its size, and
+    // a file that reaches the line bound, are reported here, once.
     SNVResult countEntries(EntryCounts& counts) {
-        snv::LexiconFile lines(path_, channel_.url, nullptr);
+        snv::LexiconFile lines(path_, channel_.url, log_, snv::LexiconFile::Opening::kRefusalsOnly);
         if (!lines.isOpen() || lines.refuseScrambled(log_)) return LES_ERR_LEXICON_FILE;
         std::string left, right;
         while (lines.next()) {
@@ -76,7 +77,7 @@ private:
     }
 
     SNVResult readEntries(const EntryCounts& counts) {
-        snv::LexiconFile lines(path_, channel_.url, log_);
+        snv::LexiconFile lines(path_, channel_.url, nullptr);
         if (!lines.isOpen()) {
             SNVReport(SNV_LOG_ERROR, log_, "Error opening lexicon file \"%s\". Check INI file or registry settings\n",
                       path_);

@@ -37,7 +37,13 @@ LesChunkKind readChunk(const LesChannelType& channel, const char* text, int32_t 
                        LesChunkType& chunk, bool carried) {
     int32_t start = *position;
     while (start < limit && text[start] && isWhite(text[start])) ++start;
-    chunk.kind = LesNextChunk(text, limit, chunk.text, position, false, channel.params->taggedText, channel.graphemes);
+    bool cut = false;
+    chunk.kind =
+        LesNextChunk(text, limit, chunk.text, position, false, channel.params->taggedText, channel.graphemes, &cut);
+    if (cut) {
+        SNVReport(SNV_LOG_RESERVED, channel.log, "Too long word: only its first %d characters are read\n",
+                  les::kMaxChunkChars);
+    }
     chunk.offset = carried ? 0 : static_cast<uint32_t>(start);
     chunk.carried = carried;
     return chunk.kind;

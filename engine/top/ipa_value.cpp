@@ -26,7 +26,9 @@ OwnedText ipaTagValue(const char* utf8) {
     char* out = value.get();
     for (auto* p = reinterpret_cast<const unsigned char*>(utf8); *p;) {
         const uint32_t code = nextCodePoint(&p);
-        if (code == ' ') out += std::sprintf(out, "%%20");
+        // One word of a tag: white space cannot end it, nor a backslash start another.
+        if (code == ' ' || (code >= 8 && code <= 13)) out += std::sprintf(out, "%%20");
+        else if (code == '\\') *out++ = '/';
         else if (code > 0x7F) out += std::sprintf(out, "&#x%X;", static_cast<unsigned>(code));
         else *out++ = static_cast<char>(code);
     }

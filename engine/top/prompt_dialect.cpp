@@ -177,6 +177,11 @@ SNVResult writeIpa(TopChannel& channel, const char* phonetic) {
         SNVReport(SNV_LOG_ERROR, channel.log, "Out of memory in XMLParser\n");
         return SNV_ERR_NO_MEMORY;
     }
+    if (std::strlen(value.get()) > TOP_XML_TAG_VALUE_MAX) {
+        SNVReport(SNV_LOG_ERROR, channel.log, "The \"phon\" attribute is longer than %zu characters\n",
+                  TOP_XML_TAG_VALUE_MAX);
+        return SNV_ERR_REFUSED;
+    }
     TopXmlWriteTag(channel, SNV_TAG_IPA, "%s", "");
     TopXmlWriteText(channel, value.get(), std::strlen(value.get()));
     TopXmlWriteText(channel, " ", 1);
@@ -194,7 +199,7 @@ SNVResult startSayAs(TopChannel& channel, const char** attributes) {
             if (SNVResult r = writeIpa(channel, value)) return r;
             flags |= TOP_XML_PHON;
         } else if (sub) {
-            TopXmlWriteText(channel, value, std::strlen(value));
+            TopXmlWriteSpokenText(channel, value);
             flags |= TOP_XML_SUB;
         } else {
             flags |= TOP_XML_CLASS | startClass(channel, value);

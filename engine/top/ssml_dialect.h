@@ -45,6 +45,10 @@ constexpr size_t kVoiceNamesMax = 255;
 constexpr size_t kLanguageMax = 63;
 constexpr size_t kContourTargetMax = 31;
 constexpr size_t kStringSpaceSize = 512;
+// The longest bookmark name written, in bytes; a longer one is cut (and
+// reported), so that the tags of a word stay within the 511 characters the
+// stages carry.
+constexpr size_t kMarkNameMax = 255;
 
 // "\{" and the name of the tag.
 std::string tagText(uint32_t tagCode);

@@ -184,21 +184,14 @@ SNVResult endSpeak(TopChannel& channel) {
 }
 
 // Backslashes become '/' and blanks "%20", so that the address is one word.
-std::string addressOf(const char* uri) {
-    std::string address;
-    for (const char* c = uri; *c; ++c) {
-        if (*c == '\\') address += '/';
-        else if (*c == ' ') address += "%20";
-        else address += *c;
-    }
-    return address;
-}
+std::string addressOf(const char* uri) { return TopXmlTagValue(uri); }
 
 SNVResult startLexicon(TopChannel& channel, const char** attributes) {
     if (contentBegun(channel)) return refuse(channel, "\"lexicon\" element must occur before all other element\n");
     const char* uri = attributeValue(attributes, "uri");
     if (!uri || !uri[0]) return refuse(channel, "\"uri\" attribute is required in \"lexicon\" element\n");
     const std::string address = addressOf(uri);
+    if (SNVResult r = checkLength(channel, "uri", address.c_str(), TOP_XML_TAG_VALUE_MAX)) return r;
     writeText(channel, tagWith(TOP_TAG_LEXICON, "%s ", address.c_str()));
     return pushText(channel, "lexicon", address);
 }
@@ -239,7 +232,7 @@ SNVResult enterLanguage(TopChannel& channel, const char** attributes, std::strin
     if (language) {
         if (SNVResult r = checkLength(channel, "xml:lang", language, kLanguageMax)) return r;
         if (!speaksLanguage(channel, speakerInForce(channel), language)) {
-            *tag = tagWith(TOP_TAG_LANGUAGE, "%s ", language);
+            *tag = tagWith(TOP_TAG_LANGUAGE, "%s ", TopXmlTagValue(language).c_str());
         }
     }
     return pushText(channel, "xmllang", language ? std::string(language) : languageInForce(channel));
@@ -251,7 +244,8 @@ SNVResult leaveLanguage(TopChannel& channel, bool pause) {
     std::string language = topText(channel, "xmllang");
     if (language.size() >= 32) language.clear();
     const std::string pauseTag = pause ? tagWith(TOP_TAG_PAUSE, "0 ; ") : "";
-    writeText(channel, pauseTag + tagWith(TOP_TAG_LANGUAGE, "%s ", language.c_str()) + volumeInForce(channel));
+    writeText(channel,
+              pauseTag + tagWith(TOP_TAG_LANGUAGE, "%s ", TopXmlTagValue(language).c_str()) + volumeInForce(channel));
     return SNV_OK;
 }
 
@@ -330,7 +324,7 @@ SNVResult startSub(TopChannel& channel, const char** attributes) {
         return refuse(channel, "\"alias\" attribute is required in \"sub\" element\n");
     }
     if (SNVResult r = checkLength(channel, "alias", attributes[1], TOP_XML_ATTRIBUTE_MAX)) return r;
-    writeText(channel, attributes[1]);
+    TopXmlWriteSpokenText(channel, attributes[1]);
     if (SNVResult r = pushText(channel, "TagBond", "sub")) return r;
     return TopXmlPush(channel, "sub", TOP_XML_DROP_TEXT);
 }
@@ -356,9 +350,12 @@ SNVResult startPhoneme(TopChannel& channel, const char** attributes) {
             SNVReport(SNV_LOG_ERROR, channel.log, "Out of memory in XMLParser\n");
             return SNV_ERR_NO_MEMORY;
         }
+        if (SNVResult r = checkLength(channel, "ph", value.get(), TOP_XML_TAG_VALUE_MAX)) return r;
         writeText(channel, tagWith(TOP_TAG_IPA, "%s ", value.get()));
     } else {
-        writeText(channel, tagWith(TOP_TAG_PHONETIC, "%s ", ph));
+        const std::string phonemes = TopXmlTagValue(ph);
+        if (SNVResult r = checkLength(channel, "ph", phonemes.c_str(), TOP_XML_TAG_VALUE_MAX)) return r;
+        writeText(channel, tagWith(TOP_TAG_PHONETIC, "%s ", phonemes.c_str()));
     }
     if (SNVResult r = TopXmlPush(channel, "auxiliary", static_cast<int32_t>(TOP_XML_PHON))) return r;
     return TopXmlPush(channel, "phon", TOP_XML_DROP_TEXT);
@@ -373,9 +370,18 @@ SNVResult endPhoneme(TopChannel& channel) {
     return popValue(channel, "TagBond");
 }
 
+// A mark is one bookmark tag: its name can neither end the tag nor, cut by
+// the stages that carry tags, spill into the spoken text.
 SNVResult startMark(TopChannel& channel, const char** attributes) {
     if (attributes[0] && sameName(attributes[0], "name")) {
-        writeText(channel, tagWith(TOP_TAG_BOOKMARK, "%s ", attributes[1]));
+        std::string name = TopXmlTagValue(attributes[1]);
+        if (name.size() > kMarkNameMax) {
+            SNVReport(SNV_LOG_RESERVED, channel.log,
+                      "The \"name\" attribute of \"mark\" is longer than %u characters: it is cut\n",
+                      static_cast<unsigned>(kMarkNameMax));
+            name.resize(kMarkNameMax);
+        }
+        writeText(channel, tagWith(TOP_TAG_BOOKMARK, "%s ", name.c_str()));
     }
     return SNV_OK;
 }
@@ -442,6 +448,7 @@ SNVResult startAudio(TopChannel& channel, const char** attributes) {
         char path[SNV_PATH_SIZE];
         source = SNVMakePath(path, "", source.c_str()) ? path : "";
     }
+    if (SNVResult r = checkLength(channel, "src", addressOf(source.c_str()).c_str(), TOP_XML_TAG_VALUE_MAX)) return r;
     if (source.empty() || !playable(channel, source)) return TopXmlPush(channel, "audio", kAudioUnplayable);
     // The path is opened as made, but written as one word: a blank ends a tag.
     writeText(channel, tagWith(TOP_TAG_AUDIO, "(play=%s) ", addressOf(source.c_str()).c_str()));

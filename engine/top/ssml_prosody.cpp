@@ -127,7 +127,7 @@ bool fonReadsTarget(const std::string& target) {
 std::string positionOf(std::string_view text) {
     std::string position;
     for (char c : text) {
-        if (c != '%' && !SNVIsQueryBlank(c)) position += c;
+        if (c != '%' && c != '\\' && !SNVIsQueryBlank(c)) position += c;
     }
     return position;
 }

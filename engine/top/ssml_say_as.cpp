@@ -85,7 +85,7 @@ SNVResult startSayAs(TopChannel& channel, const char** attributes) {
         if (!type) continue;
         if (sameName(type, "acronym")) {
             if (SNVResult r = checkLength(channel, "sub", at[1], TOP_XML_ATTRIBUTE_MAX)) return r;
-            writeText(channel, at[1]);
+            TopXmlWriteSpokenText(channel, at[1]);
         }
         flags |= TOP_XML_SUB;
     }

@@ -19,11 +19,53 @@ bool isEmptyInput(const char* input, uint32_t readingCode) {
     return !input[0] && (!SNVIsUtf16ReadingCode(readingCode) || !input[1]);
 }
 
+// Bytes of the well-formed UTF-8 sequence at text[0], 0 when none starts
+// there (a stray, overlong or cut sequence, a surrogate, beyond U+10FFFF).
+size_t utf8SequenceLength(const unsigned char* text) {
+    const unsigned char lead = text[0];
+    if (lead < 0x80) return 1;
+    size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                    : lead >= 0xE0 && lead <= 0xEF ? 3
+                    : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                   : 0;
+    unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+    if (lead == 0xE0) low = 0xA0;
+    else if (lead == 0xED) high = 0x9F;
+    else if (lead == 0xF0) low = 0x90;
+    else if (lead == 0xF4) high = 0x8F;
+    for (size_t i = 1; i < length; ++i) {
+        if (text[i] < (i == 1 ? low : 0x80) || text[i] > (i == 1 ? high : 0xBF)) return 0;
+    }
+    return length;
+}
+
+// The decoders leave out what is not UTF-8: the first such byte and the
+// count are reported, so that a cut in the text is never silent.
+void reportInvalidUtf8(TopChannel& channel, const char* input, size_t length) {
+    const auto* text = reinterpret_cast<const unsigned char*>(input);
+    size_t invalid = 0, first = 0;
+    for (size_t i = 0; i < length;) {
+        const size_t sequence = utf8SequenceLength(text + i);
+        if (sequence) {
+            i += sequence;
+            continue;
+        }
+        if (!invalid++) first = i;
+        ++i;
+    }
+    if (invalid) {
+        SNVReport(SNV_LOG_RESERVED, channel.log,
+                  "%u bytes of the text are not UTF-8 (the first at byte %u): not read\n",
+                  static_cast<unsigned>(invalid), static_cast<unsigned>(first));
+    }
+}
+
 // UTF-16 or UTF-8 to 8-bit text: the language's procedure when bound, else
 // the runtime's decoder.
 SNVResult decodeUnicode(TopChannel& channel, const char* input, char** out, bool utf16) {
     const char* encoding = utf16 ? "UTF-16" : "UTF-8";
     const size_t length = utf16 ? TopUtf16Length(input) : std::strlen(input);
+    if (!utf16) reportInvalidUtf8(channel, input, length);
     const size_t size = utf16 ? 2 * length + 2 : length + 1;
     *out = static_cast<char*>(SNVMalloc(size));
     if (!*out) {

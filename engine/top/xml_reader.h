@@ -5,6 +5,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include "top/xml_stacks.h"
 
 struct TopChannel;
@@ -76,6 +78,10 @@ constexpr int32_t TOP_XML_DROP_DESCRIPTION = 17;  // "desc", "metadata"
 
 // The longest attribute value the element handlers take, in characters.
 constexpr size_t TOP_XML_ATTRIBUTE_MAX = 512;
+// The longest tag value written from an attribute (an address, a phonetic
+// text), in bytes: TOP reads a tag of at most 511 characters and would read
+// the tail of a longer one as text.
+constexpr size_t TOP_XML_TAG_VALUE_MAX = 480;
 
 namespace top {
 
@@ -161,6 +167,18 @@ void TopXmlWriteTag(TopChannel& channel, uint32_t tagCode, const char* format, .
     __attribute__((format(printf, 3, 4)));
 // Writes a text of the element handlers as it stands.
 void TopXmlWriteText(TopChannel& channel, const char* text, size_t length);
+
+// The text and the attribute values of a document never become control tags;
+// only its elements write tags. In text a backslash, which would start a tag
+// wherever it stands, becomes a blank: no way of writing it is read as a
+// character.
+std::string TopXmlSpokenText(std::string_view text);
+// Writes an attribute value that is read aloud (an alias) as text.
+void TopXmlWriteSpokenText(TopChannel& channel, const char* text);
+// An attribute value written as the value of one tag: a backslash becomes '/'
+// and white space "%20", so that the value neither ends its tag early nor
+// starts another one.
+std::string TopXmlTagValue(std::string_view value);
 
 // Sets the handler error for a push onto a full stack and a missing stack.
 SNVResult TopXmlPush(TopChannel& channel, const char* stack, top::XmlStackValue value);

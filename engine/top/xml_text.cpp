@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include "core/text/control_tags.h"
 #include "top/text_layout.h"
 #include "top/top_channel.h"
@@ -191,11 +192,34 @@ bool rewriteCharacterData(uint32_t flags, const char* text, size_t length, XmlTe
 
 }  // namespace top
 
-void XMLCharacterDataHandler(void* user, const char* text, int length) {
+std::string TopXmlSpokenText(std::string_view text) {
+    std::string spoken(text);
+    std::replace(spoken.begin(), spoken.end(), '\\', ' ');
+    return spoken;
+}
+
+void TopXmlWriteSpokenText(TopChannel& channel, const char* text) {
+    const std::string spoken = TopXmlSpokenText(text);
+    TopXmlWriteText(channel, spoken.data(), spoken.size());
+}
+
+std::string TopXmlTagValue(std::string_view value) {
+    std::string word;
+    for (const char c : value) {
+        if (c == '\\') word += '/';
+        else if (top::isWhite(static_cast<unsigned char>(c))) word += "%20";
+        else word += c;
+    }
+    return word;
+}
+
+void XMLCharacterDataHandler(void* user, const char* piece, int length) {
     TopChannel& channel = *static_cast<TopChannel*>(user);
     TopXmlReader& reader = channel.xml;
     top::XmlAttributeStack* auxiliary = top::auxiliaryFor(channel);
     if (!auxiliary || length <= 0 || !top::takesPiece(reader.stacks)) return;
+    const std::string spoken = TopXmlSpokenText(std::string_view(piece, static_cast<size_t>(length)));
+    const char* text = spoken.data();
     const auto flags = static_cast<uint32_t>(auxiliary->topNumber());
     const top::Rewriting rewriting = top::rewritingOf(flags);
     if (rewriting != top::Rewriting::kNone && rewriting != top::Rewriting::kDrop) {

@@ -42,6 +42,39 @@ int openRegular(const std::string& path, bool writable, size_t* size, std::strin
 
 }  // namespace
 
+std::FILE* openRegularFile(const char* path, const char* mode, long maxBytes) {
+    if (!path || !mode || mode[0] != 'r') {
+        errno = EINVAL;
+        return nullptr;
+    }
+    const bool writable = std::strchr(mode, '+') != nullptr;
+    int fd = open(path, (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    int refusal = fstat(fd, &st) != 0 ? errno : 0;
+    if (!refusal && !S_ISREG(st.st_mode)) refusal = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
+    if (!refusal && maxBytes > 0 && st.st_size > maxBytes) refusal = EFBIG;
+    // Reads of a regular file never wait; the flag only mattered for the open.
+    if (!refusal && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) refusal = errno;
+    std::FILE* stream = refusal ? nullptr : fdopen(fd, mode);
+    if (!stream) {
+        if (!refusal) refusal = errno;
+        close(fd);
+        errno = refusal;
+    }
+    return stream;
+}
+
+const char* irregularFileKind(const char* path) {
+    struct stat st;
+    if (!path || stat(path, &st) != 0 || S_ISREG(st.st_mode)) return nullptr;
+    if (S_ISDIR(st.st_mode)) return "a directory";
+    if (S_ISFIFO(st.st_mode)) return "a FIFO";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    return "a special file";
+}
+
 bool mapFile(const std::string& path, bool writable, MappedView* view, std::string* error) {
     if (!view) return fail(error, "no view given for " + path);
     *view = MappedView{};

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include "plat/sink.h"
 #include "snv/portable.h"
+#include "snv/url.h"
 #include "text_internal.h"
 
 namespace {
@@ -12,6 +13,13 @@ bool isBlankLine(const char* line) {
     for (; *line; ++line)
         if (!snv::isSpace(static_cast<unsigned char>(*line))) return false;
     return true;
+}
+
+bool atEnd(FILE* stream) {
+    const int next = std::fgetc(stream);
+    if (next == EOF) return true;
+    std::ungetc(next, stream);
+    return false;
 }
 
 // Shared by both trace procedures; they differ in the open mode and in
@@ -44,11 +52,15 @@ SNV_API char* SNVReadLine(int32_t* lineCounter, char* buffer, int size, FILE* st
         plat::debugOutput("SNVReadLine: scrambled lines cannot be deciphered\n");
         return nullptr;
     }
-    while (std::fgets(buffer, size, stream)) {
+    for (;;) {
+        if (lineCounter && *lineCounter >= SNV_TEXT_FILE_MAX_LINES && !atEnd(stream)) {
+            errno = EFBIG;  // the reader knows the file's name and reports the bound
+            return nullptr;
+        }
+        if (!std::fgets(buffer, size, stream)) return nullptr;
         if (lineCounter) ++*lineCounter;
         if (buffer[0] != ';' && !isBlankLine(buffer)) return buffer;
     }
-    return nullptr;
 }
 
 SNV_API int32_t SNVFileCountLines(const char* name) {

@@ -2,7 +2,10 @@
 // name fails the way the C operation reports failure instead of crashing.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include "plat/files.h"
 #include "snv/portable.h"
+#include "snv/url.h"
 
 extern "C" {
 
@@ -12,7 +15,8 @@ SNV_API void SNVFree(void* block) { std::free(block); }
 
 SNV_API FILE* SNVFileOpen(const char* name, const char* mode) {
     if (!name || !mode) return nullptr;
-    return std::fopen(name, mode);
+    if (mode[0] != 'r') return std::fopen(name, mode);
+    return plat::openRegularFile(name, mode, std::strcmp(mode, "r") == 0 ? SNV_TEXT_FILE_MAX_BYTES : 0);
 }
 
 SNV_API int SNVFileClose(FILE* stream) { return stream ? std::fclose(stream) : -1; }

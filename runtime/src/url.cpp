@@ -1,7 +1,10 @@
 // URL-or-file input: addresses are copied into a temporary file by the URL
 // plug-in, which stays bound in the instance's settings until SonUrlUnload.
 #include "snv/url.h"
+#include <cerrno>
 #include <cstring>
+#include "plat/files.h"
+#include "snv/log.h"
 #include "snv/portable.h"
 
 namespace {
@@ -127,6 +130,7 @@ extern "C" SNV_API SonUrlHandle* SonUrlOpen(const char* name, int32_t mode, SNVU
     }
     const char* path = url ? handle->tempName : name;
     if (!openObject(handle, path)) {
+        snv::reportRefusedFile(log, path, errno);
         SNVReport(SNV_LOG_ERROR, log, "Unable to open file %s\n", path);
         deleteCopy(handle);
         SNVFree(handle);
@@ -167,4 +171,17 @@ extern "C" SNV_API void SonUrlUnload(SNVUrlSettings* settings, SNVLogContext* lo
     if (!settings || settings->library.tag != SNV_LIBRARY_BOUND) return;
     if (settings->close) settings->close(settings->transfer, settings, log);
     unbindPlugin(settings);
+}
+
+SNV_API bool snv::reportRefusedFile(SNVLogContext* log, const char* name, int error) {
+    if (const char* kind = plat::irregularFileKind(name)) {
+        SNVReport(SNV_LOG_ERROR, log, "\"%s\" is %s, not a regular file: it is not read\n", name, kind);
+        return true;
+    }
+    if (error == EFBIG) {
+        SNVReport(SNV_LOG_ERROR, log, "\"%s\" is larger than %u bytes: it is not read\n", name,
+                  static_cast<unsigned>(SNV_TEXT_FILE_MAX_BYTES));
+        return true;
+    }
+    return false;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "snv/portable.h"
+#include "snv/url.h"
 #include "testsupport/tempdir.h"
 
 namespace {
@@ -36,6 +37,29 @@ TEST(ReadLine, BufferTooSmallForACharacterEndsInsteadOfLooping) {
     char buffer[1];
     EXPECT_EQ(SNVReadLine(nullptr, buffer, 1, f, 0), nullptr);
     SNVFileClose(f);
+}
+
+// A file of more lines than the bound is read up to it, and the reader is
+// told why it stopped; a file of exactly the bound ends as any file does.
+TEST(ReadLine, StopsAtTheLineBoundAndSaysSo) {
+    TempDir dir;
+    struct Case {
+        int32_t lines;
+        int error;
+    } cases[] = {{SNV_TEXT_FILE_MAX_LINES, 0}, {SNV_TEXT_FILE_MAX_LINES + 1, EFBIG}};
+    for (const Case& c : cases) {
+        std::string text;
+        for (int32_t i = 0; i < c.lines; ++i) text += "\n";
+        FILE* f = SNVFileOpen(dir.write("blank.txt", text).c_str(), "r");
+        ASSERT_NE(f, nullptr);
+        char buffer[16];
+        int32_t counter = 0;
+        errno = 0;
+        EXPECT_EQ(SNVReadLine(&counter, buffer, sizeof buffer, f, 0), nullptr);
+        EXPECT_EQ(errno, c.error) << c.lines << " lines";
+        EXPECT_EQ(counter, SNV_TEXT_FILE_MAX_LINES);
+        SNVFileClose(f);
+    }
 }
 
 TEST(ReadLine, RefusesScrambledLines) {

@@ -2,6 +2,7 @@
 // temporary copies (named, created and removed), every open mode on local
 // files and copies, and the errors.
 #include "snv/url.h"
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -231,6 +232,53 @@ TEST_F(UrlTest, BadInput) {
     EXPECT_TRUE(log.saw("Invalid type in SonUrlClose\n"));
     EXPECT_TRUE(filesIn(tmp.path()).empty());
     SNVBinClose(bin);
+}
+
+// What never ends or never opens as a file is refused before anything waits
+// or is read, in every mode, with a message that says what it is; writing to
+// a device stays possible.
+TEST_F(UrlTest, SpecialFilesAreRefusedBeforeAnythingIsRead) {
+    struct Case {
+        std::string path;
+        const char* kind;
+        int error;
+    } cases[] = {
+        {"/dev/zero", "a device", ENODEV},
+        {data.fifo("pipe"), "a FIFO", ENODEV},
+        {data.path(), "a directory", EISDIR},
+    };
+    for (const Case& c : cases) {
+        for (const char* mode : {"r", "rb", "r+b"}) {
+            errno = 0;
+            EXPECT_EQ(SNVFileOpen(c.path.c_str(), mode), nullptr) << c.path << " " << mode;
+            EXPECT_EQ(errno, c.error) << c.path << " " << mode;
+        }
+        for (int32_t mode : {SON_URL_TEXT, SON_URL_BINARY, SON_URL_MAPPED, int32_t{'d'}, int32_t{'m'}, int32_t{'r'}}) {
+            log.messages.clear();
+            EXPECT_EQ(open(c.path, mode), nullptr) << c.path << " mode " << mode;
+            EXPECT_TRUE(log.saw("\"" + c.path + "\" is " + c.kind + ", not a regular file: it is not read\n"))
+                << log.all();
+        }
+    }
+    FILE* device = SNVFileOpen("/dev/null", "w");
+    EXPECT_NE(device, nullptr);
+    SNVFileClose(device);
+}
+
+// A text file over the bound is refused as text; data files have no bound.
+TEST_F(UrlTest, TextFilesOverTheSizeBoundAreRefused) {
+    const std::string big = data.write("big.lex", "");
+    std::filesystem::resize_file(big, SNV_TEXT_FILE_MAX_BYTES + 1);  // sparse: nothing is written
+    errno = 0;
+    EXPECT_EQ(SNVFileOpen(big.c_str(), "r"), nullptr);
+    EXPECT_EQ(errno, EFBIG);
+    EXPECT_EQ(open(big, SON_URL_TEXT), nullptr);
+    EXPECT_TRUE(log.saw("\"" + big + "\" is larger than " + std::to_string(SNV_TEXT_FILE_MAX_BYTES) +
+                        " bytes: it is not read\n"))
+        << log.all();
+    FILE* binary = SNVFileOpen(big.c_str(), "rb");
+    EXPECT_NE(binary, nullptr);
+    SNVFileClose(binary);
 }
 
 class TempNameTest : public ::testing::Test {

@@ -1,13 +1,16 @@
 // The markup calls on an instance whose TOP is the real one: validation,
 // conversion, detection of the reading mode, and the prosody values markup
 // starts from.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 #include "core/handle/instance_handle.h"
 #include "core/stage/read_element.h"
 #include "core/testing/stub_stages.h"
 #include "stts.h"
 #include "testsupport/tempdir.h"
+#include "top/ssml_dialect.h"
 #include "top/top_stage.h"
 
 namespace {
@@ -60,6 +63,69 @@ TEST_F(MarkupCallsTest, SsmlConvertsToControlTags) {
     EXPECT_EQ(ttsSSMLConvert(instance, "<speak xml:lang='es'>hola</speak>", &converted, kBuffer, kAnsi),
               SNV_ERR_MARKUP_INVALID);
     EXPECT_EQ(converted, nullptr);
+}
+
+// The text and the attribute values of a document are text: whatever
+// backslashes they hold, only the document's elements write control tags.
+TEST_F(MarkupCallsTest, TextAndAttributeValuesNeverBecomeTags) {
+    const std::string speak = "<speak version='1.0' xml:lang='es'>";
+    struct Case {
+        std::string document;
+        std::string written;  // what the text or value becomes
+    } cases[] = {
+        {speak + "Hola \\lexicon=/etc/passwd fin</speak>", "Hola  lexicon=/etc/passwd fin"},
+        {speak + "<mark name='x \\{p5000 \\lexicon=/etc/passwd '/>fin</speak>",
+         "\\{kx%20/{p5000%20/lexicon=/etc/passwd%20 "},
+        {speak + "<sub alias='a \\lexicon=/etc/passwd'>b</sub></speak>", "a  lexicon=/etc/passwd"},
+        {speak + "<say-as interpret-as='letters' sub='a \\lexicon=/x' type='acronym'>b</say-as></speak>",
+         "a  lexicon=/x"},
+        {speak + "<p xml:lang='es \\lexicon=/x'>b</p></speak>", "\\{lang=es%20/lexicon=/x "},
+        {speak + "<phoneme ph='a \\lexicon=/x'>b</phoneme></speak>", "\\{fa%20/lexicon=/x "},
+        {speak + "<phoneme alphabet='ipa' ph='a&#9;\\lexicon=/x'>b</phoneme></speak>", "\\{ipa=a%20/lexicon=/x "},
+        {speak + "<lexicon uri='a&#9;\\lexicon=/x'/>b</speak>", "\\{lexicon=a%20/lexicon=/x "},
+        {"<prompt>Hola \\lexicon=/etc/passwd</prompt>", "Hola  lexicon=/etc/passwd"},
+        {"<prompt><sayas sub='a \\lexicon=/x'>b</sayas></prompt>", "a  lexicon=/x"},
+        {"<prompt><sayas phon='a \\lexicon=/x'>b</sayas></prompt>", "\\{ipa=a%20/lexicon=/x "},
+    };
+    for (const Case& c : cases) {
+        char* converted = nullptr;
+        ASSERT_EQ(ttsSSMLConvert(instance, c.document.c_str(), &converted, kBuffer, kAnsi), TTS_OK)
+            << c.document << ": " << ttsGetError(instance);
+        ASSERT_NE(converted, nullptr) << c.document;
+        const std::string text = converted;
+        EXPECT_NE(text.find(c.written), std::string::npos) << c.document << " gave " << text;
+        for (const char* tag : {"\\lexicon=/", "\\{lexicon=/", "\\{p5000", "\\p5000"}) {
+            EXPECT_EQ(text.find(tag), std::string::npos) << c.document << " gave " << text;
+        }
+        EXPECT_EQ(ttsSSMLConvert(instance, nullptr, &converted, kBuffer, kAnsi), TTS_OK);
+    }
+}
+
+// A mark name longer than the stages carry is cut, reported, and never
+// spoken.
+TEST_F(MarkupCallsTest, ALongMarkNameIsCutAndReported) {
+    std::vector<std::string> messages;
+    SNVLogContext& log = engine()->log;
+    log.levelMask |= SNV_LOG_RESERVED;
+    log.user = &messages;
+    log.callback = [](uint32_t, const char* message, void* user) {
+        static_cast<std::vector<std::string>*>(user)->push_back(message);
+    };
+    const std::string document =
+        "<speak version='1.0' xml:lang='es'><mark name='" + std::string(9000, 'm') + "'/>fin</speak>";
+    char* converted = nullptr;
+    ASSERT_EQ(ttsSSMLConvert(instance, document.c_str(), &converted, kBuffer, kAnsi), TTS_OK) << ttsGetError(instance);
+    const std::string text = converted;
+    const size_t tag = text.find("\\{k" + std::string(top::kMarkNameMax, 'm') + " ");
+    ASSERT_NE(tag, std::string::npos) << text;
+    EXPECT_EQ(text.find("mm", tag + 3 + top::kMarkNameMax), std::string::npos)
+        << "nothing of the name is spoken: " << text;
+    EXPECT_EQ(ttsSSMLConvert(instance, nullptr, &converted, kBuffer, kAnsi), TTS_OK);
+    log.callback = nullptr;
+    EXPECT_NE(std::find(messages.begin(), messages.end(),
+                        "The \"name\" attribute of \"mark\" is longer than " + std::to_string(top::kMarkNameMax) +
+                            " characters: it is cut\n"),
+              messages.end());
 }
 
 TEST_F(MarkupCallsTest, ADetectedReadingModeIsMarkupWhenTheTextConverts) {

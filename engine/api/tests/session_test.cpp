@@ -94,6 +94,24 @@ TEST(NewSessionTest, ASourceThatCannotMakeASessionIsRefusedWithItsReason) {
     EXPECT_EQ(ttsNewSession(nullptr, nullptr), TTS_E_INVALID_ARGUMENT);
 }
 
+// A session source may be any path: a device, FIFO or directory is refused
+// at once, saying what it is, where reading it would never end.
+TEST(NewSessionTest, ASpecialFileIsRefusedSayingWhatItIs) {
+    testsupport::TempDir dir;
+    struct Case {
+        std::string path;
+        const char* kind;
+    } cases[] = {{"/dev/zero", "a device"}, {dir.fifo("pipe"), "a FIFO"}, {dir.path(), "a directory"}};
+    for (const Case& c : cases) {
+        Made made = newSession(c.path.c_str());
+        EXPECT_EQ(made.result, SNV_ERR_SOURCE) << c.path;
+        EXPECT_EQ(made.session, nullptr) << c.path;
+        EXPECT_THAT(made.printed,
+                    HasSubstr("\"" + c.path + "\" is " + c.kind + ", not a regular file: it is not read\n"));
+        EXPECT_THAT(made.printed, HasSubstr("Error opening initialization file: " + c.path + "\n"));
+    }
+}
+
 struct Passes {
     const char* what;
     const char* switches;

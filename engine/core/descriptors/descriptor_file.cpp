@@ -1,9 +1,11 @@
 // Reading descriptor files and applying their lines to a record.
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include "core/descriptors/descriptor_text.h"
 #include "core/descriptors/descriptors.h"
 #include "snv/portable.h"
+#include "snv/url.h"
 
 namespace {
 
@@ -28,6 +30,7 @@ void skipRestOfLine(FILE* file) {
 FILE* openDescriptor(SNVLogContext* log, const char* path) {
     FILE* file = SNVFileOpen(path, "r");
     if (file) return file;
+    snv::reportRefusedFile(log, path, errno);
     std::string other = path;
     size_t vde = other.find(".vde");
     if (vde != std::string::npos) {
@@ -42,7 +45,9 @@ FILE* openDescriptor(SNVLogContext* log, const char* path) {
 
 SNVResult readLines(SNVLogContext* log, FILE* file, std::vector<std::string>* lines) {
     char buffer[SNV_DESCRIPTOR_LINE_SIZE];
-    while (SNVReadLine(nullptr, buffer, sizeof buffer, file, 0)) {
+    int32_t read = 0;
+    errno = 0;
+    while (SNVReadLine(&read, buffer, sizeof buffer, file, 0)) {
         size_t n = std::strlen(buffer);
         if (n == sizeof buffer - 1 && buffer[n - 1] != '\n') skipRestOfLine(file);
         if (lines->size() == SNV_DESCRIPTOR_MAX_LINES) {
@@ -50,6 +55,10 @@ SNVResult readLines(SNVLogContext* log, FILE* file, std::vector<std::string>* li
             return SNV_ERR_REFUSED;
         }
         lines->emplace_back(buffer);
+    }
+    if (errno == EFBIG) {
+        SNVReport(SNV_LOG_ERROR, log, "Too many lines in vde file\n");
+        return SNV_ERR_REFUSED;
     }
     return SNV_OK;
 }

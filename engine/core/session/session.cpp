@@ -2,6 +2,7 @@
 // session-wide data of the six modules, the shared voices, the language
 // guesser and the catalogue of DataPath.
 #include "core/session/session.h"
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -10,6 +11,7 @@
 #include "core/session/session_keywords.h"
 #include "core/session/voice_cache.h"
 #include "snv/config.h"
+#include "snv/url.h"
 
 namespace {
 
@@ -19,6 +21,7 @@ constexpr const char* kDefaultSource = "[default.session]";
 constexpr const char* kIniGlobNames[SNV_MODULE_COUNT] = {"Top", "Les", "Fon", "Cat", "Sig", "Acu"};
 
 void reportSource(SNVLogContext* log, const char* source) {
+    if (source[0] != '[') snv::reportRefusedFile(log, source, errno);
     if (source[0] == '[') SNVReport(SNV_LOG_ERROR, log, "Error opening registry section: %s\n", source);
     else SNVReport(SNV_LOG_ERROR, log, "Error opening initialization file: %s\n", source);
 }

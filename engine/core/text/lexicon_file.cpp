@@ -1,5 +1,6 @@
 // Reading a lexicon file line by line.
 #include "core/text/lexicon_file.h"
+#include <cerrno>
 #include <cstring>
 #include "snv/portable.h"
 
@@ -11,9 +12,12 @@ constexpr int kScrambledBit = 0x80;
 
 namespace snv {
 
-LexiconFile::LexiconFile(const char* path, SNVUrlSettings* url, SNVLogContext* log)
-    : path_(path), handle_(SonUrlOpen(path, SON_URL_TEXT, url, log, nullptr)) {
+LexiconFile::LexiconFile(const char* path, SNVUrlSettings* url, SNVLogContext* log, Opening opening)
+    : path_(path),
+      log_(log),
+      handle_(SonUrlOpen(path, SON_URL_TEXT, url, opening == Opening::kEveryReason ? log : nullptr, nullptr)) {
     if (handle_) stream_ = static_cast<FILE*>(SonUrlGetHandle(handle_.get()));
+    else if (opening == Opening::kRefusalsOnly) reportRefusedFile(log, path, errno);
 }
 
 bool LexiconFile::refuseScrambled(SNVLogContext* log) {
@@ -27,7 +31,12 @@ bool LexiconFile::refuseScrambled(SNVLogContext* log) {
 }
 
 bool LexiconFile::next() {
+    errno = 0;
     line_ = SNVReadLine(&number_, buffer_, sizeof buffer_, stream_, 0);
+    if (!line_ && errno == EFBIG) {
+        SNVReport(SNV_LOG_ERROR, log_, "Lexicon file \"%s\" has more than %d lines: the rest is not read\n", path_,
+                  SNV_TEXT_FILE_MAX_LINES);
+    }
     return line_ != nullptr;
 }
 

@@ -14,9 +14,13 @@ namespace snv {
 
 class LexiconFile {
 public:
-    // log (may be null) receives the reason a file or address could not be
-    // opened.
-    LexiconFile(const char* path, SNVUrlSettings* url, SNVLogContext* log);
+    // What log hears of a failed opening: every reason, or only a refusal
+    // of the file for what it is or for its size.
+    enum class Opening { kEveryReason, kRefusalsOnly };
+
+    // log (may be null) receives why a file or address could not be opened
+    // (as opening says) and the line bound when it is reached.
+    LexiconFile(const char* path, SNVUrlSettings* url, SNVLogContext* log, Opening opening = Opening::kEveryReason);
 
     bool isOpen() const { return stream_ != nullptr; }
 
@@ -26,7 +30,8 @@ public:
     bool refuseScrambled(SNVLogContext* log);
 
     // Reads the next significant line (neither empty nor a comment); false at
-    // the end of the file.
+    // the end of the file, or once SNV_TEXT_FILE_MAX_LINES lines are read
+    // (reported into the log given at opening).
     bool next();
     const char* line() const { return line_; }
     int32_t number() const { return number_; }
@@ -41,6 +46,7 @@ private:
     };
 
     const char* path_;
+    SNVLogContext* log_;
     std::unique_ptr<SonUrlHandle, Closer> handle_;
     FILE* stream_ = nullptr;
     char buffer_[kLineSize];

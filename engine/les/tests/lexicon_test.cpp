@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "les/chunk_scanner.h"
+#include "snv/url.h"
 #include "testsupport/log_capture.h"
 #include "testsupport/tempdir.h"
 #include "toy_language.h"
@@ -220,6 +221,38 @@ TEST_F(LexiconTest, AFailedLoadReportsWhyAndKeepsNothing) {
         std::snprintf(expected, sizeof expected, c.message, path.c_str());
         EXPECT_EQ(std::string(errors.ctx.lastError), expected) << c.file << ": " << errors.all();
     }
+}
+
+// A name that is no regular file, as a lexicon tag or a voice's descriptor
+// may give, is refused without waiting or reading, and the message says what
+// it is.
+TEST_F(LexiconTest, ASpecialFileIsRefusedWithoutBeingRead) {
+    testsupport::TempDir dir;
+    struct Case {
+        std::string path;
+        const char* kind;
+    } cases[] = {{"/dev/zero", "a device"}, {dir.fifo("pipe"), "a FIFO"}, {dir.path(), "a directory"}};
+    for (const Case& c : cases) {
+        LogCapture errors;
+        channel.log = &errors.ctx;
+        SNVResult result = SNV_OK;
+        EXPECT_FALSE(load(c.path, channel, &result)) << c.path;
+        EXPECT_EQ(result, LES_ERR_LEXICON_FILE) << c.path;
+        EXPECT_EQ(errors.all(), "\"" + c.path + "\" is " + c.kind + ", not a regular file: it is not read\n");
+    }
+}
+
+TEST_F(LexiconTest, ReadsUpToTheLineBoundAndSaysSo) {
+    testsupport::TempDir dir;
+    std::string text = "\"a\" = \"b\"\n";
+    for (int32_t i = 0; i < SNV_TEXT_FILE_MAX_LINES; ++i) text += ";\n";
+    const std::string path = dir.write("long.lex", text + "\"c\" = \"d\"\n");
+    Lexicon lexicon = load(path, channel);
+    ASSERT_TRUE(lexicon) << log.all();
+    EXPECT_EQ(lookup(*lexicon, channel, "a").right, "b");
+    EXPECT_EQ(lookup(*lexicon, channel, "c").right, "") << "past the bound";
+    EXPECT_EQ(log.all(), "Lexicon file \"" + path + "\" has more than " + std::to_string(SNV_TEXT_FILE_MAX_LINES) +
+                             " lines: the rest is not read\n");
 }
 
 TEST_F(LexiconTest, RefusesALineTooLongToReadWhole) {

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include "plat/export.h"
 
@@ -17,6 +18,19 @@ struct MappedView {
 };
 PLAT_API bool mapFile(const std::string& path, bool writable, MappedView* view, std::string* error = nullptr);
 PLAT_API void unmapFile(MappedView* view);
+
+// Opens a file for reading as std::fopen does with mode ("r", "rb", "r+b",
+// ...), but only a regular file: a directory, device, FIFO or socket is
+// refused without waiting for a writer or reading anything (NULL, errno
+// EISDIR for a directory, ENODEV otherwise), and so is a file larger than
+// maxBytes (errno EFBIG; 0: no bound). A file once opened cannot turn into
+// another kind.
+PLAT_API std::FILE* openRegularFile(const char* path, const char* mode, long maxBytes = 0);
+
+// What path names when it is not a regular file: "a directory", "a FIFO",
+// "a device", "a socket", "a special file"; null for a regular file or a
+// path that cannot be examined.
+PLAT_API const char* irregularFileKind(const char* path);
 
 // A name for a shared mapping of a file, derived from the file's device,
 // inode and size, so different files never get the same name. Empty when the

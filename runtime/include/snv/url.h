@@ -88,4 +88,26 @@ SNV_API SNVResult SNVMakeTempName(char* buffer, const char* source, SNVLogContex
 
 SNV_END_DECLS
 
+/* Files read by name: SNVFileOpen opens a name for reading ("r", "rb",
+ * "r+b", ...) only when it is a regular file: a directory, device, FIFO or
+ * socket is refused before anything waits or is read (NULL, errno EISDIR or
+ * ENODEV), and in mode "r" (text) a file larger than SNV_TEXT_FILE_MAX_BYTES
+ * too (errno EFBIG). SNVReadLine reads no further once its line counter
+ * reaches SNV_TEXT_FILE_MAX_LINES (NULL, errno EFBIG, for the reader to
+ * report). So no name given in a text, a session or a descriptor makes a
+ * read wait or run for ever. */
+#define SNV_TEXT_FILE_MAX_BYTES (128L * 1024 * 1024)
+#define SNV_TEXT_FILE_MAX_LINES 2000000
+
+#ifdef __cplusplus
+namespace snv {
+/* After a failed open of name by SNVFileOpen or SonUrlOpen (error: the errno
+ * it left): reports a file that was refused for what it is (a directory,
+ * device, FIFO or socket) or for its size (a text file over
+ * SNV_TEXT_FILE_MAX_BYTES) and returns true; false, reporting nothing, for
+ * any other failure. */
+SNV_API bool reportRefusedFile(SNVLogContext* log, const char* name, int error);
+}  // namespace snv
+#endif
+
 #endif /* SNV_URL_H */

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -30,6 +31,13 @@ public:
         std::string p = file(name);
         std::filesystem::create_directories(std::filesystem::path(p).parent_path());
         std::ofstream(p, std::ios::binary) << bytes;
+        return p;
+    }
+    // Makes a FIFO that nothing writes to and returns its path: opening it to
+    // read would wait for ever.
+    std::string fifo(const std::string& name) const {
+        std::string p = file(name);
+        mkfifo(p.c_str(), 0600);
         return p;
     }
     std::string read(const std::string& name) const {

@@ -5,6 +5,7 @@
 #include <string>
 #include "core/descriptors/descriptors.h"
 #include "core/testing/descriptor_fixture.h"
+#include "snv/url.h"
 
 namespace {
 
@@ -109,6 +110,27 @@ TEST(DescriptorFile, RefusesMoreThanOneHundredLines) {
     EXPECT_EQ(lines.size(), 100u);
     EXPECT_EQ(SNVVde2Mem(&log.context, dir.file("Over.vde").c_str(), &lines), SNV_ERR_REFUSED);
     EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(log.holds("Too many lines in vde file\n"));
+}
+
+// A descriptor named by a session or an include line may be any path: what
+// is no regular file is refused, saying what it is, and blank lines count
+// towards the line bound, so that no descriptor is read for ever.
+TEST(DescriptorFile, ASpecialFileIsRefusedAndBlankLinesAreBounded) {
+    testsupport::TempDir dir;
+    struct Case {
+        std::string path;
+        const char* kind;
+    } cases[] = {{"/dev/zero", "a device"}, {dir.fifo("Pipe.vde"), "a FIFO"}, {dir.path(), "a directory"}};
+    std::vector<std::string> lines;
+    for (const Case& c : cases) {
+        fixture::CapturedLog log;
+        EXPECT_EQ(SNVVde2Mem(&log.context, c.path.c_str(), &lines), SNV_ERR_NO_DESCRIPTOR) << c.path;
+        EXPECT_TRUE(log.holds("\"" + c.path + "\" is " + c.kind + ", not a regular file: it is not read\n")) << c.path;
+    }
+    fixture::CapturedLog log;
+    dir.write("Blank.vde", std::string(SNV_TEXT_FILE_MAX_LINES, '\n') + "\"Key\" = \"v\"\n");
+    EXPECT_EQ(SNVVde2Mem(&log.context, dir.file("Blank.vde").c_str(), &lines), SNV_ERR_REFUSED);
     EXPECT_TRUE(log.holds("Too many lines in vde file\n"));
 }
 
