@@ -216,8 +216,8 @@ TEST_F(TranscriptionTest, TextsGiveTheirPhonemeNamesWithoutTheFinalPause) {
         const char* expected;
     } cases[] = {
         {"hola", 0, 0, "`o l a"},
-        {"hola, amigo. Adios.", 0, 0, "`o l a # a m `i GH o @ `a DH j o s"},
-        {"hola\n\nadios", TTS_CODING_ANSI, TTS_READING_MULTILINE, "`o l a @ @ `a DH j o s"},
+        {"hola, amigo. Adios.", 0, 0, "`o l a # a m `i GH o @ a DH j `o s"},
+        {"hola\n\nadios", TTS_CODING_ANSI, TTS_READING_MULTILINE, "`o l a @ @ a DH j `o s"},
         {"<speak version=\"1.0\" xml:lang=\"es\">hola</speak>", 0, TTS_READING_SSML, "`o l a"},
         {"adi\xC3\xB3s", TTS_CODING_UTF8, 0, "a DH j `o s"},
         {"adi\xF3s", TTS_CODING_ANSI, 0, "a DH j `o s"},
