@@ -201,6 +201,14 @@ SNVReadElement* allocElement(SNVInstanceRecord* engine, const DetectedText& text
 // idle there is nothing to pass: a pass would only end a text that never
 // began, with an end of speech. (A first module other than TOP reads its
 // file whenever asked.)
+// Whether a reading was to end in speech: the pipeline ends at ACU and a
+// destination takes its audio.
+bool speechExpected(SNVInstanceRecord* engine) {
+    const SNVDriveHold hold(engine);
+    const AcuChannelShared& acu = engine->shared.acu;
+    return engine->modules.last == SNV_ACU && (acu.destination[0] || acu.applicationDestination);
+}
+
 SNVResult slicePass(SNVInstanceHandle* instance) {
     instance->texts.dropTaken();
     SNVInstanceRecord* engine = instance->engine;
@@ -389,8 +397,9 @@ SNVResult TTSAPI ttsRead(ttsHandleType handle, const void* text, uint32_t inputT
     if (a.processingMode != SNV_PROCESSING_BLOCKING) return readText(instance, text, a, sequence);
     if (SNVResult r = SNVRefuseSelfWait(instance, "ttsRead")) return r;
     if (SNVResult r = readText(instance, text, a, sequence)) return r;
-    // The text went through the pipeline, but no speech came of it.
-    return noVoice && engine->modules.last == SNV_ACU ? SNV_ERR_SPEAKER_VALUE : SNV_OK;
+    // The text went through the pipeline, but the destination got no speech
+    // (without a destination the reading serves its events alone).
+    return noVoice && speechExpected(engine) ? SNV_ERR_SPEAKER_VALUE : SNV_OK;
 }
 
 SNVResult TTSAPI ttsValidateXML(ttsHandleType handle, const void* text, uint32_t inputType, uint32_t coding) {

@@ -218,7 +218,9 @@ STTS_API SNVResult TTSAPI ttsRemoveLexiconEntry(ttsHandleType lexicon, const cha
 /* inputType, coding, readingMode and processingMode take the values of
  * ttsInputType, ttsTextCoding, ttsReadingMode and ttsProcessingMode; other
  * values are refused with TTS_E_INVALID_ARGUMENT. A blocking read answers
- * the error that ended its text's reading, if one did. A blocking read (and
+ * the error that ended its text's reading, if one did, and 0xE0060011 when
+ * an audio destination is set but the instance has no voice to speak with
+ * (without a destination such a reading serves its events). A blocking read (and
  * ttsPhoneticTranscription) is refused from inside the instance's own event
  * callback, where the reading it would wait for cannot go on. In slice mode
  * a NULL text with nothing to read does nothing. */

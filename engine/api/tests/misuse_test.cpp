@@ -215,11 +215,18 @@ TEST_F(MisuseTest, ABlockingReadAnswersTheErrorThatEndedItsText) {
     EXPECT_FALSE(errorOf(instance).empty());
     EXPECT_EQ(read("Hola.", TTS_PROCESSING_BLOCKING), TTS_OK) << "the next text reads: " << errorOf(instance);
 
+    // Without a voice a destination gets no speech; without a destination
+    // such a reading serves its events alone, and is no failure.
     ttsHandleType voiceless = nullptr;
     ASSERT_EQ(ttsNewInstance(&voiceless, session, nullptr), TTS_OK);
-    EXPECT_EQ(ttsRead(voiceless, "Hola.", TTS_INPUT_BUFFER, TTS_CODING_ANSI, TTS_READING_MULTILINE,
-                      TTS_PROCESSING_BLOCKING),
-              kNoVoice);
+    EXPECT_EQ(
+        ttsRead(voiceless, "Hola.", TTS_INPUT_BUFFER, TTS_CODING_ANSI, TTS_READING_MULTILINE, TTS_PROCESSING_BLOCKING),
+        TTS_OK);
+    const std::string wav = dir.file("nothing.wav");
+    ASSERT_EQ(ttsSetAudio(voiceless, "SonAudioFile", wav.c_str(), "l", 0), TTS_OK) << errorOf(voiceless);
+    EXPECT_EQ(
+        ttsRead(voiceless, "Hola.", TTS_INPUT_BUFFER, TTS_CODING_ANSI, TTS_READING_MULTILINE, TTS_PROCESSING_BLOCKING),
+        kNoVoice);
     EXPECT_EQ(errorOf(voiceless), "No voice has been opened yet for this instance\n");
     EXPECT_EQ(ttsDeleteInstance(voiceless), TTS_OK);
 }

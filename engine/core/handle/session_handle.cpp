@@ -34,7 +34,9 @@ SNVResult deleteInstance(SNVSessionRecord* record, SNVInstanceHandle* instance) 
         SNVAwaitHandleGone(handle);
         return SNV_OK;
     }
-    instance->engine->params.ignoreThreadBoundaryCrossing = 1;
+    // Written only when it changes: another thread may be reading it in a call.
+    uint8_t& anyThread = instance->engine->params.ignoreThreadBoundaryCrossing;
+    if (!anyThread) anyThread = 1;
     const SNVResult r = SNVDeleteInstanceHandle(instance);
     if (!SNVHandleRecord(handle)) {
         SNVListRemove(record->instances, instance);
