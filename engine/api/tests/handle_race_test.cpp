@@ -61,7 +61,8 @@ TEST_F(HandleRaceTest, DeletingASessionStopsTheReadersOfItsInstancesSafely) {
     auto reader = [&reading](ttsHandleType instance, uint32_t mode) {
         ++reading;
         for (;;) {
-            const SNVResult r = ttsRead(instance, kText, TTS_INPUT_BUFFER, TTS_CODING_ANSI, TTS_READING_MULTILINE, mode);
+            const SNVResult r =
+                ttsRead(instance, kText, TTS_INPUT_BUFFER, TTS_CODING_ANSI, TTS_READING_MULTILINE, mode);
             if (r == TTS_E_INVALID_HANDLE) return;
             if (mode == TTS_PROCESSING_NONBLOCKING) ttsDone(instance);
         }
@@ -119,8 +120,7 @@ TEST_F(HandleRaceTest, CallsRacingTheDeletionOfTheirHandleEndOrAreRefused) {
             std::atomic<bool> started{false};
             std::thread caller([&] {
                 started = true;
-                while (c.call(session, instance)) {
-                }
+                while (c.call(session, instance)) {}
             });
             while (!started.load()) std::this_thread::yield();
             std::this_thread::sleep_for(std::chrono::milliseconds(round));
