@@ -34,6 +34,11 @@ static int readWithFixvox(ttsHandleType instance, const char* wav) {
         return 1;
     }
     printf("end of speech\n");
+    /* What the engine hands over is freed with SNVFree, which stts.pc links. */
+    {
+        char* examples = NULL;
+        if (ttsGetExamples(instance, &examples) == TTS_OK) SNVFree(examples);
+    }
     return 0;
 }
 

@@ -1,6 +1,8 @@
 // The audio destination of an instance.
+#include "acu/destination.h"
 #include "api/audio_request.h"
 #include "api/frame.h"
+#include "api/read.h"
 #include "core/handle/instance_handle.h"
 #include "core/record/change_messages.h"
 #include "core/record/instance.h"
@@ -22,10 +24,14 @@ SNVResult TTSAPI ttsSetAudio(ttsHandleType handle, const char* destination, cons
     SNVApiFrame frame;
     if (SNVResult r = SNVApiEnter({.name = "ttsSetAudio", .takes = SNV_TAKES_INSTANCE}, handle, &frame)) return r;
     SNVInstanceHandle* instance = frame.instance;
+    if (SNVResult r = AcuCheckDestinationName(frame.log, destination)) return r;
     if (!changesAudio(instance->engine, {destination, parameters, coding})) return SNV_OK;
     if (SNVBusy(instance).load()) {
+        // From where the text cannot be stopped and waited for, the change
+        // is refused and the text goes on.
+        if (SNVResult r = SNVRefuseSelfWait(instance, "ttsSetAudio")) return r;
         SNVStopInstance(instance);
-        SNVSynchronize(instance);
+        if (SNVResult r = SNVSynchronize(instance)) return r;
     }
     return SNVSetAudioRequest(instance->engine, destination, parameters, coding, user);
 }

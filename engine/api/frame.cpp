@@ -10,6 +10,7 @@ static_assert(TTS_E_INVALID_HANDLE == SNV_ERR_NULL_HANDLE);
 static_assert(TTS_E_INVALID_ARGUMENT == SNV_ERR_ARGUMENT);
 static_assert(TTS_E_WRONG_THREAD == SNV_ERR_WRONG_THREAD);
 static_assert(TTS_E_NOT_IMPLEMENTED == SNV_ERR_NOT_IMPLEMENTED);
+static_assert(TTS_W_TEXT_CUT == SNV_WARN_TEXT_CUT);
 // ... and the layout of the block that TTSEVT_DATA hands out.
 static_assert(sizeof(ttsAudioBlock) == sizeof(AcuBlockType));
 static_assert(offsetof(ttsAudioBlock, bytes) == offsetof(AcuBlockType, bytes));
@@ -30,20 +31,65 @@ const char* badHandleMessage(ttsHandleType handle, unsigned takes) {
 
 }  // namespace
 
+void* SNVApiFrame::holdHandle(ttsHandleType handle) {
+    void* record = heldCount_ < kMostHeld ? SNVHoldHandle(handle) : nullptr;
+    if (record) held_[heldCount_++] = record;
+    return record;
+}
+
+bool SNVApiFrame::holdRecord(const void* record) {
+    if (heldCount_ == kMostHeld || !SNVHoldRecord(record)) return false;
+    held_[heldCount_++] = record;
+    return true;
+}
+
+void SNVApiFrame::clear() {
+    while (heldCount_ > 0) SNVReleaseRecord(held_[--heldCount_]);
+    session = nullptr;
+    instance = nullptr;
+    voice = nullptr;
+    lexicon = nullptr;
+    log = nullptr;
+}
+
+namespace {
+
+// The records a handle stands for, each held before it is read: a held
+// lexicon keeps its voice's record in place, a held voice its instance's.
+bool resolveHeld(ttsHandleType handle, unsigned takes, SNVApiFrame* f) {
+    if (!f->holdHandle(handle)) return false;
+    if (takes & SNV_TAKES_SESSION) f->session = SNVAsSession(handle);
+    if (takes & SNV_TAKES_LEXICON) f->lexicon = SNVAsLexicon(handle);
+    if (f->lexicon) {
+        if (!f->holdRecord(f->lexicon->voice)) return false;
+        f->voice = f->lexicon->voice;
+    } else if (takes & SNV_TAKES_VOICE) {
+        f->voice = SNVAsVoice(handle);
+    }
+    if (f->voice) {
+        if (!f->holdRecord(f->voice->instance)) return false;
+        f->instance = f->voice->instance;
+    } else if (takes & SNV_TAKES_INSTANCE) {
+        f->instance = SNVAsInstance(handle);
+    }
+    return true;
+}
+
+}  // namespace
+
 bool SNVResolveHandle(ttsHandleType handle, unsigned takes, SNVApiFrame* f) {
-    *f = SNVApiFrame{};
+    f->clear();
     if (!handle) {
-        if (takes & SNV_TAKES_SESSION) SNVGlobalSession(&f->session);
-    } else {
-        if (takes & SNV_TAKES_SESSION) f->session = SNVAsSession(handle);
-        if (takes & SNV_TAKES_LEXICON) f->lexicon = SNVAsLexicon(handle);
-        if (f->lexicon) f->voice = f->lexicon->voice;
-        else if (takes & SNV_TAKES_VOICE) f->voice = SNVAsVoice(handle);
-        if (f->voice) f->instance = f->voice->instance;
-        else if (takes & SNV_TAKES_INSTANCE) f->instance = SNVAsInstance(handle);
+        SNVSessionHandle* global = nullptr;
+        if (takes & SNV_TAKES_SESSION) SNVGlobalSession(&global);
+        if (global && f->holdRecord(global) && SNVLiveRecord(global, SNV_SESSION_MAGIC)) f->session = global;
+    } else if (!resolveHeld(handle, takes, f)) {
+        f->clear();
+        return false;
     }
     if (f->session) f->log = &f->session->record->log;
     else if (f->instance) f->log = &f->instance->engine->log;
+    if (!f->log) f->clear();
     return f->log != nullptr;
 }
 

@@ -31,13 +31,32 @@ struct SNVApiCall {
 
 // What the handle of a call stands for. A voice fills in its instance, a
 // lexicon its voice and instance; log is the log context of the session or
-// instance that keeps the handle's errors.
+// instance that keeps the handle's errors. The frame holds each of these
+// records until it goes out of scope, so that a deletion on another thread
+// waits for the call to end instead of freeing them under it.
 struct SNVApiFrame {
     SNVSessionHandle* session = nullptr;
     SNVInstanceHandle* instance = nullptr;
     SNVVoiceType* voice = nullptr;
     SNVLexiconHandle* lexicon = nullptr;
     SNVLogContext* log = nullptr;
+
+    SNVApiFrame() = default;
+    ~SNVApiFrame() { clear(); }
+    SNVApiFrame(const SNVApiFrame&) = delete;
+    SNVApiFrame& operator=(const SNVApiFrame&) = delete;
+
+    // Holds the record a handle names; null when there is none to hold.
+    void* holdHandle(ttsHandleType handle);
+    // Holds a record reached through one held; false when it cannot be held.
+    bool holdRecord(const void* record);
+    // Lets go of every record and forgets what the handle stood for.
+    void clear();
+
+private:
+    static constexpr int kMostHeld = 4;  // a lexicon, its voice, its instance; or a session
+    const void* held_[kMostHeld] = {};
+    int heldCount_ = 0;
 };
 
 // Finds what a handle of one of the kinds stands for; false when it is none

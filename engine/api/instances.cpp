@@ -155,7 +155,9 @@ SNVResult TTSAPI ttsRegisterCallback(ttsHandleType handle, void* target, intptr_
 SNVResult TTSAPI ttsEnableEvent(ttsHandleType handle, int32_t event, int32_t on) {
     SNVApiFrame frame;
     if (SNVResult r = SNVApiEnter({.name = "ttsEnableEvent", .takes = SNV_TAKES_INSTANCE}, handle, &frame)) return r;
-    if (event < 0 || event >= static_cast<int32_t>(SNV_EVENT_SWITCHES)) {
+    // Only the events the engine raises can be switched: a number past the
+    // last is a mistake the caller should hear of.
+    if (event < 0 || event > TTSEVT_LANGUAGECHANGE) {
         SNVReport(SNV_LOG_ERROR, frame.log, "Invalid event number (%d)\n", static_cast<int>(event));
         return TTS_E_INVALID_ARGUMENT;
     }

@@ -31,6 +31,8 @@ SNVResult TTSAPI ttsNewLexicon(ttsHandleType* out, ttsHandleType voice, const ch
 SNVResult TTSAPI ttsDeleteLexicon(ttsHandleType lexicon) {
     SNVApiFrame frame;
     if (SNVResult r = enterLexicon("ttsDeleteLexicon", lexicon, &frame)) return r;
+    // Calls on other threads that use the lexicon end first.
+    if (!SNVRetireRecord(frame.lexicon)) return TTS_OK;  // another thread detaches it
     plat::LockGuard hold(frame.instance->engine->drive);
     // Another thread may have detached it since the frame was made.
     if (SNVAsLexicon(lexicon)) SNVDetachLexicon(frame.lexicon);

@@ -1,4 +1,5 @@
 // Phonetic services: transcription without audio and the IPA utilities.
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -42,33 +43,58 @@ intptr_t nextPhoneme(const FonSentenceType* list, IpaCode* code, uint32_t* durat
     return 1;
 }
 
-// Sub-function 2: the IPA texts of phoneme names joined by '-' (cut in
-// place), appended to out; a blank for a name without one.
-SNVResult appendIpaTexts(SNVInstanceRecord* engine, char16_t* out, char* names) {
+// The units of the UTF-16 text sub-function 2 writes, its terminating zero
+// included.
+constexpr size_t kIpaTextUnits = TTS_TEXT_SIZE / sizeof(char16_t);
+
+size_t unitsOf(const char16_t* text) {
+    size_t n = 0;
+    while (text[n]) ++n;
+    return n;
+}
+
+// Sub-function 2: the IPA texts of phoneme names joined by '-', appended to
+// the text out holds (TTS_TEXT_SIZE bytes in all); a blank for a name without
+// one. A text that does not fit ends after the last phoneme that fits, and
+// the cut is reported. The names are read, never written.
+SNVResult appendIpaTexts(SNVInstanceRecord* engine, char16_t* out, const char* names) {
     if (!out || !names) return SNV_ERR_REFUSED;
+    size_t used = 0;
+    while (used < kIpaTextUnits && out[used]) ++used;
+    if (used == kIpaTextUnits) {
+        SNVReport(SNV_LOG_ERROR, &engine->log, "ttsPhoneticUtils: the IPA text to append to is not terminated\n");
+        return SNV_ERR_ARGUMENT;
+    }
     const TabellaFonemi* table = languagePhonemes(engine);
-    char16_t* end = out;
-    while (*end) ++end;
-    for (char* name = names; name;) {
-        char* next = std::strchr(name, '-');
-        if (next) *next++ = '\0';
+    for (std::string_view rest = names;;) {
+        const size_t dash = rest.find('-');
+        const std::string name(rest.substr(0, dash));
         char16_t text[IPA_TEXT_UNITS] = {};
-        const uint8_t code = SNVPhonemeCode(table, name);
+        const uint8_t code = SNVPhonemeCode(table, name.c_str());
         if (code != FON_CODE_UNKNOWN) FonPhonemeIpaText(table, code, text);
         if (!text[0]) text[0] = u' ';
-        for (const char16_t* unit = text; *unit; ++unit) *end++ = *unit;
-        name = next;
+        const size_t units = unitsOf(text);
+        if (used + units >= kIpaTextUnits) {
+            out[used] = u'\0';
+            SNVReport(SNV_LOG_ERROR, &engine->log,
+                      "ttsPhoneticUtils: the IPA text is longer than %d units and was cut\n",
+                      static_cast<int>(kIpaTextUnits - 1));
+            return SNV_WARN_TEXT_CUT;
+        }
+        std::copy(text, text + units, out + used);
+        used += units;
+        if (dash == std::string_view::npos) break;
+        rest.remove_prefix(dash + 1);
     }
-    *end = u'\0';
+    out[used] = u'\0';
     return SNV_OK;
 }
 
-// Sub-functions 0, 2, 4 and 6: the instance's record, or null after the
-// frame reported a bad handle.
-SNVInstanceRecord* instanceOf(ttsHandleType handle, SNVResult* r) {
-    SNVApiFrame frame;
-    *r = SNVApiEnter({.name = "ttsPhoneticUtils", .takes = SNV_TAKES_INSTANCE}, handle, &frame);
-    return *r ? nullptr : frame.instance->engine;
+// Sub-functions 0, 2, 4 and 6: the instance's record, held by the frame for
+// the rest of the call, or null after the frame reported a bad handle.
+SNVInstanceRecord* instanceOf(ttsHandleType handle, SNVApiFrame* frame, SNVResult* r) {
+    *r = SNVApiEnter({.name = "ttsPhoneticUtils", .takes = SNV_TAKES_INSTANCE}, handle, frame);
+    return *r ? nullptr : frame->instance->engine;
 }
 
 intptr_t name(const char* text) { return reinterpret_cast<intptr_t>(text); }
@@ -115,6 +141,7 @@ SNVResult transcribe(SNVInstanceHandle* instance, const char* text, uint32_t cod
         SNVReport(SNV_LOG_ERROR, &engine->log, "Autodetect text coding is not allowed\n");
         return SNV_ERR_ARGUMENT;
     }
+    if (SNVResult r = SNVRefuseSelfWait(instance, "ttsPhoneticTranscription")) return r;
     SNVStopInstance(instance);
     if (SNVResult r = SNVSynchronize(instance)) return r;
     const SNVDriveHold hold(engine);
@@ -186,9 +213,10 @@ intptr_t ttsPhoneticUtils(int32_t function, ...) {
     va_start(args, function);
     intptr_t result = 0;
     SNVResult r = SNV_OK;
+    SNVApiFrame frame;
     switch (function) {
         case TTS_PHONETIC_PHONEME_NAME: {
-            SNVInstanceRecord* engine = instanceOf(va_arg(args, ttsHandleType), &r);
+            SNVInstanceRecord* engine = instanceOf(va_arg(args, ttsHandleType), &frame, &r);
             const IpaCode code = va_arg(args, IpaCode);
             if (engine) result = name(FonIpaPhonemeName(voicePhonemes(engine), code));
             break;
@@ -201,9 +229,9 @@ intptr_t ttsPhoneticUtils(int32_t function, ...) {
             break;
         }
         case TTS_PHONETIC_IPA_TEXT: {
-            SNVInstanceRecord* engine = instanceOf(va_arg(args, ttsHandleType), &r);
+            SNVInstanceRecord* engine = instanceOf(va_arg(args, ttsHandleType), &frame, &r);
             auto* out = va_arg(args, char16_t*);
-            auto* names = va_arg(args, char*);
+            const auto* names = va_arg(args, const char*);
             result = engine ? appendIpaTexts(engine, out, names) : r;
             break;
         }
@@ -213,7 +241,7 @@ intptr_t ttsPhoneticUtils(int32_t function, ...) {
             break;
         }
         case TTS_PHONETIC_PHONEME_COUNT: {
-            SNVInstanceRecord* engine = instanceOf(va_arg(args, ttsHandleType), &r);
+            SNVInstanceRecord* engine = instanceOf(va_arg(args, ttsHandleType), &frame, &r);
             const TabellaFonemi* table = engine ? languagePhonemes(engine) : nullptr;
             result = engine ? (table ? table->count : 0) : r;
             break;
@@ -226,7 +254,7 @@ intptr_t ttsPhoneticUtils(int32_t function, ...) {
             break;
         }
         case TTS_PHONETIC_NEAREST_PHONEME: {
-            SNVInstanceRecord* engine = instanceOf(va_arg(args, ttsHandleType), &r);
+            SNVInstanceRecord* engine = instanceOf(va_arg(args, ttsHandleType), &frame, &r);
             const IpaCode code = va_arg(args, IpaCode);
             if (engine) result = name(FonIpaNearestPhonemeName(languagePhonemes(engine), code));
             break;

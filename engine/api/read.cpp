@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "core/handle/instance_handle.h"
 #include "core/record/scheduler.h"
 #include "core/stage/reading_code.h"
+#include "plat/thread.h"
 #include "top/text_decoding.h"
 #include "top/top_stage.h"
 
@@ -43,8 +45,25 @@ SNVResult invalid(SNVLogContext* log, const char* message) {
     return TTS_E_INVALID_ARGUMENT;
 }
 
+bool oneOf(int32_t value, std::initializer_list<int32_t> known) {
+    return std::find(known.begin(), known.end(), value) != known.end();
+}
+
+// Values outside their enumerations are refused, not read as defaults.
 // Coding 10 reads the first bytes of a file; a buffer has none to read.
-SNVResult checkCoding(SNVLogContext* log, const ReadingArguments& a) {
+SNVResult checkArguments(SNVLogContext* log, const ReadingArguments& a) {
+    auto unknown = [log](const char* what, int32_t value) {
+        SNVReport(SNV_LOG_ERROR, log, "Unknown %s %d\n", what, static_cast<int>(value));
+        return TTS_E_INVALID_ARGUMENT;
+    };
+    if (!oneOf(a.inputType, {SNV_INPUT_BUFFER, SNV_INPUT_FILE})) return unknown("input type", a.inputType);
+    if (!oneOf(a.coding, {SNV_CODING_ANSI, SNV_CODING_ISO, SNV_CODING_UTF16, SNV_CODING_UTF8, SNV_CODING_DETECT})) {
+        return unknown("text coding", a.coding);
+    }
+    if (!oneOf(a.readingMode,
+               {SNV_READING_MULTILINE, SNV_READING_PARAGRAPH, SNV_READING_SSML, SNV_READING_XML, SNV_READING_DETECT})) {
+        return unknown("reading mode", a.readingMode);
+    }
     if (a.coding != SNV_CODING_DETECT || a.inputType == SNV_INPUT_FILE) return SNV_OK;
     return invalid(log, "Autodetect text coding requires input from file\n");
 }
@@ -215,9 +234,23 @@ SNVReadElement* allocElement(SNVInstanceRecord* engine, const DetectedText& text
     return element;
 }
 
+// One pass in the caller's thread. With no text to read and the pipeline
+// idle there is nothing to pass: a pass would only end a text that never
+// began, with an end of speech. (A first module other than TOP reads its
+// file whenever asked.)
+// Whether a reading was to end in speech: the pipeline ends at ACU and a
+// destination takes its audio.
+bool speechExpected(SNVInstanceRecord* engine) {
+    const SNVDriveHold hold(engine);
+    const AcuChannelShared& acu = engine->shared.acu;
+    return engine->modules.last == SNV_ACU && (acu.destination[0] || acu.applicationDestination);
+}
+
 SNVResult slicePass(SNVInstanceHandle* instance) {
     instance->texts.dropTaken();
-    return SNVSynthesisPass(instance->engine);
+    SNVInstanceRecord* engine = instance->engine;
+    if (engine->modules.first == SNV_TOP && !instance->texts.hasText() && SNVPipelineIdle(engine)) return SNV_OK;
+    return SNVSynthesisPass(engine);
 }
 
 // Stops the text in hand and waits until the thread has done so.
@@ -230,6 +263,7 @@ SNVResult hand(SNVInstanceHandle* instance, SNVReadElement* element, int32_t pro
     switch (processingMode) {
         case SNV_PROCESSING_BLOCKING: {
             if (SNVBusy(instance).load()) SNVStopInstance(instance);
+            instance->readFailure.store(0);
             if (SNVResult r = SNVQueueText(instance, element)) return r;
             if (SNVResult r = SNVSynchronize(instance)) return r;
             if (SNVResult r = snv::WaitForIdle(instance, -1)) return r;
@@ -238,7 +272,9 @@ SNVResult hand(SNVInstanceHandle* instance, SNVReadElement* element, int32_t pro
             // thread raised it.
             if (SNVResult r = SNVSynchronize(instance)) return r;
             snv::WaitForEndsDelivered(instance);
-            return SNV_OK;
+            // The text ended; a failure of its reading is the call's answer
+            // (its text is the instance's last error).
+            return instance->readFailure.exchange(0);
         }
         case SNV_PROCESSING_SLICE:
             if (SNVBusy(instance).load()) stopAndSynchronize(instance);
@@ -310,7 +346,7 @@ SNVResult openMarkupText(const char* name, const SNVApiFrame& frame, const void*
     const ReadingArguments a = withDefaults(
         engine->params,
         {static_cast<int32_t>(inputType), static_cast<int32_t>(coding), SNV_READING_SSML, SNV_PROCESSING_NONBLOCKING});
-    if (SNVResult r = checkCoding(frame.log, a)) return r;
+    if (SNVResult r = checkArguments(frame.log, a)) return r;
     if (!text) {
         SNVReport(SNV_LOG_ERROR, frame.log, "Invalid parameter in %s API call\n", name);
         return TTS_E_INVALID_ARGUMENT;
@@ -325,7 +361,7 @@ SNVResult SNVDecodeCallText(SNVInstanceRecord* engine, const void* text, uint32_
     const ReadingArguments a =
         withDefaults(engine->params, {static_cast<int32_t>(inputType), static_cast<int32_t>(coding),
                                       static_cast<int32_t>(readingMode), SNV_PROCESSING_NONBLOCKING});
-    if (SNVResult r = checkCoding(&engine->log, a)) return r;
+    if (SNVResult r = checkArguments(&engine->log, a)) return r;
     InputText input;
     if (SNVResult r = openInput(engine, text, a.inputType, &input)) return r;
     DetectedText detected;
@@ -353,6 +389,7 @@ SNVResult SNVMakeReadElement(SNVInstanceRecord* engine, const void* text, uint32
     *element = nullptr;
     const ReadingArguments a = withDefaults(engine->params, {SNV_INPUT_BUFFER, static_cast<int32_t>(coding),
                                                              static_cast<int32_t>(readingMode), SNV_PROCESSING_SLICE});
+    if (SNVResult r = checkArguments(&engine->log, a)) return r;
     InputText input;
     if (SNVResult r = openInput(engine, text, a.inputType, &input)) return r;
     DetectedText detected;
@@ -361,6 +398,20 @@ SNVResult SNVMakeReadElement(SNVInstanceRecord* engine, const void* text, uint32
     if (detected.size == 0) return SNV_OK;
     *element = allocElement(engine, detected, a.processingMode, nullptr, 0);
     return *element ? SNV_OK : SNV_ERR_NO_MEMORY;
+}
+
+SNVResult SNVRefuseSelfWait(SNVInstanceHandle* instance, const char* call) {
+    SNVLogContext* log = &instance->engine->log;
+    if (instance->thread && plat::currentThreadId() == instance->thread->id()) {
+        SNVReport(SNV_LOG_ERROR, log, "%s: the synthesis thread cannot wait for itself\n", call);
+        return SNV_ERR_REFUSED;
+    }
+    if (SNVDispatchingEvents(instance)) {
+        SNVReport(SNV_LOG_ERROR, log, "%s: cannot wait for the instance's reading inside its own event callback\n",
+                  call);
+        return SNV_ERR_REFUSED;
+    }
+    return SNV_OK;
 }
 
 SNVResult TTSAPI ttsRead(ttsHandleType handle, const void* text, uint32_t inputType, uint32_t coding,
@@ -379,18 +430,22 @@ SNVResult TTSAPI ttsRead(ttsHandleType handle, const void* text, uint32_t inputT
     if (!SNVCheckThread(instance)) return TTS_E_WRONG_THREAD;
 
     SNVInstanceRecord* engine = instance->engine;
-    if (SNVListIsEmpty(engine->voiceDescriptors)) {
-        SNVReport(SNV_LOG_ERROR, &engine->log, "No voice has been opened yet for this instance\n");
-    }
+    const bool noVoice = SNVListIsEmpty(engine->voiceDescriptors);
+    if (noVoice) SNVReport(SNV_LOG_ERROR, &engine->log, "No voice has been opened yet for this instance\n");
     const ReadingArguments a =
         withDefaults(engine->params, {static_cast<int32_t>(inputType), static_cast<int32_t>(coding),
                                       static_cast<int32_t>(readingMode), static_cast<int32_t>(processingMode)});
-    if (SNVResult r = checkCoding(&engine->log, a)) return r;
+    if (SNVResult r = checkArguments(&engine->log, a)) return r;
     if (a.processingMode < SNV_PROCESSING_NONBLOCKING || a.processingMode > SNV_PROCESSING_SLICE) {
         return invalid(&engine->log, "Unknown processing mode\n");
     }
     if (!text) return a.processingMode == SNV_PROCESSING_SLICE ? slicePass(instance) : SNV_OK;
-    return readText(instance, text, a, sequence);
+    if (a.processingMode != SNV_PROCESSING_BLOCKING) return readText(instance, text, a, sequence);
+    if (SNVResult r = SNVRefuseSelfWait(instance, "ttsRead")) return r;
+    if (SNVResult r = readText(instance, text, a, sequence)) return r;
+    // The text went through the pipeline, but the destination got no speech
+    // (without a destination the reading serves its events alone).
+    return noVoice && speechExpected(engine) ? SNV_ERR_SPEAKER_VALUE : SNV_OK;
 }
 
 SNVResult TTSAPI ttsValidateXML(ttsHandleType handle, const void* text, uint32_t inputType, uint32_t coding) {

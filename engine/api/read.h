@@ -5,6 +5,7 @@
 #include "core/handle/handles.h"
 
 struct SNVReadElement;
+struct SNVInstanceHandle;
 
 // The text of a call as the engine's 8-bit text: from a buffer or a file
 // (input type 2), its coding and reading mode detected as ttsRead detects
@@ -18,3 +19,9 @@ SNVResult SNVDecodeCallText(SNVInstanceRecord* engine, const void* text, uint32_
 // coding.
 SNVResult SNVMakeReadElement(SNVInstanceRecord* engine, const void* text, uint32_t coding, uint32_t readingMode,
                              SNVReadElement** element);
+// Refuses (reported, SNV_ERR_REFUSED) a call that would wait for the
+// instance's reading where that reading cannot go on meanwhile: on its
+// synthesis thread, or inside its own event callback (in slice mode the
+// caller's own pass, elsewhere the delivery the wait needs). call names the
+// interface function in the message.
+SNVResult SNVRefuseSelfWait(SNVInstanceHandle* instance, const char* call);

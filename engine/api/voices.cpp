@@ -1,8 +1,14 @@
 // Voices and the lexicons attached to them.
+#include <cstring>
 #include "api/frame.h"
 #include "core/handle/voice_handles.h"
+#include "core/record/change_payloads.h"
 
 namespace {
+
+// A coding is a letter or a decoder library's coding name; what the voice
+// request cannot carry whole is refused, not cut.
+constexpr size_t kMostCodingChars = SNV_CODING_SIZE;
 
 SNVResult missing(SNVLogContext* log, const char* message) {
     SNVReport(SNV_LOG_ERROR, log, "%s", message);
@@ -18,7 +24,8 @@ SNVResult TTSAPI ttsNewVoice(ttsHandleType* out, ttsHandleType instance, const c
     if (!out) return missing(frame.log, "Requires a valid pointer to ttsHandleType\n");
     *out = nullptr;
     if (!speaker || !*speaker) return missing(frame.log, "Must specify a speaker name\n");
-    if (!coding) return missing(frame.log, "Must specify a sample coding\n");
+    if (!coding || !*coding) return missing(frame.log, "Must specify a sample coding\n");
+    if (std::strlen(coding) >= kMostCodingChars) return missing(frame.log, "The sample coding is too long\n");
     SNVInstanceRecord* engine = frame.instance->engine;
     plat::LockGuard hold(engine->drive);
     SNVVoiceType* voice = nullptr;

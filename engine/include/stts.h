@@ -4,7 +4,12 @@
  * or more instances (each a synthesis channel with its own thread) and voices,
  * then hands an instance text to read. Every function that takes a handle
  * checks its kind first; a null session handle stands for the global session,
- * made on first use. Results are 0 for success, 0xE0MMnnnn for an error and
+ * made on first use. A handle names its session, instance, voice or lexicon
+ * alone and is never given to another, so a deleted handle is refused with
+ * TTS_E_INVALID_HANDLE for good. A call holds what its handle names until it
+ * returns: a deletion on another thread waits for it (a text it waits for is
+ * stopped), and calls that begin once a deletion has begun are refused with
+ * TTS_E_INVALID_HANDLE. Results are 0 for success, 0xE0MMnnnn for an error and
  * 0xA0MMnnnn for a warning; the text of the last error of a handle is
  * ttsGetError's answer.
  *
@@ -48,6 +53,9 @@ typedef uint32_t SNVResult;
 /* The function is not available in this build of the engine; its name and
  * the reason are in the handle's error text. */
 #define TTS_E_NOT_IMPLEMENTED  0xE00600F0u
+/* A warning: the answer did not fit its buffer and was cut; what was
+ * written is terminated. */
+#define TTS_W_TEXT_CUT         0xA0060044u
 
 /* Size of the text buffers the interface fills (parameters, descriptions). */
 #define TTS_TEXT_SIZE         512
@@ -93,7 +101,7 @@ typedef struct ttsHandleRecord* ttsHandleType;
 /* Where the text argument points. */
 typedef enum ttsInputType {
     TTS_INPUT_DEFAULT = 0,
-    TTS_INPUT_BUFFER = 1, /* the text itself, NUL-terminated (two NULs in UTF-16) */
+    TTS_INPUT_BUFFER = 1, /* the text itself, ended by a NUL byte (in UTF-16 by a 16-bit NUL unit) */
     TTS_INPUT_FILE = 2    /* the name of a file, or a URL */
 } ttsInputType;
 
@@ -134,9 +142,13 @@ typedef enum ttsSkipKind {
 
 /* The sub-functions of ttsPhoneticUtils (first argument). */
 typedef enum ttsPhoneticFunction {
-    TTS_PHONETIC_PHONEME_NAME = 0,   /* (instance, IPA code): the voice's phoneme of that code */
-    TTS_PHONETIC_NEXT_CODE = 1,      /* (phoneme list, out code, out duration, in/out index) */
-    TTS_PHONETIC_IPA_TEXT = 2,       /* (instance, out UTF-16 text, phoneme names joined by "-") */
+    TTS_PHONETIC_PHONEME_NAME = 0, /* (instance, IPA code): the voice's phoneme of that code */
+    TTS_PHONETIC_NEXT_CODE = 1,    /* (phoneme list, out code, out duration, in/out index) */
+    /* (instance, out UTF-16 text, phoneme names joined by "-"): the IPA texts
+     * are appended to the text out holds; out is TTS_TEXT_SIZE bytes in all.
+     * A text that does not fit ends after the last phoneme that fits and the
+     * answer is TTS_W_TEXT_CUT. The names are not changed. */
+    TTS_PHONETIC_IPA_TEXT = 2,
     TTS_PHONETIC_IPA_CODE = 3,       /* (seven UTF-16 units): their IPA code, -1 when none */
     TTS_PHONETIC_PHONEME_COUNT = 4,  /* (instance): rows of the language's phoneme table */
     TTS_PHONETIC_BASE_SYMBOLS = 5,   /* (IPA code, out UTF-16 buffer) */
@@ -176,6 +188,9 @@ typedef struct ttsAudioBlock {
 
 /* ---- sessions ------------------------------------------------------------ */
 STTS_API SNVResult TTSAPI ttsNewSession(ttsHandleType* session, const char* source);
+/* Deletes the session's instances first, from any thread: calls other
+ * threads make on them end first (a text being read is stopped), later
+ * calls on them are refused with TTS_E_INVALID_HANDLE. */
 STTS_API SNVResult TTSAPI ttsDeleteSession(ttsHandleType session);
 
 /* ---- instances ----------------------------------------------------------- */
@@ -183,6 +198,8 @@ STTS_API SNVResult TTSAPI ttsNewInstance(ttsHandleType* instance, ttsHandleType 
 STTS_API SNVResult TTSAPI ttsDeleteInstance(ttsHandleType instance);
 
 /* ---- voices and lexicons ------------------------------------------------- */
+/* coding: a TTS_AUDIO_ letter or a coding name the voice offers, not empty
+ * and under 255 characters. */
 STTS_API SNVResult TTSAPI ttsNewVoice(ttsHandleType* voice, ttsHandleType instance, const char* speaker,
                                       uint32_t sampleRate, const char* coding);
 STTS_API SNVResult TTSAPI ttsDeleteVoice(ttsHandleType voice);
@@ -199,7 +216,14 @@ STTS_API SNVResult TTSAPI ttsRemoveLexiconEntry(ttsHandleType lexicon, const cha
 
 /* ---- reading (instance or voice handles where a handle is named so) ------- */
 /* inputType, coding, readingMode and processingMode take the values of
- * ttsInputType, ttsTextCoding, ttsReadingMode and ttsProcessingMode. */
+ * ttsInputType, ttsTextCoding, ttsReadingMode and ttsProcessingMode; other
+ * values are refused with TTS_E_INVALID_ARGUMENT. A blocking read answers
+ * the error that ended its text's reading, if one did, and 0xE0060011 when
+ * an audio destination is set but the instance has no voice to speak with
+ * (without a destination such a reading serves its events). A blocking read (and
+ * ttsPhoneticTranscription) is refused from inside the instance's own event
+ * callback, where the reading it would wait for cannot go on. In slice mode
+ * a NULL text with nothing to read does nothing. */
 STTS_API SNVResult TTSAPI ttsRead(ttsHandleType handle, const void* text, uint32_t inputType, uint32_t coding,
                                   uint32_t readingMode, uint32_t processingMode);
 STTS_API SNVResult TTSAPI ttsValidateXML(ttsHandleType instance, const void* text, uint32_t inputType, uint32_t coding);
@@ -215,10 +239,15 @@ STTS_API int32_t TTSAPI ttsDone(ttsHandleType handle);
 STTS_API SNVResult TTSAPI ttsGetPromptID(ttsHandleType instance, uint32_t* sequence, int32_t played);
 /* kind: a ttsCallbackKind. */
 STTS_API SNVResult TTSAPI ttsRegisterCallback(ttsHandleType instance, void* target, intptr_t user, int32_t kind);
+/* event: a TTSEVT_ number; others are refused. */
 STTS_API SNVResult TTSAPI ttsEnableEvent(ttsHandleType instance, int32_t event, int32_t on);
 STTS_API SNVResult TTSAPI ttsInject(ttsHandleType handle, const char* text);
 
 /* ---- audio and pipeline ---------------------------------------------------- */
+/* destination: the name of a plug-in, looked up in the session's LibraryPath
+ * (by default the engine's folder); a name with a path, "..", '%' or a URL
+ * scheme is refused. Refused while a text is read, from where that text
+ * cannot be stopped and waited for (the instance's own event callback). */
 STTS_API SNVResult TTSAPI ttsSetAudio(ttsHandleType instance, const char* destination, const char* parameters,
                                       const char* coding, intptr_t user);
 /* *ready: 1 when the audio destination takes data. */
@@ -227,6 +256,9 @@ STTS_API SNVResult TTSAPI ttsAudioFreeSpace(ttsHandleType instance, unsigned cha
  * closes; NULL for the module's default. */
 STTS_API SNVResult TTSAPI ttsSetOutput(ttsHandleType instance, const char* module,
                                        void* (*trace)(const char* text, FILE* stream), const char* streamName);
+/* The first module may not come after the last; a refused call leaves the
+ * structure as it was. A reading that starts after TOP reads the input file
+ * (none: nothing) and then ends. */
 STTS_API SNVResult TTSAPI ttsSetModularStructure(ttsHandleType instance, const char* firstModule,
                                                  const char* lastModule, const char* inputFile);
 STTS_API SNVResult TTSAPI ttsSetForeignLanguage(ttsHandleType handle, const char* language);
@@ -273,8 +305,11 @@ STTS_API int32_t TTSAPI ttsSpeakerLanguage(ttsHandleType session, const char* sp
 STTS_API int32_t TTSAPI ttsTestVoice(ttsHandleType session, const char* speaker, uint32_t sampleRate,
                                      const char* coding);
 /* *text: the language's example words, each followed by a comma; the caller
- * frees it with the runtime library's SNVFree. */
+ * frees it with SNVFree. */
 STTS_API SNVResult TTSAPI ttsGetExamples(ttsHandleType instance, char** text);
+/* Frees what the engine hands the caller to free. It lives in the runtime
+ * library libSonTTS6_UTIL.so, which stts.pc and the CMake package link. */
+void SNVFree(void* block);
 
 /* ---- phonetics -------------------------------------------------------------- */
 /* out: at most TTS_PHONETIC_TEXT_SIZE bytes are written, the terminating

@@ -8,6 +8,7 @@ int main(int argc, char** argv) {
     char version[TTS_VERSION_INFO_SIZE];
     if (ttsGetVersionInfo(version) != TTS_OK) return 1;
     std::printf("%s\n", version);
+    SNVFree(nullptr);  // linked through the package
     try {
         CttsSession session(argv[1]);
         char dataPath[TTS_TEXT_SIZE] = "";

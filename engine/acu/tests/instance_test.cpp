@@ -171,7 +171,7 @@ TEST_F(AcuInstanceTest, AStopInMidTextGivesOneEndOfSpeech) {
 }
 
 TEST_F(AcuInstanceTest, TheAudioRequestIsComparedWithWhatAcuSpeaksTo) {
-    reinterpret_cast<SNVInstanceHandle*>(instance)->engine->shared.sig.sampleRate = 16000;  // as a voice sets it
+    SNVAsInstance(instance)->engine->shared.sig.sampleRate = 16000;  // as a voice sets it
     unsigned char ready = 0;
     ASSERT_EQ(ttsAudioFreeSpace(instance, &ready), TTS_OK);
     EXPECT_EQ(ready, 1);

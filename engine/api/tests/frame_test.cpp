@@ -345,9 +345,11 @@ TEST(GetErrorTest, HandlesOfNoKindAreNamedAsSuch) {
     // Freed: its memory still holds the magic word, but it left the live set.
     SNVVoiceType freedVoice = records.voice;
     uint32_t notAHandle = 0x12345678;
-    for (void* h : {static_cast<void*>(&records.staleInstance), static_cast<void*>(&orphan),
-                    static_cast<void*>(&freedVoice), static_cast<void*>(&notAHandle)}) {
-        EXPECT_STREQ(ttsGetError(SNVToHandle(h)), "Invalid handle as ttsGetError argument\n");
+    // What was never handed out has no handle: its address stands in for one.
+    for (ttsHandleType h :
+         {SNVToHandle(&records.staleInstance), SNVToHandle(&orphan), reinterpret_cast<ttsHandleType>(&freedVoice),
+          reinterpret_cast<ttsHandleType>(&notAHandle)}) {
+        EXPECT_STREQ(ttsGetError(h), "Invalid handle as ttsGetError argument\n");
     }
 }
 

@@ -136,7 +136,7 @@ struct InstanceTest : testing::Test {
         }
     }
 
-    SNVInstanceHandle* handle() { return reinterpret_cast<SNVInstanceHandle*>(instance); }
+    SNVInstanceHandle* handle() { return SNVAsInstance(instance); }
     SNVResult read(const char* text, uint32_t mode = kNonBlocking) {
         return ttsRead(instance, text, kBuffer, kAnsi, kMultiLine, mode);
     }
@@ -355,9 +355,9 @@ TEST_F(InstanceTest, TheHundredAndFirstWaitingTextIsRefused) {
     EXPECT_EQ(listener.count(TTSEVT_DATA), 1 + static_cast<int>(SNV_INPUT_TEXTS));
 }
 
-// A text whose start request found the request queue full waits in the
-// input FIFO until the instance goes; the deletion then also has to wait
-// for room for its own request.
+// A text whose start request finds the request queue full is refused whole,
+// so that nothing waits in the input FIFO for a request that never comes;
+// the deletion then has to wait for room for its own request.
 TEST_F(InstanceTest, DeletionFreesTextsThatNeverStarted) {
     Gate gate;
     holdAt({{"first", &gate}});
@@ -365,7 +365,7 @@ TEST_F(InstanceTest, DeletionFreesTextsThatNeverStarted) {
     ASSERT_TRUE(gate.arrived.wait());
     ASSERT_EQ(ttsStop(instance), TTS_OK);
     for (size_t i = 1; i < SNV_REQUEST_FIFO_CODES; ++i) ASSERT_EQ(read("more"), TTS_OK) << i;
-    EXPECT_EQ(read("never started"), SNV_ERR_REFUSED);
+    EXPECT_EQ(read("never started"), SNV_ERR_TEXT_OVERFLOW);
     std::thread opener([&] {
         std::this_thread::sleep_for(100ms);
         gate.opened.set();

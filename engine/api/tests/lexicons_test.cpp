@@ -60,8 +60,8 @@ struct LexiconHandleTest : testing::Test {
         }
     }
 
-    SNVInstanceRecord* engine() { return reinterpret_cast<SNVInstanceHandle*>(instance)->engine; }
-    SNVList* voiceLexicons() { return reinterpret_cast<SNVVoiceType*>(voice)->lexicons; }
+    SNVInstanceRecord* engine() { return SNVAsInstance(instance)->engine; }
+    SNVList* voiceLexicons() { return SNVAsVoice(voice)->lexicons; }
     int32_t lexiconCount() { return voiceLexicons()->count; }
     ttsHandleType attach(const std::string& name) {
         ttsHandleType lexicon = nullptr;
@@ -74,7 +74,7 @@ struct LexiconHandleTest : testing::Test {
         return out;
     }
     size_t expressionCount(ttsHandleType lexicon) {
-        const TopRegexLexiconType* regex = reinterpret_cast<SNVLexiconHandle*>(lexicon)->entry->regex;
+        const TopRegexLexiconType* regex = SNVAsLexicon(lexicon)->entry->regex;
         return regex ? regex->entries.size() : 0;
     }
     // A call on a handle that must be refused as no longer valid.

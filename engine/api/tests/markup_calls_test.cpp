@@ -27,7 +27,7 @@ struct MarkupCallsTest : testing::Test {
         ASSERT_EQ(ttsNewInstance(&instance, SNVToHandle(pipeline.sessionHandle), nullptr), TTS_OK);
     }
     void TearDown() override { EXPECT_EQ(ttsDeleteInstance(instance), TTS_OK); }
-    SNVInstanceRecord* engine() { return reinterpret_cast<SNVInstanceHandle*>(instance)->engine; }
+    SNVInstanceRecord* engine() { return SNVAsInstance(instance)->engine; }
 };
 
 TEST_F(MarkupCallsTest, ValidationAnswersWhatTheMarkupReaderSays) {

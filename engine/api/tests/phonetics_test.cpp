@@ -42,7 +42,7 @@ struct PhoneticsTest : testing::Test {
     }
     void TearDown() override { EXPECT_EQ(ttsDeleteInstance(instance), TTS_OK); }
     void openVoice() { ASSERT_EQ(ttsNewVoice(&voice, instance, "Lucia", 16000, "l"), TTS_OK) << ttsGetError(instance); }
-    const TabellaFonemi* table() { return reinterpret_cast<SNVInstanceHandle*>(instance)->engine->shared.fon.phonemes; }
+    const TabellaFonemi* table() { return SNVAsInstance(instance)->engine->shared.fon.phonemes; }
     std::string transcription(const char* text, SNVResult expected = TTS_OK) {
         static char out[TTS_PHONETIC_TEXT_SIZE];
         out[0] = 0;
@@ -235,7 +235,7 @@ TEST_F(TranscriptionTest, TheInstanceReadsAsBeforeAfterwards) {
     ASSERT_EQ(transcribe("hola"), TTS_OK);
     EXPECT_STREQ(out, "`o l a") << "nothing left over from the text before";
     EXPECT_EQ(duration, single);
-    SNVInstanceRecord* engine = reinterpret_cast<SNVInstanceHandle*>(voice->GetInstance()->GetHandle())->engine;
+    SNVInstanceRecord* engine = SNVAsInstance(voice->GetInstance()->GetHandle())->engine;
     EXPECT_EQ(engine->modules.first, uint32_t{SNV_TOP});
     EXPECT_EQ(engine->modules.last, uint32_t{SNV_ACU});
     EXPECT_EQ(engine->readList->count, 0);

@@ -61,7 +61,7 @@ struct VoiceHandlesTest : testing::Test {
         EXPECT_EQ(pipeline.session->preloadedCount, 0) << "every shared voice released with its last handle";
     }
 
-    SNVInstanceRecord* engine() { return reinterpret_cast<SNVInstanceHandle*>(instance)->engine; }
+    SNVInstanceRecord* engine() { return SNVAsInstance(instance)->engine; }
     ttsHandleType newVoice(const char* speaker) {
         ttsHandleType voice = nullptr;
         EXPECT_EQ(ttsNewVoice(&voice, instance, speaker, 16000, "l"), TTS_OK) << ttsGetError(instance);
@@ -182,7 +182,7 @@ TEST_F(VoiceHandlesTest, AVoiceTagLoadsNothingWhenImplicitLoadingIsDisabled) {
 
 TEST_F(VoiceHandlesTest, ProsodySetThroughAVoiceIsKeptInIt) {
     ttsHandleType handle = newVoice("Lucia");
-    const SNVVoiceType* voice = reinterpret_cast<SNVVoiceType*>(handle);
+    const SNVVoiceType* voice = SNVAsVoice(handle);
     EXPECT_EQ(voice->pitch.value, 50) << "the instance's at creation";
     EXPECT_EQ(voice->pitch.scale.maximum, 100u);
 

@@ -1,7 +1,7 @@
 // The records behind the C interface's handles. Each begins with its magic
-// word, which names its kind. A record is read only while it is in the set of
-// live handles, which it joins when handed out and leaves before it is freed,
-// so a stale handle is refused without its memory being touched. These are
+// word, which names its kind. A handle is not the record's address but a
+// number the set of live handles keeps for it, so a stale handle is refused
+// without any memory being touched. These are
 // the heads every interface call reads; sessions, instances, voices and
 // lexicons keep the rest of their state after them.
 #pragma once
@@ -52,10 +52,15 @@ struct SNVLexiconHandle {
     SNVLexiconEntryType* entry;  // an item of the voice's lexicon list
 };
 
-// The set of live handles; safe from any thread.
-void SNVHandleBorn(const void* handle);
-void SNVHandleGone(const void* handle);
-bool SNVHandleLive(const void* handle);
+// The set of live handles; safe from any thread. A record joins it when it
+// is handed out and gets a handle: a number that names that record alone and
+// is never given again, so a stale handle is refused even once the record's
+// memory serves another record. The record leaves the set before it is freed.
+ttsHandleType SNVHandleBorn(const void* record);
+void SNVHandleGone(const void* record);
+bool SNVHandleLive(const void* record);
+// The handle of a live record; null for null and for a record not live.
+ttsHandleType SNVToHandle(const void* record);
 
 // Keeps a record in the set of live handles for its own lifetime (records
 // that are not allocated by the interface: tests, fixtures).
@@ -70,36 +75,66 @@ private:
     const void* handle_;
 };
 
-// The magic word of any handle; 0 for null and for a handle not live.
-inline uint32_t SNVHandleMagic(const void* handle) {
-    uint32_t magic = 0;
-    if (handle && SNVHandleLive(handle)) std::memcpy(&magic, handle, sizeof magic);
-    return magic;
+// Holding a record keeps it whole for the length of an interface call: its
+// deletion waits until no other thread holds it. SNVHoldHandle finds the
+// record a handle names and holds it in one step (null when the handle is
+// stale or the record's deletion has begun); SNVHoldRecord holds a record
+// reached through one already held (false as above).
+void* SNVHoldHandle(ttsHandleType handle);
+bool SNVHoldRecord(const void* record);
+void SNVReleaseRecord(const void* record);
+// Begins a record's deletion: no new hold is granted, then the caller waits,
+// serving the window messages other threads send it, until no other thread
+// holds the record. nudge, when given, is called now and then meanwhile, to
+// end what keeps a holder waiting (a text being read). Holds of the calling
+// thread do not count: they are its own call's, further up its stack. False
+// (nothing done) when the record is not live or another thread's deletion of
+// it has begun: the caller must leave the record alone.
+bool SNVRetireRecord(const void* record, void (*nudge)(const void* record) = nullptr);
+// Waits, serving window messages, until the record a handle names has left
+// the set (another thread's deletion of it is over).
+void SNVAwaitHandleGone(ttsHandleType handle);
+// Takes back SNVRetireRecord when the deletion was refused after all.
+void SNVReviveRecord(const void* record);
+
+// The magic word of the record a handle names; 0 for null and for a handle
+// not live.
+uint32_t SNVHandleMagic(ttsHandleType handle);
+// The record a handle names, when live; null otherwise.
+void* SNVHandleRecord(ttsHandleType handle);
+
+// Whether a record (not a handle) is live and of its kind.
+inline bool SNVLiveRecord(const void* record, uint32_t magic) {
+    uint32_t word = 0;
+    if (record && SNVHandleLive(record)) std::memcpy(&word, record, sizeof word);
+    return word == magic;
 }
 
 // The record behind a handle when it is of that kind, else null. A voice
 // counts only while its instance is valid, a lexicon only while its voice is.
-inline SNVSessionHandle* SNVAsSession(const void* handle) {
-    auto* s = static_cast<SNVSessionHandle*>(const_cast<void*>(handle));
-    return SNVHandleMagic(s) == SNV_SESSION_MAGIC && s->record ? s : nullptr;
+inline SNVSessionHandle* SNVAsSession(ttsHandleType handle) {
+    auto* s = static_cast<SNVSessionHandle*>(SNVHandleRecord(handle));
+    return SNVLiveRecord(s, SNV_SESSION_MAGIC) && s->record ? s : nullptr;
 }
 
-inline SNVInstanceHandle* SNVAsInstance(const void* handle) {
-    auto* i = static_cast<SNVInstanceHandle*>(const_cast<void*>(handle));
-    return SNVHandleMagic(i) == SNV_INSTANCE_MAGIC && i->engine ? i : nullptr;
+inline SNVInstanceHandle* SNVAsInstance(ttsHandleType handle) {
+    auto* i = static_cast<SNVInstanceHandle*>(SNVHandleRecord(handle));
+    return SNVLiveRecord(i, SNV_INSTANCE_MAGIC) && i->engine ? i : nullptr;
 }
 
-inline SNVVoiceType* SNVAsVoice(const void* handle) {
-    auto* v = static_cast<SNVVoiceType*>(const_cast<void*>(handle));
-    return SNVHandleMagic(v) == SNV_VOICE_MAGIC && SNVAsInstance(v->instance) ? v : nullptr;
+inline bool SNVValidVoice(const SNVVoiceType* v) {
+    return SNVLiveRecord(v, SNV_VOICE_MAGIC) && SNVLiveRecord(v->instance, SNV_INSTANCE_MAGIC) && v->instance->engine;
 }
 
-inline SNVLexiconHandle* SNVAsLexicon(const void* handle) {
-    auto* l = static_cast<SNVLexiconHandle*>(const_cast<void*>(handle));
-    return SNVHandleMagic(l) == SNV_LEXICON_MAGIC && SNVAsVoice(l->voice) ? l : nullptr;
+inline SNVVoiceType* SNVAsVoice(ttsHandleType handle) {
+    auto* v = static_cast<SNVVoiceType*>(SNVHandleRecord(handle));
+    return SNVValidVoice(v) ? v : nullptr;
 }
 
-inline ttsHandleType SNVToHandle(void* record) { return static_cast<ttsHandleType>(record); }
+inline SNVLexiconHandle* SNVAsLexicon(ttsHandleType handle) {
+    auto* l = static_cast<SNVLexiconHandle*>(SNVHandleRecord(handle));
+    return SNVLiveRecord(l, SNV_LEXICON_MAGIC) && SNVValidVoice(l->voice) ? l : nullptr;
+}
 
 // A session record with its log context and session lock and nothing read
 // or made, behind a valid handle, for code that fills in only what it needs;

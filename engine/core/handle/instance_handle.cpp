@@ -99,6 +99,13 @@ void stopReading(SNVInstanceHandle* instance) {
     }
 }
 
+// What keeps a call on another thread waiting while the instance is being
+// deleted: the text it reads.
+void stopForDeletion(const void* record) {
+    auto* instance = static_cast<SNVInstanceHandle*>(const_cast<void*>(record));
+    if (SNVBusy(instance).load()) SNVStopInstance(instance);
+}
+
 // Asks the thread to end and waits for it.
 SNVResult endThread(SNVInstanceHandle* instance) {
     if (!instance->thread) return SNV_OK;
@@ -188,6 +195,12 @@ SNVResult SNVDeleteInstanceHandle(SNVInstanceHandle* instance) {
                   "ttsDeleteInstance: an instance cannot be deleted from inside its own event callback\n");
         return TTS_E_WRONG_THREAD;
     }
+    // Calls on other threads end before anything is taken apart; a text
+    // one of them waits for is stopped.
+    if (!SNVRetireRecord(instance, stopForDeletion)) {
+        SNVReport(SNV_LOG_ERROR, &engine->log, "ttsDeleteInstance: the instance is being deleted by another thread\n");
+        return TTS_E_INVALID_HANDLE;
+    }
     {
         snv::Hold hold(instance->callbackLock);
         instance->userFunction = nullptr;
@@ -198,7 +211,10 @@ SNVResult SNVDeleteInstanceHandle(SNVInstanceHandle* instance) {
     // the stop and the end asked of it below. It gets its answer now.
     if (instance->thread) plat::replyMessage(instance->thread->id(), 0);
     stopReading(instance);
-    if (SNVResult r = endThread(instance)) return r;
+    if (SNVResult r = endThread(instance)) {
+        SNVReviveRecord(instance);
+        return r;
+    }
     const SNVResult result = checkStopped(instance);
     SNVCloseAudio(engine);
 

@@ -24,9 +24,35 @@ bool instancesOf(SNVList* list, std::vector<SNVInstanceHandle*>* instances) {
     return copied;
 }
 
-// Deletes every instance of the session, each from any thread; one that
-// fails does not keep the others. Only a refused deletion leaves its
-// instance whole, and in the list.
+// Deletes one instance of the session from any thread. The instance is
+// held (by its handle, never by reading it) before it is touched: another
+// thread may be deleting it, and is then waited for.
+SNVResult deleteInstance(SNVSessionRecord* record, SNVInstanceHandle* instance) {
+    const ttsHandleType handle = SNVToHandle(instance);
+    if (!handle) return SNV_OK;
+    if (SNVHoldHandle(handle) != instance) {
+        SNVAwaitHandleGone(handle);
+        return SNV_OK;
+    }
+    // Written only when it changes: another thread may be reading it in a call.
+    uint8_t& anyThread = instance->engine->params.ignoreThreadBoundaryCrossing;
+    if (!anyThread) anyThread = 1;
+    const SNVResult r = SNVDeleteInstanceHandle(instance);
+    if (!SNVHandleRecord(handle)) {
+        SNVListRemove(record->instances, instance);
+        return r;
+    }
+    // Refused, and whole; or another thread's deletion of it began first.
+    SNVReleaseRecord(instance);
+    if (r != TTS_E_INVALID_HANDLE) return r;
+    SNVAwaitHandleGone(handle);
+    return SNV_OK;
+}
+
+// Deletes every instance of the session; one that fails does not keep the
+// others. Calls that other threads make on an instance end first, a text
+// being read is stopped. Only a refused deletion leaves its instance whole,
+// and in the list.
 SNVResult deleteInstances(SNVSessionRecord* record) {
     std::vector<SNVInstanceHandle*> instances;
     if (!instancesOf(record->instances, &instances)) {
@@ -35,9 +61,7 @@ SNVResult deleteInstances(SNVSessionRecord* record) {
     }
     SNVResult first = SNV_OK;
     for (SNVInstanceHandle* instance : instances) {
-        instance->engine->params.ignoreThreadBoundaryCrossing = 1;
-        const SNVResult r = SNVDeleteInstanceHandle(instance);
-        if (r != TTS_E_WRONG_THREAD) SNVListRemove(record->instances, instance);
+        const SNVResult r = deleteInstance(record, instance);
         if (!first) first = r;
     }
     return first;
@@ -69,12 +93,17 @@ SNVResult SNVNewSession(SNVSessionHandle** out, const char* source, bool global)
 SNVResult SNVDeleteSession(SNVSessionHandle* session, bool global, bool* kept) {
     SNVSessionRecord* record = session->record;
     if (global) SNVReport(SNV_LOG_TRACE, &record->log, "* SYSTEM: Destroying global session\n");
+    if (!SNVRetireRecord(session)) {
+        SNVReport(SNV_LOG_ERROR, &record->log, "ttsDeleteSession: the session is being deleted by another thread\n");
+        return TTS_E_INVALID_HANDLE;
+    }
     session->magic = 0;
     const SNVResult deleted = deleteInstances(record);
     const bool stays = !SNVListIsEmpty(record->instances);
     if (kept) *kept = stays;
     if (stays) {
         session->magic = SNV_SESSION_MAGIC;
+        SNVReviveRecord(session);
         return deleted;
     }
     const SNVResult closed = SNVCloseGlob(record);

@@ -131,8 +131,10 @@ SNVResult SNVNewVoice(SNVInstanceRecord* engine, SNVVoiceType** out, const char*
 }
 
 SNVResult SNVDeleteVoice(SNVInstanceRecord* engine, SNVVoiceType* voice) {
+    // Calls on other threads that use the voice end first; they may need
+    // the drive lock to end.
+    if (!SNVRetireRecord(voice)) return SNV_OK;  // another thread deletes it
     plat::LockGuard hold(engine->drive);
-    if (!SNVHandleLive(voice)) return SNV_OK;  // another thread deleted it meanwhile
     const bool inForce = SNVStrCmpNoCase(engine->shared.sig.voice, SNVVoiceSpeaker(voice).c_str()) == 0;
     forget(engine, voice);
     if (inForce) {

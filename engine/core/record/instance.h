@@ -137,6 +137,7 @@ struct SNVInstanceHandle {
     uint32_t textCounter = 0;                   // sequence number of the last text handed in
     std::atomic<uint32_t> endings{0};           // end-of-speech events dispatched so far
     std::atomic<uint32_t> endingsDelivered{0};  // of those, the ones whose delivery is over
+    std::atomic<uint32_t> readFailure{0};       // the first error of a pass since a blocking read queued its text
     uint8_t eventSwitches[SNV_EVENT_SWITCHES]{};
 };
 

@@ -37,28 +37,47 @@ void SNVCloseModularStructure(SNVModularStructure* modules) {
     closeInput(modules);
 }
 
+namespace {
+
+// The input file of a first module other than TOP, opened before anything
+// changes; null with no name (or TOP first) and on failure (reported).
+SNVResult openInput(SNVInstanceRecord* record, uint32_t first, const char* name, FILE** file) {
+    *file = nullptr;
+    if (!name || first == SNV_TOP) return SNV_OK;
+    if (SNVStrCmpNoCase(name, "stdin") == 0) {
+        *file = stdin;
+        return SNV_OK;
+    }
+    *file = SNVFileOpen(name, first == SNV_ACU ? "rb" : "r");
+    if (*file) return SNV_OK;
+    SNVReport(SNV_LOG_ERROR, &record->log, "Unable to open input file \"%s\"\n", name);
+    return SNV_ERR_OPEN_SOURCE;
+}
+
+}  // namespace
+
+// Everything is checked, and the input file opened, before the structure
+// changes: a refused call leaves it as it was.
 SNVResult SNVSetModularStructure(SNVInstanceRecord* record, const char* first, const char* last,
                                  const char* inputFile) {
     const uint32_t from = knownModule(record, first);
     if (from == SNV_NO_MODULE) return SNV_ERR_UNKNOWN_MODULE;
     const uint32_t to = knownModule(record, last);
     if (to == SNV_NO_MODULE) return SNV_ERR_UNKNOWN_MODULE;
+    if (from > to) {
+        SNVReport(SNV_LOG_ERROR, &record->log, "The first module %s comes after the last module %s\n",
+                  SNVModuleName(from), SNVModuleName(to));
+        return SNV_ERR_ARGUMENT;
+    }
+    FILE* input = nullptr;
+    if (SNVResult r = openInput(record, from, inputFile, &input)) return r;
     plat::LockGuard hold(record->drive);
     SNVModularStructure& modules = record->modules;
     modules.first = from;
     modules.last = to;
     modules.input = record->stages[from]->reader;
     closeInput(&modules);
-    if (!inputFile || from == SNV_TOP) return SNV_OK;
-    if (SNVStrCmpNoCase(inputFile, "stdin") == 0) {
-        modules.inputFile = stdin;
-        return SNV_OK;
-    }
-    modules.inputFile = SNVFileOpen(inputFile, from == SNV_ACU ? "rb" : "r");
-    if (!modules.inputFile) {
-        SNVReport(SNV_LOG_ERROR, &record->log, "Unable to open input file \"%s\"\n", inputFile);
-        return SNV_ERR_OPEN_SOURCE;
-    }
+    modules.inputFile = input;
     return SNV_OK;
 }
 

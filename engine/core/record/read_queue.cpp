@@ -27,15 +27,19 @@ SNVReadElement* ReadQueue::first() const {
 
 SNVResult ReadQueue::put(SNVReadElement* element, SNVRequest* request, std::atomic<uint8_t>& busy) {
     Hold hold(input_->lock);
-    if (SNVPutFifo(&element, input_, 1) != sizeof element) {
+    // Nothing is queued unless both the text and its REQ_START find room: a
+    // text without its request would wait in the FIFO for ever. The thread
+    // takes the text under this lock, so the request may go first.
+    const bool room = input_->capacity - input_->stored >= sizeof element;
+    if (!room || SNVRequestAdd(request, REQ_START) != SNV_OK) {
         SNVReport(SNV_LOG_ERROR, &engine_->log, "Text buffer overflow\n");
         SNVFreeReadElement(element);
         return SNV_ERR_TEXT_OVERFLOW;
     }
+    SNVPutFifo(&element, input_, 1);
+    ++startsWaiting_;
     busy.store(1);
-    const SNVResult r = SNVRequestAdd(request, REQ_START);
-    if (!r) ++startsWaiting_;
-    return r;
+    return SNV_OK;
 }
 
 bool ReadQueue::startQueued() {

@@ -54,8 +54,8 @@ public:
     void close();
 
     // Queues a text with its REQ_START and marks the instance busy, at once.
-    // A full FIFO refuses the text with SNV_ERR_TEXT_OVERFLOW and frees it; a
-    // text whose request is refused stays in the FIFO, freed with it.
+    // A full FIFO, or a request queue with no room for the REQ_START, refuses
+    // the text with SNV_ERR_TEXT_OVERFLOW and frees it; nothing is queued then.
     SNVResult put(SNVReadElement* element, SNVRequest* request, std::atomic<uint8_t>& busy);
     // REQ_START: moves the oldest queued text to the read list. True when a
     // text is then in hand to read.

@@ -2,6 +2,7 @@
 #include "core/record/scheduler.h"
 #include "core/record/change_messages.h"
 #include "core/record/switches.h"
+#include "core/stage/read_element.h"
 #include "snv/portable.h"
 
 namespace {
@@ -50,6 +51,11 @@ bool readInput(SNVInstanceRecord* record, uint32_t row, SNVResult* result) {
         *result = modules.input(modules.inputFile, input, record->channels[row], &end);
     }
     if (end) {
+        // The text that started this reading is read: with nothing taking it
+        // (TOP is not in the pipeline) it would start the reading again at
+        // its end of speech, for ever.
+        void* inHand = nullptr;
+        if (SNVListFirst(record->readList, &inHand, nullptr)) static_cast<SNVReadElement*>(inHand)->taken = 1;
         record->state = SNV_STATE_IDLE;
         if (modules.inputFile && modules.inputFile != stdin) SNVFileRewind(modules.inputFile);
         return true;

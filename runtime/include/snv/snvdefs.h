@@ -113,6 +113,7 @@ typedef uint32_t SNVResult;
 #define SNV_ERR_NOT_IMPLEMENTED       0xE00600F0u /* a function this build of the engine does not offer */
 #define SNV_WARN_LOCK                 0xA0060007u /* a stage could not take a lock while a change message was applied */
 #define SNV_WARN_NOT_IDLE             0xA0060043u /* a language request while the pipeline is busy */
+#define SNV_WARN_TEXT_CUT             0xA0060044u /* an answer longer than its buffer was cut to fit */
 #define SNV_WARN_MARKUP_SYNTAX        0xA0060036u /* a markup text is not well formed */
 #define SNV_WARN_MARKUP_CONTENT       0xA0060037u /* a markup text holds an element or value the reader refuses */
 
