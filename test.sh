@@ -18,8 +18,8 @@ done
 # FIFOs, requests and message queue; instances, their synthesis thread, change
 # messages and events; the wave-out devices and the sound board; ACU's
 # destinations and the Notifier that times real-time playing; many readers
-# on one session at once.
-threaded='^(Thread|CriticalSection|RecursiveLock|Event|Events/EventTable|Window|Fifo|Request|CodaMessaggi|InstanceTest|ModuleEventsTest|ChangeMessagesTest|DeleteSessionTest|GlobalSessionTest|PreloadedVoicesTest|VoiceHandlesTest|NullWaveOutTest|AlsaWaveOutTest|AudioBoardTest|AcuInstanceTest|AcuDestinationTest|AcuRealTimeTest|AcuBoardTest|StressTest|BuiltVoiceTest)\.'
+# on one session at once; the session's catalogue and log shared by threads.
+threaded='^(Thread|CriticalSection|RecursiveLock|Event|Events/EventTable|Window|Fifo|Request|CodaMessaggi|InstanceTest|ModuleEventsTest|ChangeMessagesTest|DeleteSessionTest|GlobalSessionTest|PreloadedVoicesTest|VoiceHandlesTest|NullWaveOutTest|AlsaWaveOutTest|AudioBoardTest|AcuInstanceTest|AcuDestinationTest|AcuRealTimeTest|AcuBoardTest|AcuLifetimeTest|StressTest|BuiltVoiceTest|CatalogueThreadsTest|LogThreadsTest|SigSetupTest)\.'
 echo "=== tsan"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan

@@ -31,7 +31,8 @@ SNVResult TTSAPI ttsNewLexicon(ttsHandleType* out, ttsHandleType voice, const ch
 SNVResult TTSAPI ttsDeleteLexicon(ttsHandleType lexicon) {
     SNVApiFrame frame;
     if (SNVResult r = enterLexicon("ttsDeleteLexicon", lexicon, &frame)) return r;
-    plat::LockGuard hold(frame.instance->engine->drive);
+    const SNVDriveHold hold(frame.instance->engine);
+    if (SNVResult r = hold.refusal()) return r;
     // Another thread may have detached it since the frame was made.
     if (SNVAsLexicon(lexicon)) SNVDetachLexicon(frame.lexicon);
     return TTS_OK;

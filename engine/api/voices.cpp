@@ -20,7 +20,8 @@ SNVResult TTSAPI ttsNewVoice(ttsHandleType* out, ttsHandleType instance, const c
     if (!speaker || !*speaker) return missing(frame.log, "Must specify a speaker name\n");
     if (!coding) return missing(frame.log, "Must specify a sample coding\n");
     SNVInstanceRecord* engine = frame.instance->engine;
-    plat::LockGuard hold(engine->drive);
+    const SNVDriveHold hold(engine);
+    if (SNVResult r = hold.refusal()) return r;
     SNVVoiceType* voice = nullptr;
     if (SNVResult r = SNVNewVoice(engine, &voice, speaker, sampleRate, coding)) return r;
     voice->instance = frame.instance;

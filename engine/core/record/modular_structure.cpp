@@ -43,7 +43,8 @@ SNVResult SNVSetModularStructure(SNVInstanceRecord* record, const char* first, c
     if (from == SNV_NO_MODULE) return SNV_ERR_UNKNOWN_MODULE;
     const uint32_t to = knownModule(record, last);
     if (to == SNV_NO_MODULE) return SNV_ERR_UNKNOWN_MODULE;
-    plat::LockGuard hold(record->drive);
+    const SNVDriveHold hold(record);
+    if (SNVResult r = hold.refusal()) return r;
     SNVModularStructure& modules = record->modules;
     modules.first = from;
     modules.last = to;
@@ -66,7 +67,8 @@ SNVResult SNVSetOutputTap(SNVInstanceRecord* record, const char* module, SNVTrac
                           const char* streamName) {
     const uint32_t m = knownModule(record, module);
     if (m == SNV_NO_MODULE) return SNV_ERR_UNKNOWN_MODULE;
-    plat::LockGuard hold(record->drive);
+    const SNVDriveHold hold(record);
+    if (SNVResult r = hold.refusal()) return r;
     SNVOutputTap& tap = record->modules.taps[m];
     closeTap(&tap);
     if (!streamName) return SNV_OK;
