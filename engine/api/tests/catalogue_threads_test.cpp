@@ -21,8 +21,8 @@ struct CatalogueThreadsTest : testing::Test {
     ttsHandleType session = nullptr;
 
     void SetUp() override {
-        const std::string source = dir.write(
-            "voices.ses", std::string("DataPath = ") + API_TEST_VOICES + "\nLibraryPath = " + testsupport::libDir() + "\n");
+        const std::string source = dir.write("voices.ses", std::string("DataPath = ") + API_TEST_VOICES +
+                                                               "\nLibraryPath = " + testsupport::libDir() + "\n");
         ASSERT_EQ(ttsNewSession(&session, source.c_str()), TTS_OK);
     }
     void TearDown() override {

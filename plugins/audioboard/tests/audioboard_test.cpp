@@ -15,6 +15,7 @@
 #include "plat/dynlib.h"
 #include "plat/thread.h"
 #include "plat/waveout.h"
+#include "plat/window.h"
 #include "snv/library.h"
 #include "testsupport/process.h"
 #include "testsupport/tempdir.h"
@@ -345,7 +346,8 @@ TEST_F(AudioBoardTest, AProgramEndsWhileABoardPlays) {
         if (open_(&board, nullptr, kRate, "l", &realTime) != 0) return false;
         const std::vector<uint8_t> bytes = samples(kRingBytes / 2);
         if (putData_(board, bytes.data(), static_cast<uint32_t>(bytes.size()), nullptr) != 0) return false;
-        std::exit(0);  // static destructors run, as at the end of main
+        plat::pumpMessages();  // the thread has a message queue, as a reader with a window has
+        std::exit(0);          // static destructors run, as at the end of main
     });
     EXPECT_EQ(code, 0);
 }
