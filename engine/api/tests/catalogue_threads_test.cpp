@@ -50,7 +50,11 @@ TEST_F(CatalogueThreadsTest, EveryThreadGetsTheWholeAnswer) {
                     // One asker rescans now and then: the others still get
                     // the whole catalogue.
                     const int32_t rescan = t == 0 && n % 10 == 0 ? 1 : 0;
-                    wrong += speakers(rescan) != expected;
+                    const std::string answer = speakers(rescan);
+                    if (answer != expected) {
+                        ++wrong;
+                        ADD_FAILURE() << "asked with rescan " << rescan << ": " << answer;
+                    }
                 }
             });
         }
@@ -64,7 +68,10 @@ TEST_F(CatalogueThreadsTest, EveryThreadGetsTheWholeAnswer) {
             ttsSetInstanceParam(instance, "IgnoreThreadBoundaryCrossing", "yes");
             for (int n = 0; n < 20; ++n) {
                 ttsHandleType voice = nullptr;
-                wrong += ttsNewVoice(&voice, instance, "fixvox", n % 2 ? 8000 : 16000, n % 2 ? "u" : "l") != TTS_OK;
+                if (ttsNewVoice(&voice, instance, "fixvox", n % 2 ? 8000 : 16000, n % 2 ? "u" : "l") != TTS_OK) {
+                    ++wrong;
+                    ADD_FAILURE() << "voice " << n << ": " << ttsGetError(instance);
+                }
                 if (voice) ttsDeleteVoice(voice);
             }
             ttsDeleteInstance(instance);

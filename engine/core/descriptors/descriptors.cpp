@@ -28,7 +28,10 @@ char* copyValue(std::string_view value) {
     return copy;
 }
 
+// A value that does not change is left alone: a rescan reads every record
+// again while instances may be reading it, and a value they hold stays valid.
 SNVResult replaceValue(SNVParamPair* pair, std::string_view value) {
+    if (pair->value && value == pair->value) return SNV_OK;
     char* copy = copyValue(value);
     if (!copy) return SNV_ERR_NO_MEMORY;
     SNVFree(pair->value);
