@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 #include "core/descriptors/descriptors.h"
 
 namespace {
@@ -120,14 +121,16 @@ SNVResult AcuFollowVoice(AcuChannelType* ch, const SNVVoiceSwitch* voice) {
     const char letter = codingLetter(voice->coding ? voice->coding[0] : 0);
     const char coding = letter == 'l' || letter == 'a' || letter == 'u' ? letter : ch->coding;
     if (voice->sampleRate == ch->sampleRate && coding == ch->coding) return SNV_OK;
+    // Copies: AcuSetAudio notes the audio it binds in those very fields.
     const AcuChannelShared* audio = ch->shared ? &ch->shared->acu : nullptr;
-    return AcuSetAudio(ch, audio ? audio->destination : "", audio ? audio->parameters : "", voice->sampleRate, coding,
-                       0);
+    const std::string destination = audio ? audio->destination : "";
+    const std::string parameters = audio ? audio->parameters : "";
+    return AcuSetAudio(ch, destination.c_str(), parameters.c_str(), voice->sampleRate, coding, 0);
 }
 
 SNVResult AcuResetChan(AcuChannelType* ch) {
     ch->ready = true;
-    if (ch->notifier && !ch->notifier->stop(kNotifierStopWaitMs)) {
+    if (ch->notifier && !ch->notifier->stop(kNotifierStopWaitMs, AcuGeneration(ch))) {
         SNVReport(SNV_LOG_RESERVED, ch->log, "AcuResetChan: time-out waiting for the Notifier\n");
     }
     ch->audioStarted = false;

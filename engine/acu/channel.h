@@ -61,6 +61,11 @@ struct AcuChannelType {
 };
 
 inline bool AcuHasDestination(const AcuChannelType* ch) { return ch->destination.putData != nullptr; }
+// The utterance in progress, which an end of speech the Notifier raises
+// later names (0 in a channel outside an instance).
+inline uint32_t AcuGeneration(const AcuChannelType* ch) {
+    return ch->shared ? AcuSharedGeneration(ch->shared->acu) : 0;
+}
 
 // Session set-up: the cache of item lists.
 SNVResult AcuIniGlob(void** moduleData);

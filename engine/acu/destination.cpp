@@ -87,16 +87,22 @@ SNVResult startNotifier(AcuChannelType* ch) {
     return SNV_OK;
 }
 
-// The Notifier ends at once unless it is inside an event callback, which may
-// be waiting for the thread releasing it (a rebinding holds the record), or
-// be that thread: it then goes on alone and is joined at the latest when the
-// channel closes.
+// A Notifier whose utterance still plays (the pipeline is idle once the
+// last block went out, and a voice of another rate rebinds the destination
+// then) is retired: its audio plays out and its events, the end of speech
+// last, reach the application; it then ends alone. Any other ends at once
+// unless it is inside an event callback, which may be waiting for the thread
+// releasing it (a rebinding holds the record), or be that thread: it then
+// goes on alone too. Either is joined at the latest when the channel closes.
 void releaseNotifier(AcuChannelType* ch) {
     if (ch->shared) AcuShareNotifier(ch->shared->acu, 0);
     auto& retired = ch->retiredNotifiers;
     std::erase_if(retired, [](const std::unique_ptr<acu::Notifier>& n) { return n->finished(); });
     if (!ch->notifier) return;
-    if (!ch->notifier->finish(kNotifierEndWaitMs)) {
+    if (ch->notifier->playing()) {
+        ch->notifier->retire();
+        retired.push_back(std::move(ch->notifier));
+    } else if (!ch->notifier->finish(kNotifierEndWaitMs)) {
         SNVReport(SNV_LOG_RESERVED, ch->log, "AcuUnsetAudio: the Notifier is still in an event callback\n");
         retired.push_back(std::move(ch->notifier));
     }
@@ -190,7 +196,7 @@ SNVResult endOfRealTimeText(AcuChannelType* ch) {
     ch->audioStarted = false;
     if (d.putData(d.handle, nullptr, 0, nullptr)) SNVReport(SNV_LOG_ERROR, ch->log, "PutData error (end of PCM)\n");
     ch->ready = true;
-    if (ch->notifier->request(acu::kNotifierEndOfSamples)) {
+    if (ch->notifier->endUtterance(AcuGeneration(ch))) {
         SNVReport(SNV_LOG_RESERVED, ch->log, "ToBoard: SNVRequestAdd error\n");
     }
     return SNV_OK;

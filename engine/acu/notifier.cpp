@@ -38,6 +38,18 @@ uint32_t AcuQueue::free() const {
     return static_cast<uint32_t>(slots_.size()) - count_;
 }
 
+bool AcuQueue::empty() const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return count_ == 0;
+}
+
+int64_t AcuQueue::duration() const {
+    std::lock_guard<std::mutex> hold(lock_);
+    int64_t total = 0;
+    for (uint32_t n = 0; n < count_; ++n) total += slots_[(read_ + n) % slots_.size()].block.duration;
+    return total;
+}
+
 void AcuQueue::reset() {
     std::lock_guard<std::mutex> hold(lock_);
     count_ = 0;
@@ -50,6 +62,8 @@ namespace acu {
 namespace {
 
 enum class Status { Idle, Playing, Ending };
+
+constexpr int64_t kPlayOutMarginMs = 1000;  // beyond the length of the blocks queued, for a retiring Notifier
 
 }  // namespace
 
@@ -68,6 +82,11 @@ struct Notifier::State {
     bool raise(uint32_t event, uintptr_t param = 0);
     bool trace(const char* format, int value = 0);
     bool ending() const { return SNVRequestTest(request, kNotifierTerminate); }
+    // Retired with nothing more to play or raise.
+    bool retired() const {
+        return status == Status::Idle && SNVRequestTest(request, kNotifierRetire) &&
+               !SNVRequestTest(request, kNotifierEndOfSamples | kNotifierStop) && queue.empty();
+    }
 
     bool followPause();
     bool idleRound();
@@ -78,8 +97,9 @@ struct Notifier::State {
     SNVLogContext* const log;
     AcuQueue queue;
     SNVRequest* request = nullptr;
-    SNVEvent idle = nullptr;  // manual reset: set while no utterance is playing
+    SNVEvent idle = nullptr;  // manual reset: set while no utterance is playing (reset as blocks are queued)
     std::atomic<bool> pauseWanted{false};
+    std::atomic<uint32_t> endGeneration{0};  // of the utterance the next end of speech ends
 
     // The thread's own.
     Status status = Status::Idle;
@@ -187,7 +207,7 @@ bool Notifier::State::endingRound() {
     if (SNVSetEvent(idle)) SNVReport(SNV_LOG_RESERVED, log, "Notifier: SNVSetEvent error\n");
     status = Status::Idle;
     wait = 0;
-    return raise(TTSEVT_ENDOFSPEECH);
+    return raise(TTSEVT_ENDOFSPEECH, endGeneration.load());
 }
 
 void Notifier::State::run() {
@@ -209,7 +229,7 @@ void Notifier::State::run() {
             case Status::Playing: going = playingRound(); break;
             case Status::Ending: going = endingRound(); break;
         }
-        if (!going) return;
+        if (!going || retired()) return;
     }
 }
 
@@ -256,6 +276,19 @@ bool Notifier::finish(int32_t timeoutMs) {
     return plat::waitPumping(*thread_, timeoutMs) == plat::WaitResult::Signalled;
 }
 
+void Notifier::retire() {
+    State& s = *state_;
+    const int64_t until = static_cast<int64_t>(plat::clockMs()) + s.queue.duration() + kPlayOutMarginMs;
+    plat::Event never(true, false);
+    while (!onThread() && !s.pauseWanted.load() && SNVWaitEvent(s.idle, 0) != SNV_WAIT_SIGNALLED &&
+           static_cast<int64_t>(plat::clockMs()) < until) {
+        plat::waitPumping(never, 1);
+    }
+    if (request(kNotifierRetire)) SNVReport(SNV_LOG_RESERVED, s.log, "AcuUnsetAudio: SNVRequestAdd error\n");
+}
+
+bool Notifier::playing() const { return SNVWaitEvent(state_->idle, 0) != SNV_WAIT_SIGNALLED; }
+
 bool Notifier::finished() const { return !thread_ || !thread_->started() || thread_->finished(); }
 
 uint64_t Notifier::threadId() const { return thread_ ? thread_->id() : 0; }
@@ -264,7 +297,11 @@ bool Notifier::onThread() const { return threadId() == plat::currentThreadId(); 
 
 uint32_t Notifier::freeSlots() const { return state_->queue.free(); }
 
-void Notifier::queue(const AcuBlockType& block, uint32_t sequence) { state_->queue.put(block, sequence); }
+void Notifier::queue(const AcuBlockType& block, uint32_t sequence) {
+    // An utterance plays until its end of speech sets idle again.
+    SNVResetEvent(state_->idle);
+    state_->queue.put(block, sequence);
+}
 
 SNVResult Notifier::request(uint32_t bits) { return SNVRequestAdd(state_->request, bits); }
 
@@ -275,9 +312,15 @@ SNVResult Notifier::wantPause(bool paused) {
 
 bool Notifier::pauseWanted() const { return state_->pauseWanted.load(); }
 
-bool Notifier::stop(int32_t timeoutMs) {
+SNVResult Notifier::endUtterance(uint32_t generation) {
+    state_->endGeneration.store(generation);
+    return request(kNotifierEndOfSamples);
+}
+
+bool Notifier::stop(int32_t timeoutMs, uint32_t generation) {
     State& s = *state_;
     s.pauseWanted.store(false);
+    s.endGeneration.store(generation);
     if (SNVResetEvent(s.idle)) SNVReport(SNV_LOG_RESERVED, s.log, "AcuResetChan: SNVResetEvent error\n");
     if (request(kNotifierStop)) {
         SNVReport(SNV_LOG_RESERVED, s.log, "AcuResetChan: SNVRequestAdd error\n");

@@ -33,6 +33,9 @@ public:
     bool peek(AcuQueuedBlock* oldest) const;
     bool get(AcuQueuedBlock* oldest);
     uint32_t free() const;
+    bool empty() const;
+    // The milliseconds of audio the blocks queued last.
+    int64_t duration() const;
     void reset();
 
 private:
@@ -50,7 +53,8 @@ constexpr uint32_t kNotifierData = 1;
 constexpr uint32_t kNotifierStop = 2;
 constexpr uint32_t kNotifierEndOfSamples = 4;
 constexpr uint32_t kNotifierTerminate = 8;
-constexpr uint32_t kNotifierPause = 16;  // the wanted pause state may have changed
+constexpr uint32_t kNotifierPause = 16;   // the wanted pause state may have changed
+constexpr uint32_t kNotifierRetire = 32;  // end once the utterance in progress has ended
 
 constexpr uint32_t kDefaultQueueSlots = 6;
 
@@ -73,6 +77,15 @@ public:
     // From the Notifier's own thread it only tells it: false.
     bool finish(int32_t timeoutMs);
     bool finished() const;
+    // Lets the binding go while its audio may still play (the destination
+    // rebound at the idle pipeline, for a voice of another rate): waits,
+    // serving window messages, until the blocks queued have played (at most
+    // their length and a margin; not while paused), then tells the thread to
+    // end once its utterance has ended, so that the end of speech and the
+    // events still due reach the application. The thread goes on alone.
+    void retire();
+    // An utterance has begun and its end of speech is not raised yet.
+    bool playing() const;
     uint64_t threadId() const;
     bool onThread() const;
 
@@ -83,10 +96,15 @@ public:
     // round, however many changes came in between.
     SNVResult wantPause(bool paused);
     bool pauseWanted() const;
-    // Stops the utterance: queued blocks lose their events, the end of speech
-    // is raised. Waits at most timeoutMs for the thread to have ended the
-    // utterance (not at all on the thread itself); false on time-out.
-    bool stop(int32_t timeoutMs);
+    // The utterance numbered generation (AcuChannelShared) has no more
+    // blocks: its end of speech, which carries that number, follows the
+    // blocks queued.
+    SNVResult endUtterance(uint32_t generation);
+    // Stops the utterance numbered generation: queued blocks lose their
+    // events, the end of speech is raised with that number. Waits at most
+    // timeoutMs for the thread to have ended the utterance (not at all on the
+    // thread itself); false on time-out.
+    bool stop(int32_t timeoutMs, uint32_t generation);
 
     struct State;
 

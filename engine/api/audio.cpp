@@ -9,9 +9,9 @@
 
 namespace {
 
-// Whether the request asks for other audio than ACU speaks to now.
+// Whether the request asks for other audio than ACU speaks to now; under the
+// drive lock.
 bool changesAudio(SNVInstanceRecord* engine, const SNVAudioTarget& wanted) {
-    plat::LockGuard hold(engine->drive);
     const AcuChannelShared& acu = engine->shared.acu;
     const SNVAudioTarget current{acu.destination, acu.parameters, acu.coding};
     return SNVAudioRequestChanges(current, wanted, engine->shared.sig.sampleRate, acu.sampleRate);
@@ -25,7 +25,11 @@ SNVResult TTSAPI ttsSetAudio(ttsHandleType handle, const char* destination, cons
     if (SNVResult r = SNVApiEnter({.name = "ttsSetAudio", .takes = SNV_TAKES_INSTANCE}, handle, &frame)) return r;
     SNVInstanceHandle* instance = frame.instance;
     if (SNVResult r = AcuCheckDestinationName(frame.log, destination)) return r;
-    if (!changesAudio(instance->engine, {destination, parameters, coding})) return SNV_OK;
+    {
+        const SNVDriveHold hold(instance->engine);
+        if (SNVResult r = hold.refusal()) return r;
+        if (!changesAudio(instance->engine, {destination, parameters, coding})) return SNV_OK;
+    }
     if (SNVBusy(instance).load()) {
         // From where the text cannot be stopped and waited for, the change
         // is refused and the text goes on.
@@ -43,7 +47,8 @@ SNVResult TTSAPI ttsAudioFreeSpace(ttsHandleType handle, unsigned char* ready) {
         return r;
     }
     SNVInstanceRecord* engine = frame.instance->engine;
-    plat::LockGuard hold(engine->drive);
+    const SNVDriveHold hold(engine);
+    if (SNVResult r = hold.refusal()) return r;
     if (ready) *ready = engine->stages[SNV_ACU]->needsInput(engine->channels[SNV_ACU]);
     return SNV_OK;
 }

@@ -16,7 +16,8 @@ SNVResult TTSAPI ttsGetExamples(ttsHandleType instance, char** text) {
     SNVInstanceRecord* record = frame.instance->engine;
     const FonSamplesType* samples = nullptr;
     {
-        plat::LockGuard hold(record->drive);
+        const SNVDriveHold hold(record);
+        if (SNVResult r = hold.refusal()) return r;
         auto* channel = static_cast<FonChannelType*>(record->channels[SNV_FON]);
         if (record->stages[SNV_FON] == &fon::kOps && channel) {
             if (SNVResult r = FonGetSamples(*channel, &samples)) return r;

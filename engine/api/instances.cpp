@@ -128,18 +128,12 @@ SNVResult TTSAPI ttsRegisterCallback(ttsHandleType handle, void* target, intptr_
     SNVInstanceHandle* instance = frame.instance;
     SNVInstanceRecord* engine = instance->engine;
     switch (kind) {
-        case TTS_CALLBACK_FUNCTION: {
-            snv::Hold hold(instance->callbackLock);
-            instance->userFunction = reinterpret_cast<ttsEventCallbackType>(target);
-            instance->userValue = user;
+        case TTS_CALLBACK_FUNCTION:
+            SNVSetUserFunction(instance, reinterpret_cast<ttsEventCallbackType>(target), user);
             return SNV_OK;
-        }
-        case TTS_CALLBACK_WINDOW: {
-            snv::Hold hold(instance->callbackLock);
-            instance->window = static_cast<plat::WindowHandle>(target);
-            instance->windowValue = user;
+        case TTS_CALLBACK_WINDOW:
+            SNVSetUserWindow(instance, static_cast<plat::WindowHandle>(target), user);
             return SNV_OK;
-        }
         case TTS_CALLBACK_NONE: return SNV_OK;
         case TTS_CALLBACK_AUDIO_DESTINATION:
             // Stored before the request, so that the destination bound for

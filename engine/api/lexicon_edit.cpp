@@ -53,7 +53,8 @@ void takeParts(SNVLexiconEntryType& entry, SNVLexiconEntryType& fresh) {
 }  // namespace
 
 SNVResult SNVSaveLexicon(SNVInstanceRecord* engine, SNVLexiconHandle* lexicon, const char* fileName) {
-    plat::LockGuard hold(engine->drive);
+    const SNVDriveHold hold(engine);
+    if (SNVResult r = hold.refusal()) return r;
     FILE* file = fileName ? std::fopen(fileName, "w") : nullptr;
     if (!file) {
         SNVReport(SNV_LOG_ERROR, &engine->log, "SNVSaveLexicon: Error opening file %s\n", fileName ? fileName : "");
@@ -67,7 +68,8 @@ SNVResult SNVSaveLexicon(SNVInstanceRecord* engine, SNVLexiconHandle* lexicon, c
 
 SNVResult SNVAddLexiconEntry(SNVInstanceRecord* engine, SNVLexiconHandle* lexicon, const char* word,
                              const char* transcription) {
-    plat::LockGuard hold(engine->drive);
+    const SNVDriveHold hold(engine);
+    if (SNVResult r = hold.refusal()) return r;
     SNVLexiconEntryType& entry = *lexicon->entry;
     if (entry.lexicon && LesFindLexiconEntry(lesChannel(engine), *entry.lexicon, transcription)) {
         SNVReport(SNV_LOG_ERROR, &engine->log, "SNVAddLexiconEntry: Multiple entry %s\n", transcription);
@@ -93,7 +95,8 @@ SNVResult SNVAddLexiconEntry(SNVInstanceRecord* engine, SNVLexiconHandle* lexico
 }
 
 SNVResult SNVRemoveLexiconEntry(SNVInstanceRecord* engine, SNVLexiconHandle* lexicon, const char* word) {
-    plat::LockGuard hold(engine->drive);
+    const SNVDriveHold hold(engine);
+    if (SNVResult r = hold.refusal()) return r;
     LesLexiconType* pronunciations = lexicon->entry->lexicon;
     if (pronunciations && LesRemoveLexiconEntry(lesChannel(engine), *pronunciations, word)) return SNV_OK;
     SNVReport(SNV_LOG_ERROR, &engine->log, "SNVRemoveLexiconEntry: \"%s\" not found\n", word);
@@ -102,7 +105,7 @@ SNVResult SNVRemoveLexiconEntry(SNVInstanceRecord* engine, SNVLexiconHandle* lex
 
 void SNVGetLexiconEntry(SNVInstanceRecord* engine, SNVLexiconHandle* lexicon, const char* word, char* out,
                         size_t size) {
-    plat::LockGuard hold(engine->drive);
+    const SNVDriveHold hold(engine, plat::kInfinite);
     const LesLexiconType* pronunciations = lexicon->entry->lexicon;
     const char* right = pronunciations ? LesFindLexiconEntry(lesChannel(engine), *pronunciations, word) : nullptr;
     std::snprintf(out, size, "%s", right ? right : "");

@@ -33,7 +33,11 @@ SNVResult TTSAPI ttsDeleteLexicon(ttsHandleType lexicon) {
     if (SNVResult r = enterLexicon("ttsDeleteLexicon", lexicon, &frame)) return r;
     // Calls on other threads that use the lexicon end first.
     if (!SNVRetireRecord(frame.lexicon)) return TTS_OK;  // another thread detaches it
-    plat::LockGuard hold(frame.instance->engine->drive);
+    const SNVDriveHold hold(frame.instance->engine);
+    if (SNVResult r = hold.refusal()) {
+        SNVReviveRecord(frame.lexicon);
+        return r;
+    }
     // Another thread may have detached it since the frame was made.
     if (SNVAsLexicon(lexicon)) SNVDetachLexicon(frame.lexicon);
     return TTS_OK;

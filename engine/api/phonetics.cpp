@@ -145,10 +145,7 @@ SNVResult transcribe(SNVInstanceHandle* instance, const char* text, uint32_t cod
     SNVStopInstance(instance);
     if (SNVResult r = SNVSynchronize(instance)) return r;
     const SNVDriveHold hold(engine);
-    if (!hold.held()) {
-        SNVReport(SNV_LOG_ERROR, &engine->log, "The synthesis thread holds the instance too long\n");
-        return SNV_ERR_REFUSED;
-    }
+    if (SNVResult r = hold.refusal()) return r;
     SNVReadElement* element = nullptr;
     if (SNVResult r = SNVMakeReadElement(engine, text, coding, readingMode, &element)) return r;
     if (!element) return SNV_OK;

@@ -35,7 +35,7 @@ int32_t TTSAPI ttsQuery(ttsHandleType handle, const char* key, const char* condi
     if (SNVApiEnter({.name = "ttsQuery", .takes = SNV_TAKES_SESSION | SNV_TAKES_INSTANCE}, handle, &frame)) return 0;
     if (frame.session) {
         SNVSessionRecord* session = frame.session->record;
-        if (rescan == 1) session->catalogue.scanned = 0;
+        if (rescan == 1) SNVCatalogueForgetScan(&session->catalogue);
         return SNVGlobalQuery(&session->catalogue, &session->log, session->settings.dataPath, key, condition, out,
                               outSize, rescan != 0, false, nullptr);
     }

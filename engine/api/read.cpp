@@ -137,10 +137,7 @@ SNVResult convertMarkup(SNVInstanceRecord* engine, const uint8_t* text, size_t s
     std::memcpy(input.get(), text, size);
     std::memset(input.get() + size, 0, ending);
     const SNVDriveHold hold(engine);
-    if (!hold.held()) {
-        SNVReport(SNV_LOG_ERROR, &engine->log, "The synthesis thread holds the instance too long\n");
-        return SNV_ERR_REFUSED;
-    }
+    if (SNVResult r = hold.refusal()) return r;
     auto* channel = static_cast<TopChannel*>(engine->channels[SNV_TOP]);
     if (converted) return TopConvertAside(*channel, input.get(), converted, code, false);
     const SilentLog silent(engine->log);

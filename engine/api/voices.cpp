@@ -27,7 +27,8 @@ SNVResult TTSAPI ttsNewVoice(ttsHandleType* out, ttsHandleType instance, const c
     if (!coding || !*coding) return missing(frame.log, "Must specify a sample coding\n");
     if (std::strlen(coding) >= kMostCodingChars) return missing(frame.log, "The sample coding is too long\n");
     SNVInstanceRecord* engine = frame.instance->engine;
-    plat::LockGuard hold(engine->drive);
+    const SNVDriveHold hold(engine);
+    if (SNVResult r = hold.refusal()) return r;
     SNVVoiceType* voice = nullptr;
     if (SNVResult r = SNVNewVoice(engine, &voice, speaker, sampleRate, coding)) return r;
     voice->instance = frame.instance;

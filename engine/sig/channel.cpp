@@ -47,6 +47,7 @@ SNVResult SigIniChan(SigChannelType* ch, const SNVChannelSetup* setup) {
         SNVReport(SNV_LOG_ERROR, ch->log, "Out of memory\n");
         return r == SNV_ERR_NO_MEMORY ? SNV_ERR_SIG_MEMORY : r;
     }
+    ch->cursor->log = ch->log;  // what it reads of a shared file is reported here
     if (!knownCoding(ch->coding) || !knownCoding(ch->outputCoding)) {
         SNVReport(SNV_LOG_ERROR, ch->log, "Unknown or invalid sample coding\n");
         return SNV_ERR_SIG_CODING;
@@ -138,11 +139,17 @@ SNVResult SigAddBin(void** bin, const char* key, void* channel) {
         if (ch) ch->fileReported = true;
         return SNV_ERR_ARGUMENT;
     }
-    if (key[0] != SIG_NOT_LOADED) return SNVBinOpen(reinterpret_cast<SNVBin**>(bin), key[0], log, key + 1, ch);
-    SNVBin* empty = nullptr;
-    if (SNVResult r = SNVBinCreate(&empty)) return r;
-    std::snprintf(empty->name, sizeof empty->name, "%s", key + 1);
-    empty->log = log;
-    *bin = empty;
+    SNVBin* opened = nullptr;
+    if (key[0] != SIG_NOT_LOADED) {
+        if (SNVResult r = SNVBinOpen(&opened, key[0], log, key + 1, nullptr)) return r;
+    } else {
+        if (SNVResult r = SNVBinCreate(&opened)) return r;
+        std::snprintf(opened->name, sizeof opened->name, "%s", key + 1);
+    }
+    // The file is shared by every instance of the session and outlives the
+    // one that opened it: it reports into no instance's log. Each channel
+    // reads it through a clone of its own, which reports into its own.
+    opened->log = nullptr;
+    *bin = opened;
     return SNV_OK;
 }

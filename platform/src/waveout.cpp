@@ -150,9 +150,11 @@ struct NullPlayed {
     std::vector<uint8_t> bytes;
 };
 
+// Never destroyed: a device still playing when the process exits goes on
+// writing here while the static destructors run.
 NullPlayed& nullPlayed() {
-    static NullPlayed played;
-    return played;
+    static auto* played = new NullPlayed();
+    return *played;
 }
 
 class NullRenderer final : public WaveRenderer {

@@ -17,9 +17,13 @@ namespace audioboard {
 
 namespace {
 
+// Never destroyed: a board still open at process exit would be closed from a
+// static destructor, after the exiting thread's message queue is gone, and
+// closing a board waits for its message thread while serving that queue.
+// The system reclaims the device with the process.
 plugins::LiveHandles<Board>& liveHandles() {
-    static plugins::LiveHandles<Board> handles;
-    return handles;
+    static auto* handles = new plugins::LiveHandles<Board>();
+    return *handles;
 }
 
 // The parameter is a device number in decimal; none or empty means the

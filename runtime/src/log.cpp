@@ -33,47 +33,49 @@ SNVCriticalSection* outputLock(const SNVLogContext* ctx, uint32_t mask) {
 // A target text may fill its whole field without a terminator.
 std::string targetText(const char* field) { return std::string(field, strnlen(field, SNV_LOG_TARGET_SIZE)); }
 
-void writeStream(FILE* stream, const Report& r) {
-    std::fputs(r.prefix, stream);
-    std::fwrite(r.body.text, 1, r.body.length, stream);
+// Each report goes out as one line in one write, so that the lines of
+// threads writing at once cannot mix without any lock of the log being held
+// meanwhile: stdio takes each call on a stream whole, and a file opened for
+// appending takes each write whole at its end.
+void writeLine(FILE* stream, const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), stream);
     std::fflush(stream);
 }
+
+std::string lineOf(const Report& r) { return std::string(r.prefix) + std::string(r.body.text, r.body.length); }
 
 bool appendToFile(const std::string& name, const Report& r) {
     FILE* f = std::fopen(name.c_str(), "a");
     if (!f) return false;
     char stamp[SNV_TIME_STAMP_SIZE];
-    std::fprintf(f, "%s - ", SNVTimeStamp(stamp));
-    writeStream(f, r);
+    const std::string line = std::string(SNVTimeStamp(stamp)) + " - " + lineOf(r);
+    // Unbuffered beyond the line itself: one write however long it is.
+    std::setvbuf(f, nullptr, _IOFBF, line.size() + 1);
+    writeLine(f, line);
     std::fclose(f);
     return true;
 }
 
-int32_t sendTo(const std::string& destination, const Report& r, uint32_t mask) {
+int32_t sendTo(const std::string& destination, const Report& r) {
     const auto length = static_cast<int32_t>(r.body.length);
     if (destination.empty()) return 0;
     if (SNVStrCmpNoCase(destination.c_str(), "MessageBox") == 0) {
         plat::messageBox(SNV_LOG_BOX_CAPTION, r.body.text);
         return length;
     }
-    snv::Hold hold(outputLock(r.ctx, mask));
     if (destination == "stderr") {
-        writeStream(stderr, r);
+        writeLine(stderr, lineOf(r));
     } else if (destination == "stdout") {
-        writeStream(stdout, r);
+        writeLine(stdout, lineOf(r));
     } else if (SNVStrCmpNoCase(destination.c_str(), "nul:") != 0 && !appendToFile(destination, r)) {
         return 0;
     }
     return length;
 }
 
-int32_t deliver(const Report& r) {
+int32_t deliver(const Report& r, uint32_t mask) {
     SNVLogContext* ctx = r.ctx;
-    const uint32_t mask = levelMaskOf(ctx);
-    if (r.level & mask) {
-        snv::Hold hold(outputLock(ctx, mask));
-        plat::debugOutput(std::string(r.prefix) + r.body.text);
-    }
+    plat::debugOutput(std::string(r.prefix) + r.body.text);
     uint32_t event;
     std::string destination;
     switch (r.level) {
@@ -98,7 +100,7 @@ int32_t deliver(const Report& r) {
         default: return 0;
     }
     if (ctx->callback) ctx->callback(event, r.body.text, ctx->user);
-    return sendTo(destination, r, mask);
+    return sendTo(destination, r);
 }
 
 }  // namespace
@@ -107,6 +109,9 @@ extern "C" {
 
 SNV_API int32_t SNVReport(uint32_t level, SNVLogContext* ctx, const char* format, ...) {
     if (!ctx) return 0;
+    // A level the log does not take costs no formatting.
+    const uint32_t mask = levelMaskOf(ctx);
+    if (!(level & mask)) return 0;
     Report r{level, ctx, "", {}};
     if (!(level & SNV_LOG_RESERVED))
         std::snprintf(r.prefix, sizeof r.prefix, "(pid:%05d) #%03d - ", static_cast<int>(ctx->processId),
@@ -116,7 +121,7 @@ SNV_API int32_t SNVReport(uint32_t level, SNVLogContext* ctx, const char* format
     snv::formatBody(&r.body, format, args);
     va_end(args);
     try {
-        return deliver(r);
+        return deliver(r, mask);
     } catch (...) {  // out of memory while building the output: nothing written
         return 0;
     }

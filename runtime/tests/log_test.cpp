@@ -2,11 +2,13 @@
 // last error.
 #include "snv/log.h"
 #include <climits>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <regex>
 #include <string>
 #include <thread>
@@ -42,8 +44,12 @@ protected:
         ctx.user = &captured;
         std::strcpy(ctx.target, "nul:");
         std::strcpy(ctx.traceTarget, "nul:");
-        oldDebug =
-            plat::setDebugOutputSink([this](const std::string&, const std::string& text) { debug.push_back(text); });
+        // Threads reporting at once reach the sink at once: it takes one
+        // line at a time.
+        oldDebug = plat::setDebugOutputSink([this](const std::string&, const std::string& text) {
+            std::lock_guard<std::mutex> hold(debugLock);
+            debug.push_back(text);
+        });
         oldBox = plat::setMessageBoxSink(
             [this](const std::string& caption, const std::string& text) { boxes.push_back(caption + "|" + text); });
     }
@@ -55,6 +61,7 @@ protected:
 
     SNVLogContext ctx;
     Captured captured;
+    std::mutex debugLock;
     std::vector<std::string> debug, boxes;
     plat::TextSink oldDebug, oldBox;
 };
@@ -213,6 +220,46 @@ TEST_F(LogTest, SerialisedLinesFromThreadsStayWhole) {
     for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1, ++lines)
         EXPECT_TRUE(std::regex_match(text.substr(start, end - start), line)) << text.substr(start, end - start);
     EXPECT_EQ(lines, 200u);
+}
+
+// Two instances of a session share its log lock. One of them reporting into
+// a debug sink or a file that is slow holds back no other: the lock is not
+// held while a line goes out.
+TEST(LogThreadsTest, ASlowSinkHoldsBackNoOtherReport) {
+    SNVCriticalSection* sessionLock = SNVCreateCriticalSection();
+    SNVLogContext first{}, second{};
+    for (SNVLogContext* ctx : {&first, &second}) {
+        ctx->levelMask = SNV_LOG_SERIALISE | SNV_LOG_ERROR;
+        ctx->lock = sessionLock;
+        std::strcpy(ctx->target, "nul:");
+        std::strcpy(ctx->traceTarget, "nul:");
+    }
+    std::mutex m;
+    std::condition_variable changed;
+    bool slowInSink = false, secondDone = false, firstWaited = false;
+    const plat::TextSink old = plat::setDebugOutputSink([&](const std::string&, const std::string& text) {
+        if (text.find("slow") == std::string::npos) return;
+        std::unique_lock<std::mutex> hold(m);
+        slowInSink = true;
+        changed.notify_all();
+        firstWaited = changed.wait_for(hold, std::chrono::seconds(10), [&] { return secondDone; });
+    });
+    std::thread slow([&] { SNVReport(SNV_LOG_ERROR, &first, "slow line\n"); });
+    std::thread quick([&] {
+        {
+            std::unique_lock<std::mutex> hold(m);
+            changed.wait(hold, [&] { return slowInSink; });
+        }
+        SNVReport(SNV_LOG_ERROR, &second, "quick line\n");
+        std::lock_guard<std::mutex> hold(m);
+        secondDone = true;
+        changed.notify_all();
+    });
+    slow.join();
+    quick.join();
+    plat::setDebugOutputSink(old);
+    SNVDeleteCriticalSection(sessionLock);
+    EXPECT_TRUE(firstWaited) << "the quick line waited for the slow one to leave the sink";
 }
 
 class CheckTargetTest : public ::testing::Test {

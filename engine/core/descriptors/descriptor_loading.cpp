@@ -46,6 +46,42 @@ SNVResult readDescriptor(SNVLogContext* log, SNVDescriptorType* record, const ch
     return SNV_OK;
 }
 
+bool samePairs(const SNVDescriptorType& a, const SNVDescriptorType& b) {
+    if (a.count != b.count) return false;
+    for (uint32_t i = 0; i < a.count; ++i) {
+        if (std::strcmp(a.pairs[i].name, b.pairs[i].name) != 0) return false;
+        if (std::strcmp(a.pairs[i].value ? a.pairs[i].value : "", b.pairs[i].value ? b.pairs[i].value : "") != 0)
+            return false;
+    }
+    return true;
+}
+
+// A record read again is never rewritten where it stands, since instances
+// may be reading it: it is read into a new record, which takes its place
+// in the catalogue when it differs (the old one is kept until the catalogue
+// goes), and is dropped when it does not. The sample codings the scan found
+// are kept.
+SNVResult reloadOne(SNVList* catalogue, SNVLogContext* log, const char* dataPath, SNVDescriptorType** record,
+                    const char* subdirectory) {
+    SNVDescriptorType* fresh = SNVNewDescriptor((*record)->name);
+    if (!fresh) return SNV_ERR_NO_MEMORY;
+    SNVResult r = readDescriptor(log, fresh, dataPath, SNVDescriptorDirectory(dataPath, subdirectory));
+    const char* found = SNVDescriptorValue(*record, "FrequencyAndCoding");
+    if (r == SNV_OK && found && SNVSetDescriptorKey(log, fresh, "FrequencyAndCoding", found) == SNV_ERR_NO_MEMORY)
+        r = SNV_ERR_NO_MEMORY;
+    if (r != SNV_OK || samePairs(**record, *fresh)) {
+        SNVFreeDescriptor(fresh);
+        return r;
+    }
+    if (!SNVAppendDescriptor(catalogue, fresh)) {
+        SNVFreeDescriptor(fresh);
+        return SNV_ERR_NO_MEMORY;
+    }
+    SNVRetireDescriptor(catalogue, *record);
+    *record = fresh;
+    return SNV_OK;
+}
+
 SNVResult loadOne(SNVList* catalogue, SNVLogContext* log, const char* dataPath, const char* name,
                   const char* subdirectory, bool reload, const char* freqCoding, SNVDescriptorType** loaded) {
     *loaded = nullptr;
@@ -53,7 +89,8 @@ SNVResult loadOne(SNVList* catalogue, SNVLogContext* log, const char* dataPath, 
     const bool isNew = record == nullptr;
     if (isNew && !(record = SNVNewDescriptor(name))) return SNV_ERR_NO_MEMORY;
     SNVResult r = SNV_OK;
-    if (isNew || reload) r = readDescriptor(log, record, dataPath, SNVDescriptorDirectory(dataPath, subdirectory));
+    if (isNew) r = readDescriptor(log, record, dataPath, SNVDescriptorDirectory(dataPath, subdirectory));
+    if (!isNew && reload) r = reloadOne(catalogue, log, dataPath, &record, subdirectory);
     if (r == SNV_OK && freqCoding && freqCoding[0])
         r = SNVSetDescriptorKey(log, record, "FrequencyAndCoding", freqCoding) == SNV_ERR_NO_MEMORY ? SNV_ERR_NO_MEMORY
                                                                                                     : SNV_OK;

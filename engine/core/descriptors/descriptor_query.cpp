@@ -94,19 +94,16 @@ int32_t answerRecord(Answer& answer, const SNVDescriptorType* record, const Requ
 
 int32_t answerMatches(SNVList* list, const Request& request, Answer& answer, bool anyRecord) {
     int32_t matches = 0;
-    void* item = nullptr;
-    for (uint8_t more = SNVListFirst(list, &item, nullptr); more; more = SNVListNext(list, &item)) {
-        auto* record = static_cast<const SNVDescriptorType*>(item);
-        if (!anyRecord && !SNVIsVoiceDescriptor(record)) continue;
-        if (!SNVMatchCondition(record->pairs, record->count, request.condition)) continue;
-        if (answerRecord(answer, record, request, false) < 0) {
-            answer.finish();
-            return matches ? matches : 1;
-        }
-        ++matches;
-    }
+    bool full = false;
+    SNVForEachDescriptor(list, [&](const SNVDescriptorType* record) {
+        if (!anyRecord && !SNVIsVoiceDescriptor(record)) return true;
+        if (!SNVMatchCondition(record->pairs, record->count, request.condition)) return true;
+        full = answerRecord(answer, record, request, false) < 0;
+        if (!full) ++matches;
+        return !full;
+    });
     answer.finish();
-    return matches;
+    return full && !matches ? 1 : matches;
 }
 
 const SNVConditionPair* speakerCondition(const SNVCondition& condition) {
@@ -120,6 +117,9 @@ int32_t globalQuery(SNVSessionCatalogue* catalogue, SNVLogContext* log, const ch
     Request request;
     if (!request.read(log, "SNVGlobalQuery", keys, condition) || !catalogue->descriptors) return 0;
     SNVList* list = catalogue->descriptors;
+    // One query at a time scans, and none answers from a catalogue that
+    // another is filling.
+    snv::Hold hold(list->lock);
     if (languages) {
         SNVLoadDescriptors(list, log, dataPath, nullptr, 0, nullptr, nullptr, 0, true, subdirectory, rescan);
     } else {

@@ -28,7 +28,10 @@ char* copyValue(std::string_view value) {
     return copy;
 }
 
+// A value that does not change is left alone: a rescan reads every record
+// again while instances may be reading it, and a value they hold stays valid.
 SNVResult replaceValue(SNVParamPair* pair, std::string_view value) {
+    if (pair->value && value == pair->value) return SNV_OK;
     char* copy = copyValue(value);
     if (!copy) return SNV_ERR_NO_MEMORY;
     SNVFree(pair->value);
@@ -144,12 +147,12 @@ uint8_t SNVSameItem(void** match, void* item, void* key) {
 
 SNVDescriptorType* SNVFindDescriptorByName(SNVList* list, const char* name) {
     if (!name) return nullptr;
-    void* item = nullptr;
-    for (uint8_t more = SNVListFirst(list, &item, nullptr); more; more = SNVListNext(list, &item)) {
-        auto* record = static_cast<SNVDescriptorType*>(item);
-        if (record && SNVEqualNoCase(record->name, name)) return record;
-    }
-    return nullptr;
+    SNVDescriptorType* found = nullptr;
+    SNVForEachDescriptor(list, [&](SNVDescriptorType* record) {
+        if (SNVEqualNoCase(record->name, name)) found = record;
+        return found == nullptr;
+    });
+    return found;
 }
 
 // The lists' find callback matches languages too, so neither SNVListAppend
@@ -166,13 +169,38 @@ void SNVRemoveDescriptor(SNVList* list, SNVDescriptorType* record) {
     withCompare(list, SNVSameItem, [&] { return SNVListRemove(list, record); });
 }
 
+void SNVRetireDescriptor(SNVList* list, SNVDescriptorType* record) {
+    if (!list) return;
+    snv::Hold hold(list->lock);
+    auto* retired = static_cast<SNVList*>(list->user);
+    if (!retired || !SNVListAppend(retired, record)) {
+        SNVRemoveDescriptor(list, record);
+        return;
+    }
+    const SNVListFreeFn owner = list->freeItem;
+    list->freeItem = nullptr;
+    SNVRemoveDescriptor(list, record);
+    list->freeItem = owner;
+}
+
+void SNVCatalogueForgetScan(SNVSessionCatalogue* catalogue) {
+    if (!catalogue->descriptors) return;
+    snv::Hold hold(catalogue->descriptors->lock);
+    catalogue->scanned = 0;
+}
+
 bool SNVCatalogueCreate(SNVSessionCatalogue* catalogue) {
     catalogue->scanned = 0;
-    return SNVListCreateList(&catalogue->descriptors, nullptr, SNVFreeDescriptor, nullptr, SNVDescriptorFind) != 0;
+    SNVList* retired = nullptr;
+    if (!SNVListCreateList(&retired, nullptr, SNVFreeDescriptor, nullptr, SNVSameItem)) return false;
+    if (SNVListCreateList(&catalogue->descriptors, retired, SNVFreeDescriptor, nullptr, SNVDescriptorFind)) return true;
+    SNVListDestroyList(retired);
+    return false;
 }
 
 void SNVCatalogueDestroy(SNVSessionCatalogue* catalogue) {
     if (!catalogue) return;
+    if (catalogue->descriptors) SNVListDestroyList(static_cast<SNVList*>(catalogue->descriptors->user));
     SNVListDestroyList(catalogue->descriptors);
     catalogue->descriptors = nullptr;
     catalogue->scanned = 0;

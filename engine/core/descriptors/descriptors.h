@@ -10,6 +10,7 @@
 #include "snv/config.h"
 #include "snv/containers.h"
 #include "snv/log.h"
+#include "snv/sync.h"
 
 constexpr size_t SNV_DESCRIPTOR_KEY_SIZE = 80;     // keys of at most 79 characters
 constexpr size_t SNV_DESCRIPTOR_VALUE_BLOCK = 80;  // values are kept in multiples of this
@@ -19,7 +20,9 @@ constexpr int SNV_DESCRIPTOR_INCLUDE_DEPTH = 16;  // include files within includ
 
 // The session's catalogue: the SessionDescriptorList, which owns its records,
 // and whether the voices of DataPath have been scanned since the last rescan
-// was asked for.
+// was asked for (under the list's lock). The list's user value is the list of
+// records a rescan took out, kept until the catalogue goes since instances
+// may still point to them.
 struct SNVSessionCatalogue {
     SNVList* descriptors;
     uint8_t scanned;
@@ -50,9 +53,22 @@ bool SNVIsVoiceDescriptor(const SNVDescriptorType* record);
 uint8_t SNVDescriptorFind(void** match, void* record, void* text);
 // Find callback of lists whose items are found by address.
 uint8_t SNVSameItem(void** match, void* item, void* key);
-// The record whose own name equals name (ignoring case), which becomes the
-// list's current item; null when there is none.
+// The record whose own name equals name (ignoring case); null when there is
+// none.
 SNVDescriptorType* SNVFindDescriptorByName(SNVList* list, const char* name);
+
+// Calls visit(record) for every record of a descriptor list, head to tail,
+// until it answers false, under the list's lock and with a position of its
+// own: the list's cursor, which every thread shares, is left alone, and no
+// record can leave the list meanwhile.
+template <typename Visit>
+void SNVForEachDescriptor(SNVList* list, Visit visit) {
+    if (!list) return;
+    snv::Hold hold(list->lock);
+    for (const SNVListNode* node = list->head; node; node = node->next) {
+        if (node->item && !visit(static_cast<SNVDescriptorType*>(node->item))) return;
+    }
+}
 
 // Adds a record to a descriptor list unless that very record is there
 // (false when out of memory), and takes that very record out (freeing it when
@@ -60,6 +76,12 @@ SNVDescriptorType* SNVFindDescriptorByName(SNVList* list, const char* name);
 // find callback, which also matches languages.
 bool SNVAppendDescriptor(SNVList* list, SNVDescriptorType* record);
 void SNVRemoveDescriptor(SNVList* list, SNVDescriptorType* record);
+// Takes a record out of the catalogue's list without freeing it: instances
+// may still point to it. It is freed with the catalogue. (A list without a
+// catalogue behind it frees the record at once, as SNVRemoveDescriptor.)
+void SNVRetireDescriptor(SNVList* list, SNVDescriptorType* record);
+// Asks the next catalogue query to scan the voices again.
+void SNVCatalogueForgetScan(SNVSessionCatalogue* catalogue);
 
 // The catalogue's list (owning, SNVDescriptorFind); false when out of memory.
 bool SNVCatalogueCreate(SNVSessionCatalogue* catalogue);

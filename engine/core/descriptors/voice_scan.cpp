@@ -100,7 +100,7 @@ int32_t SNVScanVoiceSamples(const char* fileName, const char* dataPath, const ch
         std::vector<std::string> files = sampleFiles(dataPath, signal);
         if (files.empty()) {
             if (retained) break;
-            SNVRemoveDescriptor(catalogue, record);
+            SNVRetireDescriptor(catalogue, record);
             pairs->clear();
             return 0;
         }

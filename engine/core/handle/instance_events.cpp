@@ -2,6 +2,7 @@
 // the thread that raised it (the synthesis thread, ACU's Notifier, or the
 // caller of a slice-mode read) and goes on to the application's function and
 // window.
+#include <algorithm>
 #include <atomic>
 #include <iterator>
 #include "core/handle/instance_handle.h"
@@ -58,11 +59,11 @@ private:
 // The bookkeeping of an end of speech: the next text starts, or the
 // instance goes idle. False when the event is not for the application: a
 // sentence skip restarts the text in hand, which has not ended for it.
-bool endOfSpeech(SNVInstanceHandle* instance) {
+bool endOfSpeech(SNVInstanceHandle* instance, uint32_t generation) {
     instance->endings.fetch_add(1);
     const TopChannelShared& top = instance->engine->shared.top;
     const bool sentenceSkip = top.skipCount != 0 || top.absoluteSkip;
-    const bool next = snv::StartNextTTS(instance);
+    const bool next = snv::StartNextTTS(instance, generation);
     if (sentenceSkip) return false;
     if (!next) instance->idle.set();
     return true;
@@ -75,21 +76,58 @@ bool enabled(SNVInstanceHandle* instance, uint32_t event) {
              plat::currentThreadId() == instance->creatorThread);
 }
 
+// The sender is noted while it waits, so that a deletion of the instance
+// from the window procedure can answer it (see SNVAnswerWindowSenders).
+void sendToWindow(SNVInstanceHandle* instance, plat::WindowHandle window, uint32_t event, uintptr_t param,
+                  intptr_t windowValue) {
+    const uint64_t self = plat::currentThreadId();
+    {
+        snv::Hold hold(instance->callbackLock);
+        instance->windowSenders.push_back(self);
+    }
+    plat::sendMessage(window, TTS_EVENT_MESSAGE_BASE + event, param, windowValue);
+    snv::Hold hold(instance->callbackLock);
+    auto& senders = instance->windowSenders;
+    senders.erase(std::find(senders.begin(), senders.end(), self));
+}
+
 void deliver(SNVInstanceHandle* instance, uint32_t event, uintptr_t param) {
     ttsEventCallbackType function;
     intptr_t user;
     plat::WindowHandle window;
     intptr_t windowValue;
+    uint64_t epoch;
     {
         snv::Hold hold(instance->callbackLock);
         function = instance->userFunction;
         user = instance->userValue;
         window = instance->window;
         windowValue = instance->windowValue;
+        epoch = instance->callbackEpoch;
+        instance->deliveriesInFlight[epoch & 1].fetch_add(1);
     }
-    DeliveryScope scope(instance);
-    if (function) function(event, param, user);
-    if (window) plat::sendMessage(window, TTS_EVENT_MESSAGE_BASE + event, param, windowValue);
+    {
+        DeliveryScope scope(instance);
+        if (function) function(event, param, user);
+        if (window) sendToWindow(instance, window, event, param, windowValue);
+    }
+    instance->deliveriesInFlight[epoch & 1].fetch_sub(1);
+}
+
+// Changes the targets under the lock, then waits for the deliveries that
+// took the old ones, serving window messages meanwhile; not from inside a
+// delivery of the instance on this thread, which waits further up the stack.
+template <typename Change>
+void replaceTargets(SNVInstanceHandle* instance, Change change) {
+    uint64_t old;
+    {
+        snv::Hold hold(instance->callbackLock);
+        change();
+        old = instance->callbackEpoch++;
+    }
+    if (SNVDispatchingEvents(instance)) return;
+    plat::Event never(true, false);
+    while (instance->deliveriesInFlight[old & 1].load() != 0) plat::waitPumping(never, 1);
 }
 
 }  // namespace
@@ -107,7 +145,9 @@ int32_t TTSAPI ttsCallback(uint32_t event, uintptr_t param, intptr_t user) {
         if (enabled(instance, event)) deliver(instance, event, param);
         return 0;
     }
-    if (endOfSpeech(instance) && enabled(instance, event)) deliver(instance, event, param);
+    // The parameter names the utterance that ended, for the bookkeeping; the
+    // application's end of speech has none.
+    if (endOfSpeech(instance, static_cast<uint32_t>(param)) && enabled(instance, event)) deliver(instance, event, 0);
     instance->endingsDelivered.fetch_add(1);
     return 0;
 }
@@ -117,4 +157,27 @@ bool SNVDispatchingEvents(const SNVInstanceHandle* instance) {
         if (d->instance == instance) return true;
     }
     return false;
+}
+
+void SNVAnswerWindowSenders(SNVInstanceHandle* instance) {
+    std::vector<uint64_t> senders;
+    {
+        snv::Hold hold(instance->callbackLock);
+        senders = instance->windowSenders;
+    }
+    for (uint64_t sender : senders) plat::replyMessage(sender, 0);
+}
+
+void SNVSetUserFunction(SNVInstanceHandle* instance, ttsEventCallbackType function, intptr_t user) {
+    replaceTargets(instance, [&] {
+        instance->userFunction = function;
+        instance->userValue = user;
+    });
+}
+
+void SNVSetUserWindow(SNVInstanceHandle* instance, plat::WindowHandle window, intptr_t windowValue) {
+    replaceTargets(instance, [&] {
+        instance->window = window;
+        instance->windowValue = windowValue;
+    });
 }

@@ -206,10 +206,11 @@ SNVResult SNVDeleteInstanceHandle(SNVInstanceHandle* instance) {
         instance->userFunction = nullptr;
         instance->window = nullptr;
     }
-    // Deleted from a window procedure that serves a message the synthesis
-    // thread sent: that thread waits for the answer and would never serve
-    // the stop and the end asked of it below. It gets its answer now.
-    if (instance->thread) plat::replyMessage(instance->thread->id(), 0);
+    // Deleted from a window procedure that serves an event message of the
+    // synthesis thread or of a real-time destination's Notifier: the sender
+    // waits for the answer and would never serve the stop and the end asked
+    // of it below. It gets its answer now.
+    SNVAnswerWindowSenders(instance);
     stopReading(instance);
     if (SNVResult r = endThread(instance)) {
         SNVReviveRecord(instance);

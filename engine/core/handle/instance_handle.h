@@ -51,12 +51,14 @@ SNVResult SNVQueueText(SNVInstanceHandle* instance, SNVReadElement* element);
 // Appends a text to the read list and starts reading it when nothing is in
 // hand. Null: 0. A text the list refuses is freed.
 SNVResult SNVAppendReadElement(SNVInstanceHandle* instance, SNVReadElement* element);
-// After an end of speech: drops the texts read, then starts the next one
-// (through REQ_NEXT unless it was handed in slice mode, whose caller drives
-// it). False when nothing is left to read: the read list is empty and no
-// REQ_START of a queued text waits to be served; busy is cleared then.
+// After the end of speech of the utterance numbered generation (0: the one
+// in progress): drops the texts read, then starts the next one (through
+// REQ_NEXT unless it was handed in slice mode, whose caller drives it).
+// False when nothing is left to read: the read list is empty and no
+// REQ_START of a queued text waits to be served; busy is cleared then. An
+// end that comes after a later text started changes nothing: true.
 namespace snv {
-bool StartNextTTS(SNVInstanceHandle* instance);
+bool StartNextTTS(SNVInstanceHandle* instance, uint32_t generation = 0);
 }
 // Asks the thread to drop every text and reset the pipeline.
 SNVResult SNVStopInstance(SNVInstanceHandle* instance);
@@ -78,14 +80,6 @@ void WaitForEndsDelivered(SNVInstanceHandle* instance);
 // True when the pipeline's state is idle; waits while another thread is in
 // a pass or a reset (false when that lasts more than 5 s).
 bool SNVPipelineIdle(SNVInstanceRecord* engine);
-// Holds the record's drive lock for a caller other than the synthesis
-// thread: it waits while another thread is in a pass or a reset, serving the
-// window messages that thread may be sending to the caller, and gives up
-// after 5 s (that thread may itself wait for the caller).
-class SNVDriveHold : public plat::PumpingLockGuard {
-public:
-    explicit SNVDriveHold(SNVInstanceRecord* engine);
-};
 
 // ---- events (instance_events.cpp) ---------------------------------------------
 
@@ -96,3 +90,13 @@ int32_t TTSAPI ttsCallback(uint32_t event, uintptr_t param, intptr_t instance);
 // True while the calling thread is inside the application's function or
 // window for this instance's events.
 bool SNVDispatchingEvents(const SNVInstanceHandle* instance);
+// Answers at once the event messages of this instance that other threads (the
+// synthesis thread, a Notifier) are waiting on while the calling thread's
+// window procedure serves them, so that those threads go on.
+void SNVAnswerWindowSenders(SNVInstanceHandle* instance);
+// Register the application's function or window for the events; each
+// returns once the deliveries still using the one it replaces have returned
+// (at once when called from inside a delivery of the instance, whose own
+// return comes later), so that the old user value may then be freed.
+void SNVSetUserFunction(SNVInstanceHandle* instance, ttsEventCallbackType function, intptr_t user);
+void SNVSetUserWindow(SNVInstanceHandle* instance, plat::WindowHandle window, intptr_t windowValue);

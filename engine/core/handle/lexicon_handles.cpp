@@ -109,7 +109,7 @@ bool SNVCreateVoiceLexicons(SNVVoiceType* voice) {
 
 void SNVDestroyVoiceLexicons(SNVVoiceType* voice) {
     if (!voice->lexicons) return;
-    plat::LockGuard hold(voice->engine->drive);
+    const SNVDriveHold hold(voice->engine, plat::kInfinite);
     while (SNVLexiconEntryType* entry = lastAttached(voice->lexicons, false)) SNVDetachLexicon(entry->handle);
     TopChannelShared& top = voice->engine->shared.top;
     if (top.lexiconHandles == voice->lexicons) SNVUseVoiceLexicons(voice->engine, nullptr);
@@ -118,7 +118,7 @@ void SNVDestroyVoiceLexicons(SNVVoiceType* voice) {
 }
 
 void SNVUseVoiceLexicons(SNVInstanceRecord* engine, SNVVoiceType* voice) {
-    plat::LockGuard hold(engine->drive);
+    const SNVDriveHold hold(engine, plat::kInfinite);
     SNVList* lexicons = voice ? voice->lexicons : nullptr;
     engine->shared.top.lexiconHandles = lexicons;
     engine->shared.les.lexiconHandles = lexicons;
@@ -132,7 +132,7 @@ SNVLexiconEntryType* SNVLoadLexiconEntry(SNVInstanceRecord* engine, const char* 
     }
     std::memset(entry, 0, sizeof *entry);
     std::snprintf(entry->path, sizeof entry->path, "%s", path);
-    plat::LockGuard hold(engine->drive);
+    const SNVDriveHold hold(engine, plat::kInfinite);
     for (SNVModule m : kLexiconStages) {
         const SNVStageOperations* stage = engine->stages[m];
         if (!stage->setHandleLexicon) continue;
@@ -146,7 +146,7 @@ SNVLexiconEntryType* SNVLoadLexiconEntry(SNVInstanceRecord* engine, const char* 
 
 void SNVFreeLexiconEntry(SNVInstanceRecord* engine, SNVLexiconEntryType* entry) {
     if (!entry) return;
-    plat::LockGuard hold(engine->drive);
+    const SNVDriveHold hold(engine, plat::kInfinite);
     for (SNVModule m : kLexiconStages) {
         const SNVStageOperations* stage = engine->stages[m];
         if (stage->setHandleLexicon) stage->setHandleLexicon(engine->channels[m], entry, SNV_LEXICON_RELEASE);
@@ -158,7 +158,8 @@ SNVResult ttsLexiconType(SNVInstanceRecord* engine, SNVVoiceType* voice, SNVLexi
                          const char* name) {
     if (out) *out = nullptr;
     if (!name || !*name) return SNV_ERR_ARGUMENT;
-    plat::LockGuard hold(engine->drive);
+    const SNVDriveHold hold(engine);
+    if (SNVResult r = hold.refusal()) return r;
     LexiconName file;
     SNVResult r = SNV_OK;
     if (!resolveName(engine, voice, name, &file, &r)) return r;
@@ -199,7 +200,7 @@ SNVResult ttsLexiconType(SNVInstanceRecord* engine, SNVVoiceType* voice, SNVLexi
 void SNVDetachLexicon(SNVLexiconHandle* lexicon) {
     SNVVoiceType* voice = lexicon->voice;
     SNVInstanceRecord* engine = voice->engine;
-    plat::LockGuard hold(engine->drive);
+    const SNVDriveHold hold(engine, plat::kInfinite);
     SNVHandleGone(lexicon);
     lexicon->magic = 0;
     SNVLexiconEntryType* entry = lexicon->entry;
@@ -209,7 +210,8 @@ void SNVDetachLexicon(SNVLexiconHandle* lexicon) {
 }
 
 SNVResult SNVRemoveLastLexicon(SNVVoiceType* voice) {
-    plat::LockGuard hold(voice->engine->drive);
+    const SNVDriveHold hold(voice->engine);
+    if (SNVResult r = hold.refusal()) return r;
     if (SNVLexiconEntryType* entry = lastAttached(voice->lexicons, true)) SNVDetachLexicon(entry->handle);
     return SNV_OK;
 }

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int32_t kFullDestinationWait = 100;  // ms
-constexpr int32_t kDriverWait = 5000;          // ms, at least
 
 struct ThreadState {
     bool running = false;     // a text is in the pipeline
@@ -75,6 +74,9 @@ void reset(SNVInstanceHandle* instance, ThreadState& state) {
     if (instance->endings.load() == before && !realTime(engine)) {
         SNVRaiseEvent(&engine->shared, TTSEVT_ENDOFSPEECH, 0);
     }
+    // A Notifier's end of this reset may come after the next text has
+    // started: it names the utterance it ends, and leaves the next alone.
+    instance->texts.nextUtterance();
     state.running = false;
     state.passAllowed = true;
 }
@@ -128,7 +130,7 @@ bool serve(SNVInstanceHandle* instance, uint32_t code, ThreadState& state) {
         case snv::REQ_PAUSE: pauseOrResume(instance, state); break;
         case snv::REQ_KILL: trace(instance, "ENDING"); return false;
         case snv::REQ_FREESPACE: state.passAllowed = !heldByPause(instance); break;
-        case snv::REQ_SYNCHRO: instance->synchro.set(); break;
+        case snv::REQ_SYNCHRO: instance->synchro.serve(); break;
         case snv::REQ_SKIP: skip(instance, state); break;
         case snv::REQ_NEXT: next(instance, state); break;
         default: break;
@@ -205,10 +207,12 @@ SNVResult SNVAppendReadElement(SNVInstanceHandle* instance, SNVReadElement* elem
     return instance->texts.append(element);
 }
 
-bool snv::StartNextTTS(SNVInstanceHandle* instance) {
+bool snv::StartNextTTS(SNVInstanceHandle* instance, uint32_t generation) {
+    const AfterEndOfSpeech after = instance->texts.endOfSpeech(instance->busy, generation);
+    if (after == AfterEndOfSpeech::Stale) return true;  // the pause in force is the later text's
     instance->paused.store(0);
     instance->pauseWanted.store(0);
-    switch (instance->texts.endOfSpeech(instance->busy)) {
+    switch (after) {
         case AfterEndOfSpeech::Next:
             SNVAddRequest(instance, snv::REQ_NEXT, "StartNextTTS: SNVRequestAdd error\n", SNV_LOG_RESERVED);
             return true;
@@ -237,10 +241,16 @@ SNVResult SNVSynchronize(SNVInstanceHandle* instance) {
         SNVReport(SNV_LOG_ERROR, log, "SNVSynchronize: the synthesis thread cannot wait for itself\n");
         return SNV_ERR_REFUSED;
     }
-    if (SNVResult r = SNVAddRequest(instance, snv::REQ_SYNCHRO, "SNVSynchronize: SNVRequestAdd error\n")) return r;
-    if (plat::waitPumping(instance->synchro) == plat::WaitResult::Signalled) return SNV_OK;
-    SNVReport(SNV_LOG_ERROR, log, "SNVSynchronize: unexpected exit from the wait\n");
-    return SNV_ERR_REFUSED;
+    // The request is added under the points' lock, where nothing may be
+    // reported: the report reaches the application, which may call back.
+    SNVResult added = SNV_OK;
+    const SNVResult r = instance->synchro.meet(
+        [instance, &added] { return added = SNVRequestAdd(instance->request, snv::REQ_SYNCHRO); });
+    if (r) {
+        SNVReport(SNV_LOG_ERROR, log,
+                  added ? "SNVSynchronize: SNVRequestAdd error\n" : "SNVSynchronize: unexpected exit from the wait\n");
+    }
+    return r;
 }
 
 SNVResult snv::WaitForIdle(SNVInstanceHandle* instance, int32_t milliseconds) {
@@ -261,13 +271,6 @@ void snv::WaitForEndsDelivered(SNVInstanceHandle* instance) {
     plat::Event never(true, false);
     while (instance->endingsDelivered.load() < instance->endings.load()) plat::waitPumping(never, 1);
 }
-
-SNVDriveHold::SNVDriveHold(SNVInstanceRecord* engine)
-    // Another thread holds the record for the rest of a pass or a reset: wait
-    // for it, serving the window messages it may be sending to this thread.
-    // A reset may itself wait for the thread calling here (a Notifier in the
-    // application's callback), hence the limit.
-    : plat::PumpingLockGuard(engine->drive, kDriverWait) {}
 
 bool SNVPipelineIdle(SNVInstanceRecord* engine) {
     const SNVDriveHold hold(engine);

@@ -86,7 +86,8 @@ SNVResult SNVNewVoice(SNVInstanceRecord* engine, SNVVoiceType** out, const char*
         return SNV_ERR_NO_MEMORY;
     }
     *out = nullptr;
-    plat::LockGuard hold(engine->drive);
+    const SNVDriveHold hold(engine);
+    if (SNVResult r = hold.refusal()) return r;
     auto* voice = static_cast<SNVVoiceType*>(SNVMalloc(sizeof(SNVVoiceType)));
     if (!voice) {
         SNVReport(SNV_LOG_ERROR, &engine->log, "Out of memory in ttsNewVoice\n");
@@ -134,7 +135,11 @@ SNVResult SNVDeleteVoice(SNVInstanceRecord* engine, SNVVoiceType* voice) {
     // Calls on other threads that use the voice end first; they may need
     // the drive lock to end.
     if (!SNVRetireRecord(voice)) return SNV_OK;  // another thread deletes it
-    plat::LockGuard hold(engine->drive);
+    const SNVDriveHold hold(engine);
+    if (SNVResult r = hold.refusal()) {
+        SNVReviveRecord(voice);
+        return r;
+    }
     const bool inForce = SNVStrCmpNoCase(engine->shared.sig.voice, SNVVoiceSpeaker(voice).c_str()) == 0;
     forget(engine, voice);
     if (inForce) {
@@ -146,12 +151,13 @@ SNVResult SNVDeleteVoice(SNVInstanceRecord* engine, SNVVoiceType* voice) {
 }
 
 void SNVDeleteVoices(SNVInstanceRecord* engine) {
-    plat::LockGuard hold(engine->drive);
+    const SNVDriveHold hold(engine, plat::kInfinite);
     while (SNVVoiceType* voice = firstVoice(engine->voiceHandles)) forget(engine, voice);
 }
 
 SNVResult SNVActivateVoiceHandle(SNVVoiceType* voice) {
-    plat::LockGuard hold(voice->engine->drive);
+    const SNVDriveHold hold(voice->engine);
+    if (SNVResult r = hold.refusal()) return r;
     const SNVResult r = SNVActivateVoice(voice->engine, voice->key, 0);
     if (!r) SNVUseVoiceLexicons(voice->engine, voice);
     return r;
@@ -177,7 +183,7 @@ std::string SNVVoiceSpeaker(const SNVVoiceType* voice) {
 }
 
 void SNVStoreVoiceProsody(SNVVoiceType* voice, uint32_t controls) {
-    plat::LockGuard hold(voice->engine->drive);
+    const SNVDriveHold hold(voice->engine, plat::kInfinite);
     for (const Control& c : kControls) {
         if (!(controls & c.bit)) continue;
         SNVVoiceProsody& kept = voice->*c.field;

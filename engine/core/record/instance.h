@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
+#include <vector>
 #include "core/config/settings.h"
 #include "core/record/read_queue.h"
 #include "core/stage/channel_records.h"
@@ -85,6 +87,25 @@ struct SNVInstanceRecord {
     plat::RecursiveLock drive;
 };
 
+// Holds the record's drive lock for a caller outside a pass (an interface
+// call, a bookkeeping step of another thread). While another thread holds it
+// for a pass or a reset, the window messages sent to the caller are served:
+// that thread may be sending one and waiting for the answer. A limit (5 s by
+// default, kInfinite for steps that must happen) covers a holder that waits
+// for the caller itself, such as a reset waiting for a Notifier that is in
+// the application's callback.
+class SNVDriveHold : public plat::PumpingLockGuard {
+public:
+    static constexpr int32_t kDefaultLimitMs = 5000;
+    explicit SNVDriveHold(SNVInstanceRecord* record, int32_t limitMs = kDefaultLimitMs);
+    // 0 when the lock is held; otherwise reports that the instance is held
+    // too long and answers SNV_ERR_REFUSED.
+    SNVResult refusal() const;
+
+private:
+    SNVInstanceRecord* record_;
+};
+
 // Request codes of the synthesis thread, served in order of arrival; the
 // names are the ones the messages of the interface give them.
 namespace snv {
@@ -97,6 +118,53 @@ enum ThreadRequest : uint32_t {
     REQ_SYNCHRO = 32,    // set the synchro event
     REQ_SKIP = 64,       // apply the next skip, then reset the channels
     REQ_NEXT = 128,      // go on with the text an end of speech started in the read list
+};
+}  // namespace snv
+
+namespace snv {
+// Where SNVSynchronize's callers wait for the thread: each caller takes the
+// next number as it queues its REQ_SYNCHRO (under one lock, so the numbers
+// follow the order in which the thread serves the requests) and waits on an
+// event of its own until its number is served. Callers on several threads
+// at once each get their own answer.
+class SynchroPoints {
+public:
+    // Takes a number and queues the request through add (its failure is
+    // returned and no number is taken); then waits, serving window messages
+    // sent to the caller, until the thread has served that number.
+    template <typename AddRequest>
+    SNVResult meet(AddRequest add) {
+        plat::Event mine(false, false);
+        uint64_t number = 0;
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            if (SNVResult r = add()) return r;
+            number = ++asked_;
+            waiting_.push_back({number, &mine});
+        }
+        const plat::WaitResult waited = plat::waitPumping(mine);
+        std::lock_guard<std::mutex> hold(lock_);
+        std::erase_if(waiting_, [number](const Waiter& w) { return w.number == number; });
+        return waited == plat::WaitResult::Signalled && served_ >= number ? SNV_OK : SNV_ERR_REFUSED;
+    }
+    // The thread has served the next REQ_SYNCHRO.
+    void serve() {
+        std::lock_guard<std::mutex> hold(lock_);
+        ++served_;
+        for (const Waiter& w : waiting_) {
+            if (w.number == served_) w.event->set();
+        }
+    }
+
+private:
+    struct Waiter {
+        uint64_t number;
+        plat::Event* event;
+    };
+    std::mutex lock_;
+    uint64_t asked_ = 0;
+    uint64_t served_ = 0;
+    std::vector<Waiter> waiting_;
 };
 }  // namespace snv
 
@@ -119,7 +187,7 @@ struct SNVInstanceHandle {
     SNVInstanceRecord* engine;
     uint64_t creatorThread;                       // plat::currentThreadId() of the thread that made the instance
     plat::Event idle{true, true};                 // manual reset: no text is being read
-    plat::Event synchro{false, false};            // automatic reset: the thread has served REQ_SYNCHRO
+    snv::SynchroPoints synchro;                   // the callers of SNVSynchronize
     std::atomic<uint8_t> busy{0};                 // a text is being read or waits
     std::atomic<uint8_t> paused{0};               // the destination accepted a pause
     std::atomic<uint8_t> pauseWanted{0};          // the last of ttsPause and ttsResume was a pause
@@ -127,6 +195,12 @@ struct SNVInstanceHandle {
     intptr_t userValue = 0;
     plat::WindowHandle window = nullptr;
     intptr_t windowValue = 0;
+    std::vector<uint64_t> windowSenders;  // under callbackLock: threads waiting in a send to the window
+    // Deliveries to the function and window in progress, counted per parity
+    // of the registration they took their targets from (callbackEpoch, under
+    // callbackLock), so that a registration can wait for the old ones.
+    uint64_t callbackEpoch = 0;
+    std::atomic<uint32_t> deliveriesInFlight[2]{};
     SNVCriticalSection* lock = nullptr;  // held while the engine record opens and closes
     SNVCriticalSection* callbackLock = nullptr;
     uint32_t processId = 0;

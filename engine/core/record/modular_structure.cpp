@@ -71,7 +71,11 @@ SNVResult SNVSetModularStructure(SNVInstanceRecord* record, const char* first, c
     }
     FILE* input = nullptr;
     if (SNVResult r = openInput(record, from, inputFile, &input)) return r;
-    plat::LockGuard hold(record->drive);
+    const SNVDriveHold hold(record);
+    if (SNVResult r = hold.refusal()) {
+        if (input && !isStandardInput(input)) SNVFileClose(input);
+        return r;
+    }
     SNVModularStructure& modules = record->modules;
     modules.first = from;
     modules.last = to;
@@ -85,7 +89,8 @@ SNVResult SNVSetOutputTap(SNVInstanceRecord* record, const char* module, SNVTrac
                           const char* streamName) {
     const uint32_t m = knownModule(record, module);
     if (m == SNV_NO_MODULE) return SNV_ERR_UNKNOWN_MODULE;
-    plat::LockGuard hold(record->drive);
+    const SNVDriveHold hold(record);
+    if (SNVResult r = hold.refusal()) return r;
     SNVOutputTap& tap = record->modules.taps[m];
     closeTap(&tap);
     if (!streamName) return SNV_OK;

@@ -8,6 +8,7 @@ namespace snv {
 
 bool ReadQueue::open(SNVInstanceRecord* engine, size_t texts) {
     engine_ = engine;
+    AcuShareGeneration(engine_->shared.acu, generation_);
     input_ = SNVInitFifo(texts, sizeof(SNVReadElement*));
     return input_ != nullptr;
 }
@@ -57,6 +58,7 @@ bool ReadQueue::startQueued() {
 SNVResult ReadQueue::append(SNVReadElement* element) {
     if (!element) return SNV_OK;
     plat::PumpingLockGuard hold(engine_->drive);
+    element->generation = generation_;
     if (!SNVListAppend(engine_->readList, element)) {
         SNVReport(SNV_LOG_ERROR, &engine_->log, "Out of memory (ReadList)\n");
         SNVFreeReadElement(element);
@@ -102,10 +104,21 @@ void ReadQueue::applySkip(const SNVSkip& skip) {
     inHand->taken = 0;
 }
 
-AfterEndOfSpeech ReadQueue::endOfSpeech(std::atomic<uint8_t>& busy) {
+void ReadQueue::nextUtterance() {
     plat::PumpingLockGuard hold(engine_->drive);
+    AcuShareGeneration(engine_->shared.acu, ++generation_);
+}
+
+AfterEndOfSpeech ReadQueue::endOfSpeech(std::atomic<uint8_t>& busy, uint32_t generation) {
+    plat::PumpingLockGuard hold(engine_->drive);
+    if (generation == 0) generation = generation_;
     SNVReadElement* next = nullptr;
-    while ((next = first()) && next->taken) SNVListRemoveFirst(engine_->readList);
+    while ((next = first()) && next->taken && next->generation <= generation) {
+        SNVListRemoveFirst(engine_->readList);
+    }
+    // Handed after the stop whose end this is: already started when it was
+    // appended, and perhaps in TOP's hand by now.
+    if (next && next->generation > generation) return AfterEndOfSpeech::Stale;
     if (!next) {
         Hold fifo(input_->lock);
         if (startsWaiting_ != 0) return AfterEndOfSpeech::Coming;

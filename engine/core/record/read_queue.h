@@ -39,6 +39,7 @@ enum class AfterEndOfSpeech {
     NextInSlice,  // the same, for a text in slice mode, whose caller drives it
     Coming,       // nothing in the list, but a queued text's REQ_START is still to be served
     Nothing,      // nothing left to read: the instance is no longer busy
+    Stale,        // the end of an utterance a stop or skip ended: a later text is being read
 };
 
 class ReadQueue {
@@ -73,10 +74,15 @@ public:
     // applies when it takes the text again. A sentence skip with no text in
     // hand is dropped, so that it cannot move the start of the next text.
     void applySkip(const SNVSkip& skip);
-    // The end-of-speech rule: the texts read are dropped, then the next text
-    // starts; with none, the instance stays busy only for a text queued whose
-    // REQ_START waits, else busy is cleared.
-    AfterEndOfSpeech endOfSpeech(std::atomic<uint8_t>& busy);
+    // Begins the next utterance, after a stop or skip has reset the pipeline
+    // (and raised, or asked a Notifier to raise, the end of the last one).
+    void nextUtterance();
+    // The end-of-speech rule for the end of the utterance numbered generation
+    // (0: the one in progress): the texts it read are dropped, then the next
+    // text starts; with none, the instance stays busy only for a text queued
+    // whose REQ_START waits, else busy is cleared. A text handed in a later
+    // utterance is left alone: the end is Stale.
+    AfterEndOfSpeech endOfSpeech(std::atomic<uint8_t>& busy, uint32_t generation);
 
 private:
     SNVReadElement* first() const;
@@ -84,6 +90,7 @@ private:
     SNVInstanceRecord* engine_ = nullptr;
     SNVFifo* input_ = nullptr;
     uint32_t startsWaiting_ = 0;
+    uint32_t generation_ = 1;  // under the drive lock; shared with ACU
 };
 
 }  // namespace snv

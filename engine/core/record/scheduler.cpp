@@ -171,3 +171,12 @@ SNVResult SNVSetDefaultAttributes(SNVInstanceRecord* record) {
     }
     return SNV_OK;
 }
+
+SNVDriveHold::SNVDriveHold(SNVInstanceRecord* record, int32_t limitMs)
+    : plat::PumpingLockGuard(record->drive, limitMs), record_(record) {}
+
+SNVResult SNVDriveHold::refusal() const {
+    if (held()) return SNV_OK;
+    SNVReport(SNV_LOG_ERROR, &record_->log, "The synthesis thread holds the instance too long\n");
+    return SNV_ERR_REFUSED;
+}

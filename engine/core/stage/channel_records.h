@@ -208,6 +208,10 @@ struct SigChannelShared {
 
 struct AcuChannelShared {
     uint32_t sequence;  // of the text whose audio plays
+    // The utterance in progress, as the instance's read queue numbers them
+    // (from 1; a stop or skip begins the next): an end of speech raised
+    // later, on a Notifier's thread, names the utterance it ends by it.
+    uint32_t generation;
     // The destination plays as it receives: the synthesis thread then waits
     // for TTSEVT_FREESPACE instead of polling while ACU is not ready.
     uint8_t realTime;
@@ -237,6 +241,12 @@ inline uint32_t AcuSharedSequence(const AcuChannelShared& acu) {
 }
 inline void AcuShareSequence(AcuChannelShared& acu, uint32_t sequence) {
     std::atomic_ref<uint32_t>(acu.sequence).store(sequence);
+}
+inline uint32_t AcuSharedGeneration(const AcuChannelShared& acu) {
+    return std::atomic_ref<uint32_t>(const_cast<uint32_t&>(acu.generation)).load();
+}
+inline void AcuShareGeneration(AcuChannelShared& acu, uint32_t generation) {
+    std::atomic_ref<uint32_t>(acu.generation).store(generation);
 }
 // A Notifier's thread (0: none); the destination is real-time while it has one.
 inline void AcuShareNotifier(AcuChannelShared& acu, uint64_t thread) {

@@ -20,7 +20,7 @@ SNVReadElement* SNVAllocReadElement(const void* text, size_t size, uint32_t read
     }
     if (size) std::memcpy(copy, text, size);
     std::memset(copy + size, 0, ending);
-    *element = SNVReadElement{copy, 0, readingCode, processingMode, input, bomLength, sequence};
+    *element = SNVReadElement{copy, 0, readingCode, processingMode, input, bomLength, sequence, 0};
     return element;
 }
 

@@ -13,6 +13,7 @@ struct SNVReadElement {
     SonUrlHandle* input;      // the file or address it came from, or null
     uint8_t bomLength;
     uint32_t sequence;
+    uint32_t generation;  // the utterance it was handed to the read list in (see AcuChannelShared)
 };
 
 // The zero bytes that end a copy of size bytes of text of the reading code:

@@ -197,6 +197,21 @@ TEST_F(SigSetupTest, InstancesOfOneSessionShareASampleFile) {
     SNVCacheReleaseEx(&sig()->session->bins, key.c_str(), "m", sig());
 }
 
+// The shared file outlives the instance that opened it; what another instance
+// reads of it is reported into that instance's own log.
+TEST_F(SigSetupTest, ASharedSampleFileReportsIntoTheLogOfTheInstanceReadingIt) {
+    ASSERT_EQ(SNVOpen(&second, session_, nullptr, 0), SNV_OK);
+    const SNVDescriptorType* fixvox = installed("fixvox");
+    ASSERT_EQ(setVoice(sig(), "fixvox", 16000, "l", fixvox), SNV_OK);
+    ASSERT_EQ(setVoice(sigOf(second), "fixvox", 16000, "l", fixvox), SNV_OK);
+    SigChannelType* reader = sigOf(second);
+    ASSERT_EQ(SNVBinClone(reader->cursor, reader->nucleo[0].file), SNV_OK);
+    SNVClose(record);  // the opener goes first
+    record = nullptr;
+    EXPECT_EQ(SNVBinGetBuffer(reader->cursor, SIZE_MAX / 4, 1, 1), nullptr);
+    EXPECT_NE(std::strstr(second->log.lastError, "SNVBinGetBuffer: range outside"), nullptr) << second->log.lastError;
+}
+
 TEST_F(SigSetupTest, ALightInstanceKeepsMappedFilesByNameOnly) {
     const SNVDescriptorType* fixvox = installed("fixvox");
     sig()->light = 1;

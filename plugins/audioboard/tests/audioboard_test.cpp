@@ -15,7 +15,9 @@
 #include "plat/dynlib.h"
 #include "plat/thread.h"
 #include "plat/waveout.h"
+#include "plat/window.h"
 #include "snv/library.h"
+#include "testsupport/process.h"
 #include "testsupport/tempdir.h"
 
 using namespace audioboard;
@@ -332,4 +334,20 @@ TEST_F(AudioBoardTest, PlaysThroughAlsa) {
     EXPECT_TRUE(eventually([] { return openDevices() == 0; }));
     EXPECT_TRUE(plat::nullWaveOutPlayed().empty());
     setenv("STTS_WAVEOUT", "null", 1);
+}
+
+// A program that ends while a board plays, without closing it: the process
+// exits cleanly, with nothing run from its static destructors that needs the
+// exiting thread's message queue (which is gone by then).
+TEST_F(AudioBoardTest, AProgramEndsWhileABoardPlays) {
+    const int code = testsupport::inChild([] {
+        void* board = nullptr;
+        uint8_t realTime = 0;
+        if (open_(&board, nullptr, kRate, "l", &realTime) != 0) return false;
+        const std::vector<uint8_t> bytes = samples(kRingBytes / 2);
+        if (putData_(board, bytes.data(), static_cast<uint32_t>(bytes.size()), nullptr) != 0) return false;
+        plat::pumpMessages();  // the thread has a message queue, as a reader with a window has
+        std::exit(0);          // static destructors run, as at the end of main
+    });
+    EXPECT_EQ(code, 0);
 }

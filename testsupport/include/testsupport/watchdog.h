@@ -1,5 +1,7 @@
-// Turns a hang into a failure: unless it is destroyed within the time given,
-// the watchdog names what hung and ends the test program.
+// A limit on how long a scope of a test may take: a hang becomes a failure.
+// When the scope has not ended in time, the program stops with a message
+// naming what hung, since the thread that hangs cannot be made to return.
+// Nothing is timed: the limit is far above any normal run.
 #pragma once
 #include <chrono>
 #include <condition_variable>
@@ -13,14 +15,14 @@ namespace testsupport {
 
 class Watchdog {
 public:
-    Watchdog(std::string what, std::chrono::seconds limit)
+    explicit Watchdog(std::string what, std::chrono::seconds limit = std::chrono::seconds(60))
         : what_(std::move(what)), thread_([this, limit] { watch(limit); }) {}
     ~Watchdog() {
         {
-            std::lock_guard hold(lock_);
-            done_ = true;
+            std::lock_guard<std::mutex> hold(lock_);
+            ended_ = true;
         }
-        wake_.notify_one();
+        endedSignal_.notify_all();
         thread_.join();
     }
     Watchdog(const Watchdog&) = delete;
@@ -28,18 +30,18 @@ public:
 
 private:
     void watch(std::chrono::seconds limit) {
-        std::unique_lock hold(lock_);
-        if (wake_.wait_for(hold, limit, [this] { return done_; })) return;
-        std::fprintf(stderr, "watchdog: %s did not end within %lld s\n", what_.c_str(),
-                     static_cast<long long>(limit.count()));
+        std::unique_lock<std::mutex> hold(lock_);
+        if (endedSignal_.wait_for(hold, limit, [this] { return ended_; })) return;
+        std::fprintf(stderr, "watchdog: %s did not end within %d s: it hangs\n", what_.c_str(),
+                     static_cast<int>(limit.count()));
         std::fflush(stderr);
-        std::abort();
+        std::_Exit(2);
     }
 
     std::string what_;
     std::mutex lock_;
-    std::condition_variable wake_;
-    bool done_ = false;
+    std::condition_variable endedSignal_;
+    bool ended_ = false;
     std::thread thread_;
 };
 
