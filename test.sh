@@ -19,7 +19,7 @@ done
 # messages and events; the wave-out devices and the sound board; ACU's
 # destinations and the Notifier that times real-time playing; many readers
 # on one session at once.
-threaded='^(Thread|CriticalSection|RecursiveLock|Event|Events/EventTable|Window|Fifo|Request|CodaMessaggi|InstanceTest|ModuleEventsTest|ChangeMessagesTest|DeleteSessionTest|GlobalSessionTest|PreloadedVoicesTest|VoiceHandlesTest|NullWaveOutTest|AlsaWaveOutTest|AudioBoardTest|AcuInstanceTest|AcuDestinationTest|AcuRealTimeTest|AcuBoardTest|StressTest|BuiltVoiceTest)\.'
+threaded='^(Thread|CriticalSection|RecursiveLock|Event|Events/EventTable|Window|Fifo|Request|CodaMessaggi|InstanceTest|ModuleEventsTest|ChangeMessagesTest|DeleteSessionTest|GlobalSessionTest|PreloadedVoicesTest|VoiceHandlesTest|NullWaveOutTest|AlsaWaveOutTest|AudioBoardTest|AcuInstanceTest|AcuDestinationTest|AcuRealTimeTest|AcuBoardTest|FileOutputTest|StressTest|BuiltVoiceTest)\.'
 echo "=== tsan"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan

@@ -191,7 +191,10 @@ void stopAndSynchronize(SNVInstanceHandle* instance) {
 SNVResult hand(SNVInstanceHandle* instance, SNVReadElement* element, int32_t processingMode) {
     switch (processingMode) {
         case SNV_PROCESSING_BLOCKING: {
-            if (SNVBusy(instance).load()) SNVStopInstance(instance);
+            // The text read before ends first, so that its failures are not
+            // taken for this one's.
+            if (SNVBusy(instance).load()) stopAndSynchronize(instance);
+            instance->passFailure.store(0);
             if (SNVResult r = SNVQueueText(instance, element)) return r;
             if (SNVResult r = SNVSynchronize(instance)) return r;
             if (SNVResult r = snv::WaitForIdle(instance, -1)) return r;
@@ -200,7 +203,9 @@ SNVResult hand(SNVInstanceHandle* instance, SNVReadElement* element, int32_t pro
             // thread raised it.
             if (SNVResult r = SNVSynchronize(instance)) return r;
             snv::WaitForEndsDelivered(instance);
-            return SNV_OK;
+            // A text that ended in a failure (a destination that could not
+            // write what was said) is a failed read, not a success.
+            return instance->passFailure.load();
         }
         case SNV_PROCESSING_SLICE:
             if (SNVBusy(instance).load()) stopAndSynchronize(instance);

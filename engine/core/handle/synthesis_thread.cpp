@@ -143,7 +143,11 @@ void runPass(SNVInstanceHandle* instance, ThreadState& state) {
     SNVInstanceRecord* engine = instance->engine;
     const SNVResult r = SNVSynthesisPass(engine);
     if (r) {
-        if (SNV_IS_ERROR(r)) SNVAddRequest(instance, snv::REQ_STOP, "Internal error (SNVRequestAdd) in ttsStop\n");
+        if (SNV_IS_ERROR(r)) {
+            uint32_t none = 0;
+            instance->passFailure.compare_exchange_strong(none, r);
+            SNVAddRequest(instance, snv::REQ_STOP, "Internal error (SNVRequestAdd) in ttsStop\n");
+        }
         char text[SNV_LOG_LAST_ERROR_SIZE];
         {
             snv::Hold hold(engine->log.lock);  // the interface clears it from other threads
