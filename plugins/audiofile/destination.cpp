@@ -125,10 +125,11 @@ uint32_t audioPutData(void* handle, const void* samples, uint32_t bytes, uint32_
     return 0;
 }
 
+// A stop ends the utterance as its end would: what was said so far reads whole.
 uint32_t audioStop(void* handle) {
     Destination* d = liveHandles().find(handle);
     if (!d) return kInvalidParameter;
-    return d->pattern.numbered ? closeFile(*d) : 0;
+    return d->pattern.numbered ? closeFile(*d) : (d->file.sync() ? 0 : kCannotWrite);
 }
 
 const char* errorText(uint32_t code) {

@@ -359,6 +359,8 @@ TEST_F(AudioFileTest, AWavFileReadsWholeWhateverHappens) {
 
     plat::riffSetSizeLimit(56);
     EXPECT_EQ(putData_(handle_, "efgh", 4, nullptr), 0u);
+    EXPECT_EQ(stop_(handle_), 0u);
+    EXPECT_EQ(sizesOf("out.wav"), std::make_pair(size_t{54}, 8u)) << "whole after a stop";
     EXPECT_EQ(putData_(handle_, "ijkl", 4, nullptr), kFileTooLarge) << "the limit refuses the block whole";
     EXPECT_EQ(putData_(handle_, "mn", 2, nullptr), kFileTooLarge) << "and everything after it";
     plat::riffSetSizeLimit(0);
