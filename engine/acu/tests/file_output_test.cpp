@@ -107,8 +107,7 @@ protected:
 };
 
 const Format kFormats[] = {
-    {16000, "l", 1, 2}, {16000, "a", 6, 1}, {16000, "u", 7, 1},
-    {8000, "l", 1, 2},  {8000, "a", 6, 1},  {8000, "u", 7, 1},
+    {16000, "l", 1, 2}, {16000, "a", 6, 1}, {16000, "u", 7, 1}, {8000, "l", 1, 2}, {8000, "a", 6, 1}, {8000, "u", 7, 1},
 };
 
 // Deleting the voice before the instance (the natural order) made the
@@ -193,7 +192,6 @@ TEST_F(FileOutputTest, AFileAtItsSizeLimitFailsTheReadAndStaysWhole) {
     const std::string big = dir.read("big.wav");
     EXPECT_LE(big.size(), kHeaderBytes + 20000u);
     expectWav(big, kFormats[0], big.size() - kHeaderBytes);
-
 }
 
 // Forks: out of the ThreadSanitizer run, which does not follow threads
@@ -238,7 +236,7 @@ TEST_F(FileOutputTest, AVoiceOpensOnlyAtARateAndCodingItHas) {
         bool opens;
     };
     const Case cases[] = {
-        {16000, "l", true}, {8000, "u", true},  {16000, "A", true},   {16500, "l", false}, {16999, "l", false},
+        {16000, "l", true},   {8000, "u", true},   {16000, "A", true},       {16500, "l", false}, {16999, "l", false},
         {116000, "l", false}, {22050, "l", false}, {0xFFFFFFFF, "l", false}, {16000, "x", false},
     };
     for (const Case& c : cases) {
@@ -278,7 +276,8 @@ TEST_F(FileOutputTest, ADestinationThatCannotOpenFailsTheCallThatBindsIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.destination);
         heard = {};
-        EXPECT_EQ(ttsSetAudio(instance, c.destination, c.parameter.c_str(), "l", 0), SNV_ERR_AUDIO_DESTINATION | c.code);
+        EXPECT_EQ(ttsSetAudio(instance, c.destination, c.parameter.c_str(), "l", 0),
+                  SNV_ERR_AUDIO_DESTINATION | c.code);
         EXPECT_STREQ(ttsGetError(instance), c.message);
         ASSERT_FALSE(heard.errors.empty());
         EXPECT_EQ(heard.errors.front(), c.message);
