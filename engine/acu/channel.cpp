@@ -43,7 +43,7 @@ SNVResult allocateBuffers(AcuChannelType* ch) {
 }
 
 // The audio in force, for the runtime to compare requests with.
-void noteAudio(AcuChannelType* ch, const char* destination, const char* parameters) {
+void noteAudio(AcuChannelType* ch, const char* destination, const char* parameters, intptr_t user) {
     if (!ch->shared) return;
     AcuChannelShared& shared = ch->shared->acu;
     std::snprintf(shared.destination, sizeof shared.destination, "%s", destination ? destination : "");
@@ -51,6 +51,7 @@ void noteAudio(AcuChannelType* ch, const char* destination, const char* paramete
     shared.coding[0] = ch->coding;
     shared.coding[1] = 0;
     shared.sampleRate = ch->sampleRate;
+    shared.user = user;
 }
 
 // A destination's own code r as the engine's result, reported.
@@ -112,20 +113,8 @@ SNVResult AcuSetAudio(AcuChannelType* ch, const char* destination, const char* p
     clearBlock(ch);
     // A destination that cannot be bound leaves none.
     const SNVResult r = AcuBindDestination(ch, destination, parameters, user);
-    noteAudio(ch, r ? "" : destination, r ? "" : parameters);
+    noteAudio(ch, r ? "" : destination, r ? "" : parameters, r ? 0 : user);
     return r;
-}
-
-SNVResult AcuFollowVoice(AcuChannelType* ch, const SNVVoiceSwitch* voice) {
-    if (voice->sampleRate == 0) return SNV_OK;
-    const char letter = codingLetter(voice->coding ? voice->coding[0] : 0);
-    const char coding = letter == 'l' || letter == 'a' || letter == 'u' ? letter : ch->coding;
-    if (voice->sampleRate == ch->sampleRate && coding == ch->coding) return SNV_OK;
-    // Copies: AcuSetAudio notes the audio it binds in those very fields.
-    const AcuChannelShared* audio = ch->shared ? &ch->shared->acu : nullptr;
-    const std::string destination = audio ? audio->destination : "";
-    const std::string parameters = audio ? audio->parameters : "";
-    return AcuSetAudio(ch, destination.c_str(), parameters.c_str(), voice->sampleRate, coding, 0);
 }
 
 SNVResult AcuResetChan(AcuChannelType* ch) {

@@ -78,9 +78,6 @@ SNVResult AcuIniChan(AcuChannelType* ch, const SNVChannelSetup* setup);
 // go out as events only).
 SNVResult AcuSetAudio(AcuChannelType* ch, const char* destination, const char* parameters, uint32_t rate, char coding,
                       intptr_t user);
-// A voice switch: SIG's samples come at the voice's rate and in its coding
-// (a letter coding; a decoder's leaves the coding alone), so the blocks follow.
-SNVResult AcuFollowVoice(AcuChannelType* ch, const SNVVoiceSwitch* voice);
 // A stop: the destination drops what it holds; the block, its tags and the
 // copy position are dropped. A real-time destination's Notifier ends the
 // utterance with the end of speech; for any other the end of speech is left

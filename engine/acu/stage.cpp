@@ -42,10 +42,10 @@ SNVResult process(AcuChannelType& channel, SigSampleBlock* samples) {
 }
 void* output(AcuChannelType&) { return nullptr; }
 SNVResult flush(AcuChannelType& channel, SigSampleBlock* samples) { return AcuFlushChan(&channel, samples); }
-SNVResult setVoice(AcuChannelType& channel, const SNVVoiceSwitch& voice) {
-    if (SNVResult r = AcuFollowVoice(&channel, &voice)) return r;
-    return AcuLoadItemList(&channel, &voice);
-}
+// The audio follows a voice through an audio request of its own (made by
+// whoever opens or activates the voice), never here: a voice switch must not
+// reopen a destination that holds what an earlier voice said.
+SNVResult setVoice(AcuChannelType& channel, const SNVVoiceSwitch& voice) { return AcuLoadItemList(&channel, &voice); }
 SNVResult setAudio(AcuChannelType& channel, const char* destination, const char* parameters, uint32_t rate, char coding,
                    intptr_t user) {
     return AcuSetAudio(&channel, destination, parameters, rate, coding, user);

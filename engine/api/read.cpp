@@ -259,7 +259,9 @@ void stopAndSynchronize(SNVInstanceHandle* instance) {
 SNVResult hand(SNVInstanceHandle* instance, SNVReadElement* element, int32_t processingMode) {
     switch (processingMode) {
         case SNV_PROCESSING_BLOCKING: {
-            if (SNVBusy(instance).load()) SNVStopInstance(instance);
+            // The text read before ends first, so that its failures are not
+            // taken for this one's.
+            if (SNVBusy(instance).load()) stopAndSynchronize(instance);
             instance->readFailure.store(0);
             if (SNVResult r = SNVQueueText(instance, element)) return r;
             if (SNVResult r = SNVSynchronize(instance)) return r;
@@ -269,8 +271,9 @@ SNVResult hand(SNVInstanceHandle* instance, SNVReadElement* element, int32_t pro
             // thread raised it.
             if (SNVResult r = SNVSynchronize(instance)) return r;
             snv::WaitForEndsDelivered(instance);
-            // The text ended; a failure of its reading is the call's answer
-            // (its text is the instance's last error).
+            // The text ended; a failure of its reading (a destination that
+            // could not write what was said, refused markup) is the call's
+            // answer, and its text the instance's last error.
             return instance->readFailure.exchange(0);
         }
         case SNV_PROCESSING_SLICE:

@@ -1,8 +1,9 @@
-// RIFF files written through a buffered stream; the sizes of the chunks are
-// patched into their headers when the chunks end.
+// RIFF files written straight to their descriptor, so that the file's length
+// is always what the file system took; the sizes of the chunks are patched
+// into their headers when the chunks end (or on request while they are open).
 #include "plat/riff.h"
+#include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
@@ -12,35 +13,68 @@
 namespace plat {
 
 struct RiffRec {
-    FILE* stream = nullptr;
+    int fd = -1;
     uint64_t end = 0;     // the file's length so far: every write goes here
-    bool failed = false;  // a write or a seek went wrong since the create
+    bool failed = false;  // a write went wrong since the create: nothing more is written
+    bool full = false;    // a write was refused because the file would pass the size limit
 };
 
 namespace {
+
+constexpr uint64_t kChunkHeaderBytes = 8;
+// A chunk's size is 32 bits and counts from after its header; one byte is
+// kept for the pad that odd data takes when the chunk ends.
+constexpr uint64_t kRiffLimit = kChunkHeaderBytes + std::numeric_limits<uint32_t>::max() - 1;
+
+std::atomic<uint64_t> sizeLimit{kRiffLimit};
 
 bool fail(std::string* error, const std::string& text) {
     if (error) *error = text + ": " + std::strerror(errno);
     return false;
 }
 
+// Writes all bytes at the end; what the file system took counts, whatever failed.
 bool writeBytes(RiffFile f, const void* data, size_t bytes) {
-    size_t written = std::fwrite(data, 1, bytes, f->stream);
-    f->end += written;
-    if (written != bytes) f->failed = true;
-    return written == bytes;
+    const auto* p = static_cast<const unsigned char*>(data);
+    while (bytes > 0) {
+        const ssize_t n = ::write(f->fd, p, bytes);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            f->failed = true;
+            return false;
+        }
+        f->end += static_cast<uint64_t>(n);
+        p += n;
+        bytes -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+void storeWord(unsigned char* out, uint32_t value) {
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
 bool writeWord(RiffFile f, uint32_t value) {
-    const unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-                                    static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+    unsigned char bytes[4];
+    storeWord(bytes, value);
     return writeBytes(f, bytes, sizeof bytes);
 }
 
-bool seekTo(RiffFile f, uint64_t at) {
-    if (std::fseek(f->stream, static_cast<long>(at), SEEK_SET) == 0) return true;
-    f->failed = true;
-    return false;
+// Overwrites a size field already in the file; the end stays where it is.
+bool patchWord(RiffFile f, uint64_t at, uint32_t value) {
+    unsigned char bytes[4];
+    storeWord(bytes, value);
+    for (;;) {
+        const ssize_t n = ::pwrite(f->fd, bytes, sizeof bytes, static_cast<off_t>(at));
+        if (n == static_cast<ssize_t>(sizeof bytes)) return true;
+        if (n < 0 && errno == EINTR) continue;
+        f->failed = true;
+        return false;
+    }
+}
+
+bool isBegun(RiffFile f, const RiffChunk* chunk) {
+    return f && chunk && chunk->dataStart >= kChunkHeaderBytes && chunk->dataStart <= f->end;
 }
 
 // The header of a chunk whose size is not known yet; the size is patched in
@@ -65,14 +99,12 @@ RiffFile riffCreate(const std::string& path, std::string* error) {
     // empties the file under the first.
     bool ok = flock(fd, LOCK_EX | LOCK_NB) == 0 || fail(error, "cannot lock " + path);
     ok = ok && (ftruncate(fd, 0) == 0 || fail(error, "cannot empty " + path));
-    FILE* stream = ok ? fdopen(fd, "wb") : nullptr;
-    if (ok && !stream) fail(error, "cannot open a stream on " + path);
-    if (!stream) {
+    if (!ok) {
         close(fd);
         return nullptr;
     }
     auto f = new RiffRec;
-    f->stream = stream;
+    f->fd = fd;
     return f;
 }
 
@@ -83,14 +115,31 @@ bool riffBeginForm(RiffFile f, uint32_t form, RiffChunk* chunk) {
 bool riffBeginChunk(RiffFile f, uint32_t id, RiffChunk* chunk) { return beginChunk(f, id, 0, chunk); }
 
 size_t riffWrite(RiffFile f, const void* data, size_t bytes) {
-    if (!f || f->failed || (!data && bytes)) return 0;
+    if (!f || f->failed || f->full || (!data && bytes)) return 0;
+    if (f->end + bytes > sizeLimit.load()) {
+        f->full = true;
+        return 0;
+    }
     uint64_t before = f->end;
     writeBytes(f, data, bytes);
     return static_cast<size_t>(f->end - before);
 }
 
+bool riffFull(RiffFile f) { return f && f->full; }
+
+bool riffUpdate(RiffFile f, const RiffChunk* chunk) {
+    if (!isBegun(f, chunk)) return false;
+    const bool whole = !f->failed;
+    const uint64_t size = f->end - chunk->dataStart;
+    if (size > std::numeric_limits<uint32_t>::max()) return false;
+    return patchWord(f, chunk->dataStart - 4, static_cast<uint32_t>(size)) && whole;
+}
+
+// After a failed write the sizes still say what the file holds, so that it
+// reads as what was written; the answer is false all the same.
 bool riffAscend(RiffFile f, RiffChunk* chunk) {
-    if (!f || !chunk || f->failed || chunk->dataStart < 8 || chunk->dataStart > f->end) return false;
+    if (!isBegun(f, chunk)) return false;
+    const bool whole = !f->failed;
     uint64_t size = f->end - chunk->dataStart;
     if (size > std::numeric_limits<uint32_t>::max()) {
         f->failed = true;
@@ -98,19 +147,18 @@ bool riffAscend(RiffFile f, RiffChunk* chunk) {
     }
     chunk->size = static_cast<uint32_t>(size);
     const unsigned char pad = 0;
-    if (size % 2 && !writeBytes(f, &pad, 1)) return false;
-    uint64_t end = f->end;
-    if (!seekTo(f, chunk->dataStart - 4) || !writeWord(f, chunk->size)) return false;
-    f->end = end;
-    return seekTo(f, end);
+    if (size % 2 && whole) writeBytes(f, &pad, 1);
+    return patchWord(f, chunk->dataStart - 4, chunk->size) && whole && !f->failed;
 }
 
 bool riffClose(RiffFile f) {
     if (!f) return true;
     bool ok = !f->failed;
-    ok = std::fclose(f->stream) == 0 && ok;
+    ok = close(f->fd) == 0 && ok;
     delete f;
     return ok;
 }
+
+void riffSetSizeLimit(uint64_t bytes) { sizeLimit.store(bytes && bytes < kRiffLimit ? bytes : kRiffLimit); }
 
 }  // namespace plat

@@ -110,3 +110,52 @@ TEST(Riff, RefusedBytesAreReportedNotLost) {
     });
     EXPECT_EQ(code, 0);
 }
+
+// The sizes say what the file holds: while chunks are open (riffUpdate), once
+// the size limit refused a write, and after the file system refused one.
+TEST(Riff, SizesSayWhatTheFileHolds) {
+    testsupport::TempDir dir;
+    RiffFile f = riffCreate(dir.file("out.wav"));
+    ASSERT_NE(f, nullptr);
+    RiffChunk form, body;
+    ASSERT_TRUE(riffBeginForm(f, fourCC('W', 'A', 'V', 'E'), &form));
+    ASSERT_TRUE(riffBeginChunk(f, fourCC('d', 'a', 't', 'a'), &body));
+    ASSERT_EQ(riffWrite(f, "abc", 3), 3u);
+    ASSERT_TRUE(riffUpdate(f, &body) && riffUpdate(f, &form));
+    std::string bytes = dir.read("out.wav");
+    EXPECT_EQ(wordAt(bytes, 4), bytes.size() - 8);
+    EXPECT_EQ(wordAt(bytes, 16), 3u);
+
+    riffSetSizeLimit(30);
+    EXPECT_EQ(riffWrite(f, "defghijk", 8), 0u) << "past the limit: refused whole";
+    EXPECT_TRUE(riffFull(f));
+    EXPECT_EQ(riffWrite(f, "d", 1), 0u) << "and nothing after it";
+    riffSetSizeLimit(0);
+    EXPECT_TRUE(riffAscend(f, &body) && riffAscend(f, &form)) << "the file is whole as it stopped";
+    EXPECT_TRUE(riffClose(f));
+    bytes = dir.read("out.wav");
+    EXPECT_EQ(bytes.size(), 24u) << "three bytes and their pad";
+    EXPECT_EQ(wordAt(bytes, 4), 16u);
+    EXPECT_EQ(wordAt(bytes, 16), 3u);
+
+    std::string path = dir.file("cut.wav");
+    int code = testsupport::inChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {64, 64};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+        RiffFile cut = riffCreate(path);
+        RiffChunk cutForm, cutBody;
+        if (!cut || !riffBeginForm(cut, fourCC('W', 'A', 'V', 'E'), &cutForm) ||
+            !riffBeginChunk(cut, fourCC('d', 'a', 't', 'a'), &cutBody))
+            return false;
+        const std::string data(100, 's');
+        const bool refused = riffWrite(cut, data.data(), data.size()) == 64 - 20;
+        const bool failed = !riffAscend(cut, &cutBody) && !riffAscend(cut, &cutForm);
+        return refused && failed && !riffClose(cut);
+    });
+    ASSERT_EQ(code, 0);
+    bytes = dir.read("cut.wav");
+    ASSERT_EQ(bytes.size(), 64u);
+    EXPECT_EQ(wordAt(bytes, 4), 56u) << "the form says what reached the file";
+    EXPECT_EQ(wordAt(bytes, 16), 44u);
+}

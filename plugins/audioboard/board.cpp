@@ -128,6 +128,13 @@ uint32_t Board::openDevice() {
     return 0;
 }
 
+uint32_t Board::probeDevice() {
+    plat::WaveOutResult r;
+    std::unique_ptr<plat::WaveOut> wave = plat::openWaveOut(
+        device_, plat::monoWaveFormat(tag_, rate_), [](plat::WaveHeader&) {}, r);
+    return wave ? 0 : openFailureCode(r);
+}
+
 // Under lock_. The device's late returns carry an old number and are ignored.
 void Board::closeDevice() {
     wave_.reset();

@@ -45,6 +45,9 @@ public:
     Board& operator=(const Board&) = delete;
 
     bool startMessageThread();
+    // Opens the device once and closes it again, so that a device that
+    // cannot play this format is known before the first data: 0 or a code.
+    uint32_t probeDevice();
     // 0 when all bytes are queued, AUDIO_DESTINATION_NO_ROOM when they do not
     // fit now, else a code; 0 bytes marks the end of the utterance.
     uint32_t putData(const void* samples, uint32_t bytes);

@@ -60,6 +60,9 @@ uint32_t audioOpen(void** handle, const char* parameter, uint32_t rate, const ch
     if (!parseDevice(parameter, device)) return kInvalidParameter;
     try {
         auto board = std::make_unique<Board>(formatTagOf(coding), rate, device);
+        // A device that cannot play is the opener's error, not a silent
+        // failure at the first data.
+        if (uint32_t r = board->probeDevice()) return r;
         if (!board->startMessageThread()) return kMallocError;
         *handle = liveHandles().add(std::move(board));
         return 0;

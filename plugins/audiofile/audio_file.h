@@ -12,5 +12,7 @@ constexpr uint32_t kUnknownFileFormat = 4;
 constexpr uint32_t kCannotOpenFile = 5;
 constexpr uint32_t kUnknownCoding = 6;
 constexpr uint32_t kCannotWrite = 7;
+// A WAV file cannot say the size of more than 4 GiB of samples.
+constexpr uint32_t kFileTooLarge = 8;
 
 }  // namespace audiofile

@@ -110,7 +110,9 @@ uint32_t audioPutData(void* handle, const void* samples, uint32_t bytes, uint32_
     if (accepted) *accepted = 0;
     Destination* d = liveHandles().find(handle);
     if (!d) return kInvalidParameter;
-    if (bytes == 0) return d->pattern.numbered ? closeFile(*d) : 0;
+    // The end of an utterance leaves a file that reads whole as it is,
+    // whatever comes later.
+    if (bytes == 0) return d->pattern.numbered ? closeFile(*d) : (d->file.sync() ? 0 : kCannotWrite);
     if (!samples) return kInvalidParameter;
     try {
         if (!d->file.isOpen())
@@ -118,15 +120,16 @@ uint32_t audioPutData(void* handle, const void* samples, uint32_t bytes, uint32_
     } catch (const std::bad_alloc&) {
         return kMemoryError;
     }
-    if (!d->file.write(samples, bytes)) return kCannotWrite;
+    if (uint32_t r = d->file.write(samples, bytes)) return r;
     if (accepted) *accepted = bytes;
     return 0;
 }
 
+// A stop ends the utterance as its end would: what was said so far reads whole.
 uint32_t audioStop(void* handle) {
     Destination* d = liveHandles().find(handle);
     if (!d) return kInvalidParameter;
-    return d->pattern.numbered ? closeFile(*d) : 0;
+    return d->pattern.numbered ? closeFile(*d) : (d->file.sync() ? 0 : kCannotWrite);
 }
 
 const char* errorText(uint32_t code) {
@@ -138,6 +141,7 @@ const char* errorText(uint32_t code) {
         case kCannotOpenFile: return "Unable to open file";
         case kUnknownCoding: return "Unknown PCM coding";
         case kCannotWrite: return "Unable to write to signal file";
+        case kFileTooLarge: return "file too large for WAV; use a raw file or numbered files";
         default: return "Unknown error";
     }
 }

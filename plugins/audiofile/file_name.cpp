@@ -31,8 +31,9 @@ FileNamePattern makeFileNamePattern(const std::string& name) {
     FileNamePattern pattern;
     int run = 0;
     for (char c : name) {
-        if (isRunCharacter(c)) {
-            if (!pattern.numbered) ++run;
+        // Only the first run numbers; later '%' and '?' are part of the name.
+        if (isRunCharacter(c) && !pattern.numbered) {
+            ++run;
             continue;
         }
         if (run > 0 && !pattern.numbered) {

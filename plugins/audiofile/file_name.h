@@ -18,8 +18,9 @@ struct FileNamePattern {
 };
 
 // The first run of '%' or '?' becomes a number as wide as the run (at most 9
-// digits); later runs are dropped. A run at the very end leaves no place for
-// the number: every utterance then goes to the same name.
+// digits); later '%' and '?' characters stay in the name as they are. A run
+// at the very end leaves no place for the number: every utterance then goes
+// to the same name.
 FileNamePattern makeFileNamePattern(const std::string& name);
 
 // WAV when the name is longer than ".wav" and ends with it, in any case.

@@ -67,16 +67,25 @@ uint32_t SoundFile::openWav(const std::string& path, const WaveFormat& format) {
     return kCannotOpenFile;
 }
 
-bool SoundFile::write(const void* samples, uint32_t bytes) {
-    if (raw_) return std::fwrite(samples, 1, bytes, raw_) == bytes;
-    return wav_ && plat::riffWrite(wav_, samples, bytes) == bytes;
+uint32_t SoundFile::write(const void* samples, uint32_t bytes) {
+    if (raw_) return std::fwrite(samples, 1, bytes, raw_) == bytes ? 0 : kCannotWrite;
+    if (wav_ && plat::riffWrite(wav_, samples, bytes) == bytes) return 0;
+    return plat::riffFull(wav_) ? kFileTooLarge : kCannotWrite;
+}
+
+bool SoundFile::sync() {
+    if (raw_) return std::fflush(raw_) == 0;
+    if (!wav_) return true;
+    const bool data = plat::riffUpdate(wav_, &data_);
+    return plat::riffUpdate(wav_, &riff_) && data;
 }
 
 bool SoundFile::close() {
     bool ok = true;
     if (raw_) ok = std::fclose(raw_) == 0;
     if (wav_) {
-        ok = plat::riffAscend(wav_, &data_) && plat::riffAscend(wav_, &riff_);
+        const bool data = plat::riffAscend(wav_, &data_);
+        ok = plat::riffAscend(wav_, &riff_) && data;
         ok = plat::riffClose(wav_) && ok;
     }
     raw_ = nullptr;

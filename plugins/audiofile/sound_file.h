@@ -29,9 +29,16 @@ public:
     // 0, kCannotOpenFile, or kUnknownCoding for a WAV file.
     uint32_t open(const std::string& path, bool raw, const std::string& coding, uint32_t rate);
     bool isOpen() const { return raw_ || wav_; }
-    bool write(const void* samples, uint32_t bytes);
-    // Completes the file (a WAV file gets its sizes); false when bytes written
-    // to it did not reach the disk. Closing a closed file succeeds.
+    // 0, kCannotWrite, or kFileTooLarge when a WAV file would pass what its
+    // header can say (the file keeps what it had).
+    uint32_t write(const void* samples, uint32_t bytes);
+    // Makes the file whole as it is now: what was written reaches the disk,
+    // and a WAV header says the sizes so far. False when bytes written did
+    // not reach the disk.
+    bool sync();
+    // Completes the file (a WAV file gets its sizes, also after a failed
+    // write, so that it reads as what it holds); false when bytes written to
+    // it did not reach the disk. Closing a closed file succeeds.
     bool close();
 
 private:

@@ -6,5 +6,6 @@ add_dependencies(engine_acu_tests test_voices spanish)
 # The instance tests speak a voice of the test language of the core tests.
 add_dependencies(engine_acu_tests engine_test_language)
 
-# The board tests play through the sound-board destination.
-add_dependencies(engine_acu_tests SonAudioBoard)
+# The board tests play through the sound-board destination, the file
+# output tests write through the audio-file destination.
+add_dependencies(engine_acu_tests SonAudioBoard SonAudioFile)

@@ -38,8 +38,12 @@ struct SNVVoiceType {
     SNVInstanceHandle* instance;   // null for a voice a voice tag loaded
     SNVInstanceRecord* engine;     // whose VoiceHandleList holds it
     char key[SNV_VOICE_KEY_SIZE];  // of its shared voice in the session's voice cache
-    SNVList* lexicons;             // the lexicons attached to the voice
-    SNVVoiceProsody speed;         // the instance's at creation, then what was set through the voice
+    // The rate and coding the voice speaks, which the audio follows when the
+    // voice is activated.
+    uint32_t sampleRate;
+    char coding[SNV_CODING_SIZE];
+    SNVList* lexicons;      // the lexicons attached to the voice
+    SNVVoiceProsody speed;  // the instance's at creation, then what was set through the voice
     SNVVoiceProsody pitch;
     SNVVoiceProsody volume;
 };

@@ -4,7 +4,9 @@
 #include <cstring>
 #include "core/descriptors/descriptors.h"
 #include "core/descriptors/voice_file_name.h"
+#include "core/descriptors/voice_formats.h"
 #include "core/handle/lexicon_handles.h"
+#include "core/record/change_messages.h"
 #include "core/record/prosody_controls.h"
 #include "core/session/preloaded_voices.h"
 #include "core/session/session.h"
@@ -32,6 +34,17 @@ SNVResult acquireSharedVoice(SNVInstanceRecord* engine, const char* key) {
         std::memcpy(engine->log.lastError, session->log.lastError, sizeof engine->log.lastError);
     }
     return r;
+}
+
+// A voice speaks at the rates and codings its descriptor lists, and no
+// other: a rate its sample files do not have would be read from those of a
+// near rate and labelled wrongly.
+SNVResult checkOffered(SNVInstanceRecord* engine, const SNVDescriptorType* descriptor, const std::string& name,
+                       uint32_t sampleRate, const char* coding) {
+    if (SNVVoiceOffers(descriptor, sampleRate, coding)) return SNV_OK;
+    SNVReport(SNV_LOG_ERROR, &engine->log, "%s cannot speak at %s: %s offers %s\n", name.c_str(),
+              SNVVoiceFormatText(sampleRate, coding).c_str(), name.c_str(), SNVVoiceOffersText(descriptor).c_str());
+    return SNV_ERR_ARGUMENT;
 }
 
 void releaseSharedVoice(SNVInstanceRecord* engine, const char* key) {
@@ -105,9 +118,15 @@ SNVResult SNVNewVoice(SNVInstanceRecord* engine, SNVVoiceType** out, const char*
     if (descriptor) name = descriptor->name;
     const std::string path = directory.empty() ? name : directory + "/" + name;
     SNVFormatVoiceFileName(voice->key, sizeof voice->key, "%v\033%f%c", path.c_str(), sampleRate, coding);
-    SNVResult r = acquireSharedVoice(engine, voice->key);
+    voice->sampleRate = sampleRate;
+    SNVCopyText(voice->coding, coding);
+    SNVResult r = checkOffered(engine, descriptor, name, sampleRate, coding);
+    if (!r) r = acquireSharedVoice(engine, voice->key);
     if (!r) {
-        r = SNVActivateVoice(engine, voice->key, 0);
+        // The audio first: a destination that cannot take the voice's format
+        // leaves the voice in force as it was.
+        r = SNVAudioFollowsVoice(engine, sampleRate, coding);
+        if (!r) r = SNVActivateVoice(engine, voice->key, 0);
         if (r) releaseSharedVoice(engine, voice->key);
     }
     if (r) {
@@ -158,7 +177,8 @@ void SNVDeleteVoices(SNVInstanceRecord* engine) {
 SNVResult SNVActivateVoiceHandle(SNVVoiceType* voice) {
     const SNVDriveHold hold(voice->engine);
     if (SNVResult r = hold.refusal()) return r;
-    const SNVResult r = SNVActivateVoice(voice->engine, voice->key, 0);
+    SNVResult r = SNVAudioFollowsVoice(voice->engine, voice->sampleRate, voice->coding);
+    if (!r) r = SNVActivateVoice(voice->engine, voice->key, 0);
     if (!r) SNVUseVoiceLexicons(voice->engine, voice);
     return r;
 }

@@ -165,6 +165,20 @@ SNVResult SNVSetAudioRequest(SNVInstanceRecord* record, const char* destination,
     return request(record, makeMessage(SNV_CHANGE_AUDIO, 0, 0, &p, sizeof p));
 }
 
+SNVResult SNVAudioFollowsVoice(SNVInstanceRecord* record, uint32_t sampleRate, const char* coding) {
+    const char first = coding ? static_cast<char>(std::tolower(static_cast<unsigned char>(coding[0]))) : 0;
+    const char letter = first == 'a' || first == 'u' ? first : 'l';
+    const AcuChannelShared& audio = record->shared.acu;
+    if (sampleRate == audio.sampleRate && letter == audio.coding[0]) return SNV_OK;
+    SNVAudioPayload p{};
+    p.sampleRate = static_cast<uint16_t>(sampleRate);
+    p.coding[0] = letter;
+    SNVCopyText(p.library, audio.destination);
+    SNVCopyText(p.parameters, audio.parameters);
+    p.user = audio.user;
+    return request(record, makeMessage(SNV_CHANGE_AUDIO, 0, 0, &p, sizeof p));
+}
+
 SNVResult SNVLexiconRequest(SNVInstanceRecord* record, uint32_t slot, const char* name, uint32_t flags) {
     if (slot > 1) {
         SNVReport(SNV_LOG_ERROR, &record->log, "Invalid lexicon slot %u\n", slot);

@@ -34,6 +34,10 @@ SNVResult SNVOpenVoiceRequest(SNVInstanceRecord* record, const char* voice, uint
 // At SIG's current rate; the coding's first letter in lower case ("l" when none).
 SNVResult SNVSetAudioRequest(SNVInstanceRecord* record, const char* destination, const char* parameters,
                              const char* coding, intptr_t user);
+// The destination in force asked again at a voice's rate and coding ("l"
+// unless the voice's is "a" or "u"), with its parameters and user value;
+// nothing when the audio is in that format already.
+SNVResult SNVAudioFollowsVoice(SNVInstanceRecord* record, uint32_t sampleRate, const char* coding);
 // Slot 0 or 1 (SNV_ERR_REFUSED for others); an empty name stands for the slot's
 // current lexicon.
 SNVResult SNVLexiconRequest(SNVInstanceRecord* record, uint32_t slot, const char* name, uint32_t flags);

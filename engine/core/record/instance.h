@@ -61,6 +61,9 @@ struct SNVInstanceRecord {
     const char* dataPath;
     uint8_t state;  // an SNVPipelineState letter, or the channel count while opening
     uint8_t quiet;  // the record of a preloaded voice
+    // A text starts: the audio is checked against the voice in force once
+    // the switches and queued messages are applied (see SNVSchedulerStep).
+    uint8_t textStarting;
     SNVModularStructure modules;
     SNVLogContext log;
     SNVLibrary language;                         // of the active voice
@@ -211,7 +214,9 @@ struct SNVInstanceHandle {
     uint32_t textCounter = 0;                   // sequence number of the last text handed in
     std::atomic<uint32_t> endings{0};           // end-of-speech events dispatched so far
     std::atomic<uint32_t> endingsDelivered{0};  // of those, the ones whose delivery is over
-    std::atomic<uint32_t> readFailure{0};       // the first error of a pass since a blocking read queued its text
+    // The first error a pass of the thread met since the last blocking read
+    // began (0: none), which that read answers when its text is over.
+    std::atomic<uint32_t> readFailure{0};
     uint8_t eventSwitches[SNV_EVENT_SWITCHES]{};
 };
 

@@ -1,5 +1,6 @@
 // The scheduler's step and pass.
 #include "core/record/scheduler.h"
+#include <cstring>
 #include "core/record/change_messages.h"
 #include "core/record/switches.h"
 #include "core/stage/read_element.h"
@@ -91,6 +92,21 @@ SNVResult process(SNVInstanceRecord* record, uint32_t row, uint32_t* produced) {
     return result;
 }
 
+// A text is spoken in the format of the voice in force. A voice made current
+// without its audio (the one left when the active voice was deleted, or a
+// preloaded voice a voice tag names) gets it here, before the text's first
+// sample, rather than at the switch: the destination then still holds what
+// the voice before it said.
+SNVResult audioForNewText(SNVInstanceRecord* record) {
+    if (!record->textStarting) return SNV_OK;
+    record->textStarting = 0;
+    const SigChannelShared& sig = record->shared.sig;
+    const bool speaks = sig.voice[0] && std::strcmp(sig.voice, "*") != 0;
+    if (!speaks || sig.sampleRate == 0 || sig.decoderCoding[0]) return SNV_OK;
+    const char coding[2] = {sig.coding, 0};
+    return SNVAudioFollowsVoice(record, sig.sampleRate, coding);
+}
+
 SNVResult endOfText(SNVInstanceRecord* record) {
     if (record->modules.last != SNV_ACU) SNVForwardEvent(record, TTSEVT_ENDOFSPEECH, 0);
     const SNVStageOperations* acu = record->stages[SNV_ACU];
@@ -115,6 +131,7 @@ SNVResult SNVSchedulerStep(SNVInstanceRecord* record, uint32_t* produced) {
     }
     if (record->state == SNV_STATE_IDLE) {
         if (SNVResult r = SNVProcessQueuedMessages(record)) return r;
+        if (SNVResult r = audioForNewText(record)) return r;
     }
     uint32_t row = rowOf(record->state);
     if (row == SNV_NO_MODULE) return SNV_ERR_NO_STATE;
@@ -141,6 +158,7 @@ SNVResult SNVSynthesisPass(SNVInstanceRecord* record) {
 void SNVStartReading(SNVInstanceRecord* record) {
     plat::LockGuard hold(record->drive);
     record->state = SNV_STATE_NEW_INPUT;
+    record->textStarting = 1;
     record->shared.top.textInProgress = 1;
     record->shared.fon.newText = 1;
 }

@@ -221,11 +221,13 @@ struct AcuChannelShared {
     SNVTableFunction applicationDestination;
     // The audio in force as ACU's last set-up took it (read under the drive
     // lock), so that a request for the same audio costs nothing: destination
-    // and parameter texts (empty for none), coding letter, rate.
+    // and parameter texts (empty for none), coding letter, rate, and the user
+    // value given with them.
     char destination[SNV_DIRECTORY_SIZE];
     char parameters[SNV_DIRECTORY_SIZE + 1];
     char coding[2];
     uint32_t sampleRate;
+    intptr_t user;
 };
 
 // The fields a real-time destination's Notifier shares with other threads,

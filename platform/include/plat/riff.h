@@ -35,12 +35,26 @@ PLAT_API RiffFile riffCreate(const std::string& path, std::string* error = nullp
 PLAT_API bool riffBeginForm(RiffFile f, uint32_t form, RiffChunk* chunk);
 PLAT_API bool riffBeginChunk(RiffFile f, uint32_t id, RiffChunk* chunk);
 // Writes bytes at the end of the file; the count written (less on failure).
+// Bytes that would make the file longer than the size limit are refused
+// whole (0), and riffFull tells so: the file stays as it was.
 PLAT_API size_t riffWrite(RiffFile f, const void* data, size_t bytes);
+// True once a write was refused for the size limit.
+PLAT_API bool riffFull(RiffFile f);
+// Writes the size so far of a chunk that stays open into its header, so
+// that the file reads whole as it is now. False when a write failed before.
+PLAT_API bool riffUpdate(RiffFile f, const RiffChunk* chunk);
 // Ends a chunk: its size goes into its header and odd data gets one pad byte,
-// which the size does not count. Fails when the size passes 32 bits.
+// which the size does not count. Fails when the size passes 32 bits. After a
+// failed write the size of what the file holds is still written, and the
+// answer is false.
 PLAT_API bool riffAscend(RiffFile f, RiffChunk* chunk);
-// Writes out what is buffered and closes; false when anything written since
-// the create failed to reach the file. A null file is closed already.
+// Closes; false when anything written since the create failed to reach the
+// file. A null file is closed already.
 PLAT_API bool riffClose(RiffFile f);
+
+// The largest file this layer writes: by default the largest whose sizes a
+// RIFF header can hold (4 GiB and a few bytes). Tests set a small one to
+// reach the limit without writing gigabytes; 0 restores the default.
+PLAT_API void riffSetSizeLimit(uint64_t bytes);
 
 }  // namespace plat

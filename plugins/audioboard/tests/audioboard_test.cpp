@@ -176,6 +176,17 @@ TEST_F(AudioBoardTest, OpenRefusesWhatIsNoDevice) {
     }
 }
 
+// A device that cannot be opened, or not in the format (rate 0 is no
+// format at all), fails the open, before any data.
+TEST_F(AudioBoardTest, OpenFailsForADeviceThatCannotPlay) {
+    EXPECT_EQ(open_(&handle_, nullptr, 0, "l", nullptr), kUnknownCoding);
+    EXPECT_EQ(handle_, nullptr);
+    setenv("STTS_WAVEOUT", "hw:NoSuchCard", 1);
+    EXPECT_EQ(open_(&handle_, nullptr, kRate, "l", nullptr), kDeviceBusy);
+    EXPECT_EQ(handle_, nullptr);
+    setenv("STTS_WAVEOUT", "null", 1);
+}
+
 TEST_F(AudioBoardTest, UnknownHandlesAreRefused) {
     int notAHandle = 0;
     EXPECT_EQ(putData_(&notAHandle, "ab", 2, nullptr), kInvalidParameter);
@@ -262,20 +273,17 @@ TEST_F(AudioBoardTest, PauseHoldsThePlaying) {
 
 TEST_F(AudioBoardTest, CodingChoosesTheFormat) {
     // One second of 8-bit samples takes twice as long as the same bytes of
-    // 16-bit ones; rate 0 is no format at all.
+    // 16-bit ones.
     struct Case {
         const char* coding;
         uint32_t rate;
-        uint32_t result;
         uint64_t minMs;
     };
-    const Case cases[] = {
-        {"a", 8000, 0, 240}, {"U", 8000, 0, 240}, {"l", 8000, 0, 115}, {"x", 8000, 0, 115}, {"l", 0, kUnknownCoding, 0},
-    };
+    const Case cases[] = {{"a", 8000, 240}, {"U", 8000, 240}, {"l", 8000, 115}, {"x", 8000, 115}};
     for (const Case& c : cases) {
         open(c.coding, c.rate);
         uint64_t start = plat::clockMs();
-        EXPECT_EQ(put(samples(2000)), c.result) << c.coding;
+        EXPECT_EQ(put(samples(2000)), 0u) << c.coding;
         ASSERT_EQ(endUtterance(), 0u);
         ASSERT_TRUE(eventually([] { return openDevices() == 0; }));
         EXPECT_GE(plat::clockMs() - start, c.minMs) << c.coding;

@@ -12,6 +12,7 @@
 #include "audio_file.h"
 #include "core/stage/audio_destination.h"
 #include "plat/dynlib.h"
+#include "plat/riff.h"
 #include "snv/library.h"
 #include "testsupport/process.h"
 #include "testsupport/tempdir.h"
@@ -123,7 +124,8 @@ TEST_F(AudioFileTest, ErrorTexts) {
         {kUnknownCoding, "Unknown PCM coding"},
         {kCannotWrite, "Unable to write to signal file"},
         {0, "Unknown error"},
-        {8, "Unknown error"},
+        {kFileTooLarge, "file too large for WAV; use a raw file or numbered files"},
+        {9, "Unknown error"},
         {AUDIO_DESTINATION_NO_ROOM, "Unknown error"},
     };
     for (const Case& c : cases) {
@@ -154,7 +156,9 @@ TEST_F(AudioFileTest, NumberedNames) {
     const Case cases[] = {
         {"speech%%%.wav", {}, 2, {"speech001.wav", "speech002.wav"}, "speech002.wav"},
         {"speech%%%.wav", {"speech001.wav", "speech003.wav"}, 2, {"speech002.wav", "speech004.wav"}, "speech004.wav"},
-        {"a%b?c", {}, 1, {"a1bc"}, "a1bc"},
+        // Only the first run numbers; the later ones stay in the name.
+        {"a%b?c", {}, 1, {"a1b?c"}, "a1b?c"},
+        {"%s%n%x.wav", {}, 2, {"1s%n%x.wav", "2s%n%x.wav"}, "2s%n%x.wav"},
         {"??x", {}, 3, {"01x", "02x", "03x"}, "03x"},
         {"x" + std::string(12, '%') + ".raw", {}, 1, {"x000000001.raw"}, "x000000001.raw"},
         // A run at the end leaves no number: every utterance writes the one name.
@@ -338,4 +342,41 @@ TEST_F(AudioFileTest, RefusedBytesFailTheWrite) {
         });
         EXPECT_EQ(code, 0);
     }
+}
+
+// The header of a WAV file says what it holds: after each utterance, after a
+// write that failed, and when the file reached the size a WAV header can
+// say (a small limit here), which fails with its own code.
+TEST_F(AudioFileTest, AWavFileReadsWholeWhateverHappens) {
+    auto sizesOf = [&](const std::string& name) {
+        const std::string bytes = dir_.read(name);
+        EXPECT_EQ(wordAt(bytes, 4), bytes.size() - 8) << "RIFF size";
+        return std::make_pair(bytes.size(), wordAt(bytes, 42));
+    };
+    ASSERT_EQ(open("out.wav"), 0u);
+    speak({"abcd"});
+    EXPECT_EQ(sizesOf("out.wav"), std::make_pair(size_t{50}, 4u)) << "whole at the end of an utterance";
+
+    plat::riffSetSizeLimit(56);
+    EXPECT_EQ(putData_(handle_, "efgh", 4, nullptr), 0u);
+    EXPECT_EQ(stop_(handle_), 0u);
+    EXPECT_EQ(sizesOf("out.wav"), std::make_pair(size_t{54}, 8u)) << "whole after a stop";
+    EXPECT_EQ(putData_(handle_, "ijkl", 4, nullptr), kFileTooLarge) << "the limit refuses the block whole";
+    EXPECT_EQ(putData_(handle_, "mn", 2, nullptr), kFileTooLarge) << "and everything after it";
+    plat::riffSetSizeLimit(0);
+    EXPECT_EQ(close(), 0u) << "a file that stopped at the limit is whole";
+    EXPECT_EQ(sizesOf("out.wav"), std::make_pair(size_t{54}, 8u));
+
+    int code = testsupport::inChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {100, 100};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0 || open("cut.wav") != 0) return false;
+        std::string block(30, 's');
+        bool failed = false;
+        for (int n = 0; n < 3 && !failed; ++n)
+            failed = putData_(handle_, block.data(), static_cast<uint32_t>(block.size()), nullptr) == kCannotWrite;
+        return failed && close() == kCannotWrite;
+    });
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(sizesOf("cut.wav"), std::make_pair(size_t{100}, 54u)) << "the header says what reached the file";
 }
