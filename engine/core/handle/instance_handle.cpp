@@ -223,13 +223,16 @@ SNVResult SNVDeleteInstanceHandle(SNVInstanceHandle* instance) {
     SNVRegisterCallback(engine, nullptr, 0);
     instance->texts.dropAll();
     SNVDeleteVoices(engine);
-    SNVForgetPreloadedCallbacks(engine->session, reinterpret_cast<intptr_t>(instance));
-    if (engine->session->instances) SNVListRemove(engine->session->instances, instance);
+    SNVSessionRecord* session = engine->session;
+    SNVForgetPreloadedCallbacks(session, reinterpret_cast<intptr_t>(instance));
     {
         snv::Hold hold(instance->lock);
         SNVReport(SNV_LOG_TRACE, &engine->log, "* SYSTEM: Instance successfully deleted\n");
         SNVClose(engine);
     }
+    // Only now: a session deletion on another thread waits for the instances
+    // in its list, and the record used the session's data until it closed.
+    if (session->instances) SNVListRemove(session->instances, instance);
     freeThreadParts(instance);
     freeHandle(instance);
     return result;
