@@ -77,7 +77,9 @@ int Reader::failed(ttsHandleType handle, SNVResult r, const std::string& what, c
 }
 
 int Reader::run(ttsHandleType session) {
-    if (SNVResult r = ttsNewInstance(&instance_, session, nullptr)) {
+    // The session file holds the instance keywords too (ReadingMode, ...):
+    // the instance reads it as its own source.
+    if (SNVResult r = ttsNewInstance(&instance_, session, request_.session)) {
         return failed(session, r, "opening an instance", "check the session's instance keywords");
     }
     events_.setInstance(instance_);

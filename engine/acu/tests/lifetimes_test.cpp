@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "core/handle/handles.h"
 #include "core/handle/instance_handle.h"
 #include "event_timeline.h"
 #include "plat/waveout.h"
@@ -165,7 +166,7 @@ TEST_F(AcuLifetimeTest, CallsOnTheWindowsThreadDuringAReadServeItsMessages) {
 // Several threads wait for the synthesis thread at once, while it reads:
 // each gets the answer to its own request.
 TEST_F(AcuLifetimeTest, ThreadsSynchronizingAtOnceEachGetTheirAnswer) {
-    auto* handle = reinterpret_cast<SNVInstanceHandle*>(instance);
+    auto* handle = SNVAsInstance(instance);
     ASSERT_EQ(read(kMarked), TTS_OK) << ttsGetError(instance);
     std::atomic<int> failures{0};
     {
@@ -193,7 +194,7 @@ TEST_F(AcuLifetimeTest, AVoiceOfAnotherRateWaitsForTheAudioPlaying) {
     // Synthesis runs well ahead of the playing: the pipeline is idle while
     // most of the text has still to be heard.
     ASSERT_TRUE(listener.waitFor(TTSEVT_AUDIOSTART));
-    auto* engine = reinterpret_cast<SNVInstanceHandle*>(instance)->engine;
+    auto* engine = SNVAsInstance(instance)->engine;
     while (!SNVPipelineIdle(engine)) std::this_thread::sleep_for(20ms);
     ASSERT_EQ(listener.count(TTSEVT_ENDOFSPEECH), 0u) << "the text ended before the switch";
     ASSERT_EQ(ttsActivateVoice(slow), TTS_OK) << ttsGetError(instance);
