@@ -14,6 +14,7 @@ const char* TTSAPI ttsGetError(ttsHandleType handle) {
         return handle ? "Invalid handle as ttsGetError argument\n"
                       : "Fatal error: unable to initialize global session\n";
     }
+    snv::Hold hold(frame.log->lock);  // the log writes the text under it
     std::strncpy(text, frame.log->lastError, sizeof text - 1);
     text[sizeof text - 1] = 0;
     return text;

@@ -317,9 +317,11 @@ TEST_F(MisuseTest, ATextWhoseRequestFindsNoRoomIsRefusedWhole) {
     }
     changed.notify_all();
     while (!ttsDone(instance)) std::this_thread::sleep_for(1ms);
+    // The stops' own ends of speech may still be on their way: the text
+    // read now adds at least its own.
     const int before = ends.load();
     EXPECT_EQ(read("Hola.", TTS_PROCESSING_BLOCKING), TTS_OK) << errorOf(instance);
-    EXPECT_EQ(ends.load(), before + 1);
+    EXPECT_GE(ends.load(), before + 1);
 }
 
 }  // namespace

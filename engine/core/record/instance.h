@@ -88,6 +88,9 @@ struct SNVInstanceRecord {
     // requests processed at once hold it, so that a stop asked for inside a
     // callback of a pass cannot reset the channels under that pass.
     plat::RecursiveLock drive;
+    // Calls outside a pass waiting for drive (SNVDriveHold): the synthesis
+    // thread lets them have it between passes.
+    std::atomic<int> driveWaiters{0};
 };
 
 // Holds the record's drive lock for a caller outside a pass (an interface
@@ -97,7 +100,19 @@ struct SNVInstanceRecord {
 // default, kInfinite for steps that must happen) covers a holder that waits
 // for the caller itself, such as a reset waiting for a Notifier that is in
 // the application's callback.
-class SNVDriveHold : public plat::PumpingLockGuard {
+// Counts its caller among the record's waiters for as long as it waits; a
+// base of SNVDriveHold, so that it counts before the lock is tried.
+class SNVDriveWaiter {
+protected:
+    explicit SNVDriveWaiter(SNVInstanceRecord* record);
+    void stopWaiting();
+    ~SNVDriveWaiter() { stopWaiting(); }
+
+private:
+    SNVInstanceRecord* waiting_;
+};
+
+class SNVDriveHold : private SNVDriveWaiter, public plat::PumpingLockGuard {
 public:
     static constexpr int32_t kDefaultLimitMs = 5000;
     explicit SNVDriveHold(SNVInstanceRecord* record, int32_t limitMs = kDefaultLimitMs);

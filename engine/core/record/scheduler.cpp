@@ -4,9 +4,13 @@
 #include "core/record/change_messages.h"
 #include "core/record/switches.h"
 #include "core/stage/read_element.h"
+#include "plat/thread.h"
 #include "snv/portable.h"
 
 namespace {
+
+// How long a pass lets calls waiting for drive go first.
+constexpr int kWaiterTurnMs = 50;
 
 struct StageLetters {
     uint8_t wants, processes, asks, hands;
@@ -145,6 +149,10 @@ SNVResult SNVSchedulerStep(SNVInstanceRecord* record, uint32_t* produced) {
 }
 
 SNVResult SNVSynthesisPass(SNVInstanceRecord* record) {
+    // The thread would take drive again at once after each pass, and a call
+    // that polls for it could wait for as long as the text plays: a waiting
+    // call gets it first (for a while; it may be waiting for this thread).
+    for (int waited = 0; waited < kWaiterTurnMs && record->driveWaiters.load() > 0; ++waited) plat::sleepMs(1);
     plat::LockGuard hold(record->drive);
     const SNVStageOperations* acu = record->stages[SNV_ACU];
     for (;;) {
@@ -190,8 +198,17 @@ SNVResult SNVSetDefaultAttributes(SNVInstanceRecord* record) {
     return SNV_OK;
 }
 
+SNVDriveWaiter::SNVDriveWaiter(SNVInstanceRecord* record) : waiting_(record) { ++record->driveWaiters; }
+
+void SNVDriveWaiter::stopWaiting() {
+    if (waiting_) --waiting_->driveWaiters;
+    waiting_ = nullptr;
+}
+
 SNVDriveHold::SNVDriveHold(SNVInstanceRecord* record, int32_t limitMs)
-    : plat::PumpingLockGuard(record->drive, limitMs), record_(record) {}
+    : SNVDriveWaiter(record), plat::PumpingLockGuard(record->drive, limitMs), record_(record) {
+    stopWaiting();
+}
 
 SNVResult SNVDriveHold::refusal() const {
     if (held()) return SNV_OK;
