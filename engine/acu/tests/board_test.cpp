@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "board_reading.h"
 #include "core/stage/channel_records.h"
 #include "event_timeline.h"
 #include "plat/thread.h"
@@ -72,35 +73,8 @@ struct Played {
     int64_t heard = 0;
 };
 
-class AcuBoardTest : public testing::Test {
+class AcuBoardTest : public acu_test::BoardReading<Listener> {
 protected:
-    void SetUp() override {
-        setenv("STTS_WAVEOUT", "null", 1);
-        plat::setNullWaveOutPaced(true);
-        const std::string source = dir.write("voices.ses", std::string("DataPath = ") + ACU_TEST_VOICES +
-                                                               "\nLibraryPath = " + testsupport::libDir() + "\n");
-        ASSERT_EQ(ttsNewSession(&session, source.c_str()), TTS_OK);
-        ASSERT_EQ(ttsNewInstance(&instance, session, nullptr), TTS_OK) << ttsGetError(session);
-        ASSERT_EQ(ttsNewVoice(&voice, instance, "fixvox", 16000, "l"), TTS_OK) << ttsGetError(instance);
-        ASSERT_EQ(ttsActivateVoice(voice), TTS_OK) << ttsGetError(instance);
-        ASSERT_EQ(ttsSetAudio(instance, "SonAudioBoard", "", "l", 0), TTS_OK) << ttsGetError(instance);
-        ASSERT_EQ(ttsRegisterCallback(instance, reinterpret_cast<void*>(&Listener::hear),
-                                      reinterpret_cast<intptr_t>(&listener), TTS_CALLBACK_FUNCTION),
-                  TTS_OK);
-    }
-    void TearDown() override {
-        if (instance) {
-            EXPECT_EQ(ttsDeleteInstance(instance), TTS_OK);
-        }
-        if (session) {
-            EXPECT_EQ(ttsDeleteSession(session), TTS_OK);
-        }
-        unsetenv("STTS_WAVEOUT");
-    }
-
-    SNVResult read(const char* text, uint32_t mode = TTS_PROCESSING_NONBLOCKING) {
-        return ttsRead(instance, text, TTS_INPUT_BUFFER, TTS_CODING_ANSI, TTS_READING_SSML, mode);
-    }
     Played played() {
         Played p;
         const auto start = listener.waitFor(TTSEVT_AUDIOSTART);
@@ -111,12 +85,6 @@ protected:
         p.heard = end->at - start->at;
         return p;
     }
-
-    testsupport::TempDir dir;
-    Listener listener;
-    ttsHandleType session = nullptr;
-    ttsHandleType instance = nullptr;
-    ttsHandleType voice = nullptr;
 };
 
 // The audio plays at its own pace: the end of speech comes once every block

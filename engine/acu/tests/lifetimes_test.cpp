@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "board_reading.h"
 #include "core/handle/handles.h"
 #include "core/handle/instance_handle.h"
 #include "event_timeline.h"
@@ -63,45 +64,12 @@ private:
     acu_test::EventTimeline<Heard> heard_;
 };
 
-class AcuLifetimeTest : public testing::Test {
+class AcuLifetimeTest : public acu_test::BoardReading<Listener> {
 protected:
-    void SetUp() override {
-        setenv("STTS_WAVEOUT", "null", 1);
-        plat::setNullWaveOutPaced(true);
-        const std::string source = dir.write("voices.ses", std::string("DataPath = ") + ACU_TEST_VOICES +
-                                                               "\nLibraryPath = " + testsupport::libDir() + "\n");
-        ASSERT_EQ(ttsNewSession(&session, source.c_str()), TTS_OK);
-        ASSERT_EQ(ttsNewInstance(&instance, session, nullptr), TTS_OK) << ttsGetError(session);
-        ASSERT_EQ(ttsNewVoice(&voice, instance, "fixvox", 16000, "l"), TTS_OK) << ttsGetError(instance);
-        ASSERT_EQ(ttsActivateVoice(voice), TTS_OK) << ttsGetError(instance);
-        ASSERT_EQ(ttsSetAudio(instance, "SonAudioBoard", "", "l", 0), TTS_OK) << ttsGetError(instance);
-        ASSERT_EQ(ttsRegisterCallback(instance, reinterpret_cast<void*>(&Listener::hear),
-                                      reinterpret_cast<intptr_t>(&listener), TTS_CALLBACK_FUNCTION),
-                  TTS_OK);
-    }
-    void TearDown() override {
-        if (instance) {
-            EXPECT_EQ(ttsDeleteInstance(instance), TTS_OK);
-        }
-        if (session) {
-            EXPECT_EQ(ttsDeleteSession(session), TTS_OK);
-        }
-        unsetenv("STTS_WAVEOUT");
-    }
-
-    SNVResult read(const char* text, uint32_t mode = TTS_PROCESSING_NONBLOCKING) {
-        return ttsRead(instance, text, TTS_INPUT_BUFFER, TTS_CODING_ANSI, TTS_READING_SSML, mode);
-    }
     bool done() {
         for (int i = 0; i < 2000 && !ttsDone(instance); ++i) std::this_thread::sleep_for(10ms);
         return ttsDone(instance) != 0;
     }
-
-    testsupport::TempDir dir;
-    Listener listener;
-    ttsHandleType session = nullptr;
-    ttsHandleType instance = nullptr;
-    ttsHandleType voice = nullptr;
 };
 
 // "Delete the instance once it has finished speaking": the window procedure
