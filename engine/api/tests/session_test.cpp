@@ -98,11 +98,7 @@ TEST(NewSessionTest, ASourceThatCannotMakeASessionIsRefusedWithItsReason) {
 // at once, saying what it is, where reading it would never end.
 TEST(NewSessionTest, ASpecialFileIsRefusedSayingWhatItIs) {
     testsupport::TempDir dir;
-    struct Case {
-        std::string path;
-        const char* kind;
-    } cases[] = {{"/dev/zero", "a device"}, {dir.fifo("pipe"), "a FIFO"}, {dir.path(), "a directory"}};
-    for (const Case& c : cases) {
+    for (const testsupport::SpecialFile& c : testsupport::specialFiles(dir)) {
         Made made = newSession(c.path.c_str());
         EXPECT_EQ(made.result, SNV_ERR_SOURCE) << c.path;
         EXPECT_EQ(made.session, nullptr) << c.path;

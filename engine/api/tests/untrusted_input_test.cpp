@@ -102,11 +102,7 @@ TEST_F(UntrustedInputTest, AMarkIsOneBookmarkWhateverItsName) {
 
 // Each name a text gives that never ends or never opens is refused at once.
 TEST_F(UntrustedInputTest, ALexiconTagNamingASpecialFileIsRefused) {
-    struct Case {
-        std::string path;
-        const char* kind;
-    } cases[] = {{"/dev/zero", "a device"}, {dir.fifo("pipe"), "a FIFO"}, {dir.path(), "a directory"}};
-    for (const Case& c : cases) {
+    for (const testsupport::SpecialFile& c : testsupport::specialFiles(dir)) {
         EXPECT_EQ(read("Hola \\lexicon=" + c.path + " fin.", kPlain), TTS_OK) << c.path;
         EXPECT_TRUE(reported("\"" + c.path + "\" is " + c.kind + ", not a regular file: it is not read\n"))
             << c.path << ": " << allErrors();

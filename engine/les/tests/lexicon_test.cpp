@@ -228,11 +228,7 @@ TEST_F(LexiconTest, AFailedLoadReportsWhyAndKeepsNothing) {
 // it is.
 TEST_F(LexiconTest, ASpecialFileIsRefusedWithoutBeingRead) {
     testsupport::TempDir dir;
-    struct Case {
-        std::string path;
-        const char* kind;
-    } cases[] = {{"/dev/zero", "a device"}, {dir.fifo("pipe"), "a FIFO"}, {dir.path(), "a directory"}};
-    for (const Case& c : cases) {
+    for (const testsupport::SpecialFile& c : testsupport::specialFiles(dir)) {
         LogCapture errors;
         channel.log = &errors.ctx;
         SNVResult result = SNV_OK;

@@ -8,6 +8,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace testsupport {
 
@@ -50,6 +51,17 @@ private:
 };
 
 // Points STTS_REGISTRY at a fresh file for the lifetime of the object.
+// Names that are no regular file, with what the engine's messages call each:
+// opening or reading any of them would block or never end. The FIFO is made
+// in dir under the given name.
+struct SpecialFile {
+    std::string path;
+    const char* kind;
+};
+inline std::vector<SpecialFile> specialFiles(const TempDir& dir, const std::string& fifoName = "pipe") {
+    return {{"/dev/zero", "a device"}, {dir.fifo(fifoName), "a FIFO"}, {dir.path(), "a directory"}};
+}
+
 class TempRegistry {
 public:
     TempRegistry() {

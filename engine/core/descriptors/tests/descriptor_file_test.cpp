@@ -118,12 +118,8 @@ TEST(DescriptorFile, RefusesMoreThanOneHundredLines) {
 // towards the line bound, so that no descriptor is read for ever.
 TEST(DescriptorFile, ASpecialFileIsRefusedAndBlankLinesAreBounded) {
     testsupport::TempDir dir;
-    struct Case {
-        std::string path;
-        const char* kind;
-    } cases[] = {{"/dev/zero", "a device"}, {dir.fifo("Pipe.vde"), "a FIFO"}, {dir.path(), "a directory"}};
     std::vector<std::string> lines;
-    for (const Case& c : cases) {
+    for (const testsupport::SpecialFile& c : testsupport::specialFiles(dir, "Pipe.vde")) {
         fixture::CapturedLog log;
         EXPECT_EQ(SNVVde2Mem(&log.context, c.path.c_str(), &lines), SNV_ERR_NO_DESCRIPTOR) << c.path;
         EXPECT_TRUE(log.holds("\"" + c.path + "\" is " + c.kind + ", not a regular file: it is not read\n")) << c.path;
