@@ -36,12 +36,16 @@ const char* const kSchema =
     "  type INTEGER NOT NULL,"
     "  data BLOB NOT NULL,"
     "  PRIMARY KEY(key, fold));"
-    // The roots are keys 1 to 4, in the order of Root.
+    // The first four roots are keys 1 to 4, in the order of Root.
     "INSERT OR IGNORE INTO keys(id, parent, name, fold) VALUES"
     "  (1, 0, CAST('HKEY_LOCAL_MACHINE' AS BLOB), CAST('hkey_local_machine' AS BLOB)),"
     "  (2, 0, CAST('HKEY_CURRENT_USER' AS BLOB), CAST('hkey_current_user' AS BLOB)),"
     "  (3, 0, CAST('HKEY_USERS' AS BLOB), CAST('hkey_users' AS BLOB)),"
-    "  (4, 0, CAST('HKEY_CLASSES_ROOT' AS BLOB), CAST('hkey_classes_root' AS BLOB));";
+    "  (4, 0, CAST('HKEY_CLASSES_ROOT' AS BLOB), CAST('hkey_classes_root' AS BLOB));"
+    // Later roots came when files already held keys with the next ids: they
+    // are found by name under parent 0 instead.
+    "INSERT OR IGNORE INTO keys(parent, name, fold) VALUES"
+    "  (0, CAST('HKEY_CURRENT_CONFIG' AS BLOB), CAST('hkey_current_config' AS BLOB));";
 
 using KeyId = sqlite3_int64;
 
@@ -66,11 +70,9 @@ std::vector<std::string> splitPath(const std::string& path) {
     return parts;
 }
 
-KeyId rootId(Root root) { return static_cast<KeyId>(root) + 1; }
-
 bool validRoot(Root root) {
     auto r = static_cast<int>(root);
-    return r >= 0 && r <= static_cast<int>(Root::ClassesRoot);
+    return r >= 0 && r <= static_cast<int>(Root::CurrentConfig);
 }
 
 class Statement {
@@ -108,6 +110,16 @@ public:
 private:
     sqlite3_stmt* stmt_ = nullptr;
 };
+
+// The key id of a valid root, 0 when the file lacks it, -1 on a database
+// error.
+KeyId rootId(sqlite3* db, Root root) {
+    if (root != Root::CurrentConfig) return static_cast<KeyId>(root) + 1;
+    Statement q(db, "SELECT id FROM keys WHERE parent = 0 AND fold = CAST('hkey_current_config' AS BLOB)");
+    int rc = q.step();
+    if (rc == SQLITE_ROW) return q.integer(0);
+    return rc == SQLITE_DONE ? 0 : -1;
+}
 
 bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
@@ -235,7 +247,8 @@ Status run(bool write, Body body) {
 // The key's id, 0 when it does not exist, -1 on a database error.
 KeyId findKey(sqlite3* db, Root root, const std::string& path) {
     if (!validRoot(root)) return -1;
-    KeyId id = rootId(root);
+    KeyId id = rootId(db, root);
+    if (id <= 0) return -1;
     for (const std::string& part : splitPath(path)) {
         Statement q(db, "SELECT id FROM keys WHERE parent = ? AND fold = ?");
         q.bind(1, id).bind(2, fold(part));
@@ -283,6 +296,7 @@ bool parseRoot(const std::string& name, Root* root) {
         {"HKEY_CURRENT_USER", "HKCU", Root::CurrentUser},
         {"HKEY_USERS", "HKU", Root::Users},
         {"HKEY_CLASSES_ROOT", "HKCR", Root::ClassesRoot},
+        {"HKEY_CURRENT_CONFIG", "HKCC", Root::CurrentConfig},
     };
     for (const auto& r : kRoots) {
         if (name == r.full || name == r.brief) {
@@ -310,7 +324,8 @@ bool keyExists(Root root, const std::string& path) {
 Status createKey(Root root, const std::string& path) {
     if (!validRoot(root)) return Status::Failed;
     return run(true, [&](sqlite3* db) {
-        KeyId id = rootId(root);
+        KeyId id = rootId(db, root);
+        if (id <= 0) return Status::Failed;
         for (const std::string& part : splitPath(path)) {
             Statement q(db, "SELECT id FROM keys WHERE parent = ? AND fold = ?");
             q.bind(1, id).bind(2, fold(part));
@@ -440,6 +455,48 @@ Status values(Root root, const std::string& path, std::vector<Value>* out) {
     });
     if (s != Status::Ok) out->clear();
     return s;
+}
+
+// ---- open keys -------------------------------------------------------------
+
+Status OpenKey::open(Root root, const std::string& path, uint32_t access, bool create, OpenKey* key) {
+    if (!key) return Status::Failed;
+    key->close();
+    Status s = create ? createKey(root, path) : run(false, [&](sqlite3* db) {
+        KeyId id = findKey(db, root, path);
+        return id > 0 ? Status::Ok : statusOfMissing(id);
+    });
+    if (s != Status::Ok) return s;
+    key->root_ = root;
+    key->path_ = path;
+    key->access_ = access;
+    key->open_ = true;
+    return Status::Ok;
+}
+
+Status OpenKey::allowed(uint32_t right) const {
+    if (!open_) return Status::Failed;
+    return (access_ & right) == right ? Status::Ok : Status::Denied;
+}
+
+Status OpenKey::queryValue(const std::string& name, Value* out) const {
+    if (Status s = allowed(kKeyQueryValue); s != Status::Ok) return s;
+    return reg::queryValue(root_, path_, name, out);
+}
+
+Status OpenKey::values(std::vector<Value>* out) const {
+    if (Status s = allowed(kKeyQueryValue); s != Status::Ok) return s;
+    return reg::values(root_, path_, out);
+}
+
+Status OpenKey::setValue(const Value& value) const {
+    if (Status s = allowed(kKeySetValue); s != Status::Ok) return s;
+    return reg::setValue(root_, path_, value);
+}
+
+Status OpenKey::deleteValue(const std::string& name) const {
+    if (Status s = allowed(kKeySetValue); s != Status::Ok) return s;
+    return reg::deleteValue(root_, path_, name);
 }
 
 }  // namespace plat::reg

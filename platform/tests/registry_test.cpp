@@ -208,6 +208,8 @@ TEST(RegistryRoots, ParseRootNames) {
         {"HKU", true, Root::Users},
         {"HKEY_CLASSES_ROOT", true, Root::ClassesRoot},
         {"HKCR", true, Root::ClassesRoot},
+        {"HKEY_CURRENT_CONFIG", true, Root::CurrentConfig},
+        {"HKCC", true, Root::CurrentConfig},
         {"hkey_local_machine", false, Root::LocalMachine},
         {"HKEY_LOCAL", false, Root::LocalMachine},
         {"", false, Root::LocalMachine},

@@ -1,4 +1,4 @@
-// The registry: a tree of case-insensitive, case-preserving keys under four
+// The registry: a tree of case-insensitive, case-preserving keys under five
 // roots, each holding typed values in insertion order. It lives in an SQLite
 // file named by STTS_REGISTRY, else $XDG_CONFIG_HOME/stts/registry.db, else
 // ~/.config/stts/registry.db; every change is one transaction, so several
@@ -12,9 +12,11 @@
 
 namespace plat::reg {
 
-enum class Root { LocalMachine, CurrentUser, Users, ClassesRoot };
+// DynData and PerformanceData hold no keys here: every call on them fails.
+enum class Root { LocalMachine, CurrentUser, Users, ClassesRoot, CurrentConfig, DynData, PerformanceData };
 enum class Type : uint32_t { String = 1, ExpandString = 2, Binary = 3, Dword = 4 };
-enum class Status { Ok, NotFound, HasSubkeys, Failed };
+// Denied: the open key lacks the right the call needs.
+enum class Status { Ok, NotFound, HasSubkeys, Failed, Denied };
 
 struct PLAT_API Value {
     std::string name;  // "" is the key's default value
@@ -25,8 +27,8 @@ struct PLAT_API Value {
 };
 
 // Parses "HKEY_LOCAL_MACHINE", "HKEY_CURRENT_USER", "HKEY_USERS",
-// "HKEY_CLASSES_ROOT" (and the short forms HKLM, HKCU, HKU, HKCR), as
-// written (case-sensitive).
+// "HKEY_CLASSES_ROOT", "HKEY_CURRENT_CONFIG" (and the short forms HKLM, HKCU,
+// HKU, HKCR, HKCC), as written (case-sensitive).
 PLAT_API bool parseRoot(const std::string& name, Root* root);
 
 PLAT_API bool keyExists(Root root, const std::string& path);
@@ -50,5 +52,52 @@ PLAT_API Status values(Root root, const std::string& path, std::vector<Value>* o
 
 // The file in use, as the environment names it now.
 PLAT_API std::string databasePath();
+
+// Rights of an open key, one bit each, and the usual sets of them.
+constexpr uint32_t kKeyQueryValue = 0x0001;
+constexpr uint32_t kKeySetValue = 0x0002;
+constexpr uint32_t kKeyCreateSubKey = 0x0004;
+constexpr uint32_t kKeyEnumerateSubKeys = 0x0008;
+constexpr uint32_t kKeyNotify = 0x0010;
+constexpr uint32_t kKeyCreateLink = 0x0020;
+constexpr uint32_t kKeyDelete = 0x10000;
+constexpr uint32_t kKeyReadControl = 0x20000;
+constexpr uint32_t kKeyWriteDac = 0x40000;
+constexpr uint32_t kKeyWriteOwner = 0x80000;
+constexpr uint32_t kKeyRead = kKeyReadControl | kKeyQueryValue | kKeyEnumerateSubKeys | kKeyNotify;  // 0x20019
+constexpr uint32_t kKeyWrite = kKeyReadControl | kKeySetValue | kKeyCreateSubKey;                    // 0x20006
+constexpr uint32_t kKeyExecute = kKeyRead;                                                           // 0x20019
+constexpr uint32_t kKeyAllAccess = kKeyDelete | kKeyReadControl | kKeyWriteDac | kKeyWriteOwner | kKeyQueryValue |
+                                   kKeySetValue | kKeyCreateSubKey | kKeyEnumerateSubKeys | kKeyNotify |
+                                   kKeyCreateLink;  // 0xF003F
+
+// A key opened with a set of rights. Reading values (queryValue, values)
+// needs kKeyQueryValue, changing them (setValue, deleteValue) kKeySetValue;
+// without it the call answers Denied and changes nothing. The handle names
+// the key by its path: a key deleted while open answers NotFound.
+class PLAT_API OpenKey {
+public:
+    // Opens root\path with the given rights. Without create a missing key
+    // answers NotFound; with create it is made, with every key above it.
+    // On failure *key is left closed.
+    static Status open(Root root, const std::string& path, uint32_t access, bool create, OpenKey* key);
+
+    bool isOpen() const { return open_; }
+    uint32_t access() const { return access_; }
+    void close() { open_ = false; }
+
+    Status queryValue(const std::string& name, Value* out) const;
+    Status values(std::vector<Value>* out) const;
+    Status setValue(const Value& value) const;
+    Status deleteValue(const std::string& name) const;
+
+private:
+    Status allowed(uint32_t right) const;
+
+    Root root_ = Root::LocalMachine;
+    std::string path_;
+    uint32_t access_ = 0;
+    bool open_ = false;
+};
 
 }  // namespace plat::reg
