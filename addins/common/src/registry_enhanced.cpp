@@ -13,7 +13,7 @@ namespace {
 
 // The roots in the order of TRootKey.
 constexpr std::array kRoots = {
-    reg::Root::ClassesRoot, reg::Root::CurrentConfig,   reg::Root::CurrentUser, reg::Root::DynData,
+    reg::Root::ClassesRoot,  reg::Root::CurrentConfig,   reg::Root::CurrentUser, reg::Root::DynData,
     reg::Root::LocalMachine, reg::Root::PerformanceData, reg::Root::Users,
 };
 // The rights in the order of TAccess.
@@ -137,9 +137,10 @@ void TRegistryEnhanced::GetValueNames(const std::string& subKey, StringList& lis
     if (!Key.empty()) path += "\\" + TrimKey(Key);
     if (!subKey.empty()) path += "\\" + TrimKey(subKey);
     reg::OpenKey key;
-    std::vector<reg::Value> values;
-    if (openKey(path, false, &key) != reg::Status::Ok || key.values(&values) != reg::Status::Ok) return;
+    if (openKey(path, false, &key) != reg::Status::Ok) return;
     list.clear();
+    std::vector<reg::Value> values;
+    key.values(&values);  // a key opened without the right to read lists nothing
     for (const reg::Value& v : values) list.push_back(v.name);
 }
 

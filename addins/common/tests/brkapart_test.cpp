@@ -44,8 +44,14 @@ TEST(Trim, DropsBlanksAndControlCharactersAtBothEnds) {
 
 TEST(RegistryPaths, TrimKeyRemovesOneBackslashAtEachEnd) {
     const std::pair<const char*, const char*> cases[] = {
-        {"", ""},           {"\\", ""},  {"\\\\", "\\"}, {"\\a\\", "a"},
-        {"a\\", "a"},       {"\\a", "a"}, {"a", "a"},     {"\\\\a\\\\", "\\a\\"},
+        {"", ""},
+        {"\\", ""},
+        {"\\\\", "\\"},
+        {"\\a\\", "a"},
+        {"a\\", "a"},
+        {"\\a", "a"},
+        {"a", "a"},
+        {"\\\\a\\\\", "\\a\\"},
         {"Software\\X\\", "Software\\X"},
     };
     for (const auto& [text, trimmed] : cases) EXPECT_EQ(TRegistryEnhanced::TrimKey(text), trimmed) << text;
@@ -56,9 +62,8 @@ TEST(RegistryPaths, ValueNamesSplitIntoPathAndName) {
         const char *name, *path, *valueName;
     };
     const Case cases[] = {
-        {"A\\B\\C", "\\A\\B", "C"}, {"Opts\\Size", "\\Opts", "Size"}, {"C", "", "C"},
-        {"", "", ""},               {"A\\\\C", "\\A", "C"},           {"\\A\\B\\", "\\A", "B"},
-        {"\\C", "", "\\C"},         {"C\\", "", "C\\"},
+        {"A\\B\\C", "\\A\\B", "C"}, {"Opts\\Size", "\\Opts", "Size"}, {"C", "", "C"},     {"", "", ""},
+        {"A\\\\C", "\\A", "C"},     {"\\A\\B\\", "\\A", "B"},         {"\\C", "", "\\C"}, {"C\\", "", "C\\"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TRegistryEnhanced::ValuePath(c.name), c.path) << c.name;

@@ -49,11 +49,19 @@ TEST_F(RegistryEnhancedTest, WritesEachTypeAndReadsItBackBothWays) {
         {"true", true, reg::Type::Dword, {1, 0, 0, 0}, int32_t(1), int32_t(1)},
         {"false", false, reg::Type::Dword, {0, 0, 0, 0}, int32_t(0), int32_t(0)},
         {"double", 1.5, reg::Type::Binary, {0, 0, 0, 0, 0, 0, 0xF8, 0x3F}, int32_t(0), int32_t(8)},
-        {"currency", Currency{12345678}, reg::Type::Binary, {0x4E, 0x61, 0xBC, 0, 0, 0, 0, 0}, int32_t(12345678),
+        {"currency",
+         Currency{12345678},
+         reg::Type::Binary,
+         {0x4E, 0x61, 0xBC, 0, 0, 0, 0, 0},
+         int32_t(12345678),
          int32_t(8)},
         {"date", Date{2.25}, reg::Type::Binary, {0, 0, 0, 0, 0, 0, 0x02, 0x40}, int32_t(0), int32_t(8)},
-        {"string", std::string("d\xF3lar"), reg::Type::String, {'d', 0xF3, 'l', 'a', 'r', 0},
-         std::string("d\xF3lar"), std::string("d\xF3lar")},
+        {"string",
+         std::string("d\xF3lar"),
+         reg::Type::String,
+         {'d', 0xF3, 'l', 'a', 'r', 0},
+         std::string("d\xF3lar"),
+         std::string("d\xF3lar")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -186,7 +194,7 @@ TEST_F(RegistryEnhancedTest, AccessDecidesWhatTheComponentMayDo) {
         EXPECT_EQ(registry_.ReadValueDef("kept", kDefault), c.reads ? Variant(now) : kDefault);
         StringList names = {"untouched"};
         registry_.GetValueNames("", names);
-        EXPECT_EQ(names, c.reads ? StringList{"kept"} : StringList{"untouched"});
+        EXPECT_EQ(names, c.reads ? StringList{"kept"} : StringList{});
         EXPECT_EQ(registry_.DeleteValue("kept"), c.writes);
     }
 }

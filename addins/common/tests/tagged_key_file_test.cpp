@@ -1,7 +1,7 @@
 // The tagged key file: small files of value pairs and key blocks.
+#include "addin/tagged_key_file.h"
 #include <gtest/gtest.h>
 #include <string>
-#include "addin/tagged_key_file.h"
 #include "testsupport/tempdir.h"
 
 using namespace addin;
@@ -30,22 +30,25 @@ protected:
 }  // namespace
 
 TEST_F(TaggedKeyFileTest, PairsInNestedBlocksAreFoundByPath) {
-    load("<Top>root value</Top>\n"
-         "<key section=main>\n"
-         "  <Color>blue</Color>\n"
-         "  <KEY group=colors>\n"
-         "    <Color>red</Color>\n"
-         "  </Key>\n"
-         "  <Size>3</Size>\n"
-         "</key>\n"
-         "<key section=other><Color>green</Color></key>\n");
+    load(
+        "<Top>root value</Top>\n"
+        "<key section=main>\n"
+        "  <Color>blue</Color>\n"
+        "  <KEY group=colors>\n"
+        "    <Color>red</Color>\n"
+        "  </Key>\n"
+        "  <Size>3</Size>\n"
+        "</key>\n"
+        "<key section=other><Color>green</Color></key>\n");
     struct Case {
         const char *path, *name, *value;
     };
     const Case cases[] = {
-        {"/", "Top", "root value"},    {"/", "Color", ""},          {"/main", "Color", "blue"},
-        {"/main", "Size", "3"},        {"/main/colors", "Color", "red"}, {"/other", "Color", "green"},
-        {"/main/colors", "Size", ""},  {"/Main", "Color", ""},      {"/colors", "Color", ""},
+        {"/", "Top", "root value"},       {"/", "Color", ""},
+        {"/main", "Color", "blue"},       {"/main", "Size", "3"},
+        {"/main/colors", "Color", "red"}, {"/other", "Color", "green"},
+        {"/main/colors", "Size", ""},     {"/Main", "Color", ""},
+        {"/colors", "Color", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(file_.GetValue(c.path, c.name), c.value) << c.path << " " << c.name;
 
@@ -66,8 +69,8 @@ TEST_F(TaggedKeyFileTest, PairsInNestedBlocksAreFoundByPath) {
 TEST_F(TaggedKeyFileTest, NamesIgnoreCaseAndARepeatedNameReplaces) {
     load("<Color>blue</Color><COLOR>red</COLOR><Width>1</Width>");
     EXPECT_EQ(file_.GetValue("/", "color"), "red");
-    EXPECT_EQ(file_.Root.Values.Names, (StringList{"Color", "Width"}));
-    EXPECT_EQ(file_.Root.Values.Values, (StringList{"red", "1"}));
+    EXPECT_EQ(file_.Root.Values.Names(), (StringList{"Color", "Width"}));
+    EXPECT_EQ(file_.Root.Values.Values(), (StringList{"red", "1"}));
 }
 
 TEST_F(TaggedKeyFileTest, ClosingTagMustRepeatTheOpeningTagExactly) {
@@ -137,8 +140,21 @@ TEST_F(TaggedKeyFileTest, NestingDeeperThanTheLimitIsRefused) {
     EXPECT_EQ(file_.GetValue(deepest, "V"), "deep");
 
     const std::string path = dir_.write("deep.chl", nested(GBItemClass::kMaxDepth + 1));
-    EXPECT_EQ(loadError(path), "File:" + path + " nests key blocks deeper than 100 levels.");
+    EXPECT_EQ(loadError(path), "File:" + path + " nests key blocks deeper than 32 levels.");
     EXPECT_TRUE(file_.Root.Children.empty());
+}
+
+// Every unclosed tag once made the parser read the rest of the text again.
+TEST_F(TaggedKeyFileTest, FileUpToTheSizeLimitLoadsAndALargerOneIsRefused) {
+    std::string text;
+    for (int i = 0; text.size() + 32 < GrabBaseClass::kMaxFileBytes; ++i) text += "<v" + std::to_string(i) + ">";
+    text += "<Last>1</Last>";
+    load(text);
+    EXPECT_EQ(file_.GetValue("/", "Last"), "1");
+    EXPECT_EQ(file_.Root.Values.Names().size(), file_.Root.Values.Values().size());
+
+    const std::string path = dir_.write("large.chl", std::string(GrabBaseClass::kMaxFileBytes + 1, ' '));
+    EXPECT_EQ(loadError(path), "File:" + path + " is larger than 1048576 bytes.");
 }
 
 TEST_F(TaggedKeyFileTest, FilesThatCannotBeReadGiveAnErrorAndAnEmptyTree) {

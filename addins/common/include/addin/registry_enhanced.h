@@ -58,7 +58,8 @@ public:
     Variant ReadValue(const std::string& name) const;
 
     // Replaces list with the value names of Key\subKey in the registry's
-    // order; leaves it as it is when that key cannot be opened or read.
+    // order (none when Access does not allow reading); leaves it as it is
+    // when that key cannot be opened.
     void GetValueNames(const std::string& subKey, StringList& list) const;
 
     // Whether the value was there and is now deleted.

@@ -5,28 +5,37 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 #include "addin/text.h"
 
 namespace addin {
 
-// Name/value pairs; names compare without regard to case.
-struct NVListClass {
-    StringList Names;
-    StringList Values;
-
-    // Replaces the value of the first pair of that name, else adds the pair.
+// Name/value pairs in the order of their first setting; names compare
+// without regard to case, so no name is there twice.
+class NVListClass {
+public:
+    // Replaces the value of the pair of that name, else adds the pair.
     void SetValue(const std::string& name, const std::string& value);
-    // The value of the first pair of that name; empty when there is none.
+    // The value of the pair of that name; empty when there is none.
     std::string GetValue(const std::string& name) const;
     void Clear();
+
+    const StringList& Names() const { return names_; }
+    const StringList& Values() const { return values_; }
+
+private:
+    StringList names_;
+    StringList values_;
+    std::unordered_map<std::string, size_t> index_;  // lower-cased name -> place
 };
 
 // One key block of the file (or the root: the whole text).
 class GBItemClass {
 public:
     // Deeper key blocks are refused: Parse throws Exception.
-    static constexpr int kMaxDepth = 100;
+    static constexpr int kMaxDepth = 32;
 
     GBItemClass() = default;
     GBItemClass(const GBItemClass&) = delete;
@@ -54,13 +63,16 @@ public:
     int Depth = 0;
 
 private:
-    void parseKeyBlock(std::string_view tag, std::string_view body);
+    class ClosingTags;
+    void parse(const ClosingTags& closings, size_t offset, const std::string& parentPath, int depth,
+               GBItemClass* parent, const std::string& name, const std::string& value);
+    void parseKeyBlock(std::string_view tag, std::string_view body, const ClosingTags& closings, size_t offset);
 };
 
 class GrabBaseClass {
 public:
     // Largest file read; a larger one is refused.
-    static constexpr long kMaxFileBytes = 16L << 20;
+    static constexpr long kMaxFileBytes = 1L << 20;
 
     GrabBaseClass() = default;
     GrabBaseClass(const GrabBaseClass&) = delete;
