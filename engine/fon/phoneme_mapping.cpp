@@ -2,12 +2,12 @@
 // closest phoneme (or pair) for each unit, the phonemes added after a single
 // choice, and the merge of vowel pairs into diphthongs, consonant pairs into
 // affricates and of a word-final r.
+#include "fon/phoneme_mapping.h"
 #include <algorithm>
 #include <bit>
 #include <initializer_list>
-#include <string>
 #include <new>
-#include "fon/phoneme_mapping.h"
+#include <string>
 #include "phonetics/phonemes.h"
 
 namespace {
@@ -120,28 +120,34 @@ void writeChoice(uint32_t chosen[4], std::initializer_list<uint32_t> indexes) {
 
 // ---- the merge pass ----------------------------------------------------------------------
 
+// A phrase's list that passed its room is reported once, whichever step
+// filled it.
+struct LimitReport {
+    SNVLogContext* log;
+    bool done = false;
+};
+
 // The units of one phrase as the mapping rewrites them. The list has room for
-// kMaxMappedUnits: what comes after is dropped, with one report.
+// kMaxMappedUnits: what comes after is dropped.
 class UnitList {
 public:
-    explicit UnitList(SNVLogContext* log) : log_(log) { units_.reserve(kMaxMappedUnits); }
+    explicit UnitList(LimitReport& report) : report_(report) { units_.reserve(kMaxMappedUnits); }
 
     void add(uint32_t word, uint8_t code) {
         if (units_.size() < kMaxMappedUnits) {
             units_.push_back({word, code});
             return;
         }
-        if (!full_)
-            SNVReport(SNV_LOG_RESERVED, log_, "Mapped phonemes pass the %zu units of a phrase; the rest is dropped\n",
-                      kMaxMappedUnits);
-        full_ = true;
+        if (!report_.done)
+            SNVReport(SNV_LOG_RESERVED, report_.log,
+                      "Mapped phonemes pass the %zu units of a phrase; the rest is dropped\n", kMaxMappedUnits);
+        report_.done = true;
     }
     std::vector<FonUnitType> take() { return std::move(units_); }
 
 private:
     std::vector<FonUnitType> units_;
-    SNVLogContext* log_;
-    bool full_ = false;
+    LimitReport& report_;
 };
 
 class Merger {
@@ -271,8 +277,7 @@ int32_t FonFindClosestPhoneme(uint32_t s, const FonCandidateList& set, uint32_t 
         const int32_t score = first.score + (isSpecial(c) ? kSpecialPenalty : 0);
         if (first.kind == Scored::kPart && (!affricate || score > kConsonantFloor))
             keepBetter(part, i, score, c, sourceClass);
-        else if (first.kind == Scored::kSingle)
-            keepBetter(single, i, score, c, sourceClass);
+        else if (first.kind == Scored::kSingle) keepBetter(single, i, score, c, sourceClass);
     }
     const int32_t singleScore = affricate ? 2 * single.score : single.score;
     if (single.score != kExact && (diphthong || affricate) && part.index) {
@@ -324,8 +329,7 @@ bool FonDiphthongFits(uint32_t d, uint32_t v1, uint32_t v2) {
     if (nucleus == 1 && !((v1 & FON_VOW_STRESSED) && (v2 & FON_VOW_UNSTRESSED))) return false;
     if (nucleus == 2 && !((v1 & FON_VOW_UNSTRESSED) && (v2 & FON_VOW_STRESSED))) return false;
     const uint32_t d2 = d >> kSecondShift;
-    return (d & v1 & kFrontnessBits) && (d & v1 & kHeightBits) && (d2 & v2 & kFrontnessBits) &&
-           (d2 & v2 & kHeightBits);
+    return (d & v1 & kFrontnessBits) && (d & v1 & kHeightBits) && (d2 & v2 & kFrontnessBits) && (d2 & v2 & kHeightBits);
 }
 
 SNVResult FonMapPhonemeSet(FonUnitType* units, const TabellaFonemi* source, const TabellaFonemi* target,
@@ -336,10 +340,11 @@ SNVResult FonMapPhonemeSet(FonUnitType* units, const TabellaFonemi* source, cons
     try {
         FonCandidateList set;
         if (FonMapCandidates(target, set) != SNV_OK) throw std::bad_alloc();
-        UnitList mapped(log);
+        LimitReport report{log};
+        UnitList mapped(report);
         mapUnits(units, n, source, set, mapped);
         const Merger merger(set);
-        UnitList merged(log);
+        UnitList merged(report);
         merger.addFinalR(merger.mergePairs(mapped.take()), words, wordCount, merged);
         const std::vector<FonUnitType> result = merged.take();
         std::copy(result.begin(), result.end(), units);

@@ -10,13 +10,13 @@
 
 namespace {
 
-constexpr uint32_t kSecondShift = 11;  // second-target bits sit 11 above the first's
-constexpr uint32_t kVowelDifferences = 0x3F0;      // stressed ... rhotic
-constexpr uint32_t kStressBits = 0x30;             // unstressed, stressed
-constexpr uint32_t kNasalRhoticBits = 0x300;       // nasal, rhotic
-constexpr uint32_t kMannerBits = 0x1FF0;           // plosive ... affricate
-constexpr uint32_t kPlaceBits = 0xFFE000;          // bilabial ... glottal
-constexpr uint32_t kSecondaryBits = 0x7E000000;    // low initial energy ... voiceless
+constexpr uint32_t kSecondShift = 11;            // second-target bits sit 11 above the first's
+constexpr uint32_t kVowelDifferences = 0x3F0;    // stressed ... rhotic
+constexpr uint32_t kStressBits = 0x30;           // unstressed, stressed
+constexpr uint32_t kNasalRhoticBits = 0x300;     // nasal, rhotic
+constexpr uint32_t kMannerBits = 0x1FF0;         // plosive ... affricate
+constexpr uint32_t kPlaceBits = 0xFFE000;        // bilabial ... glottal
+constexpr uint32_t kSecondaryBits = 0x7E000000;  // low initial energy ... voiceless
 
 bool has(uint32_t word, uint32_t mask) { return FonHasFeature(word, mask) != 0; }
 
@@ -35,18 +35,18 @@ using WeightRow = std::array<int8_t, kOffsets>;
 
 //                                            -5 -4 -3 -2  -1   0   +1 +2 +3 +4 +5
 constexpr std::array<WeightRow, 3> kFrontness = {{
-    {0, 0, 0, 0, 0, 14, 9, 0, 0, 0, 0},   // front
-    {0, 0, 0, 0, 9, 14, 9, 0, 0, 0, 0},   // central
-    {0, 0, 0, 0, 9, 14, 0, 0, 0, 0, 0},   // back
+    {0, 0, 0, 0, 0, 14, 9, 0, 0, 0, 0},  // front
+    {0, 0, 0, 0, 9, 14, 9, 0, 0, 0, 0},  // central
+    {0, 0, 0, 0, 9, 14, 0, 0, 0, 0, 0},  // back
 }};
 constexpr std::array<WeightRow, 7> kHeight = {{
-    {0, 0, 0, 0, 0, 14, 12, 8, 7, 6, 2},   // high
-    {0, 0, 0, 0, 12, 14, 10, 9, 8, 4, 2},  // mid-high to high
-    {0, 0, 0, 8, 10, 14, 13, 12, 8, 6, 0}, // mid-high
-    {0, 0, 7, 9, 13, 14, 13, 9, 7, 0, 0},  // mid
-    {0, 6, 8, 12, 13, 14, 10, 8, 0, 0, 0}, // mid-low
-    {2, 4, 8, 9, 10, 14, 12, 0, 0, 0, 0},  // mid-low to low
-    {2, 6, 7, 8, 12, 14, 0, 0, 0, 0, 0},   // low
+    {0, 0, 0, 0, 0, 14, 12, 8, 7, 6, 2},    // high
+    {0, 0, 0, 0, 12, 14, 10, 9, 8, 4, 2},   // mid-high to high
+    {0, 0, 0, 8, 10, 14, 13, 12, 8, 6, 0},  // mid-high
+    {0, 0, 7, 9, 13, 14, 13, 9, 7, 0, 0},   // mid
+    {0, 6, 8, 12, 13, 14, 10, 8, 0, 0, 0},  // mid-low
+    {2, 4, 8, 9, 10, 14, 12, 0, 0, 0, 0},   // mid-low to low
+    {2, 6, 7, 8, 12, 14, 0, 0, 0, 0, 0},    // low
 }};
 constexpr std::array<WeightRow, 11> kPlace = {{
     {0, 0, 0, 0, 0, 7, 3, 0, 0, 0, 0},  // bilabial
@@ -117,14 +117,43 @@ int32_t frontness(uint32_t s, uint32_t c, bool second, int32_t match, const FonC
 
 // Consonants by their manner and place bits.
 enum : uint32_t {
-    kR = 0x10040, kTap = 0x10080, kApproxR = 0x10400, kL = 0x10800, kUvularTrill = 0x200040,
-    kUvularFric = 0x200100, kX = 0x100100, kH = 0x800100, kK = 0x100010, kN = 0x10020, kM = 0x2020,
-    kNg = 0x100020, kDentalT = 0x8010, kT = 0x10010, kTheta = 0x8100, kEth = 0x1008100, kSh = 0x20100,
-    kAlveoloPalatal = 0x90100, kPalatalFric = 0x80100, kC = 0x80010, kPalatalLateral = 0x80800, kJ = 0x80400,
-    kVoicedPalatalFric = 0x1080100, kVoicedPalatalStop = 0x1080010, kV = 0x1004100, kP = 0x2010, kW = 0x102000,
-    kLabiodentalApprox = 0x4400, kDentalApprox = 0x8400, kBilabialApprox = 0x2400, kVelarApprox = 0x100400,
-    kVoicedBilabialApprox = 0x1002400, kVoicedJ = 0x1080400, kRetroflexFric = 0x40100,
-    kPalatoAlveolarLateral = 0x90800, kApproxFric = 0x500, kWApprox = 0x102400,
+    kR = 0x10040,
+    kTap = 0x10080,
+    kApproxR = 0x10400,
+    kL = 0x10800,
+    kUvularTrill = 0x200040,
+    kUvularFric = 0x200100,
+    kX = 0x100100,
+    kH = 0x800100,
+    kK = 0x100010,
+    kN = 0x10020,
+    kM = 0x2020,
+    kNg = 0x100020,
+    kDentalT = 0x8010,
+    kT = 0x10010,
+    kTheta = 0x8100,
+    kEth = 0x1008100,
+    kSh = 0x20100,
+    kAlveoloPalatal = 0x90100,
+    kPalatalFric = 0x80100,
+    kC = 0x80010,
+    kPalatalLateral = 0x80800,
+    kJ = 0x80400,
+    kVoicedPalatalFric = 0x1080100,
+    kVoicedPalatalStop = 0x1080010,
+    kV = 0x1004100,
+    kP = 0x2010,
+    kW = 0x102000,
+    kLabiodentalApprox = 0x4400,
+    kDentalApprox = 0x8400,
+    kBilabialApprox = 0x2400,
+    kVelarApprox = 0x100400,
+    kVoicedBilabialApprox = 0x1002400,
+    kVoicedJ = 0x1080400,
+    kRetroflexFric = 0x40100,
+    kPalatoAlveolarLateral = 0x90800,
+    kApproxFric = 0x500,
+    kWApprox = 0x102400,
 };
 constexpr uint32_t kPlosive = 0x10, kFricative = 0x100, kApproximant = 0x400;
 constexpr uint32_t kBilabial = 0x2000, kLabiodental = 0x4000, kAlveolar = 0x10000, kPostAlveolar = 0x20000,
@@ -138,7 +167,9 @@ struct Swap {
     uint32_t word = 0;
 };
 
-Swap swapTo(uint32_t c, uint32_t from, uint32_t to) { return has(c, from) ? Swap{true, exchange(c, from, to)} : Swap{}; }
+Swap swapTo(uint32_t c, uint32_t from, uint32_t to) {
+    return has(c, from) ? Swap{true, exchange(c, from, to)} : Swap{};
+}
 
 // The first of the candidate's symbols that it has becomes to.
 Swap swapAny(uint32_t c, std::initializer_list<uint32_t> from, uint32_t to) {
@@ -162,8 +193,10 @@ Swap rhotic(uint32_t c, uint32_t to, std::initializer_list<uint32_t> others, con
 
 Swap adjustRhotics(uint32_t s, uint32_t c, const FonCandidateList& set) {
     using fon::setHas, fon::setHasPure;
-    if (has(s, kUvularTrill) && !setHas(set, kUvularTrill)) return rhotic(c, kUvularTrill, {kR, kApproxR, kUvularFric}, set);
-    if (has(s, kUvularFric) && !setHas(set, kUvularFric)) return rhotic(c, kUvularFric, {kR, kApproxR, kUvularTrill}, set);
+    if (has(s, kUvularTrill) && !setHas(set, kUvularTrill))
+        return rhotic(c, kUvularTrill, {kR, kApproxR, kUvularFric}, set);
+    if (has(s, kUvularFric) && !setHas(set, kUvularFric))
+        return rhotic(c, kUvularFric, {kR, kApproxR, kUvularTrill}, set);
     if (has(s, kH) && !setHas(set, kH)) return swapTo(c, kX, kH);
     if (has(s, kX) && !setHas(set, kX)) return swapAny(c, {kH, kK}, kX);
     if (has(s, kR) && !(s & kPalatal) && !setHasPure(set, kR)) {

@@ -1,11 +1,11 @@
 // Mapping phonemes of one table into another by their feature words: the
 // scorers against hand-computed scores, the consonant stand-ins and vowel
 // equivalences against small target sets, and whole unit lists.
+#include "fon/phoneme_mapping.h"
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
 #include <vector>
-#include "fon/phoneme_mapping.h"
 #include "prosody_fixture.h"
 #include "snv/textconv.h"
 #include "testsupport/log_capture.h"
@@ -68,12 +68,12 @@ void expectScores(int32_t (*scorer)(uint32_t, uint32_t, const FonCandidateList&)
 
 TEST(PhonemeScores, Vowels) {
     expectScores(FonScoreVowel, {
-                                    {kI, kIUns, 5 - 2 + 15 + 14},       // stress differs
-                                    {kI, kE, 5 + 15 + 8},               // two heights apart
-                                    {kU, kI, 5 + 1 + 14 - 14},          // back against front, one rounded
-                                    {kA, kABack, 5 + 29 + 14},          // low vowels are the same frontness
-                                    {kENas, kE, 5 - 1 + 15 + 14},       // nasal against oral
-                                    {kENas, kEps, 5 - 1 + 29 + 12},     // no e or nasal e: ɛ stands in
+                                    {kI, kIUns, 5 - 2 + 15 + 14},             // stress differs
+                                    {kI, kE, 5 + 15 + 8},                     // two heights apart
+                                    {kU, kI, 5 + 1 + 14 - 14},                // back against front, one rounded
+                                    {kA, kABack, 5 + 29 + 14},                // low vowels are the same frontness
+                                    {kENas, kE, 5 - 1 + 15 + 14},             // nasal against oral
+                                    {kENas, kEps, 5 - 1 + 29 + 12},           // no e or nasal e: ɛ stands in
                                     {kENas, kEps, 5 - 1 + 15 + 12, {kENas}},  // a nasal e in the set
                                 });
 }
@@ -120,15 +120,15 @@ TEST(PhonemeScores, Consonants) {
     const uint32_t sj = kSh | FON_CONS_VELAR;
     expectScores(FonScoreConsonant, {
                                         {kT, kT, 7 + 22 + 2 + 6},
-                                        {kT, kD, 7 + 22 + 6},                    // voicing differs
-                                        {kT, kK, 22},                            // below 23: no more
-                                        {kT, kS, 7},                             // no manner shared
+                                        {kT, kD, 7 + 22 + 6},                            // voicing differs
+                                        {kT, kK, 22},                                    // below 23: no more
+                                        {kT, kS, 7},                                     // no manner shared
                                         {kT, alveoPalatalStop, 7 / 2 + 1 + 22 + 2 + 6},  // two places
                                         {kJ, palatalApprox, 7 + 22 + 22 + 2 + 6},        // semi-consonant
                                         {kJ, velarApprox, 22},
                                         {kSh, sj, 7 / 2 + 1 + 22 - 7},
                                         {kP, kP | FON_CONS_ASPIRATED, 7 + 22 + 2 + 5},
-                                        {kUvularR, kR, 7 + 22 + 2 + 6, {kR}},  // r stands in for ʀ
+                                        {kUvularR, kR, 7 + 22 + 2 + 6, {kR}},            // r stands in for ʀ
                                         {kUvularR, kR, 3 + 22 + 2 + 6, {kR, kUvularR}},  // the set has ʀ
                                     });
     const auto stop = [](uint32_t s, uint32_t c, const FonCandidateList& set) {
@@ -139,8 +139,8 @@ TEST(PhonemeScores, Consonants) {
     };
     const uint32_t ts = C | FON_CONS_AFFRICATE | FON_CONS_ALVEOLAR;
     const uint32_t pf = C | FON_CONS_AFFRICATE | FON_CONS_LABIODENTAL;
-    expectScores(stop, {{kTSh, kT, 37, {kT}},             // tʃ stops as t
-                        {ts, kTDental, 37, {kTDental}},   // no t: ts stops as t̪
+    expectScores(stop, {{kTSh, kT, 37, {kT}},            // tʃ stops as t
+                        {ts, kTDental, 37, {kTDental}},  // no t: ts stops as t̪
                         {ts, kTDental, 3 + 22 + 2 + 6, {kT, kTDental}},
                         {pf, kP, 37}});
     expectScores(fricative, {{kTSh, kSh, 37}, {kTSh, sj, 0}, {kTSh, kS, 1 + 22 + 2 + 6}});
@@ -164,8 +164,8 @@ TEST(PhonemeScores, FrontnessEquivalences) {
         {V | STR | CENTRAL | MIDLOW, V | STR | FRONT | MIDLOW | RND, {}, false, true},
         {kE, kEps, {kI}, false, true},  // no e: ɛ
         {kE, kEps, {kE}, false, false},
-        {kEps, kE, {kE}, false, true},  // no ɛ: e
-        {kENas, kEps, {kE}, false, true},       // no nasal e: ɛ
+        {kEps, kE, {kE}, false, true},     // no ɛ: e
+        {kENas, kEps, {kE}, false, true},  // no nasal e: ɛ
         {kENas, kEps, {kE, kENas}, false, false},
         {DIPH | FON_VOW2_CENTRAL | FON_VOW2_MID, DIPH | FON_VOW2_FRONT | FON_VOW2_MIDHIGH, {}, true, true},
         {DIPH | FON_VOW2_CENTRAL | FON_VOW2_MID, DIPH | FON_VOW2_FRONT | FON_VOW2_MIDHIGH, {kSchwa}, true, false},
@@ -196,9 +196,9 @@ TEST(PhonemeScores, ConsonantStandIns) {
     };
     const Case cases[] = {
         {kUvularR, kR, {kR}, kUvularR},
-        {kUvularR, kL, {kL}, kUvularR},                    // no other r: l
-        {kUvularR, kL, {kR, kL}, kL},                      // an r: l stays
-        {kUvularR, kR, {kR, kUvularR}, kR},                // the set has ʀ
+        {kUvularR, kL, {kL}, kUvularR},                      // no other r: l
+        {kUvularR, kL, {kR, kL}, kL},                        // an r: l stays
+        {kUvularR, kR, {kR, kUvularR}, kR},                  // the set has ʀ
         {kUvularR, kR, {kR, kUvularR | SPECIAL}, kUvularR},  // a special ʀ does not count
         {uvularFric, kR, {kR}, uvularFric},
         {x, h, {h}, x},
@@ -230,15 +230,15 @@ TEST(PhonemeScores, TieBreak) {
         bool better;
     };
     const Case cases[] = {
-        {5, 4, kT, kI, true},           {4, 5, kI, kT, false},
-        {0, 0, kI, kT, false},          // a tie at 0 never wins
-        {5, 5, kI, kT, true},           // of the source's class (vowel)
-        {5, 5, kT, kI, false},          // another class loses to the source's
-        {5, 5, kI, kI | RND, true},     // fewer bits
-        {5, 5, kI | RND, kI, false},    // more bits
-        {5, 5, kIUns, kI, false},       // as many: the best stays
+        {5, 4, kT, kI, true},        {4, 5, kI, kT, false}, {0, 0, kI, kT, false},  // a tie at 0 never wins
+        {5, 5, kI, kT, true},                                                       // of the source's class (vowel)
+        {5, 5, kT, kI, false},        // another class loses to the source's
+        {5, 5, kI, kI | RND, true},   // fewer bits
+        {5, 5, kI | RND, kI, false},  // more bits
+        {5, 5, kIUns, kI, false},     // as many: the best stays
     };
-    for (const Case& k : cases) EXPECT_EQ(FonBetterCandidate(k.x, k.y, fon::kClassVowel, k.candidate, k.best), k.better);
+    for (const Case& k : cases)
+        EXPECT_EQ(FonBetterCandidate(k.x, k.y, fon::kClassVowel, k.candidate, k.best), k.better);
 }
 
 // ---- choosing ---------------------------------------------------------------------------
@@ -280,8 +280,11 @@ TEST(PhonemeChoice, ClosestPhonemes) {
         {"nasal vowel: the oral one and n", kO | NAS, {}, 5 - 1 + 15 + 14 + 15, {"`o", "n"}},
         {"uvular trill: r", kUvularR, {}, 7 + 22 + 2 + 6, {"r"}},
         {"diphthong: two vowels", kAi, {}, 44 + 30, {"`a", "i"}},
-        {"affricate: stop and fricative", kTSh | FON_CONS_LOW_INITIAL_ENERGY,
-         {kT | FON_CONS_LOW_INITIAL_ENERGY, kSh, kS}, 37 + 36, {"t", "$"}},
+        {"affricate: stop and fricative",
+         kTSh | FON_CONS_LOW_INITIAL_ENERGY,
+         {kT | FON_CONS_LOW_INITIAL_ENERGY, kSh, kS},
+         37 + 36,
+         {"t", "$"}},
         {"syllabic n: a vowel before it", kN | FON_CONS_SYLLABIC, {}, 7 + 22 + 2 + 5, {"e", "n"}},
         // A nasal, rhotic, long mid-low central vowel asks for three more:
         // the first three are kept.
@@ -314,11 +317,10 @@ TEST(PhonemeChoice, ClosestPhonemes) {
 
 // A foreign table: reserved rows, then phonemes the voice lacks or has.
 constexpr FonPhonemeInfoType kForeignRows[] = {
-    {"", 0, 0, {}, 0, IPA_CODE_NONE, {}},      {"^", 1, 0, {}, 0, IPA_CODE_NONE, {}},
-    {"#", 2, 0, {}, 0, IPA_CODE_NONE, {}},     {"@", 3, 0, {}, 0, IPA_CODE_NONE, {}},
-    {"?", 4, 0, {}, kGlottalStop, 0, {}},      {"`o~", 5, 0, {}, kO | NAS, 0, {}},
-    {"R", 6, 0, {}, kUvularR, 0, {}},          {"ai", 7, 0, {}, kAi, 0, {}},
-    {"tS", 8, 0, {}, 0x02021004, 0, {}},       {"`a", 9, 0, {}, 0x00080821, 0, {}},
+    {"", 0, 0, {}, 0, IPA_CODE_NONE, {}},  {"^", 1, 0, {}, 0, IPA_CODE_NONE, {}}, {"#", 2, 0, {}, 0, IPA_CODE_NONE, {}},
+    {"@", 3, 0, {}, 0, IPA_CODE_NONE, {}}, {"?", 4, 0, {}, kGlottalStop, 0, {}},  {"`o~", 5, 0, {}, kO | NAS, 0, {}},
+    {"R", 6, 0, {}, kUvularR, 0, {}},      {"ai", 7, 0, {}, kAi, 0, {}},          {"tS", 8, 0, {}, 0x02021004, 0, {}},
+    {"`a", 9, 0, {}, 0x00080821, 0, {}},
 };
 constexpr TabellaFonemi kForeign = {kForeignRows, std::size(kForeignRows)};
 
@@ -345,8 +347,8 @@ std::vector<Unit> mapped(const std::vector<FonUnitType>& list, uint32_t count) {
 
 TEST(PhonemeSetMapping, CodesWordsAndTheEndUnit) {
     testsupport::LogCapture log;
-    std::vector<FonUnitType> list = unitsOf(
-        {{0, "?"}, {1, "`o~"}, {1, "R"}, {1, "#"}, {2, "^"}, {2, "ai"}, {3, "?row"}, {4, "tS"}, {4, "@"}}, 5);
+    std::vector<FonUnitType> list =
+        unitsOf({{0, "?"}, {1, "`o~"}, {1, "R"}, {1, "#"}, {2, "^"}, {2, "ai"}, {3, "?row"}, {4, "tS"}, {4, "@"}}, 5);
     std::string texts[5] = {"a", "kor", "x", "y", "bar"};
     LesWordType words[5] = {};
     for (int w = 0; w < 5; ++w) words[w].text = texts[w].data();
@@ -382,9 +384,8 @@ TEST(PhonemeSetMapping, PairsMerge) {
     const TabellaFonemi target = {rows, std::size(rows)};
     const auto code = [](const char* name) { return codeOf(name); };
     std::vector<FonUnitType> list(FON_SENTENCE_UNITS);
-    const FonUnitType input[] = {{0, code("`a")}, {0, code("i")}, {1, code("t")}, {1, code("$")},
-                                 {2, code("`a")}, {3, code("i")}, {4, code("t")}, {4, 2},
-                                 {5, FON_CODE_END}};
+    const FonUnitType input[] = {{0, code("`a")}, {0, code("i")}, {1, code("t")}, {1, code("$")},   {2, code("`a")},
+                                 {3, code("i")},  {4, code("t")}, {4, 2},         {5, FON_CODE_END}};
     std::copy(std::begin(input), std::end(input), list.begin());
     uint32_t count = 0;
     ASSERT_EQ(FonMapPhonemeSet(list.data(), &prosodytest::kTable, &target, nullptr, 5, &count, nullptr), SNV_OK);
@@ -394,18 +395,26 @@ TEST(PhonemeSetMapping, PairsMerge) {
                        {0, "ai"}, {1, "T$"}, {2, "`a"}, {3, "i"}, {4, "t"}, {4, "#"}}));
 }
 
-// Every unit asks for two: the list stops at its 1023 units, with one report.
+// Every unit asks for two and every word for a final r: the list stops at
+// its 1023 units, with one report.
 TEST(PhonemeSetMapping, AFullListStopsAtItsLimit) {
     testsupport::LogCapture log;
     std::vector<FonUnitType> list(FON_SENTENCE_UNITS);
     for (uint32_t u = 0; u < FON_SENTENCE_UNITS - 1; ++u) list[u] = {u / 10, codeOf("ai", &kForeign)};
     list[FON_SENTENCE_UNITS - 1] = {103, FON_CODE_END};
+    std::string bar = "bar";
+    std::vector<LesWordType> words(103);
+    for (LesWordType& w : words) w.text = bar.data();
     uint32_t count = 0;
-    ASSERT_EQ(FonMapPhonemeSet(list.data(), &kForeign, &prosodytest::kTable, nullptr, 103, &count, &log.ctx),
+    ASSERT_EQ(FonMapPhonemeSet(list.data(), &kForeign, &prosodytest::kTable, words.data(), 103, &count, &log.ctx),
               SNV_OK);
-    EXPECT_EQ(count, FON_SENTENCE_UNITS - 1u);
+    ASSERT_EQ(count, FON_SENTENCE_UNITS - 1u);
+    // 20 vowels and an r a word: 48 whole words, then 15 units of the 49th.
+    EXPECT_EQ(list[19].code, codeOf("i"));
+    EXPECT_EQ(list[20].code, codeOf("r"));
+    EXPECT_EQ(list[20].word, 0u);
     EXPECT_EQ(list[count - 1].code, codeOf("`a"));
-    EXPECT_EQ(list[count - 1].word, 51u);
+    EXPECT_EQ(list[count - 1].word, 48u);
     EXPECT_EQ(list[count].code, FON_CODE_END);
     EXPECT_EQ(list[count].word, 103u);
     int reports = 0;
