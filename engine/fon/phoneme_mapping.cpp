@@ -120,34 +120,22 @@ void writeChoice(uint32_t chosen[4], std::initializer_list<uint32_t> indexes) {
 
 // ---- the merge pass ----------------------------------------------------------------------
 
-// A phrase's list that passed its room is reported once, whichever step
-// filled it.
-struct LimitReport {
-    SNVLogContext* log;
-    bool done = false;
-};
-
 // The units of one phrase as the mapping rewrites them. The list has room for
-// kMaxMappedUnits: what comes after is dropped.
+// kMaxMappedUnits: what comes after is dropped, and the list says it was cut.
 class UnitList {
 public:
-    explicit UnitList(LimitReport& report) : report_(report) { units_.reserve(kMaxMappedUnits); }
+    UnitList() { units_.reserve(kMaxMappedUnits); }
 
     void add(uint32_t word, uint8_t code) {
-        if (units_.size() < kMaxMappedUnits) {
-            units_.push_back({word, code});
-            return;
-        }
-        if (!report_.done)
-            SNVReport(SNV_LOG_RESERVED, report_.log,
-                      "Mapped phonemes pass the %zu units of a phrase; the rest is dropped\n", kMaxMappedUnits);
-        report_.done = true;
+        if (units_.size() < kMaxMappedUnits) units_.push_back({word, code});
+        else cut_ = true;
     }
+    bool cut() const { return cut_; }
     std::vector<FonUnitType> take() { return std::move(units_); }
 
 private:
     std::vector<FonUnitType> units_;
-    LimitReport& report_;
+    bool cut_ = false;
 };
 
 class Merger {
@@ -251,6 +239,11 @@ void mapUnits(const FonUnitType* units, size_t n, const TabellaFonemi* source, c
     }
 }
 
+SNVResult noRoom(SNVLogContext* log) {
+    SNVReport(SNV_LOG_ERROR, log, "Out of memory for the phoneme mapping\n");
+    return SNV_ERR_NO_MEMORY;
+}
+
 }  // namespace
 
 bool FonBetterCandidate(int32_t x, int32_t y, uint32_t sourceClass, uint32_t candidate, uint32_t best) {
@@ -332,27 +325,35 @@ bool FonDiphthongFits(uint32_t d, uint32_t v1, uint32_t v2) {
     return (d & v1 & kFrontnessBits) && (d & v1 & kHeightBits) && (d2 & v2 & kFrontnessBits) && (d2 & v2 & kHeightBits);
 }
 
+bool FonMergePairs(std::vector<FonUnitType>& units, const FonCandidateList& set, const LesWordType* words,
+                   uint32_t wordCount) {
+    const Merger merger(set);
+    UnitList merged;
+    merger.addFinalR(merger.mergePairs(units), words, wordCount, merged);
+    units = merged.take();
+    return !merged.cut();
+}
+
 SNVResult FonMapPhonemeSet(FonUnitType* units, const TabellaFonemi* source, const TabellaFonemi* target,
                            const LesWordType* words, uint32_t wordCount, uint32_t* count, SNVLogContext* log) {
     size_t n = 0;
     while (n < FON_SENTENCE_UNITS && units[n].code != FON_CODE_END) ++n;
     const uint32_t endWord = n < FON_SENTENCE_UNITS ? units[n].word : wordCount;
+    FonCandidateList set;
+    if (FonMapCandidates(target, set) != SNV_OK) return noRoom(log);
     try {
-        FonCandidateList set;
-        if (FonMapCandidates(target, set) != SNV_OK) throw std::bad_alloc();
-        LimitReport report{log};
-        UnitList mapped(report);
+        UnitList mapped;
         mapUnits(units, n, source, set, mapped);
-        const Merger merger(set);
-        UnitList merged(report);
-        merger.addFinalR(merger.mergePairs(mapped.take()), words, wordCount, merged);
-        const std::vector<FonUnitType> result = merged.take();
+        std::vector<FonUnitType> result = mapped.take();
+        const bool whole = FonMergePairs(result, set, words, wordCount) && !mapped.cut();
+        if (!whole)
+            SNVReport(SNV_LOG_RESERVED, log, "Mapped phonemes pass the %zu units of a phrase; the rest is dropped\n",
+                      kMaxMappedUnits);
         std::copy(result.begin(), result.end(), units);
         units[result.size()] = {endWord, FON_CODE_END};
         *count = static_cast<uint32_t>(result.size());
     } catch (const std::bad_alloc&) {
-        SNVReport(SNV_LOG_ERROR, log, "Out of memory for the phoneme mapping\n");
-        return SNV_ERR_NO_MEMORY;
+        return noRoom(log);
     }
     return SNV_OK;
 }

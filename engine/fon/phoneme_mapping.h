@@ -93,6 +93,13 @@ int32_t FonFindClosestPhoneme(uint32_t s, const FonCandidateList& set, uint32_t 
 void FonAddPhonemes(uint32_t s, const FonCandidateList& set, uint32_t chosen[4]);
 // Whether diphthong d can stand for the vowels v1 and v2 in a row.
 bool FonDiphthongFits(uint32_t d, uint32_t v1, uint32_t v2);
+// The merge pass over mapped units (in the set's codes, at most 1023): two
+// vowels of a word in a row become a diphthong of the set, two consonants an
+// affricate, and a word written with a final "r" (words: the phrase's LES
+// words, null for none) gets the set's r after its last unit. False when the
+// list was cut at its 1023 units.
+bool FonMergePairs(std::vector<FonUnitType>& units, const FonCandidateList& set, const LesWordType* words,
+                   uint32_t wordCount);
 
 // Maps the unit list (0-ended by its end unit) from the source table's
 // phonemes into the target's, in place, and stores the new count of units

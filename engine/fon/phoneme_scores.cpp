@@ -33,7 +33,6 @@ constexpr int kOffsets = 11;
 constexpr int kSameBit = 5;
 using WeightRow = std::array<int8_t, kOffsets>;
 
-//                                            -5 -4 -3 -2  -1   0   +1 +2 +3 +4 +5
 constexpr std::array<WeightRow, 3> kFrontness = {{
     {0, 0, 0, 0, 0, 14, 9, 0, 0, 0, 0},  // front
     {0, 0, 0, 0, 9, 14, 9, 0, 0, 0, 0},  // central
@@ -82,7 +81,7 @@ int32_t rowWeight(const std::array<WeightRow, Rows>& table, uint32_t base, uint3
 constexpr uint32_t kRounded = 0x100000;
 constexpr uint32_t kUnrounded = 0;
 
-// A vowel of exactly these frontness and height bits and this rounding.
+// A vowel with all these bits and this rounding.
 bool isVowel(uint32_t word, uint32_t bits, uint32_t rounding) {
     return has(word, bits) && (word & kRounded) == rounding;
 }
@@ -106,7 +105,8 @@ int32_t rounding(uint32_t s, uint32_t c) {
     return a != b ? -14 : 0;
 }
 
-// 0 for none, else the source's frontness weight or its equivalence.
+// The frontness term: match when the two count as the same frontness, else
+// the weight of their frontness bits.
 int32_t frontness(uint32_t s, uint32_t c, bool second, int32_t match, const FonCandidateList& set) {
     if (FonFrontnessMatch(s, c, second, set)) return match;
     if (second) return fon::frontnessWeight(secondTarget(s), secondTarget(c));
