@@ -29,16 +29,22 @@ constexpr uint32_t kFrontnessBits = 0x1C00;
 constexpr uint32_t kHeightBits = 0xFE000;
 constexpr uint32_t kSecondShift = 11;
 
+// The r-sounds by their manner and place bits: r, ɹ, ʀ, ʁ.
+constexpr uint32_t kTrilledR = 0x10040, kApproximantR = 0x10400, kUvularTrill = 0x200040, kUvularFricative = 0x200100;
+// Vowels the additions look for: a long mid-low central one, a reduced
+// central one, and the reduced unstressed mid-high central vowel that a
+// syllabic consonant is heard with.
+constexpr uint32_t kLongMidLowCentral = 0x20881, kReducedCentral = 0x40801, kSyllableVowel = 0x8851;
+
 bool has(uint32_t word, uint32_t mask) { return FonHasFeature(word, mask) != 0; }
 bool isSpecial(uint32_t word) { return (word & FON_FEAT_SPECIAL) != 0; }
 bool isPause(uint8_t code) { return code == FON_CODE_PAUSE || code == FON_CODE_FINAL_PAUSE; }
 
 bool isConsonant(uint32_t word) { return fon::featureClass(word) == fon::kClassConsonant; }
 
-// ʀ, r, ɹ or ʁ.
 bool isRLike(uint32_t word) {
     if (!isConsonant(word) || isSpecial(word)) return false;
-    for (uint32_t r : {0x200040u, 0x10040u, 0x10400u, 0x200100u})
+    for (uint32_t r : {kUvularTrill, kTrilledR, kApproximantR, kUvularFricative})
         if (has(word, r)) return true;
     return false;
 }
@@ -111,6 +117,7 @@ Best secondPart(uint32_t s, const FonCandidateList& set) {
     return best;
 }
 
+// The first three indexes that are not 0, then 0.
 void writeChoice(uint32_t chosen[4], std::initializer_list<uint32_t> indexes) {
     uint32_t n = 0;
     for (uint32_t i : indexes)
@@ -296,11 +303,10 @@ void FonAddPhonemes(uint32_t s, const FonCandidateList& set, uint32_t chosen[4])
             after[n++] = firstOf(set, [](uint32_t w) { return has(w, kN); });
         if ((s & FON_VOW_RHOTACISED) && !(choice & FON_VOW_RHOTACISED))
             after[n++] = firstOf(set, [](uint32_t w) {
-                return isConsonant(w) && (has(w, 0x10040) || has(w, 0x200104) || has(w, 0x10400));
+                return isConsonant(w) && (has(w, kTrilledR) || has(w, kUvularFricative) || has(w, kApproximantR));
             });
-        constexpr uint32_t kLongMidLowCentral = 0x20881;
         if (has(s, kLongMidLowCentral) && !firstOf(set, [](uint32_t w) { return has(w, kLongMidLowCentral); })) {
-            const uint32_t reduced = firstOf(set, [](uint32_t w) { return has(w, 0x40801); });
+            const uint32_t reduced = firstOf(set, [](uint32_t w) { return has(w, kReducedCentral); });
             after[n++] = reduced ? reduced : firstOf(set, isRLike);
         }
     } else if ((s & FON_CONS_SYLLABIC) && !(choice & FON_CONS_SYLLABIC)) {
@@ -308,7 +314,7 @@ void FonAddPhonemes(uint32_t s, const FonCandidateList& set, uint32_t chosen[4])
         for (uint32_t i = 1; i < set.size(); ++i) {
             const uint32_t w = set[i].word;
             if (fon::featureClass(w) != fon::kClassVowel || isSpecial(w)) continue;
-            const int32_t score = FonScoreVowel(0x8851, w, set);
+            const int32_t score = FonScoreVowel(kSyllableVowel, w, set);
             if (score > best) best = score, before = i;
         }
     }
