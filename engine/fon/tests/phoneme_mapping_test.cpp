@@ -159,7 +159,13 @@ TEST(PhonemeScores, FrontnessEquivalences) {
         {openO, kA, {}, false, false},         // rounded: no
         {kSchwa, kE, {kI}, false, true},       // no schwa: e
         {kSchwa, kE, {kSchwa}, false, false},  // the set has one
-        {y, kU, {kI}, false, true},            // no front rounded vowel: u
+        {kSchwa,
+         kE,
+         {DIPH | STR | CENTRAL | MID | FON_VOW2_FRONT | FON_VOW2_HIGH},
+         false,
+         true},                                         // a diphthong's does not count
+        {kSchwa, kE, {kSchwa | SPECIAL}, false, true},  // nor a special one
+        {y, kU, {kI}, false, true},                     // no front rounded vowel: u
         {y, kU, {y}, false, false},
         {V | STR | CENTRAL | MIDLOW, V | STR | FRONT | MIDLOW | RND, {}, false, true},
         {kE, kEps, {kI}, false, true},  // no e: ɛ
@@ -213,6 +219,7 @@ TEST(PhonemeScores, ConsonantStandIns) {
         {alveoloPalatal, kSh, {kSh}, alveoloPalatal},
         {kSh, alveoloPalatal, {alveoloPalatal}, kSh},
         {kSh, alveoloPalatal, {alveoloPalatal, retroflexFric}, alveoloPalatal},
+        {kSh, alveoloPalatal, {alveoloPalatal, kTSh}, kSh},  // an affricate is no ʃ
         {palatalStop, palatalLateral, {palatalLateral}, C | VOICED | FON_CONS_PLOSIVE | FON_CONS_PALATAL},
         {w, labiodentalApprox, {labiodentalApprox}, w & ~FON_CONS_SEMICONSONANT},
         {kT, kK, {kK}, kK},  // nothing to stand in for
