@@ -7,6 +7,7 @@
 #include "core/text/labels.h"
 #include "fon/durations.h"
 #include "fon/fon_channel.h"
+#include "fon/phoneme_mapping.h"
 #include "fon/phrase_view.h"
 #include "fon/pitch.h"
 #include "fon/prosodic_labels.h"
@@ -113,7 +114,8 @@ public:
                 if (SNVResult r = word(w)) return r;
         }
         s_.units[units_] = {phrase_.wordCount, FON_CODE_END};
-        if (foreign_) mapUnits();
+        if (foreign_)
+            if (SNVResult r = mapUnits()) return r;
         const uint32_t count = FonBuildPhonemes(channel_, foreign_);
         phrase_.phonemeCount = count;
         if (continued_) {
@@ -189,14 +191,10 @@ private:
         if (channel_.params->traceWordTranscription) SNVReport(SNV_LOG_RESERVED, channel_.log, "%s\n", event.c_str());
     }
 
-    // A foreign language's units take the voice's codes of the same names
-    // (unknown when the voice lacks one).
-    void mapUnits() {
-        for (uint32_t u = 0; u < units_; ++u) {
-            uint8_t& code = s_.units[u].code;
-            if (code < FON_CODE_FIRST_PHONEME) continue;
-            code = SNVPhonemeCode(s_.voicePhonemes, SNVPhonemeName(channel_.phonemes, code));
-        }
+    // A foreign language's units into the voice's phoneme set.
+    SNVResult mapUnits() {
+        return FonMapPhonemeSet(s_.units, channel_.phonemes, s_.voicePhonemes, s_.lesWords + phrase_.firstWord,
+                                phrase_.wordCount, &units_, channel_.log);
     }
 
     // The list waits for the next phrase. A last word that made no units

@@ -261,6 +261,10 @@ constexpr FonPhonemeInfoType kRows[] = {
     {"l", 5, 0, {}, 0x01010804, IPA_CODE_NONE, {}},
     {"`o", 6, 0, {}, 0x00109021, IPA_CODE_NONE, {}},
     {"s", 7, 0, {}, 0x00010104, IPA_CODE_NONE, {}},
+    {"q", 8, 0, {}, 0x00800014, IPA_CODE_NONE, {}},    // glottal stop
+    {"y", 9, 0, {}, 0x01200044, IPA_CODE_NONE, {}},    // uvular trill
+    {"`u", 10, 0, {}, 0x00103121, IPA_CODE_NONE, {}},  // nasal u
+    {"`w", 11, 0, {}, 0x01280823, IPA_CODE_NONE, {}},  // the diphthong ai
 };
 constexpr TabellaFonemi kTable = {kRows, std::size(kRows)};
 
@@ -286,28 +290,54 @@ SNVProcedure table(uint32_t number, void*) {
 
 }  // namespace second
 
+// The second language in force beside the toy voice.
+class SecondLanguage {
+public:
+    explicit SecondLanguage(FonRig& rig) {
+        std::strcpy(library_.name, "second");
+        library_.table = second::table;
+        library_.tag = SNV_LIBRARY_BOUND;
+        SNVVoiceSwitch language;
+        language.descriptor = &descriptor.record;
+        language.phonemes = &second::kTable;
+        language.languageChannels = fontest::channelTable();
+        language.library = &library_;
+        EXPECT_EQ(FonSetSecondaryLanguage(rig.channel(), language), SNV_OK);
+    }
+    const fontest::Descriptor descriptor{{std::pair<std::string, std::string>{"Language", "second"}}};
+
+private:
+    SNVLibrary library_{};
+};
+
+// Its phonemes come out as the voice's closest: tS as the voice's T$.
 TEST_F(FonStageTest, ASecondLanguageTranscribesIntoTheVoicesPhonemes) {
-    SNVLibrary library{};
-    std::strcpy(library.name, "second");
-    library.table = second::table;
-    library.tag = SNV_LIBRARY_BOUND;
-    const fontest::Descriptor descriptor({std::pair<std::string, std::string>{"Language", "second"}});
-    SNVVoiceSwitch language;
-    language.descriptor = &descriptor.record;
-    language.phonemes = &second::kTable;
-    language.languageChannels = fontest::channelTable();
-    language.library = &library;
     const SNVDescriptorType* voice = rig.sentence().language;
-    ASSERT_EQ(FonSetSecondaryLanguage(rig.channel(), language), SNV_OK);
+    const SecondLanguage second(rig);
     EXPECT_EQ(fontest::toy().languageOpens, 2);
 
-    EXPECT_EQ(rig.plain("sOlc ACC GCL\n. SKP DIC\n"), (std::vector<std::string>{"s `o l ^ @ \n"}));
-    EXPECT_EQ(second::seen, &descriptor.record);
+    EXPECT_EQ(rig.plain("sOlc ACC GCL\n. SKP DIC\n"), (std::vector<std::string>{"s `o l T$ @ \n"}));
+    EXPECT_EQ(second::seen, &second.descriptor.record);
     EXPECT_EQ(rig.sentence().language, voice);
 
     ASSERT_EQ(FonCloseLanguage(rig.channel(), 1), SNV_OK);
     EXPECT_EQ(fontest::toy().languageCloses, 1);
     EXPECT_EQ(rig.plain("sOlc ACC GCL\n. SKP DIC\n"), (std::vector<std::string>{"s `o l @ \n"}));
+}
+
+// A uvular trill becomes the voice's r, a nasal vowel an oral one and n, a
+// diphthong two vowels; a glottal stop has no counterpart, and the word made
+// of one hands its tags to the next word.
+TEST_F(FonStageTest, FeatureWordsChooseTheVoicesPhonemes) {
+    const SecondLanguage second(rig);
+    const std::string text = "yU ACC GCL\nq ACC GCL \\V40\nW ACC GCL\n. SKP DIC\n";
+    EXPECT_EQ(rig.plain(text), (std::vector<std::string>{"r `o n-`a i @ \n"}));
+    const std::vector<std::string> out = rig.run(text);
+    ASSERT_EQ(out.size(), 1u);
+    const size_t a = out[0].find("\n`a\t");
+    ASSERT_NE(a, std::string::npos) << out[0];
+    const std::string line = out[0].substr(a + 1, out[0].find('\n', a + 1) - a - 1);
+    EXPECT_EQ(line.substr(line.rfind('\t')), "\t\\V40") << out[0];
 }
 
 // ---- the instance's prosody and the string space ---------------------------------------
