@@ -112,9 +112,9 @@ extern "C" SNV_API uint8_t MixSourceType(const char* name) {
 }
 
 extern "C" SNV_API SNVResult MixOpenData(MixAudioSource** out, char readMode, uint8_t fromFile, uint32_t repeat,
-                                         SNVLogContext* log, const char* name, uint32_t memorySize,
-                                         uint16_t channels, uint32_t rate, uint16_t bytesPerSample,
-                                         uint32_t startOffset, void* settingsOrMemory) {
+                                         SNVLogContext* log, const char* name, uint32_t memorySize, uint16_t channels,
+                                         uint32_t rate, uint16_t bytesPerSample, uint32_t startOffset,
+                                         void* settingsOrMemory) {
     if (!out) {
         SNVReport(SNV_LOG_RESERVED, log, "MixOpenData: Null pointer error.\n");
         return SNV_ERR_ARGUMENT;

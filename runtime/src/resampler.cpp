@@ -79,6 +79,7 @@ struct MixResampler {
     }
 
     void takeIn(const int16_t* block, int32_t blockCount, int32_t from, int32_t count) {
+        if (count == 0) return;  // an empty block may come without samples
         for (int32_t c = 0; c < channels; ++c)
             std::memcpy(input[c].data() + filled, block + static_cast<size_t>(c) * blockCount + from,
                         static_cast<size_t>(count) * sizeof(int16_t));
@@ -106,8 +107,8 @@ struct MixResampler {
 };
 
 extern "C" SNV_API MixResampler* MixResamplerInit(double ratio, int32_t channels, SNVLogContext* log) {
-    if (!std::isfinite(ratio) || ratio < MIX_RESAMPLER_MIN_RATIO || ratio > MIX_RESAMPLER_MAX_RATIO ||
-        channels < 1 || channels > MIX_RESAMPLER_MAX_CHANNELS) {
+    if (!std::isfinite(ratio) || ratio < MIX_RESAMPLER_MIN_RATIO || ratio > MIX_RESAMPLER_MAX_RATIO || channels < 1 ||
+        channels > MIX_RESAMPLER_MAX_CHANNELS) {
         SNVReport(SNV_LOG_RESERVED, log,
                   "MixResamplerInit: ratio out of range or %d channels (1/64 to 64, 1 to 64 channels).\n",
                   static_cast<int>(channels));
@@ -137,8 +138,7 @@ extern "C" SNV_API void MixResamplerFree(MixResampler* resampler) { delete resam
 
 extern "C" SNV_API int32_t MixResample(MixResampler* r, int32_t* inCount, int32_t wanted, const int16_t* input,
                                        int16_t* output) {
-    if (!r || !inCount || *inCount < 0 || wanted < 0 || (*inCount > 0 && !input) || (wanted > 0 && !output))
-        return -1;
+    if (!r || !inCount || *inCount < 0 || wanted < 0 || (*inCount > 0 && !input) || (wanted > 0 && !output)) return -1;
     if (r->first) {
         // The first input sample lands at kHistory, behind a history of silence.
         r->first = false;

@@ -1,12 +1,12 @@
 // Audio sources of the mixer: WAVE files with the header shapes common tools
 // write, raw files, memory blocks and addresses; the read modes; repeats;
 // headers that are refused and sizes that lie.
+#include "snv/mixer_source.h"
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
-#include "snv/mixer_source.h"
 #include "testsupport/log_capture.h"
 #include "testsupport/process.h"
 #include "testsupport/tempdir.h"
@@ -86,11 +86,21 @@ TEST(MixSourceTypeTest, TheTypeComesFromTheNamesEnding) {
         const char* name;
         uint8_t type;
     } cases[] = {
-        {"voice.WAV", MIX_SOURCE_WAVE},      {"jingle.eps", MIX_SOURCE_WAVE},    {"a.Wav", MIX_SOURCE_WAVE},
-        {"take.pcm", MIX_SOURCE_RAW},        {"noextension", MIX_SOURCE_RAW},    {"ab", MIX_SOURCE_RAW},
-        {"", MIX_SOURCE_RAW},                {"song.MP3", MIX_SOURCE_UNSUPPORTED}, {"x.wma", MIX_SOURCE_UNSUPPORTED},
-        {"x.asf", MIX_SOURCE_UNSUPPORTED},   {"x.ogg", MIX_SOURCE_UNSUPPORTED},  {"x.avi", MIX_SOURCE_UNSUPPORTED},
-        {"x.mpg", MIX_SOURCE_UNSUPPORTED},   {"x.wav.raw", MIX_SOURCE_RAW},      {nullptr, MIX_SOURCE_UNSUPPORTED},
+        {"voice.WAV", MIX_SOURCE_WAVE},
+        {"jingle.eps", MIX_SOURCE_WAVE},
+        {"a.Wav", MIX_SOURCE_WAVE},
+        {"take.pcm", MIX_SOURCE_RAW},
+        {"noextension", MIX_SOURCE_RAW},
+        {"ab", MIX_SOURCE_RAW},
+        {"", MIX_SOURCE_RAW},
+        {"song.MP3", MIX_SOURCE_UNSUPPORTED},
+        {"x.wma", MIX_SOURCE_UNSUPPORTED},
+        {"x.asf", MIX_SOURCE_UNSUPPORTED},
+        {"x.ogg", MIX_SOURCE_UNSUPPORTED},
+        {"x.avi", MIX_SOURCE_UNSUPPORTED},
+        {"x.mpg", MIX_SOURCE_UNSUPPORTED},
+        {"x.wav.raw", MIX_SOURCE_RAW},
+        {nullptr, MIX_SOURCE_UNSUPPORTED},
     };
     for (const Case& c : cases) EXPECT_EQ(MixSourceType(c.name), c.type) << (c.name ? c.name : "(null)");
 }
@@ -110,9 +120,9 @@ TEST_F(MixSourceTest, WaveHeadersCommonToolsWrite) {
     wide.rate = 96000;
     wide.bits = 24;
     wide.data = std::string(12, '\x11');
-    for (const Case& c : {Case{"16-byte format", plain, 44}, Case{"18-byte format", eighteen, 46},
-                          Case{"fact chunk", fact, 56}, Case{"odd LIST chunk", list, uint16_t(56 + 22)},
-                          Case{"96000 Hz, 24 bits", wide, 44}}) {
+    for (const Case& c :
+         {Case{"16-byte format", plain, 44}, Case{"18-byte format", eighteen, 46}, Case{"fact chunk", fact, 56},
+          Case{"odd LIST chunk", list, uint16_t(56 + 22)}, Case{"96000 Hz, 24 bits", wide, 44}}) {
         SCOPED_TRACE(c.what);
         Source s = openWave(c.wave);
         ASSERT_NE(s, nullptr) << log.all();

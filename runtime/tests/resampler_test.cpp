@@ -204,8 +204,14 @@ TEST(ResamplerTest, TooLittleOutputForTheInputIsRefusedAndChangesNothing) {
 }
 
 TEST(ResamplerTest, BadArgumentsAreRefused) {
-    for (auto [ratio, channels] : {std::pair{0.0, 1}, {-2.0, 1}, {NAN, 1}, {INFINITY, 1}, {100.0, 1}, {1.0, 0},
-                                   {1.0, -1}, {1.0, MIX_RESAMPLER_MAX_CHANNELS + 1}}) {
+    for (auto [ratio, channels] : {std::pair{0.0, 1},
+                                   {-2.0, 1},
+                                   {NAN, 1},
+                                   {INFINITY, 1},
+                                   {100.0, 1},
+                                   {1.0, 0},
+                                   {1.0, -1},
+                                   {1.0, MIX_RESAMPLER_MAX_CHANNELS + 1}}) {
         testsupport::LogCapture log;
         EXPECT_EQ(MixResamplerInit(ratio, channels, log.log()), nullptr) << ratio << " " << channels;
         EXPECT_TRUE(log.sawPart("MixResamplerInit: ")) << ratio << " " << channels;

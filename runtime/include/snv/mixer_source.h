@@ -92,9 +92,9 @@ SNV_API SNVResult MixCloseData(MixAudioSource* source);
 typedef struct MixResampler MixResampler;
 
 /* The input window: the most input samples per channel a converter holds. */
-#define MIX_RESAMPLER_WINDOW  4096
+#define MIX_RESAMPLER_WINDOW       4096
 /* Input samples kept in front of the window as history. */
-#define MIX_RESAMPLER_HISTORY 10
+#define MIX_RESAMPLER_HISTORY      10
 /* The ratios and channel counts a converter is made for. */
 #define MIX_RESAMPLER_MIN_RATIO    (1.0 / 64)
 #define MIX_RESAMPLER_MAX_RATIO    64.0
