@@ -100,7 +100,8 @@ struct MixResampler {
     void shift() {
         int64_t drop = std::min<int64_t>(indexOf(time), filled) - kHistory;
         if (drop <= 0) return;
-        for (auto& x : input) std::memmove(x.data(), x.data() + drop, static_cast<size_t>(filled - drop) * 2);
+        for (auto& x : input)
+            std::memmove(x.data(), x.data() + drop, static_cast<size_t>(filled - drop) * sizeof(int16_t));
         filled -= static_cast<int32_t>(drop);
         time -= static_cast<Time>(drop) << kFractionBits;
     }
