@@ -131,8 +131,8 @@ inline Written write(const Description& d, const Placement& at = {}) {
     using detail::putAt;
     Written w{};
     std::string& f = w.bytes;
-    f = "\x01\x02\x03";  // kept
-    put(f, 0, 2 + 2 + 2 + 3);
+    f = "\x01\x02\x03";             // kept
+    f.append(2 + 2 + 2 + 3, '\0');  // the offsets, below
 
     detail::moveTo(f, at.secondHeader ? at.secondHeader : f.size());
     w.secondHeader = f.size();
