@@ -4,15 +4,26 @@
 namespace fuzz {
 
 namespace {
+// One target a line, so that targets added side by side merge cleanly.
+// clang-format off
 constexpr Target kTargets[] = {
-    {"plain_text", plainText},           {"markup", markup},
-    {"lexicon_file", lexiconFile},       {"lexicon_line", lexiconLine},
-    {"regex_lexicon", regexLexicon},     {"descriptor_file", descriptorFile},
-    {"session_source", sessionSource},   {"unit_index", unitIndex},
-    {"spanish_numbers", spanishNumbers}, {"phoneme_text", phonemeText},
-    {"lexicon_api", lexiconApi},         {"item_list", itemList},
-    {"tagged_key_file", taggedKeyFile},  {"audio_source", audioSource},
+    {"plain_text", plainText},
+    {"markup", markup},
+    {"lexicon_file", lexiconFile},
+    {"lexicon_line", lexiconLine},
+    {"regex_lexicon", regexLexicon},
+    {"descriptor_file", descriptorFile},
+    {"session_source", sessionSource},
+    {"unit_index", unitIndex},
+    {"spanish_numbers", spanishNumbers},
+    {"phoneme_text", phonemeText},
+    {"lexicon_api", lexiconApi},
+    {"item_list", itemList},
+    {"tagged_key_file", taggedKeyFile},
+    {"audio_source", audioSource},
+    {"automata", automata},
 };
+// clang-format on
 }  // namespace
 
 std::span<const Target> targets() { return kTargets; }
