@@ -1,7 +1,9 @@
 // The process's class table (factories registered in the process, modules
 // named by the registry) and its running-object table.
+#include <chrono>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <vector>
 #include "plat/com.h"
 #include "plat/dynlib.h"
@@ -62,46 +64,79 @@ CookieTable& activeObjects() {
 }
 
 // Modules loaded for their classes, by path; each stays loaded until
-// freeUnusedLibraries finds it idle.
+// freeUnusedLibraries finds it idle. A module is never unloaded while a
+// call of its DllGetClassObject runs; the class object it hands out then
+// counts for it like its other objects.
 class LoadedModules {
 public:
-    // The module's DllGetClassObject, loading the module on first use.
-    HRESULT entry(const std::string& path, DllGetClassObjectFn* out) {
-        std::lock_guard guard(lock_);
-        auto it = modules_.find(path);
-        if (it == modules_.end()) {
-            std::string why;
-            LibraryHandle lib = libraryLoad(path, &why);
-            if (!lib) {
-                setErrorInfo(widen("cannot load the class module " + path + ": " + why));
-                return CO_E_ERRORINDLL;
-            }
-            if (!librarySymbol(lib, kDllGetClassObject)) {
-                libraryUnload(lib);
-                setErrorInfo(widen("the class module " + path + " has no " + kDllGetClassObject));
-                return CO_E_ERRORINDLL;
-            }
-            it = modules_.emplace(path, lib).first;
+    // Asks the module's DllGetClassObject, loading the module on first use.
+    HRESULT getClassObject(const std::string& path, const GUID& clsid, const GUID& iid, void** out) {
+        Module* module = nullptr;
+        {
+            std::lock_guard guard(lock_);
+            if (HRESULT hr = find(path, &module); FAILED(hr)) return hr;
+            ++module->calls;
+            module->idleSince.reset();
         }
-        *out = reinterpret_cast<DllGetClassObjectFn>(librarySymbol(it->second, kDllGetClassObject));
-        return S_OK;
+        HRESULT hr = module->getClass(clsid, iid, out);
+        std::lock_guard guard(lock_);
+        --module->calls;
+        return hr;
     }
-    void unloadIdle() {
+    void unloadIdle(std::chrono::milliseconds delay) {
+        const auto now = std::chrono::steady_clock::now();
         std::lock_guard guard(lock_);
         for (auto it = modules_.begin(); it != modules_.end();) {
-            auto canUnload = reinterpret_cast<DllCanUnloadNowFn>(librarySymbol(it->second, kDllCanUnloadNow));
-            if (canUnload && canUnload() == S_OK) {
-                libraryUnload(it->second);
-                it = modules_.erase(it);
+            Module& m = it->second;
+            auto canUnload = reinterpret_cast<DllCanUnloadNowFn>(librarySymbol(m.lib, kDllCanUnloadNow));
+            if (m.calls > 0 || !canUnload || canUnload() != S_OK) {
+                m.idleSince.reset();
             } else {
-                ++it;
+                if (!m.idleSince) m.idleSince = now;
+                if (now - *m.idleSince >= delay) {
+                    libraryUnload(m.lib);
+                    it = modules_.erase(it);
+                    continue;
+                }
             }
+            ++it;
         }
     }
 
 private:
+    struct Module {
+        LibraryHandle lib;
+        DllGetClassObjectFn getClass;
+        int calls = 0;  // calls of getClass running now
+        // When a call of unloadIdle first found the module idle; reset by use.
+        std::optional<std::chrono::steady_clock::time_point> idleSince;
+    };
+
+    // Under lock_.
+    HRESULT find(const std::string& path, Module** out) {
+        auto it = modules_.find(path);
+        if (it != modules_.end()) {
+            *out = &it->second;
+            return S_OK;
+        }
+        std::string why;
+        LibraryHandle lib = libraryLoad(path, &why);
+        if (!lib) {
+            setErrorInfo(widen("cannot load the class module " + path + ": " + why));
+            return CO_E_ERRORINDLL;
+        }
+        auto getClass = reinterpret_cast<DllGetClassObjectFn>(librarySymbol(lib, kDllGetClassObject));
+        if (!getClass) {
+            libraryUnload(lib);
+            setErrorInfo(widen("the class module " + path + " has no " + kDllGetClassObject));
+            return CO_E_ERRORINDLL;
+        }
+        *out = &modules_.emplace(path, Module{lib, getClass, 0, std::nullopt}).first->second;
+        return S_OK;
+    }
+
     std::mutex lock_;
-    std::map<std::string, LibraryHandle> modules_;
+    std::map<std::string, Module> modules_;
 };
 
 LoadedModules& loadedModules() {
@@ -140,9 +175,7 @@ HRESULT getClassObject(const GUID& clsid, const GUID& iid, void** out) {
     if (Ptr<IUnknown> registered = classObjects().find(clsid)) return registered->QueryInterface(iid, out);
     std::string path;
     if (!inprocServerPath(clsid, &path)) return classNotAvailable(clsid);
-    DllGetClassObjectFn getClass = nullptr;
-    if (HRESULT hr = loadedModules().entry(path, &getClass); FAILED(hr)) return hr;
-    return getClass(clsid, iid, out);
+    return loadedModules().getClassObject(path, clsid, iid, out);
 }
 
 HRESULT createInstance(const GUID& clsid, IUnknown* outer, const GUID& iid, void** out) {
@@ -153,7 +186,7 @@ HRESULT createInstance(const GUID& clsid, IUnknown* outer, const GUID& iid, void
     return factory->CreateInstance(outer, iid, out);
 }
 
-void freeUnusedLibraries() { loadedModules().unloadIdle(); }
+void freeUnusedLibraries(std::chrono::milliseconds delay) { loadedModules().unloadIdle(delay); }
 
 HRESULT registerActiveObject(const GUID& clsid, IUnknown* obj, uint32_t* cookie) {
     if (!obj || !cookie) return E_POINTER;

@@ -27,8 +27,18 @@ HRESULT VariantArray::put(int32_t index, Variant value) {
 uint16_t Variant::type() const {
     // In the order of the alternatives of Value.
     static constexpr uint16_t kTypes[] = {
-        VT_EMPTY,   VT_I4,      VT_BOOL,  VT_R8, VT_CY, VT_DATE, VT_BSTR, VT_DISPATCH, VT_UNKNOWN, VT_ARRAY | VT_VARIANT,
-        VT_BYREF | VT_BOOL, VT_BYREF | VT_VARIANT,
+        VT_EMPTY,
+        VT_I4,
+        VT_BOOL,
+        VT_R8,
+        VT_CY,
+        VT_DATE,
+        VT_BSTR,
+        VT_DISPATCH,
+        VT_UNKNOWN,
+        VT_ARRAY | VT_VARIANT,
+        VT_BYREF | VT_BOOL,
+        VT_BYREF | VT_VARIANT,
     };
     static_assert(std::size(kTypes) == std::variant_size_v<Value>);
     return kTypes[value_.index()];

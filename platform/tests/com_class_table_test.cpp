@@ -18,6 +18,9 @@ const GUID kUnknownClass = guid("{0B7F5C21-6E44-4C1B-8D3A-5F1E2A9B7C02}");
 
 int gMade = 0;
 
+// Single-threaded tests unload idle modules without the grace delay.
+constexpr std::chrono::milliseconds kNow{0};
+
 class Seven final : public Object<ITestAnswer> {
 public:
     Seven() { ++gMade; }
@@ -67,15 +70,19 @@ TEST_F(ComClassTableTest, CreatesThroughARegisteredFactory) {
               CLASS_E_NOAGGREGATION);
     Ptr<IClassFactory> asked;
     ASSERT_EQ(getClassObject(kInProcessClass, IClassFactory::kIid, asked.putVoid()), S_OK);
+    EXPECT_EQ(locks.count(), 1);  // the factory itself
     EXPECT_EQ(asked->LockServer(true), S_OK);
-    EXPECT_EQ(locks.canUnloadNow(), S_FALSE);
+    EXPECT_EQ(locks.count(), 2);
     EXPECT_EQ(asked->LockServer(false), S_OK);
-    EXPECT_EQ(locks.canUnloadNow(), S_OK);
+    EXPECT_EQ(locks.count(), 1);
 
     EXPECT_EQ(revokeClassObject(cookie), S_OK);
     EXPECT_EQ(revokeClassObject(cookie), E_INVALIDARG);
     EXPECT_EQ(createInstance(kInProcessClass, &answer), CLASS_E_CLASSNOTAVAILABLE);
     EXPECT_FALSE(answer);
+    asked.reset();
+    factory.reset();
+    EXPECT_EQ(locks.canUnloadNow(), S_OK);
 }
 
 TEST_F(ComClassTableTest, ARegisteredFactoryComesBeforeTheRegistry) {
@@ -90,14 +97,14 @@ TEST_F(ComClassTableTest, ARegisteredFactoryComesBeforeTheRegistry) {
 
 TEST_F(ComClassTableTest, LoadsTheModuleTheRegistryNamesAndKeepsItWhileUsed) {
     registerModuleClass(modulePath());
-    freeUnusedLibraries();
+    freeUnusedLibraries(kNow);
     ASSERT_FALSE(moduleLoaded());
 
     Ptr<ITestAnswer> answer;
     ASSERT_EQ(createInstance(comtest::kModuleClass, &answer), S_OK);
     EXPECT_EQ(answer->Answer(), 42);
     EXPECT_TRUE(moduleLoaded());
-    freeUnusedLibraries();  // the object counts: the module stays
+    freeUnusedLibraries(kNow);  // the object counts: the module stays
     ASSERT_TRUE(moduleLoaded());
     EXPECT_EQ(answer->Answer(), 42);
 
@@ -107,19 +114,24 @@ TEST_F(ComClassTableTest, LoadsTheModuleTheRegistryNamesAndKeepsItWhileUsed) {
     ASSERT_EQ(factory->LockServer(true), S_OK);
     factory.reset();
     answer.reset();
-    freeUnusedLibraries();
+    freeUnusedLibraries(kNow);
     EXPECT_TRUE(moduleLoaded());
     ASSERT_EQ(getClassObject(comtest::kModuleClass, IClassFactory::kIid, factory.putVoid()), S_OK);
     ASSERT_EQ(factory->LockServer(false), S_OK);
+    freeUnusedLibraries(kNow);  // a held factory keeps it as well
+    EXPECT_TRUE(moduleLoaded());
     factory.reset();
 
-    freeUnusedLibraries();
+    // Idle now, but not yet for the delay asked.
+    freeUnusedLibraries(std::chrono::hours(1));
+    EXPECT_TRUE(moduleLoaded());
+    freeUnusedLibraries(kNow);
     EXPECT_FALSE(moduleLoaded());
     // Loaded again on the next use.
     ASSERT_EQ(createInstance(comtest::kModuleClass, &answer), S_OK);
     EXPECT_EQ(answer->Answer(), 42);
     answer.reset();
-    freeUnusedLibraries();
+    freeUnusedLibraries(kNow);
 }
 
 TEST_F(ComClassTableTest, UnknownAndBrokenClassesAreReported) {
@@ -133,7 +145,7 @@ TEST_F(ComClassTableTest, UnknownAndBrokenClassesAreReported) {
     other.serverPath = modulePath();
     ASSERT_EQ(registerClass(other), S_OK);
     EXPECT_EQ(createInstance(kUnknownClass, &answer), CLASS_E_CLASSNOTAVAILABLE);
-    freeUnusedLibraries();
+    freeUnusedLibraries(kNow);
 
     // A local server that no factory in the process stands for.
     other.server = ClassRegistration::Server::LocalServer;
@@ -152,7 +164,7 @@ TEST_F(ComClassTableTest, UnknownAndBrokenClassesAreReported) {
         EXPECT_NE(takeErrorMessage(E_FAIL).find(std::u16string(path.begin(), path.end())), std::u16string::npos);
     }
     EXPECT_FALSE(answer);
-    freeUnusedLibraries();
+    freeUnusedLibraries(kNow);
 
     EXPECT_EQ(createInstance(kUnknownClass, nullptr, ITestAnswer::kIid, nullptr), E_POINTER);
     EXPECT_EQ(registerClassObject(kUnknownClass, nullptr, nullptr), E_POINTER);

@@ -49,9 +49,17 @@ TEST(ComVariant, EachTypeRoundTripsThroughDispParams) {
         Variant::boolRef(&cancel),
         Variant::variantRef(&referenced),
     };
-    const uint16_t types[] = {VT_EMPTY, VT_I4,      VT_BOOL,    VT_R8,
-                              VT_CY,    VT_DATE,    VT_BSTR,    VT_DISPATCH,
-                              VT_UNKNOWN, VT_BYREF | VT_BOOL, VT_BYREF | VT_VARIANT};
+    const uint16_t types[] = {VT_EMPTY,
+                              VT_I4,
+                              VT_BOOL,
+                              VT_R8,
+                              VT_CY,
+                              VT_DATE,
+                              VT_BSTR,
+                              VT_DISPATCH,
+                              VT_UNKNOWN,
+                              VT_BYREF | VT_BOOL,
+                              VT_BYREF | VT_VARIANT};
     ASSERT_EQ(std::size(types), sent.size());
 
     // The handler writes the by-reference arguments back.

@@ -17,7 +17,7 @@ public:
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(const GUID& clsid, const GUID& iid,
-                                                                             void** out) {
+                                                                            void** out) {
     if (!out) return E_POINTER;
     *out = nullptr;
     if (clsid != comtest::kModuleClass) return CLASS_E_CLASSNOTAVAILABLE;

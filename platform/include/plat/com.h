@@ -12,6 +12,7 @@
 // No exception crosses a call of an interface: every method answers a result.
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <compare>
 #include <cstdint>
 #include <optional>
@@ -307,11 +308,13 @@ HRESULT createObject(const GUID& iid, void** out) {
 }
 
 // The factory of a class T that is made with T(): its objects count for
-// their module themselves; LockServer counts on the module given here.
+// their module themselves; the factory counts on the module given here for
+// as long as it lives (so that a held factory keeps its module loaded), and
+// so do the locks of LockServer.
 template <class T>
 class ClassFactory final : public Object<IClassFactory> {
 public:
-    explicit ClassFactory(ModuleCount* module = nullptr) : module_(module) {}
+    explicit ClassFactory(ModuleCount* module = nullptr) : Object(module), module_(module) {}
     HRESULT CreateInstance(IUnknown* outer, const GUID& iid, void** out) override {
         if (out) *out = nullptr;
         if (outer) return CLASS_E_NOAGGREGATION;
@@ -357,9 +360,14 @@ HRESULT createInstance(const GUID& clsid, Ptr<T>* out) {
     if (!out) return E_POINTER;
     return createInstance(clsid, nullptr, T::kIid, out->putVoid());
 }
-// Unloads every module loaded by getClassObject whose DllCanUnloadNow
-// answers S_OK.
-PLAT_API void freeUnusedLibraries();
+// Unloads every module loaded by getClassObject whose DllCanUnloadNow has
+// answered S_OK, with no call of its DllGetClassObject running, since an
+// earlier call of this function at least delay ago. The delay covers the
+// last few instructions of a module's code that run after its last object
+// unlocked it; 0 unloads every idle module at once, which is safe only
+// while no other thread may be releasing an object of it.
+inline constexpr std::chrono::milliseconds kModuleUnloadDelay{10000};
+PLAT_API void freeUnusedLibraries(std::chrono::milliseconds delay = kModuleUnloadDelay);
 
 // ---- the running-object table ----------------------------------------------
 
