@@ -5,12 +5,19 @@ namespace fuzz {
 
 namespace {
 constexpr Target kTargets[] = {
-    {"plain_text", plainText},           {"markup", markup},
-    {"lexicon_file", lexiconFile},       {"lexicon_line", lexiconLine},
-    {"regex_lexicon", regexLexicon},     {"descriptor_file", descriptorFile},
-    {"session_source", sessionSource},   {"unit_index", unitIndex},
-    {"spanish_numbers", spanishNumbers}, {"phoneme_text", phonemeText},
-    {"lexicon_api", lexiconApi},         {"item_list", itemList},
+    {"plain_text", plainText},
+    {"markup", markup},
+    {"lexicon_file", lexiconFile},
+    {"lexicon_line", lexiconLine},
+    {"regex_lexicon", regexLexicon},
+    {"descriptor_file", descriptorFile},
+    {"session_source", sessionSource},
+    {"unit_index", unitIndex},
+    {"spanish_numbers", spanishNumbers},
+    {"phoneme_text", phonemeText},
+    {"lexicon_api", lexiconApi},
+    {"item_list", itemList},
+    {"guid_text", guidText},
 };
 }  // namespace
 

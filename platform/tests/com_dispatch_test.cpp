@@ -33,7 +33,10 @@ private:
 
 TEST(ComVariant, EachTypeRoundTripsThroughDispParams) {
     Ptr<RecordingDispatch> target = make<RecordingDispatch>();
-    Ptr<IDispatch> asDispatch(target.get());
+    // Another object for the interface arguments: the record of a call holds
+    // what it was passed.
+    Ptr<RecordingDispatch> passed = make<RecordingDispatch>();
+    Ptr<IDispatch> asDispatch(passed.get());
     VARIANT_BOOL cancel = VARIANT_FALSE;
     Variant referenced = Variant::int32(5);
     std::vector<Variant> sent = {
@@ -45,7 +48,7 @@ TEST(ComVariant, EachTypeRoundTripsThroughDispParams) {
         Variant::date({45000.25}),
         Variant::string(u"ni\u00F1o"),
         Variant::dispatch(asDispatch),
-        Variant::unknown(Ptr<IUnknown>(target->unknown())),
+        Variant::unknown(Ptr<IUnknown>(passed->unknown())),
         Variant::boolRef(&cancel),
         Variant::variantRef(&referenced),
     };
@@ -90,7 +93,7 @@ TEST(ComVariant, EachTypeRoundTripsThroughDispParams) {
     EXPECT_EQ(got[5].asDate()->days, 45000.25);
     EXPECT_EQ(*got[6].asString(), u"ni\u00F1o");
     EXPECT_EQ(got[7].asDispatch(), asDispatch.get());
-    EXPECT_EQ(got[8].asUnknown(), target->unknown());
+    EXPECT_EQ(got[8].asUnknown(), passed->unknown());
     // No coercion between types.
     EXPECT_EQ(got[1].asBool(), nullptr);
     EXPECT_EQ(got[6].asInt32(), nullptr);

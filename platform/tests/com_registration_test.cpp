@@ -4,6 +4,7 @@
 #include "plat/com.h"
 #include "plat/registry.h"
 #include "plat/testing/registry_snapshot.h"
+#include "testsupport/process.h"
 #include "testsupport/tempdir.h"
 
 using namespace plat::com;
@@ -127,4 +128,12 @@ TEST_F(ComRegistrationTest, RefusesAClassItCannotWrite) {
     nestedProgId.progId = "Sonsapi5\\TTSEngine";
     for (const ClassRegistration& reg : {noServer, nestedProgId}) EXPECT_EQ(registerClass(reg), E_INVALIDARG);
     EXPECT_TRUE(registrySnapshot(Root::ClassesRoot).empty());
+
+    // A registry that cannot be written: the failure names the key.
+    testsupport::TempDir dir;
+    testsupport::EnvVar unwritable("STTS_REGISTRY", dir.write("file", "x") + "/registry.db");
+    EXPECT_EQ(registerClass(engineClass()), REGDB_E_WRITEREGDB);
+    EXPECT_EQ(takeErrorMessage(E_FAIL),
+              u"cannot write the registry key HKEY_CLASSES_ROOT\\CLSID\\{E2BC1114-2734-427B-AD8D-CD4E3CF83276}");
+    EXPECT_EQ(registerTypeLib({kLib, "1.0", "lib"}), REGDB_E_WRITEREGDB);
 }

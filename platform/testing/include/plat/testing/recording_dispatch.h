@@ -15,7 +15,9 @@ namespace plat::testing {
 class RecordingDispatch final : public com::Object<com::IDispatch> {
 public:
     // One call as the double saw it: the arguments in call order, copied
-    // (by-reference arguments still point at the caller's storage).
+    // (by-reference arguments still point at the caller's storage; interface
+    // arguments are held as long as the double lives, so a double must not
+    // be passed to itself).
     struct Call {
         com::DISPID member;
         uint16_t flags;
