@@ -23,6 +23,7 @@ constexpr Target kTargets[] = {
     {"audio_source", audioSource},
     {"automata", automata},
     {"guid_text", guidText},
+    {"sapi_phone_ids", sapiPhoneIds},
 };
 // clang-format on
 }  // namespace

@@ -37,5 +37,6 @@ int taggedKeyFile(const uint8_t* data, size_t size);
 int audioSource(const uint8_t* data, size_t size);
 int automata(const uint8_t* data, size_t size);
 int guidText(const uint8_t* data, size_t size);
+int sapiPhoneIds(const uint8_t* data, size_t size);
 
 }  // namespace fuzz
