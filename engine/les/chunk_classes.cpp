@@ -57,13 +57,22 @@ void classifyPunctuation(const ChunkInHand& hand) {
 
 bool holdsPhonetic(const char* tags) { return les::hasTag(tags, SNV_TAG_PHONETIC) || les::hasTag(tags, SNV_TAG_SAMPA); }
 
+// A backslash, with or without its brace, and no name after it. A name the
+// tag table does not know is no null tag: it is someone else's marker (an
+// application's, the SAPI bridge's "\#wd") and travels on to the audio blocks.
+bool isNullTag(const char* text) {
+    const char* name = text[0] == '\\' ? text + 1 : text;
+    if (*name == '{') ++name;
+    return *name == '\0';
+}
+
 void classifyTag(const ChunkInHand& hand) {
     const char* text = hand.channel.chunkText;
     int code = SNV_TAG_NONE;
     char value[les::kTagValueSize];
     bool brace = false;
     SNVParseControlTag(SNV_TAG_FORMAT, text, &code, value, sizeof value, &brace);
-    if (code == SNV_TAG_LONE_BACKSLASH || code == SNV_TAG_NONE) {
+    if (isNullTag(text)) {
         SNVReport(SNV_LOG_TRACE, hand.channel.log, "* SYSTEM: Null control tag\n");
         hand.addSymbolName('\\', 0);
         return;

@@ -27,6 +27,8 @@ constexpr uint16_t kBlockMilliseconds = 250;
 struct DataBlock {
     uint32_t bytes;
     uint16_t duration;
+    bool phonemeStart;
+    std::string tags;
 };
 
 // What the application's function saw of one read, in order.
@@ -42,7 +44,7 @@ int32_t TTSAPI hear(uint32_t event, uintptr_t param, intptr_t user) {
     heard->events.push_back(event);
     if (event == TTSEVT_DATA && param) {
         const auto* block = reinterpret_cast<const AcuBlockType*>(param);
-        heard->blocks.push_back({block->bytes, block->duration});
+        heard->blocks.push_back({block->bytes, block->duration, block->phonemeStart != 0, block->tags});
         heard->data.insert(heard->data.end(), block->samples, block->samples + block->bytes);
     }
     return 0;
@@ -71,9 +73,9 @@ protected:
         }
     }
 
-    // Reads the sentence with fixvox at the rate and coding, SIG tapped; an
+    // Reads the text with fixvox at the rate and coding, SIG tapped; an
     // audio coding, when given, is asked for once the voice is active.
-    Reading read(uint32_t rate, const char* coding, const char* audioCoding = nullptr) {
+    Reading read(uint32_t rate, const char* coding, const char* audioCoding = nullptr, const char* text = kSentence) {
         Reading reading;
         ttsHandleType voice = nullptr;
         EXPECT_EQ(ttsNewVoice(&voice, instance, "fixvox", rate, coding), TTS_OK) << ttsGetError(instance);
@@ -87,9 +89,9 @@ protected:
                   TTS_OK);
         const std::string tap = dir.file("sig.raw");
         EXPECT_EQ(ttsSetOutput(instance, "SIG", nullptr, tap.c_str()), TTS_OK) << ttsGetError(instance);
-        EXPECT_EQ(ttsRead(instance, kSentence, TTS_INPUT_BUFFER, TTS_CODING_ANSI, TTS_READING_DEFAULT,
-                          TTS_PROCESSING_BLOCKING),
-                  TTS_OK)
+        EXPECT_EQ(
+            ttsRead(instance, text, TTS_INPUT_BUFFER, TTS_CODING_ANSI, TTS_READING_DEFAULT, TTS_PROCESSING_BLOCKING),
+            TTS_OK)
             << ttsGetError(instance);
         EXPECT_EQ(ttsSetOutput(instance, "SIG", nullptr, nullptr), TTS_OK);  // closes the tap's file
         EXPECT_EQ(ttsDeleteVoice(voice), TTS_OK);
@@ -184,6 +186,28 @@ TEST_F(AcuSpeechTest, ALawDataDecodesToTheLinearOutputWithinQuantisation) {
     ASSERT_GT(noise, 0) << "the A-law data is coded, not a copy";
     const double snr = 10 * std::log10(signal / noise);
     EXPECT_GT(snr, 35.0) << "dB";
+}
+
+// Markers the tag table does not know (the SAPI bridge's) travel from the
+// text to the blocks unchanged: each once, in the order of the text, with
+// the block in which their word starts, and they add no sound.
+TEST_F(AcuSpeechTest, UnknownTagsReachTheBlocksOfTheirWords) {
+    const Reading plain = read(16000, "l", nullptr, "Hola mundo.");
+    const Reading marked = read(16000, "l", nullptr, "\\#V100 \\#sn0,00011 \\#wd0,4 Hola \\#wd5,5 mundo.");
+    EXPECT_EQ(marked.heard.data.size(), plain.heard.data.size());
+    std::string all;
+    std::vector<size_t> tagged;
+    for (size_t n = 0; n < marked.heard.blocks.size(); ++n) {
+        const DataBlock& block = marked.heard.blocks[n];
+        if (block.tags.find("\\#") == std::string::npos) continue;
+        EXPECT_TRUE(block.phonemeStart) << "block " << n << " carries " << block.tags;
+        all += block.tags;
+        tagged.push_back(n);
+    }
+    EXPECT_EQ(all, "\\#V100\\#sn0,00011\\#wd0,4\\#wd5,5");
+    ASSERT_EQ(tagged.size(), 2u) << all;
+    EXPECT_EQ(marked.heard.blocks[tagged[0]].tags, "\\#V100\\#sn0,00011\\#wd0,4");
+    EXPECT_EQ(marked.heard.blocks[tagged[1]].tags, "\\#wd5,5");
 }
 
 }  // namespace

@@ -291,15 +291,56 @@ TEST_F(ChunkClasses, PhoneticWordsAndTheLoneBackslash) {
          "\\{sampa=a      SOST      X ACC GCL\t\\{SAMPA=a\n"
          "go             NONTRO    X ACC DIC\n"
          ".              PAUSA     FORTE SKP DIC\n"},
+    });
+}
+
+// A backslash with no name after it is read as the backslash; a name the
+// tag table does not know is a tag all the same and rides on the next word.
+TEST_F(ChunkClasses, TheNullTagAndUnknownTags) {
+    expectLines({
         {"say \\ go.",
          "say            NONTRO    X ACC GCL\n"
          "sym\\           SOST      X ACC GCL\n"
          "go             NONTRO    X ACC DIC\n"
          ".              PAUSA     FORTE SKP DIC\n"},
+        {"say \\{ go.",
+         "say            NONTRO    X ACC GCL\n"
+         "sym\\           SOST      X ACC GCL\n"
+         "go             NONTRO    X ACC DIC\n"
+         ".              PAUSA     FORTE SKP DIC\n"},
+        {"say \\#wd4,2 go.",
+         "say            NONTRO    X ACC GCL\n"
+         "go             NONTRO    X ACC DIC\t\\#wd4,2\n"
+         ".              PAUSA     FORTE SKP DIC\n"},
+        // Unknown and known tags wait together, in the order of the text.
+        {"\\#V100 \\#sn0,00011 \\{qq say \\z3 \\#wd4,2 go.",
+         "say            NONTRO    X ACC GCL\t\\#V100\\#sn0,00011\\{qq\n"
+         "go             NONTRO    X ACC DIC\t\\z3\\#wd4,2\n"
+         ".              PAUSA     FORTE SKP DIC\n"},
     });
+    for (const char* paragraph : {"say \\ go.", "say \\{ go."}) {
+        LesRig rig;
+        rig.read(paragraph);
+        EXPECT_TRUE(rig.log.saw("* SYSTEM: Null control tag\n")) << paragraph << rig.log.all();
+    }
     LesRig rig;
-    rig.read("say \\ go.");
-    EXPECT_TRUE(rig.log.saw("* SYSTEM: Null control tag\n")) << rig.log.all();
+    rig.read("say \\#wd4,2 go.");
+    EXPECT_FALSE(rig.log.saw("* SYSTEM: Null control tag\n")) << rig.log.all();
+}
+
+TEST_F(ChunkClasses, UnknownTagsStopAtTheTagLimit) {
+    // 39 of these fill 507 of the 511 characters; the 40th is dropped.
+    const std::string marker = "\\#wd1000,1000";
+    std::string paragraph;
+    std::string kept;
+    for (int i = 0; i < 40; ++i) {
+        paragraph += marker + " ";
+        if (i < 39) kept += marker;
+    }
+    LesRig rig;
+    EXPECT_EQ(linesOf(rig, paragraph + "go."),
+              "go             NONTRO    X ACC DIC\t" + kept + "\n.              PAUSA     FORTE SKP DIC\n");
+    EXPECT_TRUE(rig.log.saw("Too long control tag\n")) << rig.log.all();
 }
 
 TEST_F(ChunkClasses, SpellingTagsUnderEachSpellingLevel) {

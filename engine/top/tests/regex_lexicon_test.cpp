@@ -149,6 +149,7 @@ TEST_F(RegexLexiconTest, RewritesParagraphs) {
         {"a kind-3 tag inside a match stands before the replacement", "\"\\rnew york\" = \"NY\"\n",
          "I love new \\{k5 york", "I love\\{k5 NY"},
         {"an unknown backslash word inside a match", "\"\\rab cd\" = \"X\"\n", "ab\\qq cd!", "\\qq X!"},
+        {"no match inside a marker the tag table does not know", "\"\\rwd\" = \"X\"\n", "\\#wd0,2 wd", "\\#wd0,2 X"},
         {"no match inside a kind-2 tag", "\"\\rp200\" = \"X\"\n", "\\{p200 p200", "\\{p200 X"},
         {"kind-2 tags stay in the text the expressions see", "\"\\ra[^b]*b\" = \"X\"\n", "a \\{p200 b", "X"},
         {"no entries match", "\"\\rzzz\" = \"X\"\n", "abc \\{k5 def", "abc \\{k5 def"},
