@@ -80,7 +80,7 @@ public:
     static std::string ErrorText(int code) { return regexpr::errorText(Traits::kName, code); }
     // Stores the code as the last error and raises ERegExpr; compile errors
     // (codes below 1000) name the position.
-    [[noreturn]] void RaiseError(int code);
+    [[noreturn]] void RaiseError(int code) const;
     int LastError() const { return lastError_; }
     int CompilerErrorPos() const { return compilerErrorPos_; }
 
@@ -109,7 +109,7 @@ private:
     String lineSeparators_;
     String linePairedSeparator_;
     std::unique_ptr<Code> program_;
-    int lastError_ = 0;
+    mutable int lastError_ = 0;  // also set by a getter that refuses its argument
     int compilerErrorPos_ = 0;
     std::basic_string<Cell> input_;
     bool hasInput_ = false;

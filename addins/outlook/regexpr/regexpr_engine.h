@@ -38,7 +38,7 @@ void RegExprEngine<Traits>::SetExpression(View text) {
 
 template <class Traits>
 bool RegExprEngine<Traits>::Modifier(int number) const {
-    if (number < 1 || number > 6) const_cast<RegExprEngine*>(this)->RaiseError(1013);
+    if (number < 1 || number > 6) RaiseError(1013);
     return modifiers_ & (1u << (number - 1));
 }
 
@@ -94,7 +94,7 @@ void RegExprEngine<Traits>::Compile() {
 }
 
 template <class Traits>
-void RegExprEngine<Traits>::RaiseError(int code) {
+void RegExprEngine<Traits>::RaiseError(int code) const {
     lastError_ = code;
     std::string message = ErrorText(code);
     if (code < 1000) message += " (pos " + std::to_string(compilerErrorPos_) + ")";
@@ -138,6 +138,14 @@ bool RegExprEngine<Traits>::ExecAt(int offset) {
     }
 }
 
+namespace regexpr {
+// Characters beyond the set's 256 are not ruled out.
+template <class Cell>
+bool mayStartWith(const Program<Cell>& code, Cell c) {
+    return static_cast<uint32_t>(c) >= code.firstChars.size() || code.firstChars[c];
+}
+}  // namespace regexpr
+
 // Skips the start positions the search aids rule out and tries the rest.
 template <class Traits>
 bool RegExprEngine<Traits>::search(size_t start) {
@@ -160,7 +168,7 @@ bool RegExprEngine<Traits>::search(size_t start) {
         if (code.regStart >= 0) {
             at = text.find(static_cast<Cell>(code.regStart), at);
             if (at == std::basic_string_view<Cell>::npos) return false;
-        } else if (!code.firstChars[text.data()[at] & 0xFF] && text.data()[at] < 256) {
+        } else if (!regexpr::mayStartWith(code, text.data()[at])) {
             continue;
         }
         if (attempt(at)) return true;

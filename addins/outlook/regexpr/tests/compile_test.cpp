@@ -21,9 +21,9 @@ struct ErrorCase {
 
 void PrintTo(const ErrorCase& c, std::ostream* out) { *out << "/" << c.pattern << "/"; }
 
-class CompileErrorTest : public ::testing::TestWithParam<ErrorCase> {};
+class RegExprCompileErrorTest : public ::testing::TestWithParam<ErrorCase> {};
 
-TEST_P(CompileErrorTest, RaisesTheCodeAtThePosition) {
+TEST_P(RegExprCompileErrorTest, RaisesTheCodeAtThePosition) {
     const ErrorCase& c = GetParam();
     TRegExpr re;
     re.SetExpression(c.pattern);
@@ -83,9 +83,9 @@ const ErrorCase kErrors[] = {
     {"(?q)", 127, 2},
     {"(?i-:)", 127, 4},
 };
-INSTANTIATE_TEST_SUITE_P(Patterns, CompileErrorTest, ::testing::ValuesIn(kErrors));
+INSTANTIATE_TEST_SUITE_P(Patterns, RegExprCompileErrorTest, ::testing::ValuesIn(kErrors));
 
-TEST(CompileTest, NoExpressionRaises1003) {
+TEST(RegExprCompileTest, NoExpressionRaises1003) {
     TRegExpr re;
     try {
         re.Compile();
@@ -97,7 +97,7 @@ TEST(CompileTest, NoExpressionRaises1003) {
     }
 }
 
-TEST(CompileTest, FifteenGroupsAreTooMany) {
+TEST(RegExprCompileTest, FifteenGroupsAreTooMany) {
     std::string fourteen;
     for (int i = 0; i < 14; ++i) fourteen += "(a)";
     TRegExpr re;
@@ -116,9 +116,9 @@ struct ProgramCase {
 
 void PrintTo(const ProgramCase& c, std::ostream* out) { *out << "/" << c.pattern << "/"; }
 
-class ProgramTest : public ::testing::TestWithParam<ProgramCase> {};
+class RegExprProgramTest : public ::testing::TestWithParam<ProgramCase> {};
 
-TEST_P(ProgramTest, CompilesToTheseBytes) {
+TEST_P(RegExprProgramTest, CompilesToTheseBytes) {
     TRegExpr re;
     re.SetExpression(GetParam().pattern);
     re.Compile();
@@ -147,7 +147,7 @@ const ProgramCase kPrograms[] = {
     {"(a)*", {216, 6,  47, 0, 0, 0, 6, 32,   0,    0,    0,    40, 5, 0, 0, 0, 6, 12, 0, 0, 0, 8, 7, 0, 0, 0, 'a',
               0,   55, 5,  0, 0, 0, 7, 0xE5, 0xFF, 0xFF, 0xFF, 6,  5, 0, 0, 0, 9, 5,  0, 0, 0, 0, 0, 0, 0, 0}},
 };
-INSTANTIATE_TEST_SUITE_P(SmallPatterns, ProgramTest, ::testing::ValuesIn(kPrograms));
+INSTANTIATE_TEST_SUITE_P(SmallPatterns, RegExprProgramTest, ::testing::ValuesIn(kPrograms));
 
 // A class compiled alone: its node, and the characters it accepts.
 struct ClassCase {
@@ -160,9 +160,9 @@ struct ClassCase {
 
 void PrintTo(const ClassCase& c, std::ostream* out) { *out << "/" << c.pattern << "/" << c.modifiers; }
 
-class ClassTest : public ::testing::TestWithParam<ClassCase> {};
+class RegExprClassTest : public ::testing::TestWithParam<ClassCase> {};
 
-TEST_P(ClassTest, HoldsTheseCharacters) {
+TEST_P(RegExprClassTest, HoldsTheseCharacters) {
     const ClassCase& c = GetParam();
     TRegExpr re;
     outlook::testing::setModifiers(re, c.modifiers);
@@ -222,9 +222,9 @@ const ClassCase kClasses[] = {
      "\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8\xF9\xFA\xFB\xFC\xFD\xFE",
      false},
 };
-INSTANTIATE_TEST_SUITE_P(Classes, ClassTest, ::testing::ValuesIn(kClasses));
+INSTANTIATE_TEST_SUITE_P(Classes, RegExprClassTest, ::testing::ValuesIn(kClasses));
 
-TEST(ClassTest, TheWholeCyrillicBlockTakesBothOuterLetters) {
+TEST(RegExprClassTest, TheWholeCyrillicBlockTakesBothOuterLetters) {
     TRegExpr re;
     re.SetExpression("[\xC0-\xFF]+");
     EXPECT_TRUE(
@@ -233,7 +233,7 @@ TEST(ClassTest, TheWholeCyrillicBlockTakesBothOuterLetters) {
     EXPECT_EQ(re.Match(0), "\xA8\xB8\xC0\xFF");
 }
 
-TEST(SettingsTest, Defaults) {
+TEST(RegExprSettingsTest, Defaults) {
     TRegExpr re;
     const bool expected[] = {false, true, true, true, false, false};  // i r s g m x
     for (int n = 1; n <= 6; ++n) EXPECT_EQ(re.Modifier(n), expected[n - 1]) << n;
@@ -252,7 +252,7 @@ int errorOf(const std::function<void()>& call) {
     return 0;
 }
 
-TEST(SettingsTest, BadValuesRaise) {
+TEST(RegExprSettingsTest, BadValuesRaise) {
     TRegExpr re;
     for (int n : {0, 7, -1}) {
         EXPECT_EQ(errorOf([&] { re.Modifier(n); }), 1013) << n;
@@ -272,7 +272,7 @@ TEST(SettingsTest, BadValuesRaise) {
     EXPECT_EQ(re.LinePairedSeparator(), "");
 }
 
-TEST(SettingsTest, ExecutionErrors) {
+TEST(RegExprSettingsTest, ExecutionErrors) {
     TRegExpr re;
     EXPECT_EQ(errorOf([&] { re.Exec("a"); }), 1003);
     TRegExpr fresh;
@@ -285,7 +285,7 @@ TEST(SettingsTest, ExecutionErrors) {
     EXPECT_EQ(re.CompilerErrorPos(), 0);
 }
 
-TEST(SettingsTest, ErrorTexts) {
+TEST(RegExprSettingsTest, ErrorTexts) {
     EXPECT_EQ(TRegExpr::ErrorText(0), "No errors");
     EXPECT_EQ(TRegExpr::ErrorText(103), "TRegExpr(comp): ParseReg Unmatched ()");
     EXPECT_EQ(TRegExpr::ErrorText(104), "TRegExpr(comp): ParseReg Unmatched ()");
@@ -303,7 +303,7 @@ TEST(SettingsTest, ErrorTexts) {
     EXPECT_EQ(re.LastError(), 1004);
 }
 
-TEST(SettingsTest, InvertCase) {
+TEST(RegExprSettingsTest, InvertCase) {
     const std::pair<char, char> pairs[] = {{'a', 'A'},       {'Z', 'z'},       {'\xE9', '\xC9'}, {'\xDE', '\xFE'},
                                            {'\x8A', '\x9A'}, {'\xFF', '\x9F'}, {'\xD7', '\xD7'}, {'\xDF', '\xDF'},
                                            {'1', '1'},       {'\xB5', '\xB5'}};

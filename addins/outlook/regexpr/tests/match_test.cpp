@@ -26,9 +26,9 @@ void PrintTo(const MatchCase& c, std::ostream* out) {
     *out << "/" << c.pattern << "/" << c.modifiers << " at " << c.offset;
 }
 
-class MatchTest : public ::testing::TestWithParam<MatchCase> {};
+class RegExprMatchTest : public ::testing::TestWithParam<MatchCase> {};
 
-TEST_P(MatchTest, FindsTheMatchAndItsGroups) {
+TEST_P(RegExprMatchTest, FindsTheMatchAndItsGroups) {
     const MatchCase& c = GetParam();
     TRegExpr re;
     outlook::testing::setModifiers(re, c.modifiers);
@@ -92,7 +92,7 @@ const MatchCase kLiteralsAndClasses[] = {
     {"a{", "", "a{", 1, "a{", 1},  // a brace that does not begin a count is a literal
     {"a{x", "", "a{x", 1, "a{x", 1},
 };
-INSTANTIATE_TEST_SUITE_P(LiteralsAndClasses, MatchTest, ::testing::ValuesIn(kLiteralsAndClasses));
+INSTANTIATE_TEST_SUITE_P(LiteralsAndClasses, RegExprMatchTest, ::testing::ValuesIn(kLiteralsAndClasses));
 
 const MatchCase kRepetitions[] = {
     {"ab*", "", "abbb", 1, "abbb", 1},
@@ -129,7 +129,7 @@ const MatchCase kRepetitions[] = {
     {"(a(b)?)+", "", "aba", 1, "aba", 1, {"a", "b"}},
     {"(x)*y", "", "y", 1, "y", 1, {kUnset}},
 };
-INSTANTIATE_TEST_SUITE_P(Repetitions, MatchTest, ::testing::ValuesIn(kRepetitions));
+INSTANTIATE_TEST_SUITE_P(Repetitions, RegExprMatchTest, ::testing::ValuesIn(kRepetitions));
 
 const MatchCase kGroupsAndBackReferences[] = {
     {"(a)|(b)", "", "b", 1, "b", 1, {kUnset, "b"}},
@@ -151,7 +151,7 @@ const MatchCase kGroupsAndBackReferences[] = {
      1,
      {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n"}},
 };
-INSTANTIATE_TEST_SUITE_P(GroupsAndBackReferences, MatchTest, ::testing::ValuesIn(kGroupsAndBackReferences));
+INSTANTIATE_TEST_SUITE_P(GroupsAndBackReferences, RegExprMatchTest, ::testing::ValuesIn(kGroupsAndBackReferences));
 
 const MatchCase kAnchorsAndLines[] = {
     {"^ab", "", "ab", 1, "ab", 1},
@@ -181,7 +181,7 @@ const MatchCase kAnchorsAndLines[] = {
     {"\\Bhi", "", "hi this", 1, "hi", 5},
     {"\\b", "", "  ", 1, nullptr, 0},
 };
-INSTANTIATE_TEST_SUITE_P(AnchorsAndLines, MatchTest, ::testing::ValuesIn(kAnchorsAndLines));
+INSTANTIATE_TEST_SUITE_P(AnchorsAndLines, RegExprMatchTest, ::testing::ValuesIn(kAnchorsAndLines));
 
 const MatchCase kExtendedSyntax[] = {
     {"a b # the rest\n c", "x", "abc", 1, "abc", 1},
@@ -190,7 +190,7 @@ const MatchCase kExtendedSyntax[] = {
     {"[ ]", "x", "a b", 1, " ", 2},  // blanks in a class stay
     {"a(?#note)b", "", "ab", 1, "ab", 1},
 };
-INSTANTIATE_TEST_SUITE_P(ExtendedSyntax, MatchTest, ::testing::ValuesIn(kExtendedSyntax));
+INSTANTIATE_TEST_SUITE_P(ExtendedSyntax, RegExprMatchTest, ::testing::ValuesIn(kExtendedSyntax));
 
 std::vector<std::string> allMatches(TRegExpr& re, const char* input) {
     std::vector<std::string> found;
@@ -198,7 +198,7 @@ std::vector<std::string> allMatches(TRegExpr& re, const char* input) {
     return found;
 }
 
-TEST(ExecNextTest, MovesOnOneCharacterAfterAnEmptyMatch) {
+TEST(RegExprExecNextTest, MovesOnOneCharacterAfterAnEmptyMatch) {
     TRegExpr re;
     re.SetExpression("x*");
     EXPECT_EQ(allMatches(re, "axxb"), (std::vector<std::string>{"", "xx", "", ""}));
@@ -208,7 +208,7 @@ TEST(ExecNextTest, MovesOnOneCharacterAfterAnEmptyMatch) {
     EXPECT_EQ(allMatches(re, "ab cd").size(), 4u);
 }
 
-TEST(ExecNextTest, WithoutAMatchRaises1007) {
+TEST(RegExprExecNextTest, WithoutAMatchRaises1007) {
     TRegExpr re;
     re.SetExpression("a");
     EXPECT_FALSE(re.Exec("b"));
@@ -221,7 +221,7 @@ TEST(ExecNextTest, WithoutAMatchRaises1007) {
     }
 }
 
-TEST(ExecTest, TheTextEndsAtItsFirstZero) {
+TEST(RegExprExecTest, TheTextEndsAtItsFirstZero) {
     TRegExpr re;
     re.SetExpression("b");
     EXPECT_FALSE(re.Exec(std::string_view("a\0b", 3)));
@@ -229,7 +229,7 @@ TEST(ExecTest, TheTextEndsAtItsFirstZero) {
     EXPECT_TRUE(re.Exec(std::string_view("a\0b", 3)));
 }
 
-TEST(ExecTest, OffsetsOutsideTheText) {
+TEST(RegExprExecTest, OffsetsOutsideTheText) {
     TRegExpr re;
     re.SetExpression("$");
     re.SetInputString("ab");
@@ -240,7 +240,7 @@ TEST(ExecTest, OffsetsOutsideTheText) {
     EXPECT_EQ(re.MatchPos(0), -1);
 }
 
-TEST(ExecTest, MatchEntriesOutsideTheTableAreMinusOne) {
+TEST(RegExprExecTest, MatchEntriesOutsideTheTableAreMinusOne) {
     TRegExpr re;
     re.SetExpression("(a)");
     EXPECT_EQ(re.MatchPos(0), -1);  // no input yet
@@ -254,7 +254,7 @@ TEST(ExecTest, MatchEntriesOutsideTheTableAreMinusOne) {
     EXPECT_EQ(re.MatchPos(1), -1);
 }
 
-TEST(ExecTest, AChangedModifierRecompiles) {
+TEST(RegExprExecTest, AChangedModifierRecompiles) {
     TRegExpr re;
     re.SetExpression("abc");
     EXPECT_FALSE(re.Exec("ABC"));
@@ -262,7 +262,7 @@ TEST(ExecTest, AChangedModifierRecompiles) {
     EXPECT_TRUE(re.Exec("ABC"));
 }
 
-TEST(ExecTest, ChangedSeparatorsAndWordCharactersTakeEffect) {
+TEST(RegExprExecTest, ChangedSeparatorsAndWordCharactersTakeEffect) {
     TRegExpr re;
     re.SetModifier(5, true);
     re.SetExpression("^b");
