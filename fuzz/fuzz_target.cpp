@@ -11,6 +11,7 @@ constexpr Target kTargets[] = {
     {"session_source", sessionSource},   {"unit_index", unitIndex},
     {"spanish_numbers", spanishNumbers}, {"phoneme_text", phonemeText},
     {"lexicon_api", lexiconApi},         {"item_list", itemList},
+    {"outlook_pattern", outlookPattern},
 };
 }  // namespace
 

@@ -33,5 +33,6 @@ int unitIndex(const uint8_t* data, size_t size);
 int itemList(const uint8_t* data, size_t size);
 int spanishNumbers(const uint8_t* data, size_t size);
 int phonemeText(const uint8_t* data, size_t size);
+int outlookPattern(const uint8_t* data, size_t size);
 
 }  // namespace fuzz
