@@ -280,4 +280,23 @@ TEST(RegExprExecTest, ChangedSeparatorsAndWordCharactersTakeEffect) {
     EXPECT_EQ(re.MatchPos(0), 4);
 }
 
+TEST(RegExprExecTest, ThePairedSeparatorAloneEndsALine) {
+    TRegExpr re;
+    re.SetLineSeparators("");
+    re.SetModifier(3, false);  // s off: the dot stops at a line's end
+    re.SetExpression("a.");
+    EXPECT_TRUE(re.Exec("a\rb"));
+    EXPECT_FALSE(re.Exec("a\r\n"));
+    EXPECT_TRUE(re.Exec("a\n"));
+    re.SetModifier(5, true);  // m on: the anchors find the pair
+    re.SetExpression("^b");
+    EXPECT_TRUE(re.Exec("a\r\nb"));
+    EXPECT_FALSE(re.Exec("a\nb"));
+    EXPECT_FALSE(re.Exec("a\rb"));
+    re.SetExpression("a$");
+    EXPECT_TRUE(re.Exec("xa\r\n"));
+    EXPECT_EQ(re.MatchPos(0), 2);
+    EXPECT_FALSE(re.Exec("a\rb"));
+}
+
 }  // namespace
