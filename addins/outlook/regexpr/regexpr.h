@@ -120,6 +120,11 @@ private:
     const regexpr::MatchEntry* entry(int i) const;
 };
 
+// A unit gives the engine its text and program cell types, its name in
+// messages, its largest character code and its case inversion. Classes are
+// stored as the 8-bit engine's 3-character and 256-bit sets (the compiler's
+// emitSet, the matcher's acceptsAt): that is where a 16-bit unit differs.
+//
 // The 8-bit unit: code-page-1252 text, a fixed case table (so that results
 // do not depend on the machine's locale).
 struct AnsiUnits {
