@@ -56,7 +56,7 @@ const ErrorCase kErrors[] = {
     {"a)", 104, 1},
     {"(a*)*", 106, 4},
     {"()+", 106, 2},
-    {"a?{2}", 107, 2},  // "?" may take an empty atom, the count then may not
+    {"a?{2}", 107, 2},  // a count after a quantifier
     {"(\\b){2}", 106, 4},
     {"a**", 107, 2},
     {"a{1}{2}", 107, 4},
