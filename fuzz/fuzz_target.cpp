@@ -24,6 +24,7 @@ constexpr Target kTargets[] = {
     {"automata", automata},
     {"guid_text", guidText},
     {"sapi_phone_ids", sapiPhoneIds},
+    {"outlook_pattern", outlookPattern},
 };
 // clang-format on
 }  // namespace
