@@ -11,7 +11,7 @@ constexpr Target kTargets[] = {
     {"session_source", sessionSource},   {"unit_index", unitIndex},
     {"spanish_numbers", spanishNumbers}, {"phoneme_text", phonemeText},
     {"lexicon_api", lexiconApi},         {"item_list", itemList},
-    {"tagged_key_file", taggedKeyFile},
+    {"tagged_key_file", taggedKeyFile},  {"setting_text", settingText},
 };
 }  // namespace
 

@@ -34,5 +34,6 @@ int itemList(const uint8_t* data, size_t size);
 int spanishNumbers(const uint8_t* data, size_t size);
 int phonemeText(const uint8_t* data, size_t size);
 int taggedKeyFile(const uint8_t* data, size_t size);
+int settingText(const uint8_t* data, size_t size);
 
 }  // namespace fuzz

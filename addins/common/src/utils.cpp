@@ -23,9 +23,7 @@ ModuleState& state() {
     return s;
 }
 
-std::string modulePath() {
-    return state().moduleName.empty() ? plat::programPath() : state().moduleName;
-}
+std::string modulePath() { return state().moduleName.empty() ? plat::programPath() : state().moduleName; }
 
 std::string logFile(const std::string& generation) { return UtilsClass::LogBaseName() + generation + ".dbg"; }
 

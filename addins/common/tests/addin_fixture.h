@@ -21,7 +21,8 @@ protected:
         const plat::LocaleFormats formats{"%d/%m/%Y", "%H:%M:%S", decimalSeparator};
         plat::setLocaleFormats(&formats);
         plat::setLocalTimeSource([] { return kFixedTime; });
-        oldBoxes_ = plat::setMessageBoxSink([this](const std::string&, const std::string& text) { boxes.push_back(text); });
+        oldBoxes_ =
+            plat::setMessageBoxSink([this](const std::string&, const std::string& text) { boxes.push_back(text); });
         addin::UtilsClass::SetModuleName(dir.file("PXForOutlook.dll"));
     }
     ~AddinTest() override {

@@ -10,9 +10,9 @@ namespace addin {
 
 // Where an item's value lives below the root key "Software\OrlamoTech".
 enum class TRegLocation : uint8_t {
-    kRoot = 0,               // under the root key itself
-    kSectionOrAltName = 1,   // in the section, with the root value AltName as a fallback
-    kSection = 2,            // in the section only
+    kRoot = 0,              // under the root key itself
+    kSectionOrAltName = 1,  // in the section, with the root value AltName as a fallback
+    kSection = 2,           // in the section only
 };
 
 class BaseRegClass {
