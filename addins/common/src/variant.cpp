@@ -74,7 +74,9 @@ int32_t integerOf(const Variant& value) {
         int32_t operator()(std::monostate) const { return 0; }
         int32_t operator()(int32_t v) const { return v; }
         int32_t operator()(double v) const { return roundedInteger(v, realText(v)); }
-        int32_t operator()(Currency v) const { return roundedInteger(v.scaled / 10000.0, std::to_string(v.scaled)); }
+        int32_t operator()(Currency v) const {
+            return roundedInteger(v.scaled / 10000.0, realText(v.scaled / 10000.0));
+        }
         int32_t operator()(Date v) const { return roundedInteger(v.days, realText(v.days)); }
         int32_t operator()(bool v) const { return v ? 1 : 0; }
         int32_t operator()(const std::string& v) const { return parseInteger(v); }
