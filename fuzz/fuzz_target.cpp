@@ -25,6 +25,7 @@ constexpr Target kTargets[] = {
     {"guid_text", guidText},
     {"sapi_phone_ids", sapiPhoneIds},
     {"outlook_pattern", outlookPattern},
+    {"setting_text", settingText},
 };
 // clang-format on
 }  // namespace

@@ -19,12 +19,6 @@ std::string absolutePath(const std::string& path) {
     return ec ? path : abs.lexically_normal().string();
 }
 
-std::string programPath() {
-    char buf[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf);
-    return n > 0 && static_cast<size_t>(n) < sizeof buf ? std::string(buf, static_cast<size_t>(n)) : std::string();
-}
-
 }  // namespace
 
 LibraryHandle libraryLoad(const std::string& path, std::string* error) {
@@ -51,6 +45,12 @@ void* librarySymbol(LibraryHandle lib, const char* name) {
 
 void libraryUnload(LibraryHandle lib) {
     if (lib) dlclose(reinterpret_cast<void*>(lib));
+}
+
+std::string programPath() {
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf);
+    return n > 0 && static_cast<size_t>(n) < sizeof buf ? std::string(buf, static_cast<size_t>(n)) : std::string();
 }
 
 std::string modulePathOf(const void* addr) {

@@ -65,6 +65,40 @@ std::FILE* openRegularFile(const char* path, const char* mode, long maxBytes) {
     return stream;
 }
 
+std::FILE* openRegularFileForWriting(const char* path, bool append) {
+    if (!path) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    // Neither O_TRUNC nor a blocking open: a FIFO or device is refused as it is.
+    int fd = open(path, O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | (append ? O_APPEND : 0), 0666);
+    if (fd < 0) {
+        if (errno == ENXIO) errno = ENODEV;  // a FIFO that nothing reads
+        return nullptr;
+    }
+    struct stat st;
+    int refusal = fstat(fd, &st) != 0 ? errno : 0;
+    if (!refusal && !S_ISREG(st.st_mode)) refusal = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
+    if (!refusal && !append && ftruncate(fd, 0) != 0) refusal = errno;
+    if (!refusal && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) refusal = errno;
+    std::FILE* stream = refusal ? nullptr : fdopen(fd, append ? "ab" : "wb");
+    if (!stream) {
+        if (!refusal) refusal = errno;
+        close(fd);
+        errno = refusal;
+    }
+    return stream;
+}
+
+bool fileAttributes(const char* path, uint32_t* attributes) {
+    struct stat st;
+    if (!path || !attributes || stat(path, &st) != 0) return false;
+    *attributes = 0;
+    if (S_ISDIR(st.st_mode)) *attributes |= kFileAttributeDirectory;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) *attributes |= kFileAttributeReadOnly;
+    return true;
+}
+
 const char* irregularFileKind(const char* path) {
     struct stat st;
     if (!path || stat(path, &st) != 0 || S_ISREG(st.st_mode)) return nullptr;

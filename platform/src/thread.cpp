@@ -46,7 +46,29 @@ WallTime wallClock() {
     return WallTime{static_cast<int64_t>(ts.tv_sec), static_cast<uint32_t>(ts.tv_nsec / 1000000L)};
 }
 
+namespace {
+std::mutex& localTimeLock() {
+    static std::mutex m;
+    return m;
+}
+std::function<LocalTime()>& localTimeSource() {
+    static std::function<LocalTime()> source;
+    return source;
+}
+}  // namespace
+
+void setLocalTimeSource(std::function<LocalTime()> source) {
+    std::lock_guard<std::mutex> lk(localTimeLock());
+    localTimeSource() = std::move(source);
+}
+
 LocalTime localTime() {
+    std::function<LocalTime()> source;
+    {
+        std::lock_guard<std::mutex> lk(localTimeLock());
+        source = localTimeSource();
+    }
+    if (source) return source();
     time_t now = time(nullptr);
     struct tm t {};
     localtime_r(&now, &t);

@@ -14,6 +14,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 #include <vector>
 #include "sync_internal.h"
@@ -66,6 +67,10 @@ struct WindowRec {
     uint64_t owner = 0;
     std::shared_ptr<ThreadQueue> queue;
     bool alive = true;  // under queue->m
+    // Under the window table's lock:
+    std::string title;
+    bool minimised = false;
+    uint64_t stacking = 0;  // the larger, the nearer the top
 };
 
 namespace {
@@ -75,6 +80,7 @@ namespace {
 struct WindowTable {
     std::mutex m;
     std::unordered_map<WindowRec*, std::shared_ptr<WindowRec>> windows;
+    uint64_t lastStacking = 0;  // the stacking of the topmost window
 };
 
 WindowTable& table() {
@@ -233,6 +239,7 @@ WindowHandle windowCreate(WindowProc proc, void* user) {
     w->queue = myQueue();
     WindowTable& t = table();
     std::lock_guard<std::mutex> lk(t.m);
+    w->stacking = ++t.lastStacking;
     t.windows.emplace(w.get(), w);
     return w.get();
 }
@@ -274,6 +281,72 @@ bool windowIsValid(WindowHandle w) { return lookup(w) != nullptr; }
 uint64_t windowOwner(WindowHandle w) {
     auto rec = lookup(w);
     return rec ? rec->owner : 0;
+}
+
+namespace {
+
+// Runs change on the window's record under the table's lock; false for an
+// invalid window.
+template <class Change>
+bool withWindow(WindowHandle w, Change change) {
+    WindowTable& t = table();
+    std::lock_guard<std::mutex> lk(t.m);
+    auto it = t.windows.find(w);
+    if (it == t.windows.end()) return false;
+    change(t, *it->second);
+    return true;
+}
+
+// The live window with the largest stacking among those that pass.
+template <class Pass>
+WindowHandle topmostWhere(Pass pass) {
+    WindowTable& t = table();
+    std::lock_guard<std::mutex> lk(t.m);
+    WindowRec* top = nullptr;
+    for (const auto& [handle, rec] : t.windows)
+        if (pass(*rec) && (!top || rec->stacking > top->stacking)) top = handle;
+    return top;
+}
+
+}  // namespace
+
+bool windowSetTitle(WindowHandle w, const std::string& title) {
+    return withWindow(w, [&](WindowTable&, WindowRec& r) { r.title = title; });
+}
+
+std::string windowTitle(WindowHandle w) {
+    std::string title;
+    withWindow(w, [&](WindowTable&, WindowRec& r) { title = r.title; });
+    return title;
+}
+
+WindowHandle windowFindByTitle(const std::string& title) {
+    return topmostWhere([&](const WindowRec& r) { return r.title == title; });
+}
+
+bool windowMinimise(WindowHandle w) {
+    return withWindow(w, [](WindowTable&, WindowRec& r) { r.minimised = true; });
+}
+
+bool windowIsMinimised(WindowHandle w) {
+    bool minimised = false;
+    withWindow(w, [&](WindowTable&, WindowRec& r) { minimised = r.minimised; });
+    return minimised;
+}
+
+bool windowRestore(WindowHandle w) {
+    return withWindow(w, [](WindowTable& t, WindowRec& r) {
+        r.minimised = false;
+        r.stacking = ++t.lastStacking;
+    });
+}
+
+bool windowBringToTop(WindowHandle w) {
+    return withWindow(w, [](WindowTable& t, WindowRec& r) { r.stacking = ++t.lastStacking; });
+}
+
+WindowHandle windowOnTop() {
+    return topmostWhere([](const WindowRec&) { return true; });
 }
 
 intptr_t sendMessage(WindowHandle w, uint32_t msg, uintptr_t wparam, intptr_t lparam) {

@@ -70,6 +70,7 @@ TEST(Dynlib, ModulePathOfProgramLibraryAndOther) {
     exe[n] = 0;
     static int inProgram = 0;
     EXPECT_EQ(modulePathOf(&inProgram), exe);
+    EXPECT_EQ(programPath(), exe);
 
     std::string platform = modulePathOf(reinterpret_cast<const void*>(&tempDir));
     EXPECT_EQ(fs::path(platform).filename(), "libSonPlatform.so");

@@ -1,5 +1,7 @@
 // Mapped files, named shared areas between processes, the temporary folder.
 #include "plat/files.h"
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -248,5 +250,63 @@ TEST(TempDir, FirstSetVariableWins) {
     for (const Case& c : cases) {
         EnvVar tmp("TMP", c.tmp), temp("TEMP", c.temp), tmpdir("TMPDIR", c.tmpdir);
         EXPECT_EQ(tempDir(), c.dir);
+    }
+}
+
+// ---- files written and examined ---------------------------------------------
+
+TEST(OpenRegularFileForWriting, CreatesAppendsOrEmpties) {
+    testsupport::TempDir dir;
+    const std::string path = dir.file("out.txt");
+    for (const char* line : {"one\n", "two\n"}) {
+        std::FILE* f = openRegularFileForWriting(path.c_str(), true);
+        ASSERT_NE(f, nullptr);
+        std::fputs(line, f);
+        std::fclose(f);
+    }
+    EXPECT_EQ(dir.read("out.txt"), "one\ntwo\n");
+    std::FILE* f = openRegularFileForWriting(path.c_str(), false);
+    ASSERT_NE(f, nullptr);
+    std::fputs("new", f);
+    std::fclose(f);
+    EXPECT_EQ(dir.read("out.txt"), "new");
+}
+
+TEST(OpenRegularFileForWriting, RefusesWhatIsNoFileWithoutWaiting) {
+    testsupport::TempDir dir;
+    for (const auto& special : testsupport::specialFiles(dir)) {
+        SCOPED_TRACE(special.path);
+        for (bool append : {true, false}) {
+            errno = 0;
+            EXPECT_EQ(openRegularFileForWriting(special.path.c_str(), append), nullptr);
+            EXPECT_EQ(errno, special.kind == std::string("a directory") ? EISDIR : ENODEV);
+        }
+    }
+    EXPECT_EQ(openRegularFileForWriting(dir.file("no/such/folder/x").c_str(), true), nullptr);
+}
+
+TEST(FileAttributes, DirectoryAndReadOnlyBits) {
+    testsupport::TempDir dir;
+    const std::string writable = dir.write("w.txt", "x");
+    const std::string readOnly = dir.write("r.txt", "x");
+    ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+    struct Case {
+        std::string path;
+        bool found;
+        uint32_t attributes;
+    };
+    const Case cases[] = {
+        {writable, true, 0},
+        {readOnly, true, kFileAttributeReadOnly},
+        {dir.path(), true, kFileAttributeDirectory},
+        {dir.file("missing"), false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        uint32_t attributes = 0xFFFF;
+        EXPECT_EQ(fileAttributes(c.path.c_str(), &attributes), c.found);
+        if (c.found) {
+            EXPECT_EQ(attributes, c.attributes);
+        }
     }
 }

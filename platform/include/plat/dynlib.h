@@ -17,5 +17,7 @@ PLAT_API void libraryUnload(LibraryHandle lib);
 // Full path of the loaded module (program or library) that holds addr; empty
 // when none does.
 PLAT_API std::string modulePathOf(const void* addr);
+// Full path of the program the process runs; empty when it cannot be told.
+PLAT_API std::string programPath();
 
 }  // namespace plat

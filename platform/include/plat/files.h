@@ -27,6 +27,20 @@ PLAT_API void unmapFile(MappedView* view);
 // another kind.
 PLAT_API std::FILE* openRegularFile(const char* path, const char* mode, long maxBytes = 0);
 
+// Opens a regular file for writing ("ab" or "wb"), creating it when missing:
+// appended to, or emptied first when !append. Anything else is refused
+// without waiting for a reader or emptying it (NULL, errno EISDIR for a
+// directory, ENODEV otherwise).
+PLAT_API std::FILE* openRegularFileForWriting(const char* path, bool append);
+
+// File attributes: bits of fileAttributes. A file is read-only when its
+// permissions let no one write it, whatever the caller's own rights.
+constexpr uint32_t kFileAttributeReadOnly = 0x01;
+constexpr uint32_t kFileAttributeDirectory = 0x10;
+// The attributes of the file or folder path names; false when it cannot be
+// examined.
+PLAT_API bool fileAttributes(const char* path, uint32_t* attributes);
+
 // What path names when it is not a regular file: "a directory", "a FIFO",
 // "a device", "a socket", "a special file"; null for a regular file or a
 // path that cannot be examined.

@@ -21,6 +21,9 @@ struct LocalTime {
     int year, month, day, hour, minute, second;
 };
 PLAT_API LocalTime localTime();
+// Makes localTime() answer from source instead of the system clock, for the
+// whole process (tests fix the time so); an empty source restores the clock.
+PLAT_API void setLocalTimeSource(std::function<LocalTime()> source);
 
 // ---- recursive lock ---------------------------------------------------------
 // A lock the owning thread may enter again; each enter needs one leave.

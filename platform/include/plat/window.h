@@ -6,6 +6,7 @@
 // meanwhile. When a thread ends, its windows are destroyed.
 #pragma once
 #include <cstdint>
+#include <string>
 #include "plat/export.h"
 #include "plat/thread.h"
 
@@ -24,6 +25,22 @@ PLAT_API WindowHandle windowCreate(WindowProc proc, void* user);
 PLAT_API bool windowDestroy(WindowHandle w);
 PLAT_API bool windowIsValid(WindowHandle w);
 PLAT_API uint64_t windowOwner(WindowHandle w);
+
+// ---- titles, minimising and the order on screen -----------------------------
+// Every window is a top-level window here. A new window, a restored one and
+// one brought to the top come before all others. Any thread may call these;
+// they answer false (or an empty title, or null) for an invalid window.
+PLAT_API bool windowSetTitle(WindowHandle w, const std::string& title);
+PLAT_API std::string windowTitle(WindowHandle w);
+// The topmost window whose title equals title exactly; null when none has it.
+PLAT_API WindowHandle windowFindByTitle(const std::string& title);
+PLAT_API bool windowMinimise(WindowHandle w);
+PLAT_API bool windowIsMinimised(WindowHandle w);
+// Shows a minimised window again and brings it to the top.
+PLAT_API bool windowRestore(WindowHandle w);
+PLAT_API bool windowBringToTop(WindowHandle w);
+// The topmost window; null when there is none.
+PLAT_API WindowHandle windowOnTop();
 
 // Sends a message and waits for the owner's procedure to handle it; returns
 // its result, or 0 when the window is invalid or destroyed meanwhile.

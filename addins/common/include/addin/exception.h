@@ -15,4 +15,20 @@ public:
     std::string Message;
 };
 
+// A text or value that does not convert to the type asked for.
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A file copy that cannot open its source or create its destination.
+class EFOpenError : public Exception {
+public:
+    using Exception::Exception;
+};
+class EFCreateError : public Exception {
+public:
+    using Exception::Exception;
+};
+
 }  // namespace addin
