@@ -88,30 +88,29 @@ SNVResult addTrack(SNVMixer* m, const char* name, uint32_t startOffset, uint32_t
     const char* file = SNVIsUrl(name) ? name : SNVMakePath(path, m->sourcePath, name);
     MixAudioSource* source = nullptr;
     SNVResult r = SNV_ERR_ARGUMENT;
-    if (!file) SNVReport(SNV_LOG_ERROR, m->log, "SNVMixerSetAudioSource: %s%s: path too long.
-", m->sourcePath, name);
-    else r = MixOpenData(&source, m->readMode, 1, repeat, m->log, file, 0, channels, rate, width, startOffset, m->settings);
-    if (r == SNV_OK && (!snv::mixer::widthMixable(source->bytesPerSample) ||
-                        !snv::mixer::ratioConvertible(m->rate, source->rate))) {
-            SNVReport(SNV_LOG_RESERVED, m->log,
-                      "SNVMixerSetAudioSource: %s: %u Hz, %u bytes per sample not supported.\n", name, source->rate,
-                      static_cast<unsigned>(source->bytesPerSample));
-            MixCloseData(source);
-            r = SNV_ERR_ARGUMENT;
+    if (!file) SNVReport(SNV_LOG_ERROR, m->log, "SNVMixerSetAudioSource: %s%s: path too long.\n", m->sourcePath, name);
+    else
+        r = MixOpenData(&source, m->readMode, 1, repeat, m->log, file, 0, channels, rate, width, startOffset,
+                        m->settings);
+    if (r == SNV_OK &&
+        (!snv::mixer::widthMixable(source->bytesPerSample) || !snv::mixer::ratioConvertible(m->rate, source->rate))) {
+        SNVReport(SNV_LOG_RESERVED, m->log, "SNVMixerSetAudioSource: %s: %u Hz, %u bytes per sample not supported.\n",
+                  name, source->rate, static_cast<unsigned>(source->bytesPerSample));
+        MixCloseData(source);
+        r = SNV_ERR_ARGUMENT;
     }
     if (r != SNV_OK) {
-            SNVReport(SNV_LOG_RESERVED, m->log,
-                      "SNVMixerSetAudioSourceFromWavFile: Audio Resource Initializatio error.\n");
-            return r;
+        SNVReport(SNV_LOG_RESERVED, m->log, "SNVMixerSetAudioSourceFromWavFile: Audio Resource Initializatio error.\n");
+        return r;
     }
     auto* track = static_cast<MixTrack*>(SNVMalloc(sizeof(MixTrack)));
     auto** tracks = static_cast<MixTrack**>(SNVRealloc(m->tracks, (m->trackCount + 1) * sizeof(MixTrack*)));
     if (tracks) m->tracks = tracks;
     if (!track || !tracks) {
-            SNVFree(track);
-            MixCloseData(source);
-            SNVReport(SNV_LOG_ERROR, m->log, "SNVMixerSetAudioSourceFromWavFile: Out of memory.\n");
-            return SNV_ERR_NO_MEMORY;
+        SNVFree(track);
+        MixCloseData(source);
+        SNVReport(SNV_LOG_ERROR, m->log, "SNVMixerSetAudioSourceFromWavFile: Out of memory.\n");
+        return SNV_ERR_NO_MEMORY;
     }
     std::memset(track, 0, sizeof *track);
     track->source = source;
@@ -125,8 +124,8 @@ SNVResult addTrack(SNVMixer* m, const char* name, uint32_t startOffset, uint32_t
     track->countdown = play ? delay : 0;
     std::strncpy(track->name, name, sizeof track->name - 1);
     if ((r = snv::mixer::remakeConverter(*m, *track)) != SNV_OK) {
-            snv::mixer::freeTrack(track);
-            return r;
+        snv::mixer::freeTrack(track);
+        return r;
     }
     std::memmove(m->tracks + 1, m->tracks, m->trackCount * sizeof(MixTrack*));
     m->tracks[0] = track;
@@ -216,8 +215,8 @@ extern "C" SNV_API SNVResult SNVMixerSetFormat(SNVMixer* m, uint32_t rate, uint1
                                                const char* coding) {
     if (!m) return SNV_ERR_ARGUMENT;
     if (!knownCoding(coding)) {
-        SNVReport(SNV_LOG_RESERVED, m->log, "SNVMixerSetFormat: coding %s unknown (l, a or u).
-", coding ? coding : "NULL");
+        SNVReport(SNV_LOG_RESERVED, m->log, "SNVMixerSetFormat: coding %s unknown (l, a or u).\n",
+                  coding ? coding : "NULL");
         return SNV_ERR_ARGUMENT;
     }
     if (SNVResult r = checkFormat(m->log, "SNVMixerSetFormat", rate, channels, bytesPerSample, coding)) return r;

@@ -160,7 +160,7 @@ void trackFrames(MixWork& work, MixTrack& track, uint32_t frames, const Format& 
     uint8_t* out = sized(work.track, size_t{frames} * to.frameBytes());
     if (!track.converter && from.channels == to.channels && from.width == to.width) {
         std::memcpy(out, raw, size_t{frames} * to.frameBytes());
-        return SNV_OK;
+        return;
     }
     const int16_t* frames16 = toOutputChannels(work, raw, static_cast<uint32_t>(need), from, to);
     if (track.converter) {
@@ -175,7 +175,6 @@ void trackFrames(MixWork& work, MixTrack& track, uint32_t frames, const Format& 
         frames16 = work.converted.data();
     }
     narrow(frames16, size_t{frames} * to.channels, to.width, out);
-    return SNV_OK;
 }
 
 void decode(char coding, const uint8_t* from, size_t count, uint8_t* to) {
