@@ -305,6 +305,73 @@ TEST_F(MixerTest, FinishedAndClosedTracksAreClosedAtTheNextPut) {
     EXPECT_EQ(trackNames(m.get()), loop + ";");
 }
 
+// An effect that halves the samples it is given, finishes at its
+// finishAt-th block and may close its track.
+struct HalvingEffect {
+    int calls = 0;
+    int finishAt = 0;
+    bool close = false;
+    bool freed = false;
+};
+
+int32_t halve(void* state, uint8_t* samples, uint32_t bytes, uint8_t* close) {
+    auto* e = static_cast<HalvingEffect*>(state);
+    for (uint32_t i = 0; i + 1 < bytes; i += 2) {
+        int16_t v;
+        std::memcpy(&v, samples + i, 2);
+        v = static_cast<int16_t>(v / 2);
+        std::memcpy(samples + i, &v, 2);
+    }
+    if (e->close) *close = 1;
+    return ++e->calls >= e->finishAt ? 1 : 0;
+}
+
+void markFreed(void* state) { static_cast<HalvingEffect*>(state)->freed = true; }
+
+TEST_F(MixerTest, EffectsWorkOnTheTrackUntilTheyFinishOrCloseIt) {
+    Mixer m = make();
+    ASSERT_EQ(addRaw(m.get(), bytesOf(Samples(10, 1000)), 0, 0, MIX_REPEAT_LOOP), SNV_OK);
+    HalvingEffect fade{.finishAt = 2};
+    m->tracks[0]->effects[0] = MixEffect{halve, markFreed, &fade};
+    const Samples zeros(10, 0);
+    EXPECT_EQ(mixSamples(m.get(), zeros), Samples(10, 500));
+    EXPECT_EQ(mixSamples(m.get(), zeros), Samples(10, 500));
+    EXPECT_TRUE(fade.freed);
+    EXPECT_EQ(m->tracks[0]->effects[0].process, nullptr);
+    EXPECT_EQ(mixSamples(m.get(), zeros), Samples(10, 1000));
+
+    HalvingEffect out{.finishAt = 100, .close = true};
+    m->tracks[0]->effects[3] = MixEffect{halve, markFreed, &out};
+    EXPECT_EQ(mixSamples(m.get(), zeros), Samples(10, 500));
+    EXPECT_EQ(trackNames(m.get()), "");  // closed at the end of that put
+    EXPECT_TRUE(out.freed);
+}
+
+TEST_F(MixerTest, TheConsolesLongerNamesAreMatchedBeforeTheNamesTheyBeginWith) {
+    Mixer m = make();
+    ASSERT_EQ(SNVRunGenParser(m->parser, "stopall;pauseall=x;resumeall;mix2play=a;mix=a,loop;stop=a;pause;resume"),
+              SNV_OK);
+    std::vector<uint16_t> ids;
+    for (uint16_t i = 0; i < m->parser->resultCount; ++i) ids.push_back(m->parser->results[i]->command);
+    EXPECT_EQ(ids, (std::vector<uint16_t>{MIX_CMD_STOPALL, MIX_CMD_PAUSEALL, MIX_CMD_RESUMEALL, MIX_CMD_MIX2PLAY,
+                                          MIX_CMD_MIX, MIX_CMD_STOP, MIX_CMD_PAUSE, MIX_CMD_RESUME}));
+    EXPECT_EQ(m->parser->commandCount, 20);
+    EXPECT_EQ(m->parser->capacity, MIX_CONSOLE_COMMANDS);
+}
+
+TEST_F(MixerTest, ANewFormatRemakesTheConvertersOfTracksAndTheVoiceTakesIt) {
+    Mixer m = make();
+    ASSERT_EQ(addRaw(m.get(), bytesOf(Samples(100, 1000))), SNV_OK);
+    EXPECT_EQ(m->tracks[0]->converter, nullptr);
+    ASSERT_EQ(SNVMixerSetFormat(m.get(), 8000, 1, 2, "l"), SNV_OK);
+    EXPECT_NE(m->tracks[0]->converter, nullptr);
+    EXPECT_EQ(m->voiceRate, 8000u);
+    EXPECT_EQ(m->voiceConverter, nullptr);
+    // Half the track's 16000 Hz samples for each output sample.
+    EXPECT_EQ(mixSamples(m.get(), Samples(20, 0)), Samples(20, 1000));
+    EXPECT_EQ(m->tracks[0]->framesFed, 41u);
+}
+
 TEST_F(MixerTest, AVoiceAtAnotherRateTrailsByLessThanOneSample) {
     SNVMixer* raw = nullptr;
     ASSERT_EQ(SNVMixerInit(&raw, 16000, 1, 2, "l", log.log(), &settings), SNV_OK);
