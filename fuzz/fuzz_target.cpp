@@ -26,6 +26,7 @@ constexpr Target kTargets[] = {
     {"sapi_phone_ids", sapiPhoneIds},
     {"outlook_pattern", outlookPattern},
     {"setting_text", settingText},
+    {"mixer_commands", mixerCommands},
 };
 // clang-format on
 }  // namespace

@@ -40,5 +40,6 @@ int guidText(const uint8_t* data, size_t size);
 int sapiPhoneIds(const uint8_t* data, size_t size);
 int outlookPattern(const uint8_t* data, size_t size);
 int settingText(const uint8_t* data, size_t size);
+int mixerCommands(const uint8_t* data, size_t size);
 
 }  // namespace fuzz

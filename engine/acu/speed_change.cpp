@@ -1,7 +1,7 @@
 #include "acu/speed_change.h"
 #include <cstring>
 #include "acu/channel.h"
-#include "core/stage/g711.h"
+#include "snv/audio_block.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "sig/codings.h"
 #include <cstring>
 #include <utility>
-#include "core/stage/g711.h"
+#include "snv/audio_block.h"
 
 namespace sig {
 

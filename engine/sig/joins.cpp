@@ -5,12 +5,10 @@
 #include "sig/codings.h"
 #include "sig/crossings.h"
 #include "sig/fades.h"
+#include "snv/audio_block.h"
 
 namespace sig {
 namespace {
-
-// Samples of silence in each coding.
-uint8_t silenceByte(char coding) { return coding == 'a' ? 0xD5 : coding == 'u' ? 0xFF : 0; }
 
 int16_t outputAt(const SigChannelType& ch, uint32_t i) {
     return expandSample(ch.output.samples, i, ch.outputCoding, false);
@@ -22,7 +20,7 @@ void extendOutput(SigChannelType& ch, uint32_t length) {
     length = std::min(length, outputCapacity(ch));
     const uint32_t width = bytesPerSample(ch.outputCoding);
     for (uint32_t i = ch.outputLength; i < length; ++i)
-        std::fill_n(ch.output.samples + i * width, width, silenceByte(ch.outputCoding));
+        std::fill_n(ch.output.samples + i * width, width, snv::silenceByte(ch.outputCoding));
     ch.outputLength = std::max(ch.outputLength, length);
 }
 

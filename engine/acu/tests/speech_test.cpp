@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 #include "core/stage/channel_records.h"
-#include "core/stage/g711.h"
+#include "snv/audio_block.h"
 #include "stts.h"
 #include "testsupport/tempdir.h"
 

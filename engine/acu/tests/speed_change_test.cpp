@@ -7,7 +7,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <vector>
-#include "core/stage/g711.h"
+#include "snv/audio_block.h"
 
 namespace {
 

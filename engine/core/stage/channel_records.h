@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include "phoneme_table.h"
+#include "snv/audio_block.h"
 #include "snv/log.h"
 #include "stage.h"
 
@@ -111,18 +112,7 @@ struct SigSampleBlock {
 
 // ---- ACU to the destination -------------------------------------------------------
 
-constexpr size_t ACU_TAGS_SIZE = 512;
-
-// One audio block, valid only during the call that hands it over.
-struct AcuBlockType {
-    uint8_t* samples;   // in the output coding
-    uint32_t capacity;  // bytes of a full block
-    IpaCode ipa;        // of the phoneme starting in the block; IPA_CODE_NONE when none
-    uint32_t bytes;
-    uint16_t duration;  // milliseconds
-    uint8_t phonemeStart;
-    char tags[ACU_TAGS_SIZE];
-};
+// The audio block (AcuBlockType) is the runtime's: snv/audio_block.h.
 
 // ---- what the runtime shares with the channels ------------------------------------
 

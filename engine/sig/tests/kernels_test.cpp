@@ -3,10 +3,10 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <vector>
-#include "core/stage/g711.h"
 #include "sig/codings.h"
 #include "sig/crossings.h"
 #include "sig/fades.h"
+#include "snv/audio_block.h"
 
 namespace {
 

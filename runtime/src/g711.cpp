@@ -1,4 +1,4 @@
-#include "core/stage/g711.h"
+#include "snv/audio_block.h"
 
 namespace snv {
 namespace {
@@ -15,7 +15,7 @@ int segmentOf(int magnitude) {
 
 }  // namespace
 
-int16_t alawToLinear(uint8_t code) {
+SNV_API int16_t alawToLinear(uint8_t code) {
     code ^= 0x55;
     int magnitude = (code & 0x0F) << 4;
     const int segment = (code & 0x70) >> 4;
@@ -24,7 +24,7 @@ int16_t alawToLinear(uint8_t code) {
     return static_cast<int16_t>(code & 0x80 ? magnitude : -magnitude);
 }
 
-uint8_t linearToAlaw(int16_t value) {
+SNV_API uint8_t linearToAlaw(int16_t value) {
     int v = value;
     const int sign = v >= 0 ? 0x80 : 0x00;
     int magnitude = v >= 0 ? v : -v - 1;
@@ -34,14 +34,14 @@ uint8_t linearToAlaw(int16_t value) {
     return static_cast<uint8_t>((sign | (segment << 4) | mantissa) ^ 0x55);
 }
 
-int16_t mulawToLinear(uint8_t code) {
+SNV_API int16_t mulawToLinear(uint8_t code) {
     code = static_cast<uint8_t>(~code);
     const int segment = (code & 0x70) >> 4;
     const int magnitude = ((((code & 0x0F) << 3) + kMulawBias) << segment) - kMulawBias;
     return static_cast<int16_t>(code & 0x80 ? -magnitude : magnitude);
 }
 
-uint8_t linearToMulaw(int16_t value) {
+SNV_API uint8_t linearToMulaw(int16_t value) {
     int v = value;
     const int sign = v < 0 ? 0x80 : 0x00;
     int magnitude = v < 0 ? -v : v;
