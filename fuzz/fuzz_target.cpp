@@ -12,6 +12,7 @@ constexpr Target kTargets[] = {
     {"spanish_numbers", spanishNumbers}, {"phoneme_text", phonemeText},
     {"lexicon_api", lexiconApi},         {"item_list", itemList},
     {"tagged_key_file", taggedKeyFile},  {"audio_source", audioSource},
+    {"sampa_value", sampaValue},
 };
 }  // namespace
 

@@ -35,5 +35,6 @@ int spanishNumbers(const uint8_t* data, size_t size);
 int phonemeText(const uint8_t* data, size_t size);
 int taggedKeyFile(const uint8_t* data, size_t size);
 int audioSource(const uint8_t* data, size_t size);
+int sampaValue(const uint8_t* data, size_t size);
 
 }  // namespace fuzz

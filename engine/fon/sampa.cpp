@@ -95,14 +95,15 @@ SNVResult FonParseSampaTag(const TabellaFonemi* table, SNVLogContext* log, const
     return FonSampaToPhonemes(table, log, rest, codes, notation, language);
 }
 
-SNVResult FonSampaToPhonemes(const TabellaFonemi* table, SNVLogContext* log, const char* transcription,
-                             uint8_t* codes, int notation, const char* language) {
+SNVResult FonSampaToPhonemes(const TabellaFonemi* table, SNVLogContext* log, const char* transcription, uint8_t* codes,
+                             int notation, const char* language) {
     FonCandidateList set;
     if (FonMapCandidates(table, set) != SNV_OK) return noRoom(log);
     try {
         const FonSampaTable symbols = tableOf(notation, language ? language : "");
         std::string text(transcription);
-        if (notation == fon::kNotationTeleatlas) std::replace(text.begin(), text.end(), kTeleatlasSyllableEnd, kSyllableEnd);
+        if (notation == fon::kNotationTeleatlas)
+            std::replace(text.begin(), text.end(), kTeleatlasSyllableEnd, kSyllableEnd);
         const std::vector<FonSampaRecord> records = FonSampaParseSymbols(symbols, segmentAll(symbols, text, log));
         writeCodes(set, FonSampaMapRecords(set, records), codes, transcription, log);
     } catch (const std::bad_alloc&) {

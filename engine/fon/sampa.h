@@ -62,8 +62,8 @@ extern const std::array<FonSampaSymbol, fon::kTeleatlasSymbolRows> FonTeleatlasS
 SNVResult FonParseSampaTag(const TabellaFonemi* table, SNVLogContext* log, const char* value, uint8_t* codes);
 // The conversion of one transcription in notation number notation; language
 // is the language name ("" for none).
-SNVResult FonSampaToPhonemes(const TabellaFonemi* table, SNVLogContext* log, const char* transcription,
-                             uint8_t* codes, int notation, const char* language);
+SNVResult FonSampaToPhonemes(const TabellaFonemi* table, SNVLogContext* log, const char* transcription, uint8_t* codes,
+                             int notation, const char* language);
 
 // ---- segmentation (sampa_segments.cpp) ----------------------------------------------
 
@@ -72,8 +72,8 @@ SNVResult FonSampaToPhonemes(const TabellaFonemi* table, SNVLogContext* log, con
 // reported into log, naming transcription, and removed, until the rest reads.
 // Output that would pass fon::kSampaSegmentedSize is cut after its last
 // whole symbol.
-void FonSampaSegment(const FonSampaTable& table, const char* transcription, std::string segment,
-                     std::string& segmented, SNVLogContext* log);
+void FonSampaSegment(const FonSampaTable& table, const char* transcription, std::string segment, std::string& segmented,
+                     SNVLogContext* log);
 
 // One attempt at reading segment from position on: the longest symbol first,
 // shorter ones when the rest does not read. Writes the symbols to output;
@@ -99,8 +99,8 @@ int FonCompareHeights(uint32_t a, uint32_t b);
 // geminate when the table has one; true when the new record was dropped.
 // previous is the token of the record before; it becomes token, or the
 // joined text when two tokens were joined.
-bool FonSampaJoinGeminates(const FonSampaTable& table, std::vector<FonSampaRecord>& records,
-                           std::string& previous, const std::string& token);
+bool FonSampaJoinGeminates(const FonSampaTable& table, std::vector<FonSampaRecord>& records, std::string& previous,
+                           const std::string& token);
 
 // ---- mapping (sampa.cpp) --------------------------------------------------------
 

@@ -97,8 +97,8 @@ bool FonSampaLongestMatch(const FonSampaTable& table, std::string_view segment, 
     return false;
 }
 
-void FonSampaSegment(const FonSampaTable& table, const char* transcription, std::string segment,
-                     std::string& segmented, SNVLogContext* log) {
+void FonSampaSegment(const FonSampaTable& table, const char* transcription, std::string segment, std::string& segmented,
+                     SNVLogContext* log) {
     if (segment.size() >= fon::kSampaSegmentSize) segment.resize(fon::kSampaSegmentSize - 1);
     for (;;) {
         std::string output;

@@ -46,8 +46,9 @@ TEST(SampaSymbols, TheSampaTableIsStressedVowelsThenSymbolsThenTheMark) {
     EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 4),
               (std::vector<std::string>{"\"2", "\"2:", "\"3", "\"6"}));
     EXPECT_EQ(texts[47], "\"{");
-    EXPECT_EQ(std::vector<std::string>(texts.begin() + 48, texts.begin() + 62),
-              (std::vector<std::string>{"2", "2:", "3", "6", "6^", "6~", "9", "9:", "9y", "9~", "=l", "=n", "=m", "?"}));
+    EXPECT_EQ(
+        std::vector<std::string>(texts.begin() + 48, texts.begin() + 62),
+        (std::vector<std::string>{"2", "2:", "3", "6", "6^", "6~", "9", "9:", "9y", "9~", "=l", "=n", "=m", "?"}));
     EXPECT_EQ(texts[160], "{");
     EXPECT_EQ(texts[161], "\"");
     EXPECT_EQ(FonSampaSymbols[161].word, 0u);
@@ -61,8 +62,8 @@ TEST(SampaSymbols, TheSampaTableIsStressedVowelsThenSymbolsThenTheMark) {
     const struct {
         const char* text;
         uint32_t word;
-    } words[] = {{"?", 0x1800014},  {"H", 0x81082404},   {"w", 0x81102404}, {"j~", 0x81080504}, {"=l", 0x9010804},
-                 {"jj", 0x1080104}, {"ddZ", 0x7021004},  {"L", 0x1080804},  {"OY", 0x2321093},  {"6^", 0x40851},
+    } words[] = {{"?", 0x1800014},  {"H", 0x81082404},    {"w", 0x81102404}, {"j~", 0x81080504}, {"=l", 0x9010804},
+                 {"jj", 0x1080104}, {"ddZ", 0x7021004},   {"L", 0x1080804},  {"OY", 0x2321093},  {"6^", 0x40851},
                  {"\"a", 0x80821},  {"\"9y", 0x813204A3}, {"{", 0x40411}};
     for (const auto& w : words) EXPECT_EQ(wordOf(FonSampaSymbols, w.text), w.word) << w.text;
 }
@@ -70,8 +71,8 @@ TEST(SampaSymbols, TheSampaTableIsStressedVowelsThenSymbolsThenTheMark) {
 TEST(SampaSymbols, TeleatlasDiffersOnlyWhereListed) {
     const std::vector<std::string> sampa = textsOf(FonSampaSymbols), tele = textsOf(FonTeleatlasSymbols);
     ASSERT_EQ(tele.size(), 156u);
-    const std::vector<std::string> dropped = {"\"3", "\"6", "\"6~", "\"i~", "\"u~", "3", "6~", "E~", "O~", "i~", "j~",
-                                              "u~"};
+    const std::vector<std::string> dropped = {"\"3", "\"6", "\"6~", "\"i~", "\"u~", "3",
+                                              "6~",  "E~",  "O~",   "i~",   "j~",   "u~"};
     const std::vector<std::string> added = {"\"3:", "\"A:", "3:", "4", "A:", "Tl"};
     for (const std::string& d : dropped) EXPECT_EQ(indexOf(FonTeleatlasSymbols, d), tele.size()) << d;
     // Where the added rows stand.
@@ -95,7 +96,8 @@ TEST(SampaSymbols, TeleatlasDiffersOnlyWhereListed) {
         if (std::find(added.begin(), added.end(), t) == added.end()) rest.push_back(t);
     for (const std::string& t : sampa)
         if (std::find(dropped.begin(), dropped.end(), t) == dropped.end()) sampaRest.push_back(t);
-    std::swap(*std::find(sampaRest.begin(), sampaRest.end(), "=n"), *std::find(sampaRest.begin(), sampaRest.end(), "=m"));
+    std::swap(*std::find(sampaRest.begin(), sampaRest.end(), "=n"),
+              *std::find(sampaRest.begin(), sampaRest.end(), "=m"));
     EXPECT_EQ(rest, sampaRest);
     for (const std::string& t : rest)
         if (t != "L" && t != "jj") {
@@ -113,17 +115,11 @@ struct SegmentCase {
 
 TEST(SampaSegments, LongestSymbolsFirstShorterOnesWhereTheRestWouldNotRead) {
     const SegmentCase cases[] = {
-        {"ttsa", "tts a ", {}},
-        {"9y:", "9 y: ", {}},  // "9y" leaves ":" alone
-        {"ttS|", "ttS | ", {}},
-        {"\"a:#", "\"a: # ", {}},
-        {"\"@", "\" @ ", {}},  // no stressed "@": the mark stands alone
-        {"", "", {}},
-        {"a t", "a t ", {" "}},
-        {"a.t%", "a t ", {".", "%"}},
-        {"=l%", "=l ", {"%"}},
-        {"Au~", "A u~ ", {}},
-        {"Q~~a", "Q a ", {"~", "~"}},
+        {"ttsa", "tts a ", {}}, {"9y:", "9 y: ", {}},                                // "9y" leaves ":" alone
+        {"ttS|", "ttS | ", {}}, {"\"a:#", "\"a: # ", {}},     {"\"@", "\" @ ", {}},  // no stressed "@": the mark stands
+                                                                                     // alone
+        {"", "", {}},           {"a t", "a t ", {" "}},       {"a.t%", "a t ", {".", "%"}}, {"=l%", "=l ", {"%"}},
+        {"Au~", "A u~ ", {}},   {"Q~~a", "Q a ", {"~", "~"}},
     };
     const FonSampaTable table = sampaTable();
     for (const SegmentCase& c : cases) {
@@ -190,19 +186,14 @@ TEST(SampaRecords, StressSyllablesWordsAndGeminates) {
         const char* records;
     } cases[] = {
         {"t t ", "tt/u end"},  // twice in a syllable
-        {"t | t | ", "tt/s end"},
-        {"t # t ", "t/w t/u end"},
-        {"t | tS ", "ttS/s end"},
-        {"d | dz ", "ddz/s end"},
+        {"t | t | ", "tt/s end"},       {"t # t ", "t/w t/u end"},
+        {"t | tS ", "ttS/s end"},       {"d | dz ", "ddz/s end"},
         {"t tS ", "t/u tS/u end"},  // joined texts only across a syllable end
         {"tt t ", "tt/u t/u end"},  // a geminate stays as it is
-        {"\" i a | ", "i/u \"a/s end"},
-        {"\" a i | ", "\"a/u i/s end"},
+        {"\" i a | ", "i/u \"a/s end"}, {"\" a i | ", "\"a/u i/s end"},
         {"\" @ ", "@/u end"},  // no stressed row
-        {"\" a | a ", "\"a/s a/u end"},
-        {"| # \" 9y ", "\"9y/u end"},
-        {"a # | ", "a/w end"},
-        {"", "end"},
+        {"\" a | a ", "\"a/s a/u end"}, {"| # \" 9y ", "\"9y/u end"},
+        {"a # | ", "a/w end"},          {"", "end"},
     };
     const FonSampaTable table = sampaTable();
     for (const auto& c : cases)
@@ -224,8 +215,8 @@ TEST(SampaRecords, HeightsCompareFromTheHighest) {
         uint32_t a, b;
         int expected;
     } cases[] = {
-        {0x2411, 0x80811, 1},  {0x80811, 0x2411, 2},  {0x8411, 0x8491, 0},
-        {0x11, 0x1011, 0},     {0x40000001, 0x1, 1},  {0x109011, 0x20411, 1},
+        {0x2411, 0x80811, 1}, {0x80811, 0x2411, 2}, {0x8411, 0x8491, 0},
+        {0x11, 0x1011, 0},    {0x40000001, 0x1, 1}, {0x109011, 0x20411, 1},
     };
     for (const auto& c : cases) EXPECT_EQ(FonCompareHeights(c.a, c.b), c.expected) << std::hex << c.a << " " << c.b;
 }
@@ -248,7 +239,8 @@ constexpr TabellaFonemi kToy = {kToyRows, std::size(kToyRows)};
 
 std::string namesOf(const TabellaFonemi* table, const uint8_t* codes) {
     std::string names;
-    for (const uint8_t* c = codes; *c; ++c) names += (names.empty() ? "" : " ") + std::string(SNVPhonemeName(table, *c));
+    for (const uint8_t* c = codes; *c; ++c)
+        names += (names.empty() ? "" : " ") + std::string(SNVPhonemeName(table, *c));
     return names;
 }
 
@@ -275,7 +267,7 @@ TEST(SampaTag, PrefixesAndLanguageNames) {
         {"Dutch;G", "G"},
         {";dutch;G", "x"},  // the leading ";" is skipped
         {"NAVTEQ;;G", "G"},
-        {"name;G;G", "G G"},  // the first ";" ends the name; the second is unknown
+        {"name;G;G", "G G"},          // the first ";" ends the name; the second is unknown
         {"TELEATLAS;\"i$a", "`i a"},  // "$" ends the stressed syllable
         {"\"i$a", "i `a"},            // elsewhere "$" is unknown and dropped
         {"TELEATLAS;t$t", "tt"},
