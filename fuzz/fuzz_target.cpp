@@ -27,6 +27,7 @@ constexpr Target kTargets[] = {
     {"outlook_pattern", outlookPattern},
     {"setting_text", settingText},
     {"mixer_commands", mixerCommands},
+    {"sampa_value", sampaValue},
 };
 // clang-format on
 }  // namespace

@@ -41,5 +41,6 @@ int sapiPhoneIds(const uint8_t* data, size_t size);
 int outlookPattern(const uint8_t* data, size_t size);
 int settingText(const uint8_t* data, size_t size);
 int mixerCommands(const uint8_t* data, size_t size);
+int sampaValue(const uint8_t* data, size_t size);
 
 }  // namespace fuzz

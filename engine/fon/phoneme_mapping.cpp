@@ -17,8 +17,6 @@ constexpr size_t kMaxMappedUnits = FON_SENTENCE_UNITS - 1;
 // The merge pass looks at this many of the set's affricates and diphthongs.
 constexpr size_t kMaxAffricates = 10;
 constexpr size_t kMaxDiphthongs = 20;
-// A consonant that scores no better than this has no counterpart.
-constexpr int32_t kConsonantFloor = 22;
 // A fricative part must score above this to pair with a stop part.
 constexpr int32_t kFricativePartFloor = 11;
 constexpr int32_t kExact = 100;
@@ -241,7 +239,7 @@ void mapUnits(const FonUnitType* units, size_t n, const TabellaFonemi* source, c
         const uint32_t s = FonNormaliseFeatures(source, u.code);
         uint32_t chosen[4];
         const int32_t score = FonFindClosestPhoneme(s, set, chosen);
-        if (!chosen[0] || (isConsonant(s) && score <= kConsonantFloor)) continue;
+        if (!chosen[0] || (isConsonant(s) && score <= fon::kConsonantFloor)) continue;
         for (const uint32_t* c = chosen; *c; ++c) out.add(u.word, set[*c].code);
     }
 }
@@ -275,7 +273,7 @@ int32_t FonFindClosestPhoneme(uint32_t s, const FonCandidateList& set, uint32_t 
         }
         const FirstPass first = scoreFirst(s, c, set);
         const int32_t score = first.score + (isSpecial(c) ? kSpecialPenalty : 0);
-        if (first.kind == Scored::kPart && (!affricate || score > kConsonantFloor))
+        if (first.kind == Scored::kPart && (!affricate || score > fon::kConsonantFloor))
             keepBetter(part, i, score, c, sourceClass);
         else if (first.kind == Scored::kSingle) keepBetter(single, i, score, c, sourceClass);
     }

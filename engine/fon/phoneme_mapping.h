@@ -28,6 +28,8 @@ inline constexpr uint32_t kClassVowel = 1;
 inline constexpr uint32_t kClassDiphthong = 3;
 inline constexpr uint32_t kClassConsonant = 4;
 inline uint32_t featureClass(uint32_t word) { return word & 0x7u; }
+// A consonant that scores no better than this has no counterpart.
+inline constexpr int32_t kConsonantFloor = 22;
 
 // Set tests over the target's consonants (special ones never count): one
 // that has all bits of p; one that also has exactly one place bit; one that

@@ -11,6 +11,7 @@
 #include "fon/phrase_view.h"
 #include "fon/pitch.h"
 #include "fon/prosodic_labels.h"
+#include "fon/sampa.h"
 #include "fon/syllables.h"
 #include "fon/tag_walk.h"
 #include "fon/volume.h"
@@ -24,7 +25,6 @@ constexpr uint32_t kTagSpeedRangeShort = 6;  // "Rv"
 constexpr uint32_t kTagPhonetic = 11;        // "f"
 constexpr uint32_t kTagPitchRange = 58;      // "PitchRange="
 constexpr uint32_t kTagSpeedRange = 59;      // "SpeedRange="
-constexpr uint32_t kTagSampa = 72;           // "SAMPA="
 constexpr char kTooLong[] = "too long...";
 
 // Three numbers, minimum, default and maximum, separated by ",", ":" or ";".
@@ -143,6 +143,7 @@ private:
         const LesWordType& les = s_.lesWords[phrase_.firstWord + w];
         uint8_t codes[FON_WORD_CODES] = {};
         const GivenBy given = readTags(les, codes);
+        if (failed_) return failed_;
         const auto trasParola = foreign_ ? channel_.second.trasParola : channel_.procedures.trasParola;
         if (given == GivenBy::kLanguage && les.accent != SNV_ACCENT_SKP && trasParola && les.text) {
             trasParola(&s_, codes, les.text, units_, w);
@@ -176,8 +177,11 @@ private:
                     sendTranscription(les.text ? les.text : "", codes);
                     given = GivenBy::kPhoneticTag;
                     break;
-                case kTagSampa:
-                    // No foreign notation is read yet: the language transcribes.
+                case SNV_TAG_SAMPA:
+                    // Unknown symbols are reported and dropped there; only
+                    // running out of memory fails.
+                    if (!failed_) failed_ = FonParseSampaTag(table(), channel_.log, value, codes);
+                    given = GivenBy::kSampaTag;
                     break;
                 default: break;
             }
@@ -250,6 +254,7 @@ private:
     const bool foreign_;
     uint32_t units_ = 0;
     bool continued_ = false;
+    SNVResult failed_ = SNV_OK;  // what ends the step while the tags are read
 };
 
 }  // namespace

@@ -199,4 +199,23 @@ TEST_F(SpeakingTest, TheReadingModeOfAnInstancesSourceIsTheDefaultOfItsReads) {
     }
 }
 
+// A word written in the SAMPA-style notation is spoken as written there: its
+// phonemes reach FON's output, and only the other words are transcribed.
+TEST_F(SpeakingTest, AWordInTheSampaNotationIsSpokenAsWritten) {
+    openInstance();
+    const std::string tap = dir.file("fon.txt");
+    ASSERT_EQ(ttsSetOutput(instance, "FON", nullptr, tap.c_str()), TTS_OK) << ttsGetError(instance);
+    speak("fixvox", 16000, "l", "Hola \\SAMPA=ka|\"sa\\ mundo.");
+    EXPECT_EQ(ttsSetOutput(instance, "FON", nullptr, nullptr), TTS_OK);  // closes the tap's file
+    std::istringstream lines(dir.read("fon.txt"));                       // a phoneme a line, its name first
+    std::string phonemes;
+    for (std::string line; std::getline(lines, line);) phonemes += line.substr(0, line.find('\t')) + " ";
+    EXPECT_NE(phonemes.find("`o l a k a s `a m `u n"), std::string::npos) << phonemes;
+    ASSERT_EQ(heard.transcriptions.size(), 2u);
+    EXPECT_EQ(heard.transcriptions[0].substr(0, 5), "h\xF3la=");
+    EXPECT_EQ(heard.transcriptions[1].substr(0, 6), "m\xFAndo=");
+    EXPECT_TRUE(heard.errors.empty());
+    EXPECT_GT(heard.dataBytes, 0u);
+}
+
 }  // namespace
