@@ -22,6 +22,7 @@ constexpr Target kTargets[] = {
     {"tagged_key_file", taggedKeyFile},
     {"audio_source", audioSource},
     {"automata", automata},
+    {"stage_text", stageText},
 };
 // clang-format on
 }  // namespace

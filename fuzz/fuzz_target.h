@@ -36,5 +36,6 @@ int phonemeText(const uint8_t* data, size_t size);
 int taggedKeyFile(const uint8_t* data, size_t size);
 int audioSource(const uint8_t* data, size_t size);
 int automata(const uint8_t* data, size_t size);
+int stageText(const uint8_t* data, size_t size);
 
 }  // namespace fuzz
