@@ -100,7 +100,6 @@ int badValue(const char* option, const char* value, const char* wanted) {
 }
 
 constexpr const char* kModules[] = {"TOP", "LES", "FON", "CAT", "SIG", "ACU"};
-constexpr const char* kModuleChoice = "a module: TOP, LES, FON, CAT, SIG or ACU";
 
 // The module's place in the pipeline, or -1; the name in capitals.
 int moduleIndex(std::string* name) {
@@ -125,8 +124,8 @@ int takeModules(const char* value, Pipeline* pipeline) {
 int takeTap(const char* value, Pipeline* pipeline) {
     std::string module = value;
     const int m = moduleIndex(&module);
-    if (m < 0) return badValue("--tap", value, kModuleChoice);
-    if (module == "ACU") return badValue("--tap", value, "a module with a text output: TOP, LES, FON, CAT or SIG");
+    if (m < 0 || module == "ACU")
+        return badValue("--tap", value, "a module with a text output: TOP, LES, FON, CAT or SIG");
     pipeline->tap = module;
     return 0;
 }

@@ -203,9 +203,10 @@ int Reader::readInto(const Destination& to) {
     // A pipeline that starts after TOP reads its own file: the text read
     // only starts the reading.
     const bool fromTop = request_.pipeline.startsAtTop();
-    if (SNVResult r =
-            ttsRead(instance_, fromTop ? input_.text() : kStartOnly, fromTop ? input_.inputType() : TTS_INPUT_BUFFER,
-                    fromTop ? input_.coding() : TTS_CODING_UTF8, input_.readingMode(), TTS_PROCESSING_NONBLOCKING)) {
+    const void* text = fromTop ? input_.text() : kStartOnly;
+    const uint32_t inputType = fromTop ? input_.inputType() : uint32_t{TTS_INPUT_BUFFER};
+    const uint32_t coding = fromTop ? input_.coding() : uint32_t{TTS_CODING_UTF8};
+    if (SNVResult r = ttsRead(instance_, text, inputType, coding, input_.readingMode(), TTS_PROCESSING_NONBLOCKING)) {
         if (to.file && !isNumbered(to.parameter)) std::remove(to.parameter);
         return failed(instance_, r, "reading " + input_.name(),
                       input_.inputType() == TTS_INPUT_FILE ? "check that the file or address can be read" : "");
