@@ -1,6 +1,7 @@
 // The text forms a pipeline reads when it starts after TOP: the first byte
 // chooses the first module (FON reads LES words, CAT FON phonemes, SIG CAT
 // units, ACU raw samples), the rest is the file it reads, run on to ACU.
+#include <iterator>
 #include <string>
 #include "fuzz_support.h"
 #include "fuzz_target.h"
