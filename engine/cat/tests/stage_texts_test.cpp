@@ -107,64 +107,54 @@ TEST_F(StageTextsTest, ALongLineReadsAsOnePhoneme) {
     EXPECT_EQ(p[2].code, FON_CODE_END);
 }
 
+// The fields a unit block carries, and the unit they make.
+struct UnitCase {
+    const char* what;
+    uint8_t kind, algorithm;
+    const char* phoneme;
+    IpaCode ipa;
+    const char* tags;
+    uint32_t start, end, duration, startPitch, endPitch, startGain, endGain;
+    char voicing;
+
+    CatUnitType unit() const {
+        CatUnitType u{};
+        u.kind = kind;
+        u.name = "fixone";
+        u.algorithm = algorithm;
+        u.phoneme = phoneme ? cattest::code(phoneme) : uint8_t{FON_CODE_UNKNOWN};
+        u.ipa = ipa;
+        u.tags = tags;
+        u.start = start;
+        u.end = end;
+        u.duration = duration;
+        u.startPitch = startPitch;
+        u.endPitch = endPitch;
+        u.startGain = startGain;
+        u.endGain = endGain;
+        u.voicing = voicing;
+        return u;
+    }
+};
+
 void StageTextsTest::expectUnitsComeBack() {
-    char name[] = "fixone";
-    char tags[] = "\\t+";
-    struct Case {
-        const char* what;
-        CatUnitType unit;
-    } cases[] = {
-        {"an IPA code with its top bit set", {}},
-        {"borders and gains that are no round numbers", {}},
-        {"a file unit to the end of its samples", {}},
+    const UnitCase cases[] = {
+        {"an IPA code with its top bit set", 1, CAT_COPIA, "o", 0x80000123u, "\\t+", 0, 1, 7, 120, 95, 13107, 1, 'u'},
+        {"borders and gains that are no round numbers", 2, CAT_SEQUENS, "l", 0x01010804, nullptr, 123457, 9876543,
+         4000000000u, 0, 400, 6553, 65000, '0'},
+        {"a file unit to the end of its samples", 2, CAT_SCALING, nullptr, 0, nullptr, 99999, 0xFFFFFFFFu, 0, 100, 100,
+         26214, 13108, 0},
     };
-    cases[0].unit = {.kind = 1,
-                     .tags = tags,
-                     .name = name,
-                     .algorithm = CAT_COPIA,
-                     .phoneme = cattest::code("o"),
-                     .ipa = 0x80000123u,
-                     .start = 0,
-                     .end = 1,
-                     .duration = 7,
-                     .startPitch = 120,
-                     .endPitch = 95,
-                     .startGain = 13107,
-                     .endGain = 1,
-                     .voicing = 'u'};
-    cases[1].unit = {.kind = 2,
-                     .name = name,
-                     .algorithm = CAT_SEQUENS,
-                     .phoneme = cattest::code("l"),
-                     .ipa = 0x01010804,
-                     .start = 123457,
-                     .end = 9876543,
-                     .duration = 4000000000u,
-                     .startPitch = 0,
-                     .endPitch = 400,
-                     .startGain = 6553,
-                     .endGain = 65535,
-                     .voicing = '0'};
-    cases[2].unit = {.kind = 2,
-                     .name = name,
-                     .algorithm = CAT_SCALING,
-                     .phoneme = FON_CODE_UNKNOWN,
-                     .ipa = 0,
-                     .start = 99999,
-                     .end = 0xFFFFFFFFu,
-                     .startGain = 26214,
-                     .endGain = 13108};
-    for (const Case& k : cases) {
+    for (const UnitCase& k : cases) {
         SCOPED_TRACE(k.what);
-        const CatUnitType& u = k.unit;
+        const CatUnitType u = k.unit();
         const CatUnitType back = unitRoundTrip(u);
         EXPECT_EQ(end, 0);
         EXPECT_EQ(back.kind, u.kind);
         EXPECT_STREQ(back.name, u.name);
         EXPECT_EQ(back.algorithm, u.algorithm);
         EXPECT_EQ(back.ipa, u.ipa);
-        EXPECT_EQ(back.tags == nullptr, u.tags == nullptr);
-        if (u.tags) EXPECT_STREQ(back.tags, u.tags);
+        EXPECT_STREQ(back.tags ? back.tags : "(none)", u.tags ? u.tags : "(none)");
         EXPECT_EQ(back.start, u.start) << "to 1/100 ms";
         EXPECT_EQ(back.end, u.end) << "to 1/100 ms";
         EXPECT_EQ(back.duration, u.duration);

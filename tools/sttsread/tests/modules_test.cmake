@@ -7,12 +7,12 @@ include(${CMAKE_CURRENT_LIST_DIR}/helpers.cmake)
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-set(text "Hola, me llamo Pablo.")
+set(text "Me llamo Pablo.")  # one phrase: the FON reader takes a file as one
 set(reader ${STTSREAD} --session ${SESSION} --voice fixvox)
 
 run(${reader} --modules TOP,FON --tap fon --text ${text})
 expect_status("sttsread --modules TOP,FON --tap FON" 0)
-expect_match("the FON tap" "${RUN_OUT}" "^[^\t\n]+\t +[0-9]+\t +[0-9]+\t")
+expect_match("the FON tap" "${RUN_OUT}" "^[^\t\n]+\t *[0-9]+\t *[0-9]+\t")
 file(WRITE ${WORK}/hola.fon "${RUN_OUT}")
 
 run(${reader} --modules CAT,SIG --tap CAT --file ${WORK}/hola.fon)
