@@ -28,6 +28,7 @@ constexpr Target kTargets[] = {
     {"setting_text", settingText},
     {"mixer_commands", mixerCommands},
     {"sampa_value", sampaValue},
+    {"stage_text", stageText},
 };
 // clang-format on
 }  // namespace

@@ -42,5 +42,6 @@ int outlookPattern(const uint8_t* data, size_t size);
 int settingText(const uint8_t* data, size_t size);
 int mixerCommands(const uint8_t* data, size_t size);
 int sampaValue(const uint8_t* data, size_t size);
+int stageText(const uint8_t* data, size_t size);
 
 }  // namespace fuzz

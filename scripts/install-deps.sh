@@ -9,6 +9,7 @@ packages=(
   libexpat1-dev
   libasound2-dev
   libespeak-ng-dev espeak-ng-data espeak-ng
+  locales  # localedef builds the decimal-comma locale a test runs under
   time  # scripts/bench.sh measures the reference reader with it
   clang libfuzzer-14-dev  # the fuzz preset
 )

@@ -4,6 +4,7 @@
 #include <new>
 #include "acu/blocks.h"
 #include "acu/channel.h"
+#include "core/stage/sample_block.h"
 #include "core/stage/stage_ops.h"
 
 namespace acu {
@@ -41,6 +42,11 @@ SNVResult process(AcuChannelType& channel, SigSampleBlock* samples) {
     return PhonBuffer(&channel, samples);
 }
 void* output(AcuChannelType&) { return nullptr; }
+// ACU as first module: each step reads what SIG's sample block holds, raw
+// samples in ACU's output coding; the end of the file ends the text.
+SNVResult readSamples(FILE* file, void* samples, AcuChannelType& channel, uint8_t* end) {
+    return SNVReadSigSamples(file, static_cast<SigSampleBlock*>(samples), channel.coding, end);
+}
 SNVResult flush(AcuChannelType& channel, SigSampleBlock* samples) { return AcuFlushChan(&channel, samples); }
 // The audio follows a voice through an audio request of its own (made by
 // whoever opens or activates the voice), never here: a voice switch must not
@@ -69,6 +75,7 @@ const SNVStageOperations kOps = SNVMakeStageOps<AcuChannelType, SigSampleBlock>(
     .hasOutput = hasOutput,
     .process = process,
     .output = output,
+    .reader = readSamples,
     .setVoice = setVoice,
     .flush = flush,
     .pause = pause,

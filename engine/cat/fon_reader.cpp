@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "core/text/labels.h"
+#include "core/text/stage_lines.h"
 #include "snv/portable.h"
 #include "snv/textconv.h"
 
@@ -46,7 +47,7 @@ SNVResult SNVReadFonPhonemes(FILE* file, FonSentenceType* phrase, CatChannelType
     char line[kLineSize];
     phrase->modality = 'D';
     phrase->voicePhonemes = ch->phonemes;
-    while (n < FON_SENTENCE_PHONEMES - 1 && SNVFileGets(line, sizeof line, file)) {
+    while (n < FON_SENTENCE_PHONEMES - 1 && SNVReadStageLine(line, sizeof line, file)) {
         const std::vector<std::string> fields = fieldsOf(line);
         if (line[std::strspn(line, kWhiteSpace)] == 0) continue;
         FonPhonemeType& p = phrase->phonemes[n];

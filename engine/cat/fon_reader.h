@@ -4,7 +4,8 @@
 #include <cstdio>
 #include "cat/channel.h"
 
-// Reads up to 1023 phoneme lines into phrase (its phonemes and modality):
+// Reads up to 1023 phoneme lines (of up to 511 characters; the rest of a
+// longer line is passed over) into phrase (its phonemes and modality):
 // name, duration, pitch, volume, modality letter, label letter and tags,
 // each field taken only when white space follows it, missing ones at their
 // defaults. Names are those of the channel's phoneme table; tags go to its

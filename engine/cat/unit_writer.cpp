@@ -1,4 +1,5 @@
 #include "cat/unit_writer.h"
+#include <charconv>
 #include <string>
 #include "core/text/decimal_parse.h"
 #include "snv/textconv.h"
@@ -23,6 +24,16 @@ void line(FILE* stream, SNVTraceProcedure trace, const char* format, Args... arg
     trace(text, stream);
 }
 
+// Two numbers as "%f %f" writes them in the C locale: SIG reads them back
+// with a decimal point whatever locale the application chose.
+std::string fixedPair(double first, double second) {
+    char text[128];
+    char* at = std::to_chars(text, text + sizeof text, first, std::chars_format::fixed, 6).ptr;
+    *at++ = ' ';
+    at = std::to_chars(at, text + sizeof text, second, std::chars_format::fixed, 6).ptr;
+    return std::string(text, at);
+}
+
 }  // namespace
 
 SNVResult SNVWriteCatUnit(FILE* stream, CatChannelType* ch, SNVTraceProcedure trace) {
@@ -37,10 +48,12 @@ SNVResult SNVWriteCatUnit(FILE* stream, CatChannelType* ch, SNVTraceProcedure tr
     }
     // The tag text can be longer than a line buffer.
     if (u.tags) trace(("ESCAPE = " + std::string(u.tags) + "\n").c_str(), stream);
-    line(stream, trace, "CONFINI = %f %f\n", u.start / kHundredthsPerSecond, u.end / kHundredthsPerSecond);
+    line(stream, trace, "CONFINI = %s\n",
+         fixedPair(u.start / kHundredthsPerSecond, u.end / kHundredthsPerSecond).c_str());
     line(stream, trace, "DURATA = %lu\n", static_cast<unsigned long>(u.duration));
     line(stream, trace, "F0 = %d %d\n", static_cast<int>(u.startPitch), static_cast<int>(u.endPitch));
-    line(stream, trace, "GUADAGNO = %f %f\n", u.startGain / double{FON_UNIT_GAIN}, u.endGain / double{FON_UNIT_GAIN});
+    line(stream, trace, "GUADAGNO = %s\n",
+         fixedPair(u.startGain / double{FON_UNIT_GAIN}, u.endGain / double{FON_UNIT_GAIN}).c_str());
     if (u.voicing) line(stream, trace, "TIPOVOC = %c\n", u.voicing);
     line(stream, trace, "NMARKERS = %u\n", static_cast<unsigned>(u.pitchMarks));
     trace("END\n\n", stream);

@@ -1,6 +1,8 @@
 #include "fon/les_words_reader.h"
 #include <cstring>
 #include "core/text/labels.h"
+#include "core/text/oem_code_page.h"
+#include "core/text/stage_lines.h"
 
 namespace {
 
@@ -33,9 +35,10 @@ void cutLineEnd(char* line) {
 }
 
 // Fills the word from the line's fields; false when space could not hold it.
-bool readWord(char* line, LesWordType& word, SNVSpace* space) {
+// A word typed on the console comes in its OEM code page.
+bool readWord(char* line, LesWordType& word, SNVSpace* space, bool console) {
     char* rest = nullptr;
-    const char* text = strtok_r(line, kFieldSeparators, &rest);
+    char* text = strtok_r(line, kFieldSeparators, &rest);
     const char* accent = strtok_r(nullptr, kFieldSeparators, &rest);
     const char* boundary = strtok_r(nullptr, kFieldSeparators, &rest);
     const char* tags = strtok_r(nullptr, kFieldSeparators, &rest);
@@ -46,7 +49,10 @@ bool readWord(char* line, LesWordType& word, SNVSpace* space) {
     word.class3 = SNV_POS_NONTRO;
     word.accent = SNVAccentCode(accent);
     word.boundary = SNVBoundaryCode(boundary);
-    if (text && std::strcmp(text, kNoText) != 0 && !(word.text = SNVSpaceAdd(text, space))) return false;
+    if (text && std::strcmp(text, kNoText) != 0) {
+        if (console) SNVOemToAnsi(text);
+        if (!(word.text = SNVSpaceAdd(text, space))) return false;
+    }
     if (tags && !(word.tags = SNVSpaceAdd(tags, space))) return false;
     return true;
 }
@@ -56,11 +62,12 @@ bool readWord(char* line, LesWordType& word, SNVSpace* space) {
 SNVResult SNVReadLesWords(FILE* file, LesWordType* words, SNVSpace* space, uint8_t* end) {
     char line[kLineSize];
     int n = 0;
-    while (n < LES_SENTENCE_WORDS - 1 && std::fgets(line, sizeof line, file)) {
+    const bool console = file == stdin;
+    while (n < LES_SENTENCE_WORDS - 1 && SNVReadStageLine(line, sizeof line, file)) {
         words[n].offset = 0;
         if (skipped(line)) continue;
         cutLineEnd(line);
-        if (!readWord(line, words[n], space)) {
+        if (!readWord(line, words[n], space, console)) {
             words[n] = LesWordType{};
             words[n].accent = SNV_ACCENT_NO_TEXT;
             words[n].boundary = SNV_BOUNDARY_ABO;

@@ -35,6 +35,10 @@ SNVResult setLanguage(LesChannelType& channel, const SNVVoiceSwitch& language) {
 }
 
 void* output(LesChannelType& channel) { return &channel.sentence; }
+// TOP's paragraph has no text form to read: LES as first module reads nothing.
+SNVResult readNothing(FILE* file, void* paragraph, LesChannelType& channel, uint8_t* end) {
+    return SNVNullReader(file, paragraph, &channel, end);
+}
 
 }  // namespace
 
@@ -199,6 +203,7 @@ const SNVStageOperations kOps = SNVMakeStageOps<LesChannelType, TopCommonInstanc
     .process = LesProcess,
     .output = output,
     .writer = SNVWriteLesWords,
+    .reader = readNothing,
     .setLanguage = setLanguage,
     .setLexicon = LesSetLexicon,
     .setHandleLexicon = LesSetHandleLexicon,

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 #include "core/text/labels.h"
+#include "core/text/oem_code_page.h"
 
 namespace {
 
@@ -31,13 +32,15 @@ SNVResult SNVWriteLesWords(FILE* stream, LesChannelType& channel, SNVTraceProced
     if (!stream || !trace) return SNV_OK;
     const LesWordType* words = channel.sentence.words;
     const bool plain = channel.params->plainLesOut;
+    const bool console = stream == SNVStdout();
     for (int i = 0; i < LES_SENTENCE_WORDS && words[i].text; ++i) {
         std::string text = words[i].text;
         if (text.size() > les::kWrittenWordChars) {
             SNVReport(SNV_LOG_ERROR, channel.log, "Word too long\n");
             text.resize(les::kWrittenWordChars);
         }
-        const std::string out = plain ? plainWord(words, i, text.c_str()) : wordLine(words[i], text.c_str());
+        std::string out = plain ? plainWord(words, i, text.c_str()) : wordLine(words[i], text.c_str());
+        if (console) SNVAnsiToOem(out.data());
         trace(out.c_str(), stream);
     }
     if (stream == SNVStdout()) std::fflush(stream);

@@ -5,10 +5,10 @@
 #include "core/stage/read_element.h"
 #include "core/stage/reading_code.h"
 #include "core/text/control_tags.h"
+#include "core/text/oem_code_page.h"
 #include "stts.h"
 #include "top/auto_guess.h"
 #include "top/control_tag_scan.h"
-#include "top/oem_code_page.h"
 #include "top/text_decoding.h"
 
 namespace top {
@@ -59,7 +59,7 @@ SNVResult takeText(TopChannel& c, SNVList* readList) {
     }
     if (!c.converted) return SNV_OK;
     c.convertedLength = static_cast<int32_t>(std::strlen(c.converted));
-    if (TopKeywordsOf(c).oem) TopOemToAnsi(c.converted);
+    if (TopKeywordsOf(c).oem) SNVOemToAnsi(c.converted);
     SNVRaiseEvent(c.shared, TTSEVT_TEXT, reinterpret_cast<uintptr_t>(c.converted));
     const bool cut = c.convertedLength >= kTraceInputLength;
     SNVReport(SNV_LOG_TRACE, c.log, "* INPUT: <%.*s%s>\n", kTraceInputLength, c.converted, cut ? "..." : "");

@@ -1,7 +1,7 @@
 #include "top/top_writer.h"
 #include <cstring>
 #include <string>
-#include "top/oem_code_page.h"
+#include "core/text/oem_code_page.h"
 
 SNVResult SNVWriteTopText(FILE* stream, TopChannel& channel, SNVTraceProcedure trace) {
     const char* paragraph = channel.common.paragraph;
@@ -12,7 +12,7 @@ SNVResult SNVWriteTopText(FILE* stream, TopChannel& channel, SNVTraceProcedure t
         if (!end) end = line + std::strlen(line);
         std::string text(line, end);
         if (!text.empty()) text += '\n';
-        if (console) TopAnsiToOem(text.data());
+        if (console) SNVAnsiToOem(text.data());
         trace(text.c_str(), stream);
         line = *end ? end + 1 : end;
     }

@@ -72,6 +72,12 @@ int TextInput::open(const Request& request) {
         inputType_ = TTS_INPUT_FILE;
         coding_ = TTS_CODING_DETECT;
         path_ = request.text;
+        // A stage after TOP reads standard input itself, as the console
+        // writes it (LES words in its code page).
+        if (name_ == "standard input" && !request.pipeline.startsAtTop()) {
+            path_ = "stdin";
+            return 0;
+        }
         struct stat about;
         const bool regular = stat(request.text, &about) == 0 && S_ISREG(about.st_mode);
         if (!isAddress(request.text) && !regular) {

@@ -34,6 +34,8 @@ public:
     uint64_t size() const { return size_; }
     // What the text is called in messages.
     const std::string& name() const { return name_; }
+    // The file the text is read from (a copy for a stream); empty for --text.
+    const std::string& path() const { return path_; }
 
 private:
     int copyStream(const char* name);

@@ -1,4 +1,5 @@
 #include "options.h"
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -19,7 +20,8 @@ const char* valueOf(std::string_view option) {
         {"--session", "a file name"}, {"--text", "a text"},         {"--file", "a file name"},
         {"--voice", "a voice name"},  {"--rate", "a sample rate"},  {"--coding", "a coding"},
         {"--out", "a file name"},     {"--speed", "a number"},      {"--pitch", "a number"},
-        {"--volume", "a number"},     {"--param", "KEYWORD=VALUE"},
+        {"--volume", "a number"},     {"--param", "KEYWORD=VALUE"}, {"--modules", "FIRST,LAST"},
+        {"--tap", "a module name"},
     };
     const auto found = kValues.find(option);
     return found == kValues.end() ? nullptr : found->second;
@@ -97,6 +99,62 @@ int badValue(const char* option, const char* value, const char* wanted) {
     return 2;
 }
 
+constexpr const char* kModules[] = {"TOP", "LES", "FON", "CAT", "SIG", "ACU"};
+
+// The module's place in the pipeline, or -1; the name in capitals.
+int moduleIndex(std::string* name) {
+    for (char& c : *name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (int m = 0; m < 6; ++m)
+        if (*name == kModules[m]) return m;
+    return -1;
+}
+
+int takeModules(const char* value, Pipeline* pipeline) {
+    const char* comma = std::strchr(value, ',');
+    const char* wanted = "FIRST,LAST: two of TOP, LES, FON, CAT, SIG, ACU in pipeline order";
+    if (!comma) return badValue("--modules", value, wanted);
+    std::string first(value, comma), last(comma + 1);
+    const int from = moduleIndex(&first), to = moduleIndex(&last);
+    if (from < 0 || to < 0 || from > to) return badValue("--modules", value, wanted);
+    pipeline->first = first;
+    pipeline->last = last;
+    return 0;
+}
+
+int takeTap(const char* value, Pipeline* pipeline) {
+    std::string module = value;
+    const int m = moduleIndex(&module);
+    if (m < 0 || module == "ACU")
+        return badValue("--tap", value, "a module with a text output: TOP, LES, FON, CAT or SIG");
+    pipeline->tap = module;
+    return 0;
+}
+
+// What the pipeline asks of the rest of the command line.
+int checkPipeline(const Request& request) {
+    const Pipeline& pipeline = request.pipeline;
+    if (!pipeline.startsAtTop() && (request.action != Action::kFile || isAddress(request.text))) {
+        std::fprintf(stderr, "sttsread: --modules %s,%s reads the input of %s from a file: give --file FILE\n",
+                     pipeline.first.c_str(), pipeline.last.c_str(), pipeline.first.c_str());
+        return 2;
+    }
+    if (!pipeline.endsAtAcu() && (request.out || request.play)) {
+        std::fprintf(stderr, "sttsread: --modules %s,%s makes no speech: leave out --out and --play, or end at ACU\n",
+                     pipeline.first.c_str(), pipeline.last.c_str());
+        return 2;
+    }
+    if (!pipeline.tap.empty()) {
+        std::string tap = pipeline.tap, first = pipeline.first, last = pipeline.last;
+        const int m = moduleIndex(&tap);
+        if (m < moduleIndex(&first) || m > moduleIndex(&last)) {
+            std::fprintf(stderr, "sttsread: --tap %s is outside the pipeline %s to %s: tap a module it runs\n",
+                         tap.c_str(), first.c_str(), last.c_str());
+            return 2;
+        }
+    }
+    return 0;
+}
+
 // Takes one option and its value; 0 when it holds.
 int takeOption(std::string_view option, const char* value, Request* request) {
     auto takeAction = [&](Action action) {
@@ -132,7 +190,9 @@ int takeOption(std::string_view option, const char* value, Request* request) {
         const char* equals = std::strchr(value, '=');
         if (!equals || equals == value) return badValue("--param", value, "KEYWORD=VALUE");
         request->keywords.push_back({std::string(value, equals), equals + 1});
-    } else if (option == "--voices") return takeAction(Action::kVoices);
+    } else if (option == "--modules") return takeModules(value, &request->pipeline);
+    else if (option == "--tap") return takeTap(value, &request->pipeline);
+    else if (option == "--voices") return takeAction(Action::kVoices);
     else if (option == "--text") return takeAction(Action::kText);
     else if (option == "--file") return takeAction(Action::kFile);
     else if (option == "--version") return takeAction(Action::kVersion);
@@ -148,12 +208,16 @@ int takeOption(std::string_view option, const char* value, Request* request) {
 
 bool isAddress(const char* name) { return std::strstr(name, "://") != nullptr; }
 
+bool Pipeline::startsAtTop() const { return first == "TOP"; }
+bool Pipeline::endsAtAcu() const { return last == "ACU"; }
+
 int usage(FILE* to) {
     std::fprintf(to,
                  "usage: sttsread [--session FILE] --voices\n"
                  "       sttsread [--session FILE] [--voice NAME] [--rate HZ] [--coding C] [--out FILE] [--play]\n"
                  "                [--ssml | --markup] [--events] [--speed N] [--pitch N] [--volume N]\n"
-                 "                [--param KEYWORD=VALUE]... --text TEXT | --file FILE\n"
+                 "                [--param KEYWORD=VALUE]... [--modules FIRST,LAST] [--tap MODULE]\n"
+                 "                --text TEXT | --file FILE\n"
                  "       sttsread --version | --help\n"
                  "\n"
                  "  --session FILE  read the session from FILE instead of the default source\n"
@@ -183,6 +247,12 @@ int usage(FILE* to) {
                  "                  into the file first, then aloud\n"
                  "  --events        print the events of the reading on standard output: words,\n"
                  "                  phonemes, bookmarks, tags, audio blocks and the total\n"
+                 "  --modules FIRST,LAST\n"
+                 "                  run the stages FIRST to LAST of TOP, LES, FON, CAT, SIG, ACU\n"
+                 "                  (default TOP,ACU); a FIRST after TOP reads --file in its input\n"
+                 "                  form, and a LAST before ACU makes no speech\n"
+                 "  --tap MODULE    write the output of the stage MODULE (TOP to SIG) in its text\n"
+                 "                  form on standard output (SIG: raw samples)\n"
                  "  --version       print the engine's version\n"
                  "  --help          print this text\n"
                  "\n"
@@ -205,6 +275,7 @@ int parseOptions(int argc, char** argv, Request* request) {
     }
     if (request->action == Action::kNone) return usage(stderr);
     if (request->action != Action::kText && request->action != Action::kFile) return 0;
+    if (int status = checkPipeline(*request)) return status;
     if (request->action == Action::kFile) {
         if (int status = checkTextFile(request->text)) return status;
     }

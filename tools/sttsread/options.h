@@ -29,6 +29,17 @@ struct ProsodyControl {
     std::optional<int32_t> value;
 };
 
+// The stages a reading runs through (--modules FIRST,LAST): a first module
+// after TOP reads --file in its input form; --tap writes a stage's output
+// form on standard output.
+struct Pipeline {
+    std::string first = "TOP";
+    std::string last = "ACU";
+    std::string tap;  // empty: no tap
+    bool startsAtTop() const;
+    bool endsAtAcu() const;
+};
+
 struct Request {
     const char* session = nullptr;
     Action action = Action::kNone;
@@ -44,6 +55,7 @@ struct Request {
     ProsodyControl pitch{"--pitch", {}};
     ProsodyControl volume{"--volume", {}};
     std::vector<Keyword> keywords;
+    Pipeline pipeline;
 };
 
 // True for a file or URL address, which the engine fetches itself.

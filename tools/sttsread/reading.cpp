@@ -14,6 +14,9 @@ namespace {
 // instance; the end of speech and a stop signal wake it earlier.
 constexpr int kWaitMilliseconds = 250;
 
+// The text handed to ttsRead when the pipeline does not start at TOP.
+constexpr const char* kStartOnly = " ";
+
 // Where one read of the text goes: a destination library and its parameter.
 struct Destination {
     const char* library;  // null: no destination, the events only
@@ -52,6 +55,7 @@ private:
     int openVoice(ttsHandleType session);
     int setKeywords();
     int setControl(const ProsodyControl& control, RangeGetter range, ValueSetter set);
+    int setPipeline();
     int readInto(const Destination& to);
     void waitForEnd();
     int failed(ttsHandleType handle, SNVResult r, const std::string& what, const std::string& advice);
@@ -93,6 +97,7 @@ int Reader::run(ttsHandleType session) {
     if (!status) status = setControl(request_.speed, ttsGetSpeedRange, ttsSetSpeed);
     if (!status) status = setControl(request_.pitch, ttsGetPitchRange, ttsSetPitch);
     if (!status) status = setControl(request_.volume, ttsGetVolumeRange, ttsSetVolume);
+    if (!status) status = setPipeline();
     signals_.guardOutput();
     for (const Destination& to : destinationsOf(request_)) {
         if (status || signals_.requested()) break;
@@ -162,6 +167,26 @@ int Reader::setControl(const ProsodyControl& control, RangeGetter range, ValueSe
     return 0;
 }
 
+// The stages the reading runs through, the first reading the file, and the
+// stage whose output goes to standard output.
+int Reader::setPipeline() {
+    const Pipeline& pipeline = request_.pipeline;
+    errorsBefore_ = events_.errorCount();
+    if (!pipeline.startsAtTop() || !pipeline.endsAtAcu()) {
+        const char* file = pipeline.startsAtTop() ? nullptr : input_.path().c_str();
+        if (SNVResult r = ttsSetModularStructure(instance_, pipeline.first.c_str(), pipeline.last.c_str(), file)) {
+            return failed(instance_, r, "--modules " + pipeline.first + "," + pipeline.last,
+                          "give --file a file that can be read");
+        }
+    }
+    if (!pipeline.tap.empty()) {
+        if (SNVResult r = ttsSetOutput(instance_, pipeline.tap.c_str(), nullptr, "stdout")) {
+            return failed(instance_, r, "--tap " + pipeline.tap, "");
+        }
+    }
+    return 0;
+}
+
 // One read of the text into the destination, waited for. A read that fails
 // leaves no sound file behind.
 int Reader::readInto(const Destination& to) {
@@ -175,8 +200,13 @@ int Reader::readInto(const Destination& to) {
                                     "check STTS_WAVEOUT (\"null\" or an ALSA device name)");
         }
     }
-    if (SNVResult r = ttsRead(instance_, input_.text(), input_.inputType(), input_.coding(), input_.readingMode(),
-                              TTS_PROCESSING_NONBLOCKING)) {
+    // A pipeline that starts after TOP reads its own file: the text read
+    // only starts the reading.
+    const bool fromTop = request_.pipeline.startsAtTop();
+    const void* text = fromTop ? input_.text() : kStartOnly;
+    const uint32_t inputType = fromTop ? input_.inputType() : uint32_t{TTS_INPUT_BUFFER};
+    const uint32_t coding = fromTop ? input_.coding() : uint32_t{TTS_CODING_UTF8};
+    if (SNVResult r = ttsRead(instance_, text, inputType, coding, input_.readingMode(), TTS_PROCESSING_NONBLOCKING)) {
         if (to.file && !isNumbered(to.parameter)) std::remove(to.parameter);
         return failed(instance_, r, "reading " + input_.name(),
                       input_.inputType() == TTS_INPUT_FILE ? "check that the file or address can be read" : "");

@@ -100,6 +100,26 @@ protected:
         return reading;
     }
 
+    // Reads the file of raw samples with ACU as the only module.
+    Heard readFromAcu(uint32_t rate, const char* coding, const std::string& file) {
+        Heard heard;
+        ttsHandleType voice = nullptr;
+        EXPECT_EQ(ttsNewVoice(&voice, instance, "fixvox", rate, coding), TTS_OK) << ttsGetError(instance);
+        if (!voice) return heard;
+        EXPECT_EQ(ttsActivateVoice(voice), TTS_OK) << ttsGetError(instance);
+        EXPECT_EQ(ttsRegisterCallback(instance, reinterpret_cast<void*>(&hear), reinterpret_cast<intptr_t>(&heard),
+                                      TTS_CALLBACK_FUNCTION),
+                  TTS_OK);
+        EXPECT_EQ(ttsSetModularStructure(instance, "acu", "ACU", file.c_str()), TTS_OK) << ttsGetError(instance);
+        EXPECT_EQ(
+            ttsRead(instance, " ", TTS_INPUT_BUFFER, TTS_CODING_ANSI, TTS_READING_DEFAULT, TTS_PROCESSING_BLOCKING),
+            TTS_OK)
+            << ttsGetError(instance);
+        EXPECT_EQ(ttsSetModularStructure(instance, "TOP", "ACU", nullptr), TTS_OK);
+        EXPECT_EQ(ttsDeleteVoice(voice), TTS_OK);
+        return heard;
+    }
+
     testsupport::TempDir dir;
     ttsHandleType session = nullptr;
     ttsHandleType instance = nullptr;
@@ -140,6 +160,21 @@ TEST_P(AcuSpeechOutputTest, DataIsSigsOutputInQuarterSecondBlocksThenOneEndOfSpe
     }
     EXPECT_EQ(endings, 1u);
     EXPECT_GT(endAt, lastData) << "the end of speech follows the last block";
+}
+
+// A pipeline that starts at ACU: SIG's tap read from its file comes out as
+// the same bytes in the data events, then one end of speech.
+TEST_P(AcuSpeechOutputTest, SigsTapGivenToAcuIsTheDataThenOneEndOfSpeech) {
+    const Output out = GetParam();
+    const Reading reading = read(out.rate, out.coding);
+    ASSERT_FALSE(reading.tapped.empty());
+    const std::string file = dir.write("sig.in", std::string(reading.tapped.begin(), reading.tapped.end()));
+    const Heard heard = readFromAcu(out.rate, out.coding, file);
+    EXPECT_TRUE(heard.data == reading.tapped)
+        << heard.data.size() << " bytes of data, " << reading.tapped.size() << " in the file";
+    ASSERT_FALSE(heard.blocks.empty());
+    EXPECT_EQ(heard.blocks.front().bytes, out.blockBytes);
+    EXPECT_EQ(std::count(heard.events.begin(), heard.events.end(), TTSEVT_ENDOFSPEECH), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codings, AcuSpeechOutputTest,

@@ -43,6 +43,8 @@ bool readInput(SNVInstanceRecord* record, uint32_t row, SNVResult* result) {
     SNVModularStructure& modules = record->modules;
     // A continued phrase keeps its tag texts in the work space.
     if (!record->shared.fon.hold) SNVSpaceReset(record->workSpace);
+    // Set until a reader reads something: a reader that reads nothing (LES's)
+    // ends the text at once instead of asking for input for ever.
     uint8_t end = 1;
     *result = SNV_OK;
     if (modules.inputFile) {
@@ -52,7 +54,6 @@ bool readInput(SNVInstanceRecord* record, uint32_t row, SNVResult* result) {
             *result = SNV_ERR_ARGUMENT;
             return true;
         }
-        end = 0;
         *result = modules.input(modules.inputFile, input, record->channels[row], &end);
     }
     if (end) {

@@ -35,3 +35,5 @@ SNVTraceProcedure SNVDefaultTapProcedure(uint32_t module) {
     if (module <= SNV_CAT) return SNVTraceTextStream;
     return module == SNV_SIG ? SNVTraceBinaryStream : nullptr;
 }
+
+SNVResult SNVNullReader(FILE*, void*, void*, uint8_t*) { return SNV_OK; }

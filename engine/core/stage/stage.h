@@ -229,6 +229,11 @@ const SNVStageOperations* SNVDefaultStage(uint32_t module);
 // text streams for TOP to CAT, a binary stream for SIG, none for ACU.
 SNVTraceProcedure SNVDefaultTapProcedure(uint32_t module);
 
+// The reader of a stage whose input has no text form (LES, which TOP feeds):
+// reads nothing, leaves *end as the caller set it and returns 0; also an
+// empty operation wherever a reader is wanted.
+SNVResult SNVNullReader(FILE* file, void* input, void* channel, uint8_t* end);
+
 // Limits of the change-message payloads and pending switches.
 constexpr size_t SNV_VOICE_NAME_SIZE = 80;
 constexpr size_t SNV_LANGUAGE_NAME_SIZE = 80;

@@ -184,7 +184,7 @@ struct Stage {
         .process = process,
         .output = output,
         .writer = M == SNV_ACU ? nullptr : write,
-        .reader = M <= SNV_LES ? nullptr : read,
+        .reader = M == SNV_TOP ? nullptr : (M == SNV_LES ? SNVNullReader : read),
         .setVoice = M >= SNV_FON && M != SNV_ACU ? setVoice : nullptr,
         .flush = M == SNV_ACU ? flush : nullptr,
         .pause = M == SNV_ACU ? pause : nullptr,

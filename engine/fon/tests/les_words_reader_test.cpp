@@ -1,7 +1,9 @@
 #include "fon/les_words_reader.h"
 #include <cstdio>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include "core/text/labels.h"
 
 namespace {
@@ -88,6 +90,42 @@ TEST(ReadLesWords, StopsAtTheMostWords) {
     EXPECT_STREQ(r.words[LES_SENTENCE_WORDS - 2].text, "w");
     EXPECT_EQ(r.words[LES_SENTENCE_WORDS - 1].text, nullptr);
     EXPECT_EQ(r.words[LES_SENTENCE_WORDS - 1].boundary, SNV_BOUNDARY_FIN);
+}
+
+// A line longer than the reader's buffer gives one word; the rest of it is
+// passed over instead of being read as words of its own.
+TEST(ReadLesWords, ALongLineIsOneWord) {
+    const std::string tags = "\\Pp=" + std::string(700, '9');
+    Reader r("hello ACC GCL " + tags + "\nworld ACC DIC\n");
+    EXPECT_EQ(r.read(), 0);
+    EXPECT_STREQ(r.words[0].text, "hello");
+    ASSERT_NE(r.words[0].tags, nullptr);
+    EXPECT_EQ(tags.substr(0, std::strlen(r.words[0].tags)), r.words[0].tags);
+    EXPECT_STREQ(r.words[1].text, "world");
+    EXPECT_EQ(r.words[1].boundary, SNV_BOUNDARY_DIC);
+    EXPECT_EQ(r.words[2].boundary, SNV_BOUNDARY_FIN);
+}
+
+// Words typed on the console come in its code page (850): "ni\xA4o" is
+// "ni\xF1o"; from any other file they are taken as they are.
+TEST(ReadLesWords, StandardInputComesInTheOemCodePage) {
+    char path[] = "/tmp/les_words_stdinXXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    const std::string text = "ni\xA4o ACC DIC\n";
+    ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(fd);
+    ASSERT_NE(std::freopen(path, "r", stdin), nullptr);
+    LesWordType words[LES_SENTENCE_WORDS] = {};
+    SNVSpace* space = SNVSpaceAlloc(256);
+    uint8_t end = 9;
+    EXPECT_EQ(SNVReadLesWords(stdin, words, space, &end), SNV_OK);
+    EXPECT_STREQ(words[0].text, "ni\xF1o");
+    Reader other(text);
+    other.read();
+    EXPECT_STREQ(other.words[0].text, "ni\xA4o");
+    SNVSpaceFree(space);
+    std::remove(path);
 }
 
 }  // namespace

@@ -358,4 +358,23 @@ TEST(LesWords, PlainFormJoinsAfterApostrophesAndBeforeTheLastWord) {
     EXPECT_EQ(toy::tapped(), "x l'amour!\n");
 }
 
+// The console's code page on standard output only: "ni\xF1o" (Latin-1)
+// is "ni\xA4o" in code page 850.
+TEST(LesWords, StandardOutputGetsTheOemCodePage) {
+    toy::module() = {};
+    LesRig rig;
+    char word[] = "ni\xF1o", dot[] = ".";
+    LesWordType* w = rig.channel().sentence.words;
+    w[0].text = word;
+    w[1].text = dot;
+    w[2].text = nullptr;
+    rig.params().plainLesOut = 1;
+    for (FILE* stream : {SNVStdout(), stderr}) {
+        toy::tapped().clear();
+        SNVWriteLesWords(stream, rig.channel(), toy::tap);
+        EXPECT_EQ(toy::tapped(), stream == stderr ? "ni\xF1o.\n" : "ni\xA4o.\n");
+    }
+    EXPECT_STREQ(word, "ni\xF1o") << "the word itself is left as it was";
+}
+
 }  // namespace

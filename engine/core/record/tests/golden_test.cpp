@@ -161,11 +161,13 @@ protected:
         }
         SNVStartReading(record_);
         // With TOP as the last module the pipeline is idle after each
-        // paragraph while the text is still being read.
+        // paragraph while the text is still being read. Without TOP the
+        // text ends with the file: a further pass would read it again.
         int passes = 0;
         do {
             EXPECT_EQ(SNVSynthesisPass(record_), SNV_OK) << record_->log.lastError;
-        } while ((record_->state != SNV_STATE_IDLE || record_->shared.top.textInProgress) && ++passes < kMaxPasses);
+        } while ((record_->state != SNV_STATE_IDLE || (text && record_->shared.top.textInProgress)) &&
+                 ++passes < kMaxPasses);
         EXPECT_LT(passes, kMaxPasses) << "the case does not end";
         SNVSetOutputTap(record_, name.c_str(), nullptr, nullptr);
         const std::string output = readFile(tapped);

@@ -110,6 +110,21 @@ TEST_F(SchedulerTest, AFirstModuleReadsItsFileToTheEndAndStartsItAgainWithTheNex
     }
 }
 
+// LES reads nothing from its file: the text ends at once, with the end of
+// speech of the pass.
+TEST_F(SchedulerTest, LesFirstReadsNothingAndEndsTheTextAtOnce) {
+    testsupport::TempDir dir;
+    const std::string input = dir.write("words.txt", "one\n");
+    ASSERT_EQ(SNVSetModularStructure(record, "LES", "FON", input.c_str()), SNV_OK);
+    read("text");
+    ASSERT_EQ(lettersUntilIdle(), "e");
+    read("text");
+    passUntilIdle();
+    EXPECT_EQ(events.count(TTSEVT_ENDOFSPEECH), 1);
+    EXPECT_EQ(events.count(TTSEVT_DATA), 0);
+    for (const std::string& call : pipeline.stubs().calls) EXPECT_EQ(call.rfind("process", 0), std::string::npos);
+}
+
 TEST_F(SchedulerTest, ModuleNamesAreCheckedAndAFileThatCannotBeOpenedIsReported) {
     struct Case {
         const char* first;

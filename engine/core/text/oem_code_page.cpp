@@ -1,7 +1,7 @@
-#include "top/oem_code_page.h"
+#include "core/text/oem_code_page.h"
 #include <cstdint>
 
-namespace top {
+namespace snv {
 namespace {
 
 // Code page 850 to Latin-1 for the bytes 0x80 to 0xFF; line drawing becomes
@@ -32,16 +32,16 @@ struct AnsiToOemTable {
 const AnsiToOemTable kAnsiToOem;
 
 }  // namespace
-}  // namespace top
+}  // namespace snv
 
-void TopOemToAnsi(char* text) {
+void SNVOemToAnsi(char* text) {
     for (auto* p = reinterpret_cast<unsigned char*>(text); *p; ++p) {
-        if (*p >= 0x80) *p = top::kCodePage850[*p - 0x80];
+        if (*p >= 0x80) *p = snv::kCodePage850[*p - 0x80];
     }
 }
 
-void TopAnsiToOem(char* text) {
+void SNVAnsiToOem(char* text) {
     for (auto* p = reinterpret_cast<unsigned char*>(text); *p; ++p) {
-        if (*p >= 0x80) *p = top::kAnsiToOem.oem[*p - 0x80];
+        if (*p >= 0x80) *p = snv::kAnsiToOem.oem[*p - 0x80];
     }
 }
