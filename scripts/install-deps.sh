@@ -8,6 +8,7 @@ packages=(
   libsqlite3-dev
   libexpat1-dev
   libasound2-dev
+  libavformat-dev libavcodec-dev libavutil-dev  # the ASF destination's writer
   libespeak-ng-dev espeak-ng-data espeak-ng
   time  # scripts/bench.sh measures the reference reader with it
   clang libfuzzer-14-dev  # the fuzz preset
