@@ -32,9 +32,8 @@ class AsfDestination {
 public:
     // Opens a destination for parameter (a file name, or "port=" and a port
     // number); 0 and the destination in *opened, or a code.
-    static uint32_t open(const char* parameter, uint32_t rate, const char* coding, uint8_t* realTime,
-                         intptr_t user, plat::MediaWriterFactory writerFactory,
-                         std::unique_ptr<AsfDestination>* opened);
+    static uint32_t open(const char* parameter, uint32_t rate, const char* coding, uint8_t* realTime, intptr_t user,
+                         plat::MediaWriterFactory writerFactory, std::unique_ptr<AsfDestination>* opened);
     // Ends the worker, whatever state it is in, and releases the writer.
     ~AsfDestination();
     AsfDestination(const AsfDestination&) = delete;

@@ -5,6 +5,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 }
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,19 +177,20 @@ bool AsfWriter::writeSamples(const int16_t* samples, size_t count, int64_t time)
     return true;
 }
 
-// Hands the gathered samples to the encoder as one frame (the last one may
-// be shorter) and writes the packets it gives back.
+// Hands the first frame's worth of the gathered samples to the encoder (the
+// last frame may be shorter) and writes the packets it gives back.
 bool AsfWriter::sendFrame() {
     AVFrame* f = frame_.get();
     av_frame_unref(f);
-    f->nb_samples = static_cast<int>(pending_.size());
+    const size_t count = std::min(pending_.size(), static_cast<size_t>(encoder_->frame_size));
+    f->nb_samples = static_cast<int>(count);
     f->format = encoder_->sample_fmt;
     f->sample_rate = encoder_->sample_rate;
     f->pts = pendingTime_;
-    if (av_channel_layout_copy(&f->ch_layout, &encoder_->ch_layout) < 0 || av_frame_get_buffer(f, 0) < 0)
-        return false;
-    std::copy(pending_.begin(), pending_.end(), reinterpret_cast<float*>(f->data[0]));
-    pending_.clear();
+    if (av_channel_layout_copy(&f->ch_layout, &encoder_->ch_layout) < 0 || av_frame_get_buffer(f, 0) < 0) return false;
+    std::copy_n(pending_.begin(), count, reinterpret_cast<float*>(f->data[0]));
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<ptrdiff_t>(count));
+    pendingTime_ += static_cast<int64_t>(count);
     if (avcodec_send_frame(encoder_.get(), f) < 0) return false;
     return drainEncoder();
 }
@@ -207,7 +209,13 @@ bool AsfWriter::drainEncoder() {
 bool AsfWriter::endWriting() {
     if (!format_) return true;
     bool ok = !failed_;
-    if (ok && !pending_.empty()) ok = sendFrame();
+    // The encoder gives out a frame's samples only with the next frame, and
+    // has nothing to flush: silence as long as its delay carries the last
+    // samples out.
+    if (ok) {
+        pending_.resize(pending_.size() + static_cast<size_t>(encoder_->initial_padding), 0.0f);
+        while (ok && !pending_.empty()) ok = sendFrame();
+    }
     if (ok) ok = avcodec_send_frame(encoder_.get(), nullptr) >= 0 && drainEncoder();
     if (av_write_trailer(format_) < 0) ok = false;
     // What the muxer writes after the last packet is not for the clients.

@@ -1,11 +1,11 @@
 #include "network_sink.h"
+#include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <algorithm>
-#include <cerrno>
 
 namespace plat::media {
 
@@ -167,8 +167,7 @@ void NetworkSink::serve() {
         }
         if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) return;
         char drain[64];
-        while (read(wakePipe_[0], drain, sizeof drain) > 0) {
-        }
+        while (read(wakePipe_[0], drain, sizeof drain) > 0) {}
         std::lock_guard<std::mutex> guard(lock_);
         // The clients polled are the first ones of the list: only the
         // server thread adds or removes clients.

@@ -86,15 +86,23 @@ TEST_F(AsfRecordingTest, RefusedOpens) {
         {"port=70000", "l", "", kInvalidParameter, {}},
         {"speech.asf", "l", "prepare", kUnsupportedFormat, {"create", "prepare 16000", "release"}},
         {"port=8080", "l", "sink", kNetworkError, {"create", "sink 8080 for 50", "release"}},
-        {"speech.asf", "l", "begin", kCannotOpenOutput, {"create", "prepare 16000", "file speech.asf", "begin", "release"}},
-        {"port=8080", "l", "begin", kWriteError, {"create", "sink 8080 for 50", "prepare 16000", "begin", "close sink", "release"}},
+        {"speech.asf",
+         "l",
+         "begin",
+         kCannotOpenOutput,
+         {"create", "prepare 16000", "file speech.asf", "begin", "release"}},
+        {"port=8080",
+         "l",
+         "begin",
+         kWriteError,
+         {"create", "sink 8080 for 50", "prepare 16000", "begin", "close sink", "release"}},
     };
     for (const Case& c : cases) {
         record().clear();
         if (*c.failing) record().failing.insert(c.failing);
-        EXPECT_EQ(AsfDestination::open(c.parameter, 16000, c.coding, &realTime_, 0, plat::testing::recordingMediaWriter,
-                                       &d_),
-                  c.result)
+        EXPECT_EQ(
+            AsfDestination::open(c.parameter, 16000, c.coding, &realTime_, 0, plat::testing::recordingMediaWriter, &d_),
+            c.result)
             << c.parameter << " " << c.failing;
         EXPECT_EQ(d_, nullptr);
         EXPECT_EQ(record().taken(), c.calls) << c.parameter << " " << c.failing;

@@ -1,0 +1,214 @@
+// The ASF destination loaded from the library folder and called through its
+// table, as the engine calls it: real ASF files and HTTP streams, read back
+// with libavformat.
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <dlfcn.h>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <future>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "audio_asf.h"
+#include "core/stage/audio_destination.h"
+#include "snv/library.h"
+#include "testsupport/process.h"
+#include "testsupport/tempdir.h"
+
+using namespace audioasf;
+
+namespace {
+
+struct Decoded {
+    int streams = 0;
+    std::string codec;
+    int rate = 0;
+    int channels = 0;
+    double seconds = 0;  // of the decoded samples
+};
+
+// Opens a file or URL with libavformat and decodes its one audio stream.
+Decoded decode(const std::string& url) {
+    Decoded d;
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, url.c_str(), nullptr, nullptr) < 0) return d;
+    avformat_find_stream_info(format, nullptr);
+    d.streams = static_cast<int>(format->nb_streams);
+    const AVCodecParameters* p = format->streams[0]->codecpar;
+    const AVCodec* codec = avcodec_find_decoder(p->codec_id);
+    d.codec = codec ? codec->name : "";
+    d.rate = p->sample_rate;
+    d.channels = p->ch_layout.nb_channels;
+    AVCodecContext* c = avcodec_alloc_context3(codec);
+    avcodec_parameters_to_context(c, p);
+    avcodec_open2(c, codec, nullptr);
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    int64_t samples = 0;
+    auto drain = [&] {
+        while (avcodec_receive_frame(c, frame) >= 0) samples += frame->nb_samples;
+    };
+    while (av_read_frame(format, packet) >= 0) {
+        if (avcodec_send_packet(c, packet) >= 0) drain();
+        av_packet_unref(packet);
+    }
+    avcodec_send_packet(c, nullptr);
+    drain();
+    d.seconds = d.rate ? static_cast<double>(samples) / d.rate : 0;
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&c);
+    avformat_close_input(&format);
+    return d;
+}
+
+// A tone, so that the encoder has something to say.
+std::vector<int16_t> tone(double seconds, uint32_t rate = 16000) {
+    std::vector<int16_t> s(static_cast<size_t>(seconds * rate));
+    for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<int16_t>(8000 * std::sin(i * 0.05));
+    return s;
+}
+
+// Decoded speech may be longer by the encoder's delay and a frame.
+constexpr double kSlackSeconds = (512.0 + 512.0) / 16000 + 0.001;
+
+class AsfPluginTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_EQ(
+            SNVLoadLibrary(&library_, nullptr, "SonAudioAsf", testsupport::libDir().c_str(), "SonAudioAsf", nullptr),
+            SNV_OK);
+        ASSERT_EQ(SNVCheckLibraryVersion(&library_, nullptr), SNV_OK);
+        open_ = operation<AudioOpenProcedure>(AUDIO_DESTINATION_OPEN);
+        close_ = operation<AudioCloseProcedure>(AUDIO_DESTINATION_CLOSE);
+        putData_ = operation<AudioPutDataProcedure>(AUDIO_DESTINATION_PUT_DATA);
+        errorMessage_ = operation<AudioGetErrorMessageProcedure>(AUDIO_DESTINATION_ERROR_MESSAGE);
+    }
+    static void TearDownTestSuite() { SNVUnloadLibrary(&library_); }
+    template <typename Type>
+    static Type operation(uint32_t id) {
+        SNVProcedure p = nullptr;
+        EXPECT_EQ(SNVGetProcedure(&library_, id, &p), SNV_OK) << id;
+        return reinterpret_cast<Type>(p);
+    }
+    void TearDown() override {
+        if (handle_) close_(handle_);
+    }
+    uint32_t put(const std::vector<int16_t>& samples) {
+        return putData_(handle_, samples.data(), static_cast<uint32_t>(samples.size() * 2), nullptr);
+    }
+    uint32_t close() {
+        uint32_t r = close_(handle_);
+        handle_ = nullptr;
+        return r;
+    }
+
+    static inline SNVLibrary library_{};
+    static inline AudioOpenProcedure open_ = nullptr;
+    static inline AudioCloseProcedure close_ = nullptr;
+    static inline AudioPutDataProcedure putData_ = nullptr;
+    static inline AudioGetErrorMessageProcedure errorMessage_ = nullptr;
+    testsupport::TempDir dir_;
+    void* handle_ = nullptr;
+    uint8_t realTime_ = 7;
+};
+
+TEST_F(AsfPluginTest, TableOffersOneToNineWhateverTheReservedValue) {
+    auto table = reinterpret_cast<SNVProcedure (*)(uint32_t, void*)>(dlsym(library_.module, "SonAudioAsf"));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table(0, nullptr), nullptr);
+    EXPECT_EQ(table(10, nullptr), nullptr);
+    for (uint32_t id = 1; id <= 9; ++id) {
+        EXPECT_NE(table(id, nullptr), nullptr) << id;
+        EXPECT_EQ(table(id, reinterpret_cast<void*>(1)), table(id, nullptr)) << id;
+    }
+    char text[8];
+    EXPECT_EQ(errorMessage_(kNetworkError, text, 5), 0u);
+    EXPECT_STREQ(text, "Gene");
+    EXPECT_EQ(errorMessage_(4, text, sizeof text), 0u);
+    EXPECT_STREQ(text, "Unknown");
+}
+
+TEST_F(AsfPluginTest, NumberedFilesHoldOneMonoWmaStreamEach) {
+    const std::vector<double> seconds = {1.0, 0.37};
+    ASSERT_EQ(open_(&handle_, dir_.file("out%%.asf").c_str(), 16000, "l", &realTime_), 0u);
+    EXPECT_EQ(realTime_, 0);
+    for (double s : seconds) {
+        ASSERT_EQ(put(tone(s)), 0u);
+        ASSERT_EQ(putData_(handle_, nullptr, 0, nullptr), 0u);
+    }
+    ASSERT_EQ(close(), 0u);
+    for (size_t i = 0; i < seconds.size(); ++i) {
+        Decoded d = decode(dir_.file("out0" + std::to_string(i + 1) + ".asf"));
+        EXPECT_EQ(d.streams, 1);
+        EXPECT_EQ(d.codec, "wmav2");
+        EXPECT_EQ(d.rate, 16000);
+        EXPECT_EQ(d.channels, 1);
+        EXPECT_GE(d.seconds, seconds[i]) << i;
+        EXPECT_LE(d.seconds, seconds[i] + kSlackSeconds) << i;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("out03.asf")));
+}
+
+TEST_F(AsfPluginTest, PlainFileKeepsTwoUtterances) {
+    ASSERT_EQ(open_(&handle_, dir_.file("speech.asf").c_str(), 16000, "", &realTime_), 0u);
+    for (double s : {0.5, 0.75}) {
+        ASSERT_EQ(put(tone(s)), 0u);
+        ASSERT_EQ(putData_(handle_, nullptr, 0, nullptr), 0u);
+    }
+    ASSERT_EQ(close(), 0u);
+    Decoded d = decode(dir_.file("speech.asf"));
+    EXPECT_EQ(d.codec, "wmav2");
+    EXPECT_GE(d.seconds, 1.25);
+    EXPECT_LE(d.seconds, 1.25 + kSlackSeconds);
+}
+
+TEST_F(AsfPluginTest, RatesTheEncoderTakes) {
+    for (uint32_t rate : {8000u, 11025u, 16000u, 22050u, 48000u}) {
+        const std::string name = dir_.file("r" + std::to_string(rate) + ".asf");
+        ASSERT_EQ(open_(&handle_, name.c_str(), rate, "l", &realTime_), 0u) << rate;
+        ASSERT_EQ(put(tone(0.5, rate)), 0u);
+        ASSERT_EQ(close(), 0u);
+        EXPECT_EQ(decode(name).rate, static_cast<int>(rate));
+    }
+}
+
+TEST_F(AsfPluginTest, RefusedOpensLeaveNothing) {
+    struct Case {
+        std::string parameter;
+        uint32_t rate;
+        const char* coding;
+        uint32_t result;
+    } cases[] = {
+        {dir_.file("a.asf"), 16000, "a", kInvalidCoding},
+        {dir_.file("u.asf"), 16000, "u", kInvalidCoding},
+        {"", 16000, "l", kMissingFileName},
+        {dir_.file("fast.asf"), 96000, "l", kUnsupportedFormat},
+        {dir_.file("missing/x.asf"), 16000, "l", kCannotOpenOutput},
+        {dir_.file("missing/x%%.asf"), 16000, "l", kCannotOpenOutput},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(open_(&handle_, c.parameter.c_str(), c.rate, c.coding, &realTime_), c.result) << c.parameter;
+        EXPECT_EQ(handle_, nullptr);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir_.path()));
+}
+
+TEST_F(AsfPluginTest, AcceptedCountIsWrittenOnlyWhereThereIsOne) {
+    ASSERT_EQ(open_(&handle_, dir_.file("speech.asf").c_str(), 16000, "l", &realTime_), 0u);
+    std::vector<int16_t> samples = tone(0.1);
+    uint32_t accepted = 7;
+    EXPECT_EQ(putData_(handle_, samples.data(), 3200, &accepted), 0u);
+    EXPECT_EQ(accepted, 3200u);
+    EXPECT_EQ(putData_(handle_, samples.data(), 3200, nullptr), 0u);
+}
+
+}  // namespace
