@@ -6,16 +6,16 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 #include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-#include <dlfcn.h>
 #include <cmath>
 #include <cstring>
+#include <dlfcn.h>
 #include <filesystem>
 #include <future>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <string>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <vector>
 #include "audio_asf.h"
 #include "core/stage/audio_destination.h"
@@ -35,11 +35,13 @@ struct Decoded {
     double seconds = 0;  // of the decoded samples
 };
 
-// Opens a file or URL with libavformat and decodes its one audio stream.
-Decoded decode(const std::string& url) {
+// Opens a file or URL with libavformat, or reads an input opened already,
+// and decodes its one audio stream.
+Decoded decode(const std::string& url, AVIOContext* opened = nullptr) {
     Decoded d;
-    AVFormatContext* format = nullptr;
-    if (avformat_open_input(&format, url.c_str(), nullptr, nullptr) < 0) return d;
+    AVFormatContext* format = avformat_alloc_context();
+    if (opened) format->pb = opened;
+    if (avformat_open_input(&format, opened ? nullptr : url.c_str(), nullptr, nullptr) < 0) return d;
     avformat_find_stream_info(format, nullptr);
     d.streams = static_cast<int>(format->nb_streams);
     const AVCodecParameters* p = format->streams[0]->codecpar;
@@ -67,8 +69,58 @@ Decoded decode(const std::string& url) {
     av_packet_free(&packet);
     avcodec_free_context(&c);
     avformat_close_input(&format);
+    if (opened) avio_closep(&opened);
     return d;
 }
+
+// A port that was free a moment ago.
+uint16_t freePort() {
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t length = sizeof a;
+    getsockname(s, reinterpret_cast<sockaddr*>(&a), &length);
+    close(s);
+    return ntohs(a.sin_port);
+}
+
+// A plain HTTP client on 127.0.0.1: its request is answered before
+// connected() returns; body() reads the rest until the server closes.
+class RawClient {
+public:
+    explicit RawClient(uint16_t port) {
+        socket_ = socket(AF_INET, SOCK_STREAM, 0);
+        timeval wait{20, 0};
+        setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(port);
+        if (connect(socket_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+            const char request[] = "GET / HTTP/1.0\r\nUser-Agent: test\r\n\r\n";
+            send(socket_, request, sizeof request - 1, MSG_NOSIGNAL);
+        }
+    }
+    ~RawClient() { close(socket_); }
+    // Reads until count bytes came or the server closed.
+    std::string read(size_t count = SIZE_MAX) {
+        std::string got;
+        char buffer[4096];
+        while (got.size() < count) {
+            ssize_t n = recv(socket_, buffer, std::min(sizeof buffer, count - got.size()), 0);
+            if (n <= 0) break;
+            got.append(buffer, static_cast<size_t>(n));
+        }
+        return got;
+    }
+
+private:
+    int socket_ = -1;
+};
+
+constexpr char kAnswer[] = "HTTP/1.0 200 OK\r\nContent-Type: video/x-ms-asf\r\n\r\n";
 
 // A tone, so that the encoder has something to say.
 std::vector<int16_t> tone(double seconds, uint32_t rate = 16000) {
@@ -209,6 +261,88 @@ TEST_F(AsfPluginTest, AcceptedCountIsWrittenOnlyWhereThereIsOne) {
     EXPECT_EQ(putData_(handle_, samples.data(), 3200, &accepted), 0u);
     EXPECT_EQ(accepted, 3200u);
     EXPECT_EQ(putData_(handle_, samples.data(), 3200, nullptr), 0u);
+}
+
+class AsfStreamTest : public AsfPluginTest {
+protected:
+    // Puts the samples in blocks of a tenth of a second, as the engine does,
+    // trying again while the destination has no room.
+    void speak(const std::vector<int16_t>& samples) {
+        for (size_t at = 0; at < samples.size(); at += 1600) {
+            const uint32_t bytes = static_cast<uint32_t>(std::min<size_t>(1600, samples.size() - at) * 2);
+            uint32_t r;
+            while ((r = putData_(handle_, samples.data() + at, bytes, nullptr)) == AUDIO_DESTINATION_NO_ROOM)
+                usleep(20000);
+            ASSERT_EQ(r, 0u);
+        }
+        ASSERT_EQ(putData_(handle_, nullptr, 0, nullptr), 0u);
+    }
+    Decoded decodeBody(const std::string& body) {
+        const std::string name = dir_.file("body" + std::to_string(++bodies_) + ".asf");
+        FILE* f = std::fopen(name.c_str(), "wb");
+        std::fwrite(body.data(), 1, body.size(), f);
+        std::fclose(f);
+        return decode(name);
+    }
+    uint16_t port_ = freePort();
+    std::string parameter_ = "port=" + std::to_string(port_);
+    int bodies_ = 0;
+};
+
+TEST_F(AsfStreamTest, ClientsConnectedBeforeTheTextGetTheUtterance) {
+    ASSERT_EQ(open_(&handle_, parameter_.c_str(), 16000, "l", &realTime_), 0u);
+    EXPECT_EQ(realTime_, 1);
+    RawClient raw(port_);
+    ASSERT_EQ(raw.read(sizeof kAnswer - 1), kAnswer);
+    AVIOContext* http = nullptr;
+    const std::string url = "http://127.0.0.1:" + std::to_string(port_) + "/";
+    ASSERT_GE(avio_open(&http, url.c_str(), AVIO_FLAG_READ), 0);
+    auto player = std::async(std::launch::async, [&] { return decode(url, http); });
+    speak(tone(1.5));
+    Decoded heard = player.get();
+    EXPECT_EQ(heard.codec, "wmav2");
+    EXPECT_GE(heard.seconds, 1.5);
+    EXPECT_LE(heard.seconds, 1.5 + kSlackSeconds);
+    Decoded body = decodeBody(raw.read());
+    EXPECT_GE(body.seconds, 1.5);
+    EXPECT_LE(body.seconds, 1.5 + kSlackSeconds);
+}
+
+// One arriving between utterances waits for the next; one arriving during an
+// utterance gets the header and the packets from then on.
+TEST_F(AsfStreamTest, LateJoinersGetADecodableStream) {
+    ASSERT_EQ(open_(&handle_, parameter_.c_str(), 16000, "l", &realTime_), 0u);
+    speak(tone(0.3));
+    RawClient between(port_);
+    std::vector<int16_t> samples = tone(3);
+    for (size_t at = 0; at < samples.size(); at += 1600) {
+        uint32_t r;
+        while ((r = putData_(handle_, samples.data() + at, 3200, nullptr)) == AUDIO_DESTINATION_NO_ROOM) usleep(20000);
+        ASSERT_EQ(r, 0u);
+    }
+    RawClient late(port_);
+    ASSERT_EQ(late.read(sizeof kAnswer - 1), kAnswer);
+    speak(tone(1));
+    Decoded first = decodeBody(between.read().substr(sizeof kAnswer - 1));
+    EXPECT_GE(first.seconds, 4.0);
+    Decoded joined = decodeBody(late.read());
+    EXPECT_EQ(joined.codec, "wmav2");
+    EXPECT_GT(joined.seconds, 0.5);
+    EXPECT_LT(joined.seconds, 4.0);
+}
+
+TEST_F(AsfStreamTest, PacedToTheClock) {
+    ASSERT_EQ(open_(&handle_, parameter_.c_str(), 16000, "l", &realTime_), 0u);
+    std::vector<int16_t> samples = tone(2);
+    EXPECT_EQ(putData_(handle_, samples.data(), 64000, nullptr), 0u);
+    EXPECT_EQ(putData_(handle_, samples.data(), 3200, nullptr), AUDIO_DESTINATION_NO_ROOM);
+}
+
+TEST_F(AsfStreamTest, TakenPortIsANetworkError) {
+    ASSERT_EQ(open_(&handle_, parameter_.c_str(), 16000, "l", &realTime_), 0u);
+    void* second = nullptr;
+    EXPECT_EQ(open_(&second, parameter_.c_str(), 16000, "l", &realTime_), kNetworkError);
+    EXPECT_EQ(second, nullptr);
 }
 
 }  // namespace
