@@ -12,6 +12,7 @@ extern "C" {
 #include <filesystem>
 #include <future>
 #include <gtest/gtest.h>
+#include <memory>
 #include <netinet/in.h>
 #include <string>
 #include <sys/socket.h>
@@ -275,6 +276,31 @@ TEST_F(AsfStreamTest, PacedToTheClock) {
     std::vector<int16_t> samples = tone(2);
     EXPECT_EQ(putData_(handle_, samples.data(), 64000, nullptr), 0u);
     EXPECT_EQ(putData_(handle_, samples.data(), 3200, nullptr), AUDIO_DESTINATION_NO_ROOM);
+}
+
+TEST_F(AsfStreamTest, AtMostFiftyClients) {
+    ASSERT_EQ(open_(&handle_, parameter_.c_str(), 16000, "l", &realTime_), 0u);
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int i = 0; i < 50; ++i) {
+        clients.push_back(std::make_unique<RawClient>(port_));
+        ASSERT_EQ(clients.back()->read(sizeof kAnswer - 1), kAnswer) << i;
+    }
+    RawClient oneTooMany(port_);
+    EXPECT_EQ(oneTooMany.read(), "HTTP/1.0 503 Service Unavailable\r\n\r\n");
+}
+
+// Stop, pause and resume change nothing: the file holds all that was given.
+TEST_F(AsfPluginTest, StopPauseAndResumeChangeNothing) {
+    const std::string name = dir_.file("speech.asf");
+    ASSERT_EQ(open_(&handle_, name.c_str(), 16000, "l", &realTime_), 0u);
+    ASSERT_EQ(put(tone(0.5)), 0u);
+    for (uint32_t id : {AUDIO_DESTINATION_STOP, AUDIO_DESTINATION_PAUSE, AUDIO_DESTINATION_RESUME})
+        EXPECT_EQ(operation<AudioControlProcedure>(id)(handle_), 0u) << id;
+    ASSERT_EQ(put(tone(0.5)), 0u);
+    ASSERT_EQ(close(), 0u);
+    Decoded d = decode(name);
+    EXPECT_GE(d.seconds, 1.0);
+    EXPECT_LE(d.seconds, 1.0 + kSlackSeconds);
 }
 
 TEST_F(AsfStreamTest, TakenPortIsANetworkError) {

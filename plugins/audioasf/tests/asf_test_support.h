@@ -6,11 +6,11 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 #include <arpa/inet.h>
+#include <cstdint>
 #include <netinet/in.h>
+#include <string>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <cstdint>
-#include <string>
 
 // Decoded speech may be longer by the encoder's delay and a frame (at 16000 Hz).
 constexpr double kSlackSeconds = (512.0 + 512.0) / 16000 + 0.001;
@@ -73,4 +73,3 @@ inline uint16_t freePort() {
     close(s);
     return ntohs(a.sin_port);
 }
-
