@@ -8,6 +8,7 @@ packages=(
   libsqlite3-dev
   libexpat1-dev
   libasound2-dev
+  libavformat-dev libavcodec-dev libavutil-dev  # the ASF destination's writer
   libespeak-ng-dev espeak-ng-data espeak-ng
   locales  # localedef builds the decimal-comma locale a test runs under
   time  # scripts/bench.sh measures the reference reader with it

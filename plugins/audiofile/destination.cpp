@@ -7,16 +7,22 @@
 #include <new>
 #include <string>
 #include "audio_file.h"
+#include "common/file_name.h"
 #include "common/live_handles.h"
 #include "common/operation_table.h"
 #include "core/stage/audio_destination.h"
-#include "file_name.h"
 #include "snv/library.h"
 #include "sound_file.h"
 
 namespace audiofile {
 
 namespace {
+
+using plugins::canWrite;
+using plugins::FileNamePattern;
+using plugins::isWavName;
+using plugins::makeFileNamePattern;
+using plugins::nextFreeNumber;
 
 constexpr size_t kMaxCodingChars = 11;
 
@@ -32,18 +38,6 @@ struct Destination {
 plugins::LiveHandles<Destination>& liveHandles() {
     static plugins::LiveHandles<Destination> handles;
     return handles;
-}
-
-// Whether a file of that name can be written, leaving the file system as it
-// was: a new file is created and removed, an existing one is opened for
-// appending, which keeps its bytes.
-bool canWrite(const std::string& path) {
-    bool existed = fileExists(path);
-    FILE* probe = std::fopen(path.c_str(), existed ? "ab" : "w");
-    if (!probe) return false;
-    std::fclose(probe);
-    if (!existed) std::remove(path.c_str());
-    return true;
 }
 
 // At the open, a numbered destination only proves that its next file can be

@@ -20,12 +20,17 @@ SNVProcedure asProcedure(Type operation) {
     return reinterpret_cast<SNVProcedure>(operation);
 }
 
+// For a table function that reads only the id, whatever the reserved argument holds.
 template <size_t N>
-SNVProcedure findOperation(const Operation (&table)[N], uint32_t id, void* reserved) {
-    if (reserved) return nullptr;
+SNVProcedure findOperationById(const Operation (&table)[N], uint32_t id) {
     for (const Operation& op : table)
         if (op.id == id) return op.procedure;
     return nullptr;
+}
+
+template <size_t N>
+SNVProcedure findOperation(const Operation (&table)[N], uint32_t id, void* reserved) {
+    return reserved ? nullptr : findOperationById(table, id);
 }
 
 }  // namespace plugins

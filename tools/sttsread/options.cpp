@@ -17,11 +17,11 @@ namespace {
 // The options that take a value, with what the value is called.
 const char* valueOf(std::string_view option) {
     static const std::map<std::string_view, const char*> kValues = {
-        {"--session", "a file name"}, {"--text", "a text"},         {"--file", "a file name"},
-        {"--voice", "a voice name"},  {"--rate", "a sample rate"},  {"--coding", "a coding"},
-        {"--out", "a file name"},     {"--speed", "a number"},      {"--pitch", "a number"},
-        {"--volume", "a number"},     {"--param", "KEYWORD=VALUE"}, {"--modules", "FIRST,LAST"},
-        {"--tap", "a module name"},
+        {"--session", "a file name"}, {"--text", "a text"},          {"--file", "a file name"},
+        {"--voice", "a voice name"},  {"--rate", "a sample rate"},   {"--coding", "a coding"},
+        {"--out", "a file name"},     {"--speed", "a number"},       {"--pitch", "a number"},
+        {"--volume", "a number"},     {"--param", "KEYWORD=VALUE"},  {"--modules", "FIRST,LAST"},
+        {"--tap", "a module name"},   {"--stream", "a port number"},
     };
     const auto found = kValues.find(option);
     return found == kValues.end() ? nullptr : found->second;
@@ -138,8 +138,9 @@ int checkPipeline(const Request& request) {
                      pipeline.first.c_str(), pipeline.last.c_str(), pipeline.first.c_str());
         return 2;
     }
-    if (!pipeline.endsAtAcu() && (request.out || request.play)) {
-        std::fprintf(stderr, "sttsread: --modules %s,%s makes no speech: leave out --out and --play, or end at ACU\n",
+    if (!pipeline.endsAtAcu() && (request.out || request.play || !request.stream.empty())) {
+        std::fprintf(stderr,
+                     "sttsread: --modules %s,%s makes no speech: leave out --out, --play and --stream, or end at ACU\n",
                      pipeline.first.c_str(), pipeline.last.c_str());
         return 2;
     }
@@ -167,7 +168,12 @@ int takeOption(std::string_view option, const char* value, Request* request) {
     else if (option == "--voice") request->voice = value;
     else if (option == "--out") request->out = value;
     else if (option == "--play") request->play = true;
-    else if (option == "--events") request->events = true;
+    else if (option == "--stream") {
+        uint32_t port = 0;
+        if (!parseRate(value, &port) || port == 0 || port > 65535)
+            return badValue("--stream", value, "a port number from 1 to 65535");
+        request->stream = "port=" + std::to_string(port);
+    } else if (option == "--events") request->events = true;
     else if (option == "--ssml" || option == "--markup") {
         const Markup markup = option == "--ssml" ? Markup::kSsml : Markup::kPrompt;
         if (request->markup != Markup::kDetect && request->markup != markup) {
@@ -215,6 +221,7 @@ int usage(FILE* to) {
     std::fprintf(to,
                  "usage: sttsread [--session FILE] --voices\n"
                  "       sttsread [--session FILE] [--voice NAME] [--rate HZ] [--coding C] [--out FILE] [--play]\n"
+                 "                [--stream PORT]\n"
                  "                [--ssml | --markup] [--events] [--speed N] [--pitch N] [--volume N]\n"
                  "                [--param KEYWORD=VALUE]... [--modules FIRST,LAST] [--tap MODULE]\n"
                  "                --text TEXT | --file FILE\n"
@@ -239,8 +246,12 @@ int usage(FILE* to) {
                  "                  (0 to 100, 50 the voice's own, unless the session says other)\n"
                  "  --param KEYWORD=VALUE\n"
                  "                  set an instance keyword, such as ReadingMode=paragraph\n"
-                 "  --out FILE      speak into FILE: a WAV file when its name ends with .wav,\n"
-                 "                  raw samples otherwise\n"
+                 "  --out FILE      speak into FILE: a WAV file when its name ends with .wav, an\n"
+                 "                  ASF file (Windows Media audio) when it ends with .asf, raw\n"
+                 "                  samples otherwise; a run of %% or ? in the name numbers the\n"
+                 "                  files, one for each utterance\n"
+                 "  --stream PORT   serve the speech as an ASF stream over HTTP on PORT until the\n"
+                 "                  text ends (a player opens http://HOST:PORT/)\n"
                  "  --play          play the speech on the sound device as it is made, the events\n"
                  "                  timed to the playing (STTS_WAVEOUT chooses the device: \"null\"\n"
                  "                  or an ALSA device name); with --out the text is read twice:\n"

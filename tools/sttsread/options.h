@@ -48,6 +48,7 @@ struct Request {
     uint32_t rate = 16000;
     std::string coding = TTS_AUDIO_LINEAR;
     const char* out = nullptr;
+    std::string stream;  // --stream's destination parameter, "port=PORT"; empty without it
     bool play = false;
     bool events = false;
     Markup markup = Markup::kDetect;

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <strings.h>
 #include <vector>
 #include "events.h"
 #include "voices.h"
@@ -22,13 +23,23 @@ struct Destination {
     const char* library;  // null: no destination, the events only
     const char* parameter;
     bool file;
+    bool stream = false;
 };
+
+// The port of a stream's parameter "port=PORT".
+const char* portOf(const Destination& stream) { return stream.parameter + std::strlen("port="); }
+
+bool isAsfName(const char* name) {
+    const size_t length = std::strlen(name);
+    return length > 4 && strcasecmp(name + length - 4, ".asf") == 0;
+}
 
 // The reads a request asks for, in order: into the file, then aloud; a
 // single read into no destination when it names neither.
 std::vector<Destination> destinationsOf(const Request& request) {
     std::vector<Destination> reads;
-    if (request.out) reads.push_back({"SonAudioFile", request.out, true});
+    if (request.out) reads.push_back({isAsfName(request.out) ? "SonAudioAsf" : "SonAudioFile", request.out, true});
+    if (!request.stream.empty()) reads.push_back({"SonAudioAsf", request.stream.c_str(), false, true});
     if (request.play) reads.push_back({"SonAudioBoard", "", false});
     if (reads.empty()) reads.push_back({nullptr, nullptr, false});
     return reads;
@@ -194,10 +205,12 @@ int Reader::readInto(const Destination& to) {
     errorsBefore_ = events_.errorCount();
     if (to.library) {
         if (SNVResult r = ttsSetAudio(instance_, to.library, to.parameter, request_.coding.c_str(), 0)) {
-            return to.file ? failed(instance_, r, std::string("opening the sound file ") + to.parameter,
-                                    "give --out a file in an existing folder that you may write")
-                           : failed(instance_, r, "opening the sound device",
-                                    "check STTS_WAVEOUT (\"null\" or an ALSA device name)");
+            return to.file     ? failed(instance_, r, std::string("opening the sound file ") + to.parameter,
+                                        "give --out a file in an existing folder that you may write")
+                   : to.stream ? failed(instance_, r, std::string("serving the speech on port ") + portOf(to),
+                                        "give --stream a port that no other program listens on")
+                               : failed(instance_, r, "opening the sound device",
+                                        "check STTS_WAVEOUT (\"null\" or an ALSA device name)");
         }
     }
     // A pipeline that starts after TOP reads its own file: the text read
@@ -222,6 +235,9 @@ int Reader::readInto(const Destination& to) {
                      "sttsread: the engine reported an error while reading %s into %s (above); the speech in "
                      "it may be incomplete: check the disk and that the file may be written\n",
                      input_.name().c_str(), to.parameter);
+    } else if (to.stream) {
+        std::fprintf(stderr, "sttsread: the engine reported an error while streaming %s on port %s (above)\n",
+                     input_.name().c_str(), portOf(to));
     } else {
         std::fprintf(stderr,
                      "sttsread: the engine reported an error while playing %s (above): check STTS_WAVEOUT "

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace audiofile {
+namespace plugins {
 
 struct FileNamePattern {
     std::string before;     // the name up to the number (the whole name when it has no number)
@@ -28,8 +28,13 @@ bool isWavName(const std::string& name);
 
 bool fileExists(const std::string& path);
 
+// Whether a file of that name can be written, leaving the file system as it
+// was: a new file is created and removed, an existing one is opened for
+// appending, which keeps its bytes.
+bool canWrite(const std::string& path);
+
 // The first number after last whose file does not exist; none when the
 // pattern's numbers are used up.
 std::optional<uint32_t> nextFreeNumber(const FileNamePattern& pattern, uint32_t last);
 
-}  // namespace audiofile
+}  // namespace plugins

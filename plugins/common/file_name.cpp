@@ -1,10 +1,10 @@
 // Numbered file names.
-#include "file_name.h"
+#include "common/file_name.h"
 #include <cstdio>
 #include <strings.h>
 #include <sys/stat.h>
 
-namespace audiofile {
+namespace plugins {
 
 namespace {
 
@@ -56,10 +56,21 @@ bool fileExists(const std::string& path) {
     return stat(path.c_str(), &st) == 0;
 }
 
+// was: a new file is created and removed, an existing one is opened for
+// appending, which keeps its bytes.
+bool canWrite(const std::string& path) {
+    bool existed = fileExists(path);
+    FILE* probe = std::fopen(path.c_str(), existed ? "ab" : "w");
+    if (!probe) return false;
+    std::fclose(probe);
+    if (!existed) std::remove(path.c_str());
+    return true;
+}
+
 std::optional<uint32_t> nextFreeNumber(const FileNamePattern& pattern, uint32_t last) {
     for (uint32_t n = last + 1; n > last && n <= pattern.largestNumber(); ++n)
         if (!fileExists(pattern.name(n))) return n;
     return std::nullopt;
 }
 
-}  // namespace audiofile
+}  // namespace plugins
