@@ -8,6 +8,7 @@ packages=(
   libsqlite3-dev
   libexpat1-dev
   libasound2-dev
+  libcurl4-openssl-dev ca-certificates  # the URL plug-in; https checks servers against the CA store
   libespeak-ng-dev espeak-ng-data espeak-ng
   time  # scripts/bench.sh measures the reference reader with it
   clang libfuzzer-14-dev  # the fuzz preset
