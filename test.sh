@@ -20,8 +20,9 @@ done
 # destinations and the Notifier that times real-time playing; many readers
 # on one session at once; the test voices speaking through the whole pipeline;
 # the listening voice read through its synthesis thread; sttsread stopped by a
-# signal while it reads; untrusted files and markup read by the synthesis thread.
-threaded='^(Thread|CriticalSection|RecursiveLock|Event|Events/EventTable|Window|Fifo|Request|CodaMessaggi|InstanceTest|ModuleEventsTest|ChangeMessagesTest|DeleteSessionTest|GlobalSessionTest|PreloadedVoicesTest|VoiceHandlesTest|NullWaveOutTest|AlsaWaveOutTest|AudioBoardTest|AcuInstanceTest|AcuDestinationTest|AcuRealTimeTest|AcuBoardTest|StressTest|BuiltVoiceTest|SpeakingTest|PabloReadsTest|UntrustedInputTest|MisuseTest|HandleRaceTest|AcuLifetimeTest|CatalogueThreadsTest|LogThreadsTest|ResamplerThreadsTest|SigSetupTest|FileOutputTest|ComThreadsTest|SpanishPhonesTest)\.|^sttsread_signal_'
+# signal while it reads; untrusted files and markup read by the synthesis thread;
+# two URL transfers at once.
+threaded='^(Thread|CriticalSection|RecursiveLock|Event|Events/EventTable|Window|Fifo|Request|CodaMessaggi|InstanceTest|ModuleEventsTest|ChangeMessagesTest|DeleteSessionTest|GlobalSessionTest|PreloadedVoicesTest|VoiceHandlesTest|NullWaveOutTest|AlsaWaveOutTest|AudioBoardTest|AcuInstanceTest|AcuDestinationTest|AcuRealTimeTest|AcuBoardTest|StressTest|BuiltVoiceTest|SpeakingTest|PabloReadsTest|UntrustedInputTest|MisuseTest|HandleRaceTest|AcuLifetimeTest|CatalogueThreadsTest|LogThreadsTest|ResamplerThreadsTest|SigSetupTest|FileOutputTest|ComThreadsTest|SpanishPhonesTest|UrlThreadsTest)\.|^sttsread_signal_'
 echo "=== tsan"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan
