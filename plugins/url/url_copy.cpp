@@ -27,7 +27,7 @@ struct GlobalCurl {
     GlobalCurl& operator=(const GlobalCurl&) = delete;
 } globalCurl;
 
-// A settings field as text; a field filled to its last byte is cut there.
+// A settings field as text; one without a terminating zero ends with the field.
 std::string fieldText(const char (&field)[SNV_URL_TEXT_SIZE]) {
     return std::string(field, strnlen(field, sizeof field));
 }
