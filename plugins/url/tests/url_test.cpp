@@ -267,9 +267,16 @@ TEST(UrlThreadsTest, TwoTransfersCopyAtOnce) {
         }
         SonUrlUnload(&settings, log.log());
     };
+    // Two first loads of one library are ordered by the dynamic loader's own
+    // lock, which ThreadSanitizer does not see: the plug-in is loaded here
+    // first, so that the threads share a loaded library, as the instances of
+    // a running engine do.
+    SNVLibrary loaded{};
+    ASSERT_EQ(SNVLoadLibrary(&loaded, nullptr, "SonUrl", testsupport::libDir().c_str(), "SonUrl", nullptr), SNV_OK);
     std::thread first(copier, 1), second(copier, 2);
     first.join();
     second.join();
+    SNVUnloadLibrary(&loaded);
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(server.requests().size(), 2u * kCopies);
 }
