@@ -9,6 +9,7 @@ packages=(
   libexpat1-dev
   libasound2-dev
   libavformat-dev libavcodec-dev libavutil-dev  # the ASF destination's writer
+  libcurl4-openssl-dev ca-certificates  # the URL plug-in; https checks servers against the CA store
   libespeak-ng-dev espeak-ng-data espeak-ng
   locales  # localedef builds the decimal-comma locale a test runs under
   time  # scripts/bench.sh measures the reference reader with it

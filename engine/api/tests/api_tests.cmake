@@ -14,8 +14,8 @@ set_target_properties(engine_api_c99 PROPERTIES
 add_test(NAME engine_api_c99 COMMAND engine_api_c99 WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 
 # The voice tests open the test voices that tools/ writes, with the Spanish
-# module.
-add_dependencies(engine_api_tests spanish test_voices)
+# module; an address is read through the URL plug-in.
+add_dependencies(engine_api_tests spanish test_voices SonUrl)
 target_compile_definitions(engine_api_tests PRIVATE API_TEST_VOICES="${CMAKE_BINARY_DIR}/voices")
 
 # The language guess tests bind the test language guesser of the core tests.

@@ -1,8 +1,9 @@
 // Texts read aloud through the C interface by the whole pipeline and the test
 // voices: every voice the catalogue lists opens and speaks in every form it
 // is listed in, each dialect voice transcribes in its dialect, a file's
-// UTF-16 is read in either byte order with or without a mark, and the
-// reading mode of an instance's source is the one a read takes by default.
+// UTF-16 is read in either byte order with or without a mark, the reading
+// mode of an instance's source is the one a read takes by default, and an
+// http address is fetched and read as a file.
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -10,7 +11,9 @@
 #include <vector>
 #include "core/stage/channel_records.h"
 #include "stts.h"
+#include "testsupport/http_server.h"
 #include "testsupport/tempdir.h"
+#include "testsupport/watchdog.h"
 
 namespace {
 
@@ -219,3 +222,17 @@ TEST_F(SpeakingTest, AWordInTheSampaNotationIsSpokenAsWritten) {
 }
 
 }  // namespace
+
+// The session's LibraryPath is where the URL plug-in is bound from.
+TEST_F(SpeakingTest, AnHttpAddressIsFetchedAndSpoken) {
+    testsupport::HttpServer server(testsupport::HttpServer::Answer::kOk, "Hola y adi\xF3s.\n");
+    ASSERT_TRUE(server.listening());
+    testsupport::Watchdog watchdog("reading an http address");
+    openInstance();
+    speak("fixvox", 16000, "l", server.url("hola.txt"), true, TTS_CODING_ANSI);
+    ASSERT_EQ(heard.texts.size(), 1u);
+    EXPECT_NE(heard.texts.front().find("Hola y adi\xF3s."), std::string::npos) << heard.texts[0];
+    EXPECT_GT(heard.dataBytes, 0u);
+    EXPECT_TRUE(heard.errors.empty()) << heard.errors.front();
+    EXPECT_EQ(server.requests().size(), 1u);
+}

@@ -77,13 +77,16 @@ typedef uint32_t SNVResult;
 #define SNV_ERR_NULL_HANDLE           0xE0060003u /* a null, freed or wrong kind of handle or record */
 #define SNV_ERR_GUESSER_UNAVAILABLE   0xE0060003u /* the language guesser is switched off, missing or not open */
 #define SNV_ERR_AUDIO_NOT_INITIALIZED 0xE0060003u /* ACU has no block buffer (a light instance) */
+#define SNV_ERR_URL_LIBRARY           0xE0060003u /* the URL plug-in's transfer library did not start */
 #define SNV_ERR_REWRITE               0xE0060005u /* a session file cannot be opened again for writing */
 #define SNV_ERR_WRITE_FILE            0xE0060005u /* a lexicon cannot be written, or not loaded again from what was written */
+#define SNV_ERR_URL_LOCAL_FILE        0xE0060005u /* the local file an address is copied into cannot be opened */
 #define SNV_ERR_REFUSED               0xE0060006u /* event null or refused; request FIFO full; session file not read whole */
 #define SNV_ERR_TEMPORARY_FILE        0xE0060006u /* no temporary file can be made (SNV_ERR_REFUSED's value) */
 #define SNV_ERR_NO_ANSWER             0xE0060006u /* a language procedure got no place for its answer (SNV_ERR_REFUSED's value) */
 #define SNV_ERR_NOTIFIER_START        0xE0060006u /* the Notifier cannot start (SNV_ERR_REFUSED's value) */
 #define SNV_ERR_MARKUP_INVALID        0xE0060006u /* an SSML value is refused (SNV_ERR_REFUSED's value) */
+#define SNV_ERR_URL_COPY              0xE0060006u /* an address cannot be copied: transfer failed or an HTTP error */
 #define SNV_ERR_LOCK                  0xE0060007u /* a critical section cannot be created */
 #define SNV_ERR_NO_VOICES             0xE006000Au /* a session whose DataPath holds no voice or language */
 #define SNV_ERR_PRELOAD_REFUSED       0xE006000Au /* the preloaded-voice table is full or holds the identifier */

@@ -4,9 +4,9 @@
 # Called with -DSTTSREAD=<program> -DSESSION=<session file> -DWORK=<folder>,
 # -DARGS=<options, separated by |>, -DSTATUS=<exit status>, -DERR=<pattern
 # of standard error>, and optionally -DENV=<VAR=value pairs, separated by |>
-# and -DNO_SESSION=1 (no --session). In ARGS and ENV, %WORK% stands for the
-# work folder, which holds an empty folder "empty" and a session file
-# "empty.ses" naming it.
+# and -DNO_SESSION=1 (no --session), -DWRAP=<a command that runs sttsread,
+# separated by |>. In ARGS and ENV, %WORK% stands for the work folder, which
+# holds an empty folder "empty" and a session file "empty.ses" naming it.
 include(${CMAKE_CURRENT_LIST_DIR}/helpers.cmake)
 
 file(REMOVE_RECURSE ${WORK})
@@ -16,11 +16,12 @@ string(REPLACE "%WORK%" "${WORK}" args "${ARGS}")
 string(REPLACE "|" ";" args "${args}")
 string(REPLACE "%WORK%" "${WORK}" env "${ENV}")
 string(REPLACE "|" ";" env "${env}")
+string(REPLACE "|" ";" wrap "${WRAP}")
 set(session --session ${SESSION})
 if(NO_SESSION)
   set(session)
 endif()
-run(${CMAKE_COMMAND} -E env ${env} ${STTSREAD} ${session} ${args})
+run(${CMAKE_COMMAND} -E env ${env} ${wrap} ${STTSREAD} ${session} ${args})
 expect_status("sttsread ${ARGS}" ${STATUS})
 expect_match("sttsread ${ARGS}" "${RUN_ERR}" "${ERR}")
 file(GLOB left ${WORK}/*.wav ${WORK}/*.raw)
