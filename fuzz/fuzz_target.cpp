@@ -25,6 +25,7 @@ constexpr Target kTargets[] = {
     {"guid_text", guidText},
     {"sapi_phone_ids", sapiPhoneIds},
     {"outlook_pattern", outlookPattern},
+    {"outlook_html", outlookHtml},
 };
 // clang-format on
 }  // namespace

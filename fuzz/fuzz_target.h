@@ -39,5 +39,6 @@ int automata(const uint8_t* data, size_t size);
 int guidText(const uint8_t* data, size_t size);
 int sapiPhoneIds(const uint8_t* data, size_t size);
 int outlookPattern(const uint8_t* data, size_t size);
+int outlookHtml(const uint8_t* data, size_t size);
 
 }  // namespace fuzz
