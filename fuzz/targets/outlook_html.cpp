@@ -1,8 +1,10 @@
 // HTML texts through the Outlook add-in's HTML filter: lines, the tokenizer,
 // tags and their parameters, entities, and the fixed rules on the result.
+#include <algorithm>
 #include <string_view>
 #include "fuzz_target.h"
 #include "html_filter.h"
+#include "regexpr.h"
 
 namespace fuzz {
 

@@ -1,5 +1,6 @@
 // Patterns and texts through the Outlook add-in's regular-expression engines:
 // compiled, then every match of the text found in turn.
+#include <algorithm>
 #include <string_view>
 #include "fuzz_target.h"
 #include "plat/codepage.h"

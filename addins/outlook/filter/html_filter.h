@@ -5,6 +5,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 #include "html_parser.h"
 #include "text_filter.h"
 
