@@ -14,8 +14,7 @@ struct CodePageCase {
 const CodePageCase kBothWays[] = {
     {"ASCII", u"Hello, 1!", "Hello, 1!"},
     {"Latin-1 letters", u"\u00E9t\u00E9 \u00FF\u00A0", "\xE9t\xE9 \xFF\xA0"},
-    {"the euro sign and quotes of 0x80 to 0x9F", u"\u20AC\u2018\u2019\u201C\u201D\u2026",
-     "\x80\x91\x92\x93\x94\x85"},
+    {"the euro sign and quotes of 0x80 to 0x9F", u"\u20AC\u2018\u2019\u201C\u201D\u2026", "\x80\x91\x92\x93\x94\x85"},
     {"letters of 0x80 to 0x9F", u"\u0160\u0161\u0152\u0153\u017D\u017E\u0178", "\x8A\x9A\x8C\x9C\x8E\x9E\x9F"},
     {"an undefined byte keeps its value", u"\u0081\u009D", "\x81\x9D"},
 };

@@ -57,11 +57,6 @@ private:
 
 }  // namespace
 
-std::string THtmlFilter::Filter(std::string_view text) {
-    text_ = text;
-    return Execute();
-}
-
 std::string THtmlFilter::Execute() {
     parser_.Lines = filter::splitLines(text_);
     parser_.Execute();

@@ -15,9 +15,8 @@ class THtmlFilter : public TTextFilter {
 public:
     static std::unique_ptr<THtmlFilter> Create() { return std::make_unique<THtmlFilter>(); }
 
-    std::string Filter(std::string_view text) override;
-    // Every run appends the three fixed rules again, so a filter used for
-    // several texts holds them more than once, with the same result.
+    // Filter (inherited) stores the text and runs this Execute. Every run appends the three fixed rules again, so a
+    // filter used for several texts holds them more than once, with the same result.
     std::string Execute() override;
 
 private:

@@ -28,8 +28,8 @@ TOffsetReplaceList findMatches(std::string_view text, const TREItem& rule) {
     TMyRegExpr re(TMyRegExpr::kAlways8Bit);
     re.SetExpression(plat::fromAnsiCodePage(rule.Pattern));
     for (bool found = re.Exec(plat::fromAnsiCodePage(text)); found; found = re.ExecNext())
-        matches.push_back(std::make_unique<TOffsetReplaceItem>(
-            TOffsetReplaceItem{re.MatchPos(0), re.MatchLen(0), rule.Replacement}));
+        matches.push_back(
+            std::make_unique<TOffsetReplaceItem>(TOffsetReplaceItem{re.MatchPos(0), re.MatchLen(0), rule.Replacement}));
     return matches;
 }
 

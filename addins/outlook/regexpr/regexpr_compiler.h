@@ -588,7 +588,8 @@ private:
     size_t emitList(const CharSet& set, bool negate) {
         const int op = on(kModI) ? (negate ? OpAnyButCI : OpAnyOfCI) : (negate ? OpAnyBut : OpAnyOf);
         const size_t node = emitNode(op);
-        for (size_t c = set._Find_next(0); c < set.size(); c = set._Find_next(c)) emitCell(static_cast<uint32_t>(c));
+        for (uint32_t c = 1; c < set.size(); ++c)
+            if (set[c]) emitCell(c);
         emitCell(0);
         return node;
     }

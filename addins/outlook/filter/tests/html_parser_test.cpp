@@ -1,8 +1,8 @@
 // The tokenizer: lines to items, tag and parameter texts, raw text to text.
+#include "html_parser.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "html_parser.h"
 
 namespace {
 
@@ -98,18 +98,18 @@ const RawTextCase kRawTextCases[] = {
     {"&nbsp;&nbsp;", "  "},
     {"&eacute;t&eacute; &yuml;", "\xE9t\xE9 \xFF"},
     {"&#x41;&#X42;&#65;&#066;", "ABAB"},
-    {"&#65 b", "Ab"},               // a blank ends the entity and goes with it
-    {"&amp b", "&amp b"},           // a named entity needs its ";"
-    {"&AMP;", "&AMP;"},             // names are case-sensitive
+    {"&#65 b", "Ab"},      // a blank ends the entity and goes with it
+    {"&amp b", "&amp b"},  // a named entity needs its ";"
+    {"&AMP;", "&AMP;"},    // names are case-sensitive
     {"&unknown; &;", "&unknown; &;"},
-    {"&#8217;", "&#8217;"},         // four digits
+    {"&#8217;", "&#8217;"},                  // four digits
     {"&#x1FF; &#x100;", "&#x1FF; &#x100;"},  // past the 256-byte table
     {"&#300; &#999; &#255;", "&#300; &#999; \xFF"},
     {"&#9;&#31;&#32;&#160;", "    "},
     {"&#; &#x; &#xG1; &#-1;", "&#; &#x; &#xG1; &#-1;"},
-    {"&a&amp;", "&a&"},             // a later "&" restarts the candidate
-    {"&amp;#65;", "&#65;"},         // decoded once
-    {"x &#65", "x &#65"},           // unterminated at the end
+    {"&a&amp;", "&a&"},      // a later "&" restarts the candidate
+    {"&amp;#65;", "&#65;"},  // decoded once
+    {"x &#65", "x &#65"},    // unterminated at the end
     {"&lt", "&lt"},
 };
 
@@ -127,7 +127,7 @@ TEST(FilterHtmlEntities, NamedTableMapsLatinOneInCodeOrder) {
         const char* name;
         const char* form;
     };
-    const Row kRows[] = {{"&quot;", "&#34;"},  {"&gt;", "&#62;"},      {"&nbsp;", "&#160;"}, {"&iexcl;", "&#161;"},
+    const Row kRows[] = {{"&quot;", "&#34;"},    {"&gt;", "&#62;"},      {"&nbsp;", "&#160;"},  {"&iexcl;", "&#161;"},
                          {"&iquest;", "&#191;"}, {"&Agrave;", "&#192;"}, {"&times;", "&#215;"}, {"&szlig;", "&#223;"},
                          {"&divide;", "&#247;"}, {"&yuml;", "&#255;"}};
     for (const Row& r : kRows) EXPECT_EQ(outlook::html::namedEntityForm(r.name), r.form) << r.name;

@@ -1,8 +1,8 @@
 // The front end's engine choice by language and text, and searches through
 // either engine.
+#include "my_regexpr.h"
 #include <gtest/gtest.h>
 #include <string>
-#include "my_regexpr.h"
 
 namespace {
 
@@ -15,9 +15,9 @@ struct ChoiceCase {
 };
 
 const ChoiceCase kChoiceCases[] = {
-    {-1, u"\u0416", true},    {-2, u"abc", false},       {9, u"\u0416", true},  {21, u"\u0416", true},
-    {22, u"\u20AC", true},    {25, u"abc\u00E9", true},  {25, u"\u0416", false}, {25, u"\u20AC", false},
-    {0, u"", true},           {8, u"a\u03B1", false},
+    {-1, u"\u0416", true}, {-2, u"abc", false},      {9, u"\u0416", true},   {21, u"\u0416", true},
+    {22, u"\u20AC", true}, {25, u"abc\u00E9", true}, {25, u"\u0416", false}, {25, u"\u20AC", false},
+    {0, u"", true},        {8, u"a\u03B1", false},
 };
 
 TEST(FilterEngineChoice, ByLanguageAndText) {

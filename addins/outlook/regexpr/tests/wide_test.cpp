@@ -1,8 +1,8 @@
 // The 16-bit instance: characters above 255 in patterns and texts, classes
 // as character lists, \s and \w against the current settings, case only for
 // A to Z, and its own name in messages.
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include "regexpr.h"
 
