@@ -1,5 +1,6 @@
 // Character entities: the named table (HTML 4.01's Latin-1 set and four
 // markup characters), the numeric table, and the decoding scan.
+#include <algorithm>
 #include <array>
 #include <optional>
 #include "html_parser.h"
@@ -83,33 +84,46 @@ std::string namedEntityForm(std::string_view candidate) {
     return "&#" + std::to_string(*code) + ";";
 }
 
+namespace {
+// The byte a complete candidate stands for: a numeric one directly, a named
+// one through its numeric form.
+std::optional<char> candidateByte(std::string_view candidate) {
+    if (candidate.size() > 1 && candidate[1] == '#') return numericByte(candidate);
+    const std::string form = namedEntityForm(candidate);
+    if (form.empty()) return std::nullopt;
+    return numericByte(form);
+}
+}  // namespace
+
 // A candidate runs from "&" up to and including the first ";" or blank; a
 // later "&" restarts it. One that reaches the end of the text has no final
-// character and stays as it is.
-std::string decodeEntities(std::string text) {
+// character and stays as it is. The scan goes on after a decoded byte, or
+// after the "&" of a candidate that stays; the text is copied once.
+std::string decodeEntities(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
     size_t at = 0;
-    while ((at = text.find('&', at)) != std::string::npos) {
-        size_t end = at + 1;
+    for (;;) {
+        const size_t amp = text.find('&', at);
+        if (amp == std::string_view::npos) break;
+        out.append(text.substr(at, amp - at));
+        size_t end = amp + 1;
         while (end < text.size() && text[end] != '&' && !endsCandidate(text[end])) ++end;
-        if (end == text.size()) break;
-        if (text[end] == '&') {
+        if (end == text.size() || text[end] == '&') {
+            out.append(text.substr(amp, end - amp));
             at = end;
             continue;
         }
-        const std::string_view candidate = std::string_view(text).substr(at, end - at + 1);
-        if (candidate.size() > 1 && candidate[1] == '#') {
-            if (const std::optional<char> byte = numericByte(candidate)) text.replace(at, candidate.size(), 1, *byte);
-            ++at;
-            continue;
+        if (const std::optional<char> byte = candidateByte(text.substr(amp, end - amp + 1))) {
+            out += *byte;
+            at = end + 1;
+        } else {
+            out += '&';
+            at = amp + 1;
         }
-        const std::string form = namedEntityForm(candidate);
-        if (form.empty()) {
-            ++at;
-            continue;
-        }
-        text.replace(at, candidate.size(), form);  // decoded as a numeric entity next
     }
-    return text;
+    out.append(text.substr(std::min(at, text.size())));
+    return out;
 }
 
 }  // namespace outlook::html

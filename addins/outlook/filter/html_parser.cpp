@@ -102,7 +102,7 @@ void THTMLText::SetRawText(std::string_view text) {
         if (c == ' ' && !folded.empty() && folded.back() == ' ') continue;
         folded += c;
     }
-    Text = html::decodeEntities(std::move(folded));
+    Text = html::decodeEntities(folded);
 }
 
 }  // namespace outlook

@@ -63,7 +63,7 @@ char numericEntityByte(unsigned code);
 // the table has no such name.
 std::string namedEntityForm(std::string_view candidate);
 // Decodes the entities of a text in one scan from left to right.
-std::string decodeEntities(std::string text);
+std::string decodeEntities(std::string_view text);
 }  // namespace html
 
 }  // namespace outlook

@@ -33,11 +33,22 @@ TOffsetReplaceList findMatches(std::string_view text, const TREItem& rule) {
     return matches;
 }
 
-// From the last match on, so that the offsets of the earlier ones hold.
+// The matches come in text order and do not overlap, so the text is built
+// once from the pieces between them: the same as replacing from the last
+// match to the first, without moving the rest of the text at each one.
 std::string replaceMatches(std::string text, const TOffsetReplaceList& matches) {
-    for (auto m = matches.rbegin(); m != matches.rend(); ++m)
-        text.replace(static_cast<size_t>((*m)->Offset - 1), static_cast<size_t>((*m)->Length), (*m)->Replacement);
-    return text;
+    if (matches.empty()) return text;
+    std::string out;
+    out.reserve(text.size());
+    size_t at = 0;
+    for (const auto& m : matches) {
+        const size_t start = static_cast<size_t>(m->Offset - 1);
+        out.append(text, at, start - at);
+        out += m->Replacement;
+        at = start + static_cast<size_t>(m->Length);
+    }
+    out.append(text, at);
+    return out;
 }
 
 }  // namespace filter

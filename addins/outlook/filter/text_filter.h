@@ -49,7 +49,7 @@ protected:
 namespace filter {
 // Every match of `pattern` in `text`, found from the start on.
 TOffsetReplaceList findMatches(std::string_view text, const TREItem& rule);
-// Replaces the matches from the last to the first.
+// Replaces the matches (in text order, not overlapping) by their replacements.
 std::string replaceMatches(std::string text, const TOffsetReplaceList& matches);
 }  // namespace filter
 
