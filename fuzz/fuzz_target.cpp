@@ -29,6 +29,7 @@ constexpr Target kTargets[] = {
     {"mixer_commands", mixerCommands},
     {"sampa_value", sampaValue},
     {"stage_text", stageText},
+    {"outlook_html", outlookHtml},
 };
 // clang-format on
 }  // namespace

@@ -43,5 +43,6 @@ int settingText(const uint8_t* data, size_t size);
 int mixerCommands(const uint8_t* data, size_t size);
 int sampaValue(const uint8_t* data, size_t size);
 int stageText(const uint8_t* data, size_t size);
+int outlookHtml(const uint8_t* data, size_t size);
 
 }  // namespace fuzz

@@ -3,7 +3,7 @@
 // modifiers and compiled program, an input text and the last match. The
 // compiler and the matcher are written once over the character unit
 // (RegExprEngine<Traits>); TRegExpr is its instance for 8-bit code-page-1252
-// text.
+// text, TRegExprU for 16-bit text.
 //
 // Errors raise ERegExpr with the code of the error table; positions given to
 // and by the caller are 1-based.
@@ -121,9 +121,11 @@ private:
 };
 
 // A unit gives the engine its text and program cell types, its name in
-// messages, its largest character code and its case inversion. Classes are
-// stored as the 8-bit engine's 3-character and 256-bit sets (the compiler's
-// emitSet, the matcher's acceptsAt): that is where a 16-bit unit differs.
+// messages, its largest character code, its case inversion and how classes
+// are stored: as 3-character and 256-bit sets, or (kListClasses) as
+// zero-terminated character lists with \s and \w as nodes of their own that
+// test SpaceChars and WordChars (the compiler's emitSet, the matcher's
+// acceptsAt).
 //
 // The 8-bit unit: code-page-1252 text, a fixed case table (so that results
 // do not depend on the machine's locale).
@@ -132,10 +134,28 @@ struct AnsiUnits {
     using Cell = unsigned char;
     static constexpr const char* kName = "TRegExpr";
     static constexpr uint32_t kMaxCode = 255;
+    static constexpr bool kListClasses = false;
     static Cell invertCase(Cell c);
+};
+
+// The 16-bit unit: UTF-16 code units, each a character; only A to Z and a to
+// z have another case.
+struct WideUnits {
+    using Char = char16_t;
+    using Cell = char16_t;
+    static constexpr const char* kName = "TRegExprU";
+    static constexpr uint32_t kMaxCode = 0xFFFF;
+    static constexpr bool kListClasses = true;
+    static Cell invertCase(Cell c) {
+        if (c >= u'A' && c <= u'Z') return static_cast<Cell>(c + 32);
+        if (c >= u'a' && c <= u'z') return static_cast<Cell>(c - 32);
+        return c;
+    }
 };
 
 extern template class RegExprEngine<AnsiUnits>;
 using TRegExpr = RegExprEngine<AnsiUnits>;
+extern template class RegExprEngine<WideUnits>;
+using TRegExprU = RegExprEngine<WideUnits>;
 
 }  // namespace outlook

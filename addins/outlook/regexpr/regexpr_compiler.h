@@ -421,9 +421,13 @@ private:
             case 'd': return emitNode(OpAnyDigit);
             case 'D': return emitNode(OpNotDigit);
             case 's':
-            case 'S': return emitSet(setOf(settings_.spaceChars), c == 'S');
+            case 'S':
+                if constexpr (Traits::kListClasses) return emitNode(c == 'S' ? OpNotSpace : OpAnySpace);
+                return emitSet(setOf(settings_.spaceChars), c == 'S');
             case 'w':
-            case 'W': return emitSet(setOf(settings_.wordChars), c == 'W');
+            case 'W':
+                if constexpr (Traits::kListClasses) return emitNode(c == 'W' ? OpNotLetter : OpAnyLetter);
+                return emitSet(setOf(settings_.wordChars), c == 'W');
             case 'b': flags = 0; return emitNode(OpBound);
             case 'B': flags = 0; return emitNode(OpNotBound);
             case 'A': flags = 0; return emitNode(OpBol);
@@ -479,12 +483,13 @@ private:
     }
 
     // Classes, and the sets of \s and \w, collect their characters here; with
-    // i on both cases of every character enter.
-    using CharSet = std::bitset<256>;
+    // i on both cases of every character enter (a list class leaves that to
+    // its case-insensitive node).
+    using CharSet = std::bitset<Traits::kMaxCode + 1>;
     void add(CharSet& set, uint32_t c) const {
-        if (c > 255) return;
+        if (c > Traits::kMaxCode) return;
         set.set(c);
-        if (on(kModI)) set.set(Traits::invertCase(static_cast<Cell>(c)));
+        if (on(kModI) && !Traits::kListClasses) set.set(Traits::invertCase(static_cast<Cell>(c)));
     }
     CharSet setOf(View chars) const {
         CharSet set;
@@ -553,7 +558,11 @@ private:
 
     // At most 3 characters as a tiny set (ascending, padded with the largest),
     // else a bit per character code, complemented when negated.
-    size_t emitSet(CharSet set, bool negate) {
+    size_t emitSet(const CharSet& set, bool negate) {
+        if constexpr (Traits::kListClasses) return emitList(set, negate);
+        else return emitBitSet(set, negate);
+    }
+    size_t emitBitSet(CharSet set, bool negate) {
         if (set.count() <= kTinySetSize) {
             const size_t node = emitNode(negate ? OpAnyButTiny : OpAnyOfTiny);
             uint32_t members[kTinySetSize] = {0, 0, 0};
@@ -571,6 +580,17 @@ private:
                 if (set[byte * 8 + bit]) bits |= 1u << bit;
             emitCell(bits);
         }
+        return node;
+    }
+    // The 16-bit unit: the characters ascending, ended by a zero (which a
+    // text cannot hold, so leaving it out changes nothing); with i on the
+    // node also takes each character's other case.
+    size_t emitList(const CharSet& set, bool negate) {
+        const int op = on(kModI) ? (negate ? OpAnyButCI : OpAnyOfCI) : (negate ? OpAnyBut : OpAnyOf);
+        const size_t node = emitNode(op);
+        for (uint32_t c = 1; c < set.size(); ++c)
+            if (set[c]) emitCell(c);
+        emitCell(0);
         return node;
     }
 };

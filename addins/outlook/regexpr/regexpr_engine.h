@@ -156,7 +156,8 @@ bool RegExprEngine<Traits>::search(size_t start) {
         return false;
     const Cell pairFirst = linePairedSeparator_.empty() ? Cell(0) : static_cast<Cell>(linePairedSeparator_[0]);
     const Cell pairSecond = linePairedSeparator_.empty() ? Cell(0) : static_cast<Cell>(linePairedSeparator_[1]);
-    const typename regexpr::Matcher<Traits>::Settings settings{wordChars_, lineSeparators_, pairFirst, pairSecond};
+    const typename regexpr::Matcher<Traits>::Settings settings{spaceChars_, wordChars_, lineSeparators_, pairFirst,
+                                                               pairSecond};
     regexpr::Matcher<Traits> matcher(code, input_.c_str(), input_.size(), settings, matches_);
     auto attempt = [&](size_t at) {
         if (matcher.tryAt(at)) return true;

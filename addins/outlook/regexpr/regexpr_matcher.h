@@ -25,6 +25,7 @@ public:
     using Code = Program<Cell>;
 
     struct Settings {
+        View spaceChars;
         View wordChars;
         View lineSeparators;
         Cell pairFirst;  // the paired separator, both 0 when none
@@ -102,6 +103,13 @@ private:
     static bool isDigit(Cell c) { return c >= '0' && c <= '9'; }
     static bool sameLetter(Cell c, Cell wanted) { return c == wanted || c == Traits::invertCase(wanted); }
 
+    // Whether a zero-terminated character list (16-bit unit) holds c.
+    bool inList(size_t list, Cell c) const {
+        for (size_t i = list; code_.code[i] != 0; ++i)
+            if (code_.code[i] == c) return true;
+        return false;
+    }
+
     // Whether the one-character node at `node` accepts the character at `at`.
     bool acceptsAt(size_t node, size_t at) const {
         if (at >= length_) return false;
@@ -121,6 +129,14 @@ private:
                 return in == (code_.op(node) == OpAnyOfTiny);
             }
             case OpAnyOfFull: return c < 256 && (code_.code[operand + c / 8] & (1u << (c % 8)));
+            case OpAnySpace: return contains(settings_.spaceChars, c);
+            case OpNotSpace: return !contains(settings_.spaceChars, c);
+            case OpAnyLetter: return contains(settings_.wordChars, c);
+            case OpNotLetter: return !contains(settings_.wordChars, c);
+            case OpAnyOf: return inList(operand, c);
+            case OpAnyBut: return !inList(operand, c);
+            case OpAnyOfCI: return inList(operand, c) || inList(operand, Traits::invertCase(c));
+            case OpAnyButCI: return !inList(operand, c) && !inList(operand, Traits::invertCase(c));
             default: fail(1000);
         }
     }
@@ -193,6 +209,14 @@ private:
                 case OpAnyOfTiny:
                 case OpAnyButTiny:
                 case OpAnyOfFull:
+                case OpAnyOf:
+                case OpAnyBut:
+                case OpAnyOfCI:
+                case OpAnyButCI:
+                case OpAnySpace:
+                case OpNotSpace:
+                case OpAnyLetter:
+                case OpNotLetter:
                     if (!acceptsAt(node, pos_)) return false;
                     ++pos_;
                     break;

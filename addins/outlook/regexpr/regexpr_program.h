@@ -15,6 +15,8 @@ enum Opcode : int {
     OpBol = 1,
     OpEol = 2,
     OpAny = 3,
+    OpAnyOf = 4,   // 16-bit unit: a zero-terminated character list
+    OpAnyBut = 5,  // 16-bit unit
     OpBranch = 6,
     OpBack = 7,
     OpExactly = 8,
@@ -23,9 +25,15 @@ enum Opcode : int {
     OpPlus = 11,
     OpAnyDigit = 12,
     OpNotDigit = 13,
+    OpAnyLetter = 14,  // 16-bit unit: \w, tested against WordChars
+    OpNotLetter = 15,  // 16-bit unit: \W
+    OpAnySpace = 16,   // 16-bit unit: \s, tested against SpaceChars
+    OpNotSpace = 17,   // 16-bit unit: \S
     OpBraces = 18,
     OpComment = 19,
     OpExactlyCI = 20,
+    OpAnyOfCI = 21,   // 16-bit unit: a list, each character also in its other case
+    OpAnyButCI = 22,  // 16-bit unit
     OpLoopEntry = 23,
     OpLoop = 24,
     OpAnyOfTiny = 25,

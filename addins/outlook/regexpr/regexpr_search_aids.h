@@ -38,7 +38,21 @@ std::bitset<256> firstCharacters(const Program<typename Traits::Cell>& code,
                 case OpAny:
                 case OpAnyML:
                 case OpBackRef:
-                case OpBackRefCI: set.set(); return set;
+                case OpBackRefCI:
+                case OpAnyBut:  // the 16-bit unit's negated lists and sets of the settings
+                case OpAnyButCI:
+                case OpAnySpace:
+                case OpNotSpace:
+                case OpAnyLetter:
+                case OpNotLetter: set.set(); return set;
+                case OpAnyOf:
+                case OpAnyOfCI:
+                    for (size_t i = operand; code.code[i] != 0; ++i) {
+                        set.set(code.code[i] & 0xFF);
+                        set.set(Traits::invertCase(code.code[i]) & 0xFF);
+                    }
+                    next = kNone;
+                    break;
                 case OpEol:
                 case OpEolML:
                     set.set(0);
