@@ -100,7 +100,8 @@ std::string expandLogFormat(std::string_view format, const std::vector<LogArg>& 
 LogSettings readLogSettings() {
     LogSettings s;
     readBridgeSetting("LogFile", &s.logFile);
-    if (readBridgeSetting("TraceFile", &s.traceFile)) s.mask |= kLogTrace;
+    // A key the section lacks may read as empty.
+    if (readBridgeSetting("TraceFile", &s.traceFile) && !s.traceFile.empty()) s.mask |= kLogTrace;
     std::string level;
     if (readBridgeSetting("LogLevel", &level)) {
         for (const LevelWord& w : kLevels)

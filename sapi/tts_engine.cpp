@@ -142,10 +142,24 @@ HRESULT CTTSEngine::GetObjectToken(ISpObjectToken** token) {
     return plat::sapi::genericGetObjectToken(token_, token);
 }
 
-// Speaking arrives with the code of fragments and events.
-HRESULT CTTSEngine::Speak(uint32_t, const GUID&, const WAVEFORMATEX*, const plat::sapi::SPVTEXTFRAG*,
-                          plat::sapi::ISpTTSEngineSite*) {
-    return E_NOTIMPL;
+// The voice for the format is chosen here; reading the fragments comes with
+// their own code, so that for now only an empty list is spoken.
+HRESULT CTTSEngine::Speak(uint32_t, const GUID& formatId, const WAVEFORMATEX* wave,
+                          const plat::sapi::SPVTEXTFRAG* fragments, plat::sapi::ISpTTSEngineSite* site) {
+    Log(kLogTrace, "SonaviraTTS SAPI5 - Speak\n");
+    std::lock_guard<std::mutex> guard(lock_);
+    site_ = Ptr<plat::sapi::ISpTTSEngineSite>(site);
+    HRESULT hr = S_OK;
+    if (formatId != plat::sapi::SPDFID_WaveFormatEx || !wave) {
+        Log(kLogError, "SonaviraTTS SAPI5 - Error in Speak format: rguidFormatId != SPDFID_WaveFormatEx\n");
+        hr = E_FAIL;
+    } else if (!ScegliVoce(*wave)) {
+        hr = E_UNEXPECTED;
+    } else if (fragments) {
+        hr = E_NOTIMPL;
+    }
+    site_.reset();
+    return hr;
 }
 
 // The engine's events are served by Speak's code; until then none is used.
