@@ -21,7 +21,7 @@ done
 # on one session at once; the test voices speaking through the whole pipeline;
 # the listening voice read through its synthesis thread; sttsread stopped by a
 # signal while it reads; untrusted files and markup read by the synthesis thread.
-threaded='^(Thread|CriticalSection|RecursiveLock|Event|Events/EventTable|Window|Fifo|Request|CodaMessaggi|InstanceTest|ModuleEventsTest|ChangeMessagesTest|DeleteSessionTest|GlobalSessionTest|PreloadedVoicesTest|VoiceHandlesTest|NullWaveOutTest|AlsaWaveOutTest|AudioBoardTest|AcuInstanceTest|AcuDestinationTest|AcuRealTimeTest|AcuBoardTest|StressTest|BuiltVoiceTest|SpeakingTest|PabloReadsTest|UntrustedInputTest|MisuseTest|HandleRaceTest|AcuLifetimeTest|CatalogueThreadsTest|LogThreadsTest|ResamplerThreadsTest|SigSetupTest|FileOutputTest|ComThreadsTest|SpanishPhonesTest)\.|^sttsread_signal_'
+threaded='^(Thread|CriticalSection|RecursiveLock|Event|Events/EventTable|Window|Fifo|Request|CodaMessaggi|InstanceTest|ModuleEventsTest|ChangeMessagesTest|DeleteSessionTest|GlobalSessionTest|PreloadedVoicesTest|VoiceHandlesTest|NullWaveOutTest|AlsaWaveOutTest|AudioBoardTest|AcuInstanceTest|AcuDestinationTest|AcuRealTimeTest|AcuBoardTest|StressTest|BuiltVoiceTest|SpeakingTest|PabloReadsTest|UntrustedInputTest|MisuseTest|HandleRaceTest|AcuLifetimeTest|CatalogueThreadsTest|LogThreadsTest|ResamplerThreadsTest|SigSetupTest|FileOutputTest|ComThreadsTest|SpanishPhonesTest|TtsEngineTest|VoiceFormatTest)\.|^sttsread_signal_'
 echo "=== tsan"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan

@@ -24,6 +24,7 @@ constexpr Target kTargets[] = {
     {"automata", automata},
     {"guid_text", guidText},
     {"sapi_phone_ids", sapiPhoneIds},
+    {"sapi_texts", sapiTexts},
 };
 // clang-format on
 }  // namespace

@@ -38,5 +38,6 @@ int audioSource(const uint8_t* data, size_t size);
 int automata(const uint8_t* data, size_t size);
 int guidText(const uint8_t* data, size_t size);
 int sapiPhoneIds(const uint8_t* data, size_t size);
+int sapiTexts(const uint8_t* data, size_t size);
 
 }  // namespace fuzz

@@ -14,6 +14,7 @@
 #include "engine_api.h"
 #include "engine_phonetics.h"
 #include "plat/sapi.h"
+#include "voice_formats.h"
 
 namespace sapi {
 
@@ -36,12 +37,6 @@ struct InstancePhoneticUtils {
 struct LoadedVoice {
     int64_t rate = -1;  // -1: none
     uint16_t formatTag = 0;
-};
-
-// An engine voice format: a rate and a coding letter.
-struct VoiceFormat {
-    uint32_t rate = 0;
-    std::string coding;
 };
 
 class CTTSEngine final : public plat::com::Object<plat::sapi::ISpTTSEngine, plat::sapi::ISpObjectWithToken>,

@@ -63,18 +63,7 @@ std::optional<VoiceFormat> CTTSEngine::PickLinearFormat() {
     const std::string condition = "Speaker = " + voiceName_;
     if (engineApi().query(session_, "FrequencyAndCoding", condition.c_str(), answer, sizeof answer, 0) <= 0)
         return std::nullopt;
-    std::string_view entries(answer, strnlen(answer, sizeof answer));
-    while (!entries.empty()) {
-        const size_t end = std::min(entries.find_first_of(",;"), entries.size());
-        const std::string_view entry = entries.substr(0, end);
-        entries.remove_prefix(std::min(end + 1, entries.size()));
-        const size_t dot = entry.find('.');
-        if (dot == std::string_view::npos) continue;
-        const std::string_view rate = entry.substr(0, dot), coding = entry.substr(dot + 1);
-        if (coding == "a" || coding == "u" || coding.empty() || (rate != "16000" && rate != "8000")) continue;
-        return VoiceFormat{rate == "16000" ? 16000u : 8000u, std::string(coding)};
-    }
-    return std::nullopt;
+    return firstLinearFormat(std::string_view(answer, strnlen(answer, sizeof answer)));
 }
 
 bool CTTSEngine::ScegliVoce(const WAVEFORMATEX& wave) {

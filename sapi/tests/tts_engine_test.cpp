@@ -149,8 +149,8 @@ struct Level {
     bool errors, traces;
 };
 const Level kLevels[] = {
-    {nullptr, false, true, false}, {nullptr, true, true, true},   {"no", true, false, false},
-    {"trace", false, true, true},  {"Trace", false, true, false}, {"external", false, true, true},
+    {nullptr, false, true, false},    {nullptr, true, true, true},          {"no", true, false, false},
+    {"trace", false, true, true},     {"Trace", false, true, false},        {"external", false, true, true},
     {"reserved", false, true, false}, {"tracereserved", false, true, true},
 };
 

@@ -36,8 +36,7 @@ const FormatCase kFormatCases[] = {
     {"16 kHz linear stereo", "fixvox", &SPDFID_WaveFormatEx, waveFormat(WAVE_FORMAT_PCM, 16000, 16, 2), S_OK,
      kLinear16k},
     {"8 kHz 8-bit linear", "fixvox", &SPDFID_WaveFormatEx, waveFormat(WAVE_FORMAT_PCM, 8000, 8), S_OK, kLinear8k},
-    {"16 kHz A-law stereo", "fixvox", &SPDFID_WaveFormatEx, waveFormat(WAVE_FORMAT_ALAW, 16000, 8, 2), S_OK,
-     kALaw8k},
+    {"16 kHz A-law stereo", "fixvox", &SPDFID_WaveFormatEx, waveFormat(WAVE_FORMAT_ALAW, 16000, 8, 2), S_OK, kALaw8k},
     {"float is never copied", "fixvox", &SPDFID_WaveFormatEx, waveFormat(WAVE_FORMAT_IEEE_FLOAT, 16000, 32), S_OK,
      kLinear16k},
     {"no target", "fixvox", &GUID_NULL, std::nullopt, S_OK, kLinear16k},
@@ -89,7 +88,8 @@ TEST_F(VoiceFormatTest, AVoiceIsLoadedOncePerFormat) {
 // another rate would fill the stream at the wrong speed.
 TEST_F(VoiceFormatTest, AFormatTheVoiceLacksIsRefused) {
     Ptr<ISpTTSEngine> engine = engineFor("fixvox");
-    for (const WAVEFORMATEX& w : {waveFormat(WAVE_FORMAT_PCM, 22050, 16), waveFormat(WAVE_FORMAT_IEEE_FLOAT, 16000, 32)})
+    for (const WAVEFORMATEX& w :
+         {waveFormat(WAVE_FORMAT_PCM, 22050, 16), waveFormat(WAVE_FORMAT_IEEE_FLOAT, 16000, 32)})
         EXPECT_EQ(speakNothing(engine.get(), w), E_UNEXPECTED) << w.nSamplesPerSec;
     Ptr<ISpTTSEngine> fileVoice = engineFor("fixfile");
     EXPECT_EQ(speakNothing(fileVoice.get(), kLinear8k), E_UNEXPECTED);
