@@ -39,9 +39,25 @@ struct LoadedVoice {
     uint16_t formatTag = 0;
 };
 
-class CTTSEngine final : public plat::com::Object<plat::sapi::ISpTTSEngine, plat::sapi::ISpObjectWithToken>,
-                         private InstancePhoneticUtils,
-                         public EnginePhonetics {
+// What an object shows of its state beyond the speech API's interfaces: its
+// engine instance, its mode and the language of its voice. Asked through
+// QueryInterface like any interface, so that a caller holding the object
+// from the module's factory needs none of the module's code.
+class IEngineState : public plat::com::IUnknown {
+public:
+    static constexpr plat::com::GUID kIid = plat::com::guid("{6F1C2D7A-3B4E-4F5A-9C8D-1E2F3A4B5C6D}");
+    using Base = plat::com::IUnknown;
+    virtual ttsHandleType engineInstance() const = 0;
+    virtual bool realTime() const = 0;
+    // The voice's language id and the SAPI phone table it selected.
+    virtual LanguageId voiceLanguage() const = 0;
+    virtual SapiPhoneTable voicePhoneTable() const = 0;
+};
+
+class CTTSEngine final
+    : public plat::com::Object<plat::sapi::ISpTTSEngine, plat::sapi::ISpObjectWithToken, IEngineState>,
+      private InstancePhoneticUtils,
+      public EnginePhonetics {
 public:
     CTTSEngine();
     ~CTTSEngine() override;
@@ -73,11 +89,11 @@ public:
         log_(kind, format, args...);
     }
 
-    // What a Speak and the events use.
-    ttsHandleType instance() const { return instance_; }
-    const LoadedVoice& loadedVoice() const { return loaded_; }
-    bool phoneCodeMode() const { return phoneCodeMode_; }
-    bool realTimeMode() const { return realTimeMode_; }
+    // IEngineState
+    ttsHandleType engineInstance() const override { return instance_; }
+    bool realTime() const override { return realTimeMode_; }
+    LanguageId voiceLanguage() const override { return language(); }
+    SapiPhoneTable voicePhoneTable() const override { return phoneTable(); }
 
 private:
     HRESULT createInstance();

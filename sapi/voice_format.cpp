@@ -73,13 +73,16 @@ bool CTTSEngine::ScegliVoce(const WAVEFORMATEX& wave) {
         return true;
     }
     const char* coding = codingOf(wave.wFormatTag);
-    if (!coding) return false;
-    VoiceFormat format{wave.nSamplesPerSec, coding};
-    if (!testVoice(format.rate, coding)) {
+    VoiceFormat format{wave.nSamplesPerSec, coding ? coding : ""};
+    if (!coding || !testVoice(format.rate, coding)) {
         // A linear voice recorded in another coding of the same rate serves
         // too; one of another rate would not fill the stream at its rate.
         std::optional<VoiceFormat> linear = wave.wFormatTag == WAVE_FORMAT_PCM ? PickLinearFormat() : std::nullopt;
-        if (!linear || linear->rate != wave.nSamplesPerSec) return false;
+        if (!linear || linear->rate != wave.nSamplesPerSec) {
+            Log(kLogError, "SonaviraTTS SAPI5 - ScegliVoce: voice %s has no samples at %u Hz for format tag %u\n",
+                voiceName_, wave.nSamplesPerSec, wave.wFormatTag);
+            return false;
+        }
         format = *linear;
     }
     ttsHandleType voice = nullptr;

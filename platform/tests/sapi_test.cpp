@@ -1,7 +1,7 @@
 // The speech-API layer: stream formats, the generic token routines and the
 // wide texts.
-#include <gtest/gtest.h>
 #include "plat/sapi.h"
+#include <gtest/gtest.h>
 #include "plat/testing/sapi_doubles.h"
 #include "testsupport/tempdir.h"
 

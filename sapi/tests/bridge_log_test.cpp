@@ -1,6 +1,6 @@
 // The log's own expansion of its formats, and the voice formats the engine lists.
-#include <gtest/gtest.h>
 #include "bridge_log.h"
+#include <gtest/gtest.h>
 #include "voice_formats.h"
 
 namespace sapi {
@@ -14,7 +14,9 @@ struct Expansion {
 
 TEST(BridgeLogTest, ExpandsItsConversionsFromTypedArguments) {
     const Expansion cases[] = {
-        {"code 0x%08X - %s\n", {int64_t{-2147467261}, std::string("Invalid pointer.")}, "code 0x80004003 - Invalid pointer.\n"},
+        {"code 0x%08X - %s\n",
+         {int64_t{-2147467261}, std::string("Invalid pointer.")},
+         "code 0x80004003 - Invalid pointer.\n"},
         {"%d and %u", {int64_t{-5}, uint64_t{7}}, "-5 and 7"},
         {"interest=%l", {uint64_t{0x1234567890ULL}}, "interest=78187493520"},
         {"%l", {int64_t{-9000000000LL}}, "-9000000000"},

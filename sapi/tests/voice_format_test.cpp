@@ -9,6 +9,12 @@ namespace {
 
 using VoiceFormatTest = BridgeTest;
 
+Ptr<IEngineState> state(const Ptr<ISpTTSEngine>& engine) {
+    Ptr<IEngineState> s;
+    EXPECT_EQ(engine.as(&s), S_OK);
+    return s;
+}
+
 const GUID kOtherFormat = guid("{01234567-89AB-CDEF-0123-456789ABCDEF}");
 
 struct FormatCase {
@@ -79,7 +85,7 @@ TEST_F(VoiceFormatTest, AVoiceIsLoadedOncePerFormat) {
     EXPECT_EQ(callLog().count("newVoice"), 4);
     char voice[TTS_TEXT_SIZE] = {}, coding[TTS_TEXT_SIZE] = {};
     uint32_t rate = 0;
-    ASSERT_EQ(ttsGetActiveVoice(static_cast<CTTSEngine*>(engine.get())->instance(), voice, &rate, coding), TTS_OK);
+    ASSERT_EQ(ttsGetActiveVoice(state(engine)->engineInstance(), voice, &rate, coding), TTS_OK);
     EXPECT_EQ(rate, 8000u);
     EXPECT_STREQ(coding, "a");
 }
@@ -88,9 +94,14 @@ TEST_F(VoiceFormatTest, AVoiceIsLoadedOncePerFormat) {
 // another rate would fill the stream at the wrong speed.
 TEST_F(VoiceFormatTest, AFormatTheVoiceLacksIsRefused) {
     Ptr<ISpTTSEngine> engine = engineFor("fixvox");
+    debugOutput.clear();
     for (const WAVEFORMATEX& w :
          {waveFormat(WAVE_FORMAT_PCM, 22050, 16), waveFormat(WAVE_FORMAT_IEEE_FLOAT, 16000, 32)})
         EXPECT_EQ(speakNothing(engine.get(), w), E_UNEXPECTED) << w.nSamplesPerSec;
+    EXPECT_EQ(debugOutput,
+              (std::vector<std::string>{
+                  "SonaviraTTS SAPI5 - ScegliVoce: voice fixvox has no samples at 22050 Hz for format tag 1\n",
+                  "SonaviraTTS SAPI5 - ScegliVoce: voice fixvox has no samples at 16000 Hz for format tag 3\n"}));
     Ptr<ISpTTSEngine> fileVoice = engineFor("fixfile");
     EXPECT_EQ(speakNothing(fileVoice.get(), kLinear8k), E_UNEXPECTED);
     EXPECT_EQ(callLog().count("newVoice"), 0);
@@ -108,7 +119,7 @@ TEST_F(VoiceFormatTest, TheStubDestinationIsBoundInRealTimeModeOnly) {
         ASSERT_EQ(speakNothing(engine.get(), kLinear16k), S_OK);
         const std::string expected = std::string(mode) == "no" ? "(none)" : "SonAudioStub";
         EXPECT_EQ(callLog().arguments, std::vector<std::string>{expected});
-        EXPECT_EQ(static_cast<CTTSEngine*>(engine.get())->realTimeMode(), expected != "(none)");
+        EXPECT_EQ(state(engine)->realTime(), expected != "(none)");
     }
 }
 
@@ -122,10 +133,10 @@ TEST_F(VoiceFormatTest, SpanishOfSpainGetsItsTableAndLexicon) {
         callLog() = {};
         Ptr<ISpTTSEngine> engine = engineFor(voice);
         ASSERT_EQ(speakNothing(engine.get(), kLinear16k), S_OK);
-        const CTTSEngine* object = static_cast<CTTSEngine*>(engine.get());
-        EXPECT_EQ(object->language(), language);
-        ASSERT_EQ(object->phoneTable().size(), 35u);
-        EXPECT_EQ(object->phoneTable()[0].text(), kSpanishPhoneTable[0].text());
+        Ptr<IEngineState> object = state(engine);
+        EXPECT_EQ(object->voiceLanguage(), language);
+        ASSERT_EQ(object->voicePhoneTable().size(), 35u);
+        EXPECT_EQ(object->voicePhoneTable()[0].text(), kSpanishPhoneTable[0].text());
         const bool opensLexicon = language == 1034;
         EXPECT_EQ(callLog().count("newLexicon"), opensLexicon ? 1 : 0);
         if (opensLexicon) {
