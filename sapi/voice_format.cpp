@@ -80,7 +80,7 @@ bool CTTSEngine::ScegliVoce(const WAVEFORMATEX& wave) {
         std::optional<VoiceFormat> linear = wave.wFormatTag == WAVE_FORMAT_PCM ? PickLinearFormat() : std::nullopt;
         if (!linear || linear->rate != wave.nSamplesPerSec) {
             Log(kLogError, "SonaviraTTS SAPI5 - ScegliVoce: voice %s has no samples at %u Hz for format tag %u\n",
-                voiceName_, wave.nSamplesPerSec, wave.wFormatTag);
+                voiceName_, uint32_t{wave.nSamplesPerSec}, uint32_t{wave.wFormatTag});  // copies: the record is packed
             return false;
         }
         format = *linear;
