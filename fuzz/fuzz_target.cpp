@@ -30,6 +30,7 @@ constexpr Target kTargets[] = {
     {"sampa_value", sampaValue},
     {"stage_text", stageText},
     {"outlook_html", outlookHtml},
+    {"sapi_texts", sapiTexts},
 };
 // clang-format on
 }  // namespace

@@ -44,5 +44,6 @@ int mixerCommands(const uint8_t* data, size_t size);
 int sampaValue(const uint8_t* data, size_t size);
 int stageText(const uint8_t* data, size_t size);
 int outlookHtml(const uint8_t* data, size_t size);
+int sapiTexts(const uint8_t* data, size_t size);
 
 }  // namespace fuzz

@@ -27,7 +27,8 @@ run("installing" ${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix})
 
 foreach(f include/stts.h include/stts.hpp bin/sttsread bin/stts-regsvr bin/mkvoice
           ${LIBDIR}/libSonTTS6.so ${LIBDIR}/libSonTTS6_UTIL.so ${LIBDIR}/libSonPlatform.so
-          ${LIBDIR}/spanish.so ${LIBDIR}/SonAudioFile.so ${LIBDIR}/SonAudioBoard.so ${PKGCONFIGDIR}/stts.pc)
+          ${LIBDIR}/spanish.so ${LIBDIR}/SonAudioFile.so ${LIBDIR}/SonAudioBoard.so ${LIBDIR}/SonAudioStub.so
+          ${LIBDIR}/sonsapi5.so ${PKGCONFIGDIR}/stts.pc)
   if(NOT EXISTS ${prefix}/${f})
     message(FATAL_ERROR "the installation lacks ${f}")
   endif()

@@ -69,7 +69,20 @@ const Variant kVariants[] = {
     {"fixnopmk", "without run-time pitch marks", {"PMKFileName[0]", "null"}},
     {"fixnobin", "without loading its second sample file", {"BINLoad[1]", "ignore"}},
     {"fixsdelib", "with its first database from an sde library", {"SDELibraryName[0]", kSdeLibrary}, true},
+    // Spanish of Spain with the traditional sort, beside the modern sort of the others.
+    {"fixtrad", "declaring the traditional sort's language id", {"WinLangid", "1034"}},
 };
+
+// The keys with k in place of the key of its name, or added.
+void setKey(std::vector<Key>& keys, const Key& k) {
+    for (Key& existing : keys) {
+        if (existing.key == k.key) {
+            existing.value = k.value;
+            return;
+        }
+    }
+    keys.push_back(k);
+}
 
 std::string voiceDescriptor(const std::string& comment, const std::vector<Key>& keys) {
     std::string text = "; " + comment + "\n";
@@ -96,7 +109,7 @@ bool writeDescriptors(const std::filesystem::path& folder, const TestPlugins& pl
     for (const Variant& v : kVariants) {
         if (v.needsSdeLibrary && !plugins.sdeLibrary) continue;
         std::vector<Key> keys = mainVoiceKeys(std::string(v.name) + ", fixvox " + v.what);
-        keys.push_back(v.key);
+        setKey(keys, v.key);
         const std::string comment = std::string(v.name) + ", " + origin;
         if (!writeFile(folder / (std::string(v.name) + ".vde"), voiceDescriptor(comment, keys))) return false;
     }

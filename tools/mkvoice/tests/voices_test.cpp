@@ -67,8 +67,8 @@ TEST(MkvoiceTest, WhatNeedsAMissingTestPlugInIsLeftOut) {
     EXPECT_EQ(filesUnder(written.path()), expected);
 }
 
-const char* const kMainVoices[] = {"fixvox",  "fixcopy",  "fixconcat", "fixpsola",
-                                   "fixsolo", "fixnopmk", "fixnobin",  "fixsdelib"};
+const char* const kMainVoices[] = {"fixvox",   "fixcopy",  "fixconcat", "fixpsola", "fixsolo",
+                                   "fixnopmk", "fixnobin", "fixsdelib", "fixtrad"};
 
 // The Spanish tone voices name the lexicons written beside them; fixvox and
 // its variants name none, so that the front end's tests see the engine alone.

@@ -1,0 +1,20 @@
+// The table the bridge calls the engine through.
+#include "engine_api.h"
+
+namespace sapi {
+
+EngineApi& engineApi() {
+    static EngineApi api;
+    return api;
+}
+
+bool readBridgeSetting(const char* keyword, std::string* value) {
+    char text[TTS_TEXT_SIZE] = {};
+    if (engineApi().loadConfigurationParam(kBridgeSection, keyword, text) != TTS_OK) return false;
+    *value = text;
+    return true;
+}
+
+}  // namespace sapi
+
+extern "C" __attribute__((visibility("default"))) sapi::EngineApi* SonSapi5EngineApi() { return &sapi::engineApi(); }

@@ -1,0 +1,43 @@
+// The engine's C interface as the bridge calls it: one table of the
+// functions it uses, filled with the engine's own. Every call of the bridge
+// goes through it, so that a test may wrap an entry to record the calls (or
+// make one fail) while the real engine answers the rest.
+#pragma once
+
+#include <string>
+#include "stts.h"
+
+namespace sapi {
+
+struct EngineApi {
+    decltype(&ttsNewSession) newSession = ttsNewSession;
+    decltype(&ttsDeleteSession) deleteSession = ttsDeleteSession;
+    decltype(&ttsNewInstance) newInstance = ttsNewInstance;
+    decltype(&ttsDeleteInstance) deleteInstance = ttsDeleteInstance;
+    decltype(&ttsSetInstanceParam) setInstanceParam = ttsSetInstanceParam;
+    decltype(&ttsRegisterCallback) registerCallback = ttsRegisterCallback;
+    decltype(&ttsGetError) getError = ttsGetError;
+    decltype(&ttsTestVoice) testVoice = ttsTestVoice;
+    decltype(&ttsNewVoice) newVoice = ttsNewVoice;
+    decltype(&ttsSetAudio) setAudio = ttsSetAudio;
+    decltype(&ttsGetLanguage) getLanguage = ttsGetLanguage;
+    decltype(&ttsNewLexicon) newLexicon = ttsNewLexicon;
+    decltype(&ttsQuery) query = ttsQuery;
+    decltype(&ttsLoadConfigurationParam) loadConfigurationParam = ttsLoadConfigurationParam;
+    decltype(&ttsSaveConfigurationParam) saveConfigurationParam = ttsSaveConfigurationParam;
+};
+
+// The module's one table.
+EngineApi& engineApi();
+
+// The bridge's configuration source, a registry section.
+inline constexpr const char* kBridgeSection = "[SonSapi5]";
+
+// A keyword of kBridgeSection; false when it cannot be read.
+bool readBridgeSetting(const char* keyword, std::string* value);
+
+}  // namespace sapi
+
+// The table, for a test that loads the module: the entries may be replaced
+// while no object of the module is alive.
+extern "C" sapi::EngineApi* SonSapi5EngineApi();

@@ -1,0 +1,70 @@
+// The bridge as the speech API meets it: sonsapi5.so loaded from the library
+// folder, its objects made by its class factory, voice tokens over registry
+// keys naming the test voices, and the engine table wrapped so that a test
+// sees (or refuses) the bridge's calls while the real engine answers.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "engine_api.h"
+#include "plat/dynlib.h"
+#include "plat/registry.h"
+#include "plat/sapi.h"
+#include "plat/sink.h"
+#include "plat/testing/sapi_doubles.h"
+#include "testsupport/tempdir.h"
+
+namespace sapi::testing {
+
+using namespace plat::com;
+using namespace plat::sapi;
+
+// The wrapped calls, in order ("newSession", "deleteInstance", ...), and the
+// calls a test makes fail.
+struct CallLog {
+    std::vector<std::string> calls;
+    std::vector<std::string> refused;
+    std::vector<std::string> arguments;  // destination of setAudio, file of newLexicon
+    bool refuses(const char* name) const;
+    long count(const std::string& name) const;
+};
+CallLog& callLog();
+
+// The module, loaded once for the process, with its engine table wrapped.
+struct BridgeModule {
+    plat::LibraryHandle library = nullptr;
+    DllGetClassObjectFn getClassObject = nullptr;
+    DllCanUnloadNowFn canUnloadNow = nullptr;
+};
+const BridgeModule& bridgeModule();
+
+class BridgeTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A token key naming the speaker in the test voices' folder; an empty
+    // text leaves that value out.
+    Ptr<ISpObjectToken> token(const std::string& voiceName, const std::string& voicePath = SAPI_TEST_VOICES);
+    // A new object from the module's factory (null when it failed: *hr says why).
+    Ptr<ISpTTSEngine> newEngine(HRESULT* hr = nullptr);
+    // A new object with the speaker's token set.
+    Ptr<ISpTTSEngine> engineFor(const std::string& voiceName);
+    // A keyword of the bridge's configuration section.
+    void setBridgeSetting(const char* keyword, const std::string& value);
+    // Loads the voice for the format, as Speak does before reading.
+    HRESULT speakNothing(ISpTTSEngine* engine, const WAVEFORMATEX& format);
+
+    testsupport::TempRegistry registry;
+    testsupport::TempDir dir;
+    Ptr<plat::testing::MapLexicon> lexicon = make<plat::testing::MapLexicon>();
+    std::unique_ptr<plat::testing::LexiconRegistration> lexiconClass;
+    std::vector<std::string> debugOutput;  // the bridge's messages there
+    std::vector<std::string> boxes;
+    int tokens = 0;
+};
+
+WAVEFORMATEX waveFormat(uint16_t tag, uint32_t rate, uint16_t bits, uint16_t channels = 1);
+
+}  // namespace sapi::testing
