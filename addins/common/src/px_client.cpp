@@ -12,6 +12,8 @@ std::string GetApplicationDir() {
         return "";
     plat::reg::Value value;
     if (key.queryValue(kApplicationDirValue, &value) != plat::reg::Status::Ok) return "";
+    // A value that is no text cannot be read as a folder.
+    if (value.type != plat::reg::Type::String && value.type != plat::reg::Type::ExpandString) return "";
     return Trim(value.text());
 }
 

@@ -58,10 +58,14 @@ TEST_F(PXClientTest, NothingIsLoggedWithoutAReaderFolderUntilOneIsFound) {
     EXPECT_TRUE(log().ends_with(kLinePrefix + "found\r\n")) << log();
 }
 
-TEST_F(PXClientTest, AReaderFolderOfBlanksIsNone) {
+TEST_F(PXClientTest, AReaderFolderOfBlanksOrANumberIsNone) {
     setApplicationDir("   ");
-    auto client = TPXClientClass::Create<TPXClientClass>(kSection, kDll);
-    EXPECT_EQ(client->ApplicationDir, "");
+    EXPECT_EQ(TPXClientClass::Create<TPXClientClass>(kSection, kDll)->ApplicationDir, "");
+
+    // The number's bytes would read as the text "AAAA".
+    ASSERT_EQ(plat::reg::setDword(plat::reg::Root::CurrentUser, kParlatrixKey, kApplicationDirValue, 0x41414141),
+              plat::reg::Status::Ok);
+    EXPECT_EQ(TPXClientClass::Create<TPXClientClass>(kSection, kDll)->ApplicationDir, "");
 }
 
 TEST_F(PXClientTest, TheVoiceCaptionRules) {
