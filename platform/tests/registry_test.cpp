@@ -193,6 +193,39 @@ TEST_F(RegistryTest, MissingKeysAndValuesAreNotFound) {
     EXPECT_EQ(queryValue(LM, "Here", "x", nullptr), Status::Failed);
 }
 
+TEST_F(RegistryTest, FailNextWriteRefusesOneChangeAfterTheOnesSkipped) {
+    ASSERT_EQ(createKey(LM, "Hook"), Status::Ok);
+    failNextWrite(1);
+    EXPECT_EQ(setString(LM, "Hook", "first", "1"), Status::Ok);
+    EXPECT_EQ(setString(LM, "Hook", "second", "2"), Status::Failed);
+    EXPECT_EQ(valueNames(LM, "Hook"), std::vector<std::string>{"first"}) << "the refused change wrote nothing";
+    Value v;
+    EXPECT_EQ(queryValue(LM, "Hook", "first", &v), Status::Ok) << "reading is no change";
+    EXPECT_EQ(createKey(LM, "Hook\\after"), Status::Ok) << "the hook fires once";
+
+    struct Case {
+        const char* what;
+        std::function<Status()> change;
+    };
+    const Case changes[] = {
+        {"createKey", [] { return createKey(LM, "Hook\\new"); }},
+        {"deleteKey", [] { return deleteKey(LM, "Hook\\after"); }},
+        {"setDword", [] { return setDword(LM, "Hook", "n", 1); }},
+        {"deleteValue", [] { return deleteValue(LM, "Hook", "first"); }},
+    };
+    for (const Case& c : changes) {
+        failNextWrite();
+        EXPECT_EQ(c.change(), Status::Failed) << c.what;
+    }
+    EXPECT_FALSE(keyExists(LM, "Hook\\new"));
+    EXPECT_TRUE(keyExists(LM, "Hook\\after"));
+    EXPECT_EQ(valueNames(LM, "Hook"), std::vector<std::string>{"first"});
+
+    failNextWrite();
+    cancelWriteFailure();
+    EXPECT_EQ(setString(LM, "Hook", "kept", "1"), Status::Ok) << "a cancelled failure never fires";
+}
+
 TEST(RegistryRoots, ParseRootNames) {
     struct Case {
         const char* name;
