@@ -8,12 +8,14 @@ EngineApi& engineApi() {
     return api;
 }
 
-bool readBridgeSetting(const char* keyword, std::string* value) {
+bool readSetting(const char* source, const char* keyword, std::string* value) {
     char text[TTS_TEXT_SIZE] = {};
-    if (engineApi().loadConfigurationParam(kBridgeSection, keyword, text) != TTS_OK) return false;
+    if (engineApi().loadConfigurationParam(source, keyword, text) != TTS_OK) return false;
     *value = text;
     return true;
 }
+
+bool readBridgeSetting(const char* keyword, std::string* value) { return readSetting(kBridgeSection, keyword, value); }
 
 }  // namespace sapi
 

@@ -23,6 +23,8 @@ struct EngineApi {
     decltype(&ttsGetLanguage) getLanguage = ttsGetLanguage;
     decltype(&ttsNewLexicon) newLexicon = ttsNewLexicon;
     decltype(&ttsQuery) query = ttsQuery;
+    decltype(&ttsGetDescription) getDescription = ttsGetDescription;
+    decltype(&ttsSpeakerLanguage) speakerLanguage = ttsSpeakerLanguage;
     decltype(&ttsLoadConfigurationParam) loadConfigurationParam = ttsLoadConfigurationParam;
     decltype(&ttsSaveConfigurationParam) saveConfigurationParam = ttsSaveConfigurationParam;
 };
@@ -33,6 +35,8 @@ EngineApi& engineApi();
 // The bridge's configuration source, a registry section.
 inline constexpr const char* kBridgeSection = "[SonSapi5]";
 
+// A keyword of a configuration source; false when it cannot be read.
+bool readSetting(const char* source, const char* keyword, std::string* value);
 // A keyword of kBridgeSection; false when it cannot be read.
 bool readBridgeSetting(const char* keyword, std::string* value);
 

@@ -1,6 +1,8 @@
 // The entry points of sonsapi5.so: its start and end as the library is
-// loaded and unloaded, and the COM exports that make CTTSEngine objects.
+// loaded and unloaded, the COM exports that make CTTSEngine objects, and
+// its registration.
 #include "plat/sink.h"
+#include "registration.h"
 #include "tts_engine.h"
 
 namespace sapi {
@@ -55,4 +57,12 @@ extern "C" __attribute__((visibility("default"))) plat::com::HRESULT DllGetClass
 
 extern "C" __attribute__((visibility("default"))) plat::com::HRESULT DllCanUnloadNow() {
     return sapi::moduleCount().canUnloadNow();
+}
+
+extern "C" __attribute__((visibility("default"))) plat::com::HRESULT DllRegisterServer() {
+    return sapi::registerServer();
+}
+
+extern "C" __attribute__((visibility("default"))) plat::com::HRESULT DllUnregisterServer() {
+    return sapi::unregisterServer();
 }
