@@ -129,20 +129,19 @@ bool writeKey(const BridgeLog& log, const std::string& path, const std::vector<T
 
 std::string tokenKey(const std::string& speaker) { return std::string(kVoiceTokensKey) + "\\SV" + speaker; }
 
-bool writeToken(const BridgeLog& log, ttsHandleType session, const std::string& speaker,
-                const std::string& dataPath) {
+bool writeToken(const BridgeLog& log, ttsHandleType session, const std::string& speaker, const std::string& dataPath) {
     char description[TTS_TEXT_SIZE] = {};
     engineApi().getDescription(session, speaker.c_str(), description);
     char language[TTS_TEXT_SIZE] = {}, subLanguage[TTS_TEXT_SIZE] = {};
     const std::string id = languageName(engineApi().speakerLanguage(session, speaker.c_str(), language, subLanguage));
     const std::string display = "Sonavira " + speaker;
     const std::vector<TokenValue> token = {
-        {"", speaker},   {"CLSID", plat::com::toString(CLSID_TTSEngine)},
-        {id, display},   {"409", display},
+        {"", speaker},          {"CLSID", plat::com::toString(CLSID_TTSEngine)},
+        {id, display},          {"409", display},
         {"VoiceName", speaker}, {"VoicePath", dataPath},
     };
     const std::vector<TokenValue> attributes = {
-        {"Age", "Adult"}, {"Gender", genderOf(description)}, {"Language", id}, {"Name", speaker},
+        {"Age", "Adult"},       {"Gender", genderOf(description)}, {"Language", id}, {"Name", speaker},
         {"Vendor", "Sonavira"},
     };
     const std::string key = tokenKey(speaker);

@@ -107,8 +107,8 @@ protected:
         const std::string fixvox((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         for (const auto& [speaker, description] : voices) {
             const std::regex line("\"Description\" = \"[^\"]*\"");
-            std::ofstream(folder / (speaker + ".vde")) << std::regex_replace(
-                fixvox, line, "\"Description\" = \"" + description + "\"");
+            std::ofstream(folder / (speaker + ".vde"))
+                << std::regex_replace(fixvox, line, "\"Description\" = \"" + description + "\"");
         }
         return folder.string();
     }
@@ -146,13 +146,16 @@ TEST_F(SapiRegistrationTest, TheToolWritesOneTokenPerSpeakerAndTheClassKeys) {
                                             "VoiceName=" + name, std::string("VoicePath=") + SAPI_TEST_VOICES}));
         EXPECT_EQ(stringValues(kMachine, tokenKey(name) + "\\Attributes"),
                   (std::vector<std::string>{"Age=Adult", std::string("Gender=") + c.gender,
-                                            std::string("Language=") + c.language, "Name=" + name,
-                                            "Vendor=Sonavira"}));
+                                            std::string("Language=") + c.language, "Name=" + name, "Vendor=Sonavira"}));
     }
 
-    EXPECT_EQ(stringValues(kClasses, "Sonsapi5.TTSEngine.1"), std::vector<std::string>{"=TTSEngine Class"});
-    EXPECT_EQ(stringValues(kClasses, "Sonsapi5.TTSEngine.1\\CLSID"),
-              std::vector<std::string>{"={E2BC1114-2734-427B-AD8D-CD4E3CF83276}"});
+    for (const char* progId : {"Sonsapi5.TTSEngine.1", "Sonsapi5.TTSEngine"}) {
+        EXPECT_EQ(stringValues(kClasses, progId), std::vector<std::string>{"=TTSEngine Class"}) << progId;
+        EXPECT_EQ(stringValues(kClasses, std::string(progId) + "\\CLSID"),
+                  std::vector<std::string>{"={E2BC1114-2734-427B-AD8D-CD4E3CF83276}"})
+            << progId;
+    }
+    EXPECT_EQ(stringValues(kClasses, kClassKey), std::vector<std::string>{"=TTSEngine Class"});
     EXPECT_EQ(stringValues(kClasses, "Sonsapi5.TTSEngine\\CurVer"), std::vector<std::string>{"=Sonsapi5.TTSEngine.1"});
     EXPECT_EQ(stringValues(kClasses, std::string(kClassKey) + "\\ProgID"),
               std::vector<std::string>{"=Sonsapi5.TTSEngine.1"});
@@ -184,8 +187,7 @@ TEST_F(SapiRegistrationTest, AFemaleDescriptionInAnyCaseRegistersAFemaleVoice) {
     ASSERT_EQ(runRegsvr(), 0);
     for (const Voice& v : voices) {
         reg::Value gender;
-        ASSERT_EQ(reg::queryValue(kMachine, tokenKey(v.speaker) + "\\Attributes", "Gender", &gender),
-                  reg::Status::Ok)
+        ASSERT_EQ(reg::queryValue(kMachine, tokenKey(v.speaker) + "\\Attributes", "Gender", &gender), reg::Status::Ok)
             << v.speaker;
         EXPECT_EQ(gender.text(), v.gender) << v.description;
     }
