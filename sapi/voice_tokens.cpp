@@ -173,6 +173,12 @@ plat::com::HRESULT UpdateVoiceTokens(TokenUpdate update) {
         return E_FAIL;
     }
     for (const std::string& speaker : listSpeakers(session.get())) {
+        // A backslash would make the token a key below another speaker's.
+        if (speaker.find('\\') != std::string::npos) {
+            log(kLogError, "SonaviraTTS SAPI5 - UpdateVoiceTokens: the speaker %s has a '\\' in its name: no token\n",
+                speaker);
+            continue;
+        }
         bool done = update == TokenUpdate::Register ? writeToken(log, session.get(), speaker, dataPath)
                                                     : deleteToken(log, speaker);
         if (!done) return E_FAIL;

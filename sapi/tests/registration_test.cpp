@@ -272,22 +272,41 @@ TEST_F(SapiRegistrationTest, AFailingWriteFailsTheRegistrationWithoutClassKeys) 
     EXPECT_TRUE(reg::keyExists(kMachine, tokenKey("Ana") + "\\Attributes"));
 }
 
-// The engine's query may name a speaker twice: the speaker gets one token.
-int32_t TTSAPI twiceListed(ttsHandleType, const char*, const char*, char* out, uint32_t size, int32_t) {
-    std::snprintf(out, size, "fixvox;Lucia;fixvox;");
-    return 3;
+// The speaker list the engine's query answers in a test that replaces it.
+std::string listedSpeakers;
+
+int32_t TTSAPI listSpeakers(ttsHandleType, const char*, const char*, char* out, uint32_t size, int32_t) {
+    std::snprintf(out, size, "%s", listedSpeakers.c_str());
+    return static_cast<int32_t>(std::ranges::count(listedSpeakers, ';'));
+}
+
+// Registers with the engine's query answering the given list.
+HRESULT registerListing(const std::string& speakers) {
+    auto table = reinterpret_cast<EngineApi* (*)()>(plat::librarySymbol(bridgeModule().library, "SonSapi5EngineApi"));
+    EXPECT_NE(table, nullptr);
+    if (!table) return E_FAIL;
+    listedSpeakers = speakers;
+    const auto query = std::exchange(table()->query, listSpeakers);
+    HRESULT hr = runEntry("DllRegisterServer");
+    table()->query = query;
+    return hr;
 }
 
 TEST_F(SapiRegistrationTest, ASpeakerListedTwiceGetsOneToken) {
     setBridgeSetting("DataPath", SAPI_TEST_VOICES);
-    auto table = reinterpret_cast<EngineApi* (*)()>(plat::librarySymbol(bridgeModule().library, "SonSapi5EngineApi"));
-    ASSERT_NE(table, nullptr);
-    EngineApi& api = *table();
-    const auto query = std::exchange(api.query, twiceListed);
-    HRESULT hr = runEntry("DllRegisterServer");
-    api.query = query;
-    ASSERT_EQ(hr, S_OK);
+    ASSERT_EQ(registerListing("fixvox;Lucia;fixvox;"), S_OK);
     EXPECT_EQ(tokenKeys(), (std::vector<std::string>{"SVfixvox", "SVLucia"}));
+}
+
+// A backslash would put a speaker's token below another's: that speaker
+// gets none.
+TEST_F(SapiRegistrationTest, ASpeakerWithABackslashInItsNameGetsNoToken) {
+    setBridgeSetting("DataPath", SAPI_TEST_VOICES);
+    ASSERT_EQ(registerListing("Lucia;Lucia\\Attributes;"), S_OK);
+    EXPECT_EQ(tokenKeys(), std::vector<std::string>{"SVLucia"});
+    EXPECT_EQ(stringValues(kMachine, tokenKey("Lucia") + "\\Attributes")[1], "Gender=Female");
+    EXPECT_EQ(debugOutput, std::vector<std::string>{"SonaviraTTS SAPI5 - UpdateVoiceTokens: the speaker "
+                                                    "Lucia\\Attributes has a '\\' in its name: no token\n"});
 }
 
 // A registered token's class, made through the class table (which loads
