@@ -298,6 +298,22 @@ TEST_F(SapiRegistrationTest, ASpeakerListedTwiceGetsOneToken) {
     EXPECT_EQ(tokenKeys(), (std::vector<std::string>{"SVfixvox", "SVLucia"}));
 }
 
+// A list longer than the first buffer is asked again whole: every speaker
+// of it gets a token.
+TEST_F(SapiRegistrationTest, ALongSpeakerListIsReadWhole) {
+    setBridgeSetting("DataPath", SAPI_TEST_VOICES);
+    std::string list;
+    std::vector<std::string> expected;
+    for (char last : {'a', 'b', 'c', 'd', 'e'}) {
+        const std::string name = std::string(240, 'n') + last;
+        list += name + ";";
+        expected.push_back("SV" + name);
+    }
+    ASSERT_GT(list.size(), 1024u);
+    ASSERT_EQ(registerListing(list), S_OK);
+    EXPECT_EQ(tokenKeys(), expected);
+}
+
 // A backslash would put a speaker's token below another's: that speaker
 // gets none.
 TEST_F(SapiRegistrationTest, ASpeakerWithABackslashInItsNameGetsNoToken) {
