@@ -62,11 +62,10 @@ public:
     HRESULT InitNew() override;
 
     // IContextMenu: the band adds nothing to the host's menu.
-    HRESULT QueryContextMenu(plat::band::MenuHandle menu, uint32_t index, uint32_t firstCommand,
-                             uint32_t lastCommand, uint32_t flags) override;
+    HRESULT QueryContextMenu(plat::band::MenuHandle menu, uint32_t index, uint32_t firstCommand, uint32_t lastCommand,
+                             uint32_t flags) override;
     HRESULT InvokeCommand(const void* commandInfo) override;
-    HRESULT GetCommandString(uintptr_t command, uint32_t type, uint32_t* reserved, char* name,
-                             uint32_t size) override;
+    HRESULT GetCommandString(uintptr_t command, uint32_t type, uint32_t* reserved, char* name, uint32_t size) override;
 
     // Tells the site that the band gained or lost the focus.
     void FocusChange(bool focus);
@@ -78,8 +77,7 @@ public:
 private:
     // The form's window procedure as the band wraps it: a click inside the
     // band gives it the focus.
-    static intptr_t BandWindowProc(plat::WindowHandle w, uint32_t msg, uintptr_t wparam, intptr_t lparam,
-                                   void* user);
+    static intptr_t BandWindowProc(plat::WindowHandle w, uint32_t msg, uintptr_t wparam, intptr_t lparam, void* user);
     // Writes "TPXBandClass: Entered " + method to the form's log.
     void logEntered(const std::string& method) const;
     void releaseSite();

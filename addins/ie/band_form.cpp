@@ -209,8 +209,7 @@ std::string TBandForm::selectionType() const {
     if (plat::com::FAILED(Browser->get_Document(document.put())) || !document) return "";
     Ptr<plat::html::IHTMLDocument2> page;
     Ptr<plat::html::IHTMLSelectionObject> selection;
-    if (plat::com::FAILED(document.as(&page)) || plat::com::FAILED(page->get_selection(selection.put())) ||
-        !selection)
+    if (plat::com::FAILED(document.as(&page)) || plat::com::FAILED(page->get_selection(selection.put())) || !selection)
         return "";
     std::u16string type;
     if (plat::com::FAILED(selection->get_type(&type))) return "";

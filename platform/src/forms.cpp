@@ -113,7 +113,8 @@ void Form::processMessages() { pumpMessages(); }
 void Form::mouseDownOver(const Control& control) {
     if (!window_) return;
     const Point at = control.position;
-    const intptr_t where = static_cast<intptr_t>(static_cast<uint32_t>(at.y) << 16 | (static_cast<uint32_t>(at.x) & 0xFFFF));
+    const intptr_t where =
+        static_cast<intptr_t>(static_cast<uint32_t>(at.y) << 16 | (static_cast<uint32_t>(at.x) & 0xFFFF));
     sendMessage(window_, kWmParentNotify, kWmLButtonDown, where);
     windowNotifyParents(window_, kWmLButtonDown, where);
 }

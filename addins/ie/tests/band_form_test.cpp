@@ -1,9 +1,9 @@
 // The band form: its settings and their defaults, its debug log, and the
 // handlers of the voice box, the highlighting entry and the speak menu.
+#include "band_form.h"
 #include <memory>
 #include <optional>
 #include "band_fixture.h"
-#include "band_form.h"
 
 namespace {
 
@@ -63,9 +63,9 @@ TEST_F(BandFormTest, ControlsAndMenusAreBuilt) {
                                                                      {"OptionsButton", 3}}));
     std::vector<std::string> captions;
     for (const auto& item : form->PopupMenu1.items) captions.push_back(item->caption);
-    EXPECT_EQ(captions, (std::vector<std::string>{"Parlatrix Options", "Voices and Files Options",
-                                                  "Show Parlatrix Window", "-", "Highlight Current Word", "-",
-                                                  "About"}));
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{"Parlatrix Options", "Voices and Files Options", "Show Parlatrix Window", "-",
+                                        "Highlight Current Word", "-", "About"}));
     EXPECT_TRUE(form->HighlightCurrentWord1->checked) << "highlighting is on by default";
 }
 
@@ -127,7 +127,7 @@ TEST_F(BandFormTest, SpeakMenuChecksTheStoredOptionAndNeedsATextSelection) {
         int checked;  // -1: none
         bool firstTwoEnabled;
     } cases[] = {
-        {"0", u"Text", 0, true},  {"1", u"TEXT", 1, true},    {"2", u"text", 2, true},
+        {"0", u"Text", 0, true},  {"1", u"TEXT", 1, true},     {"2", u"text", 2, true},
         {"1", u"None", 1, false}, {"0", u"Control", 0, false}, {"7", u"Text", -1, true},
     };
     for (const Case& c : cases) {

@@ -1,8 +1,8 @@
 // The band object as a browser drives it: band information, its window and
 // the form behind it, the focus, the site, and closing.
+#include "band.h"
 #include <algorithm>
 #include <functional>
-#include "band.h"
 #include "band_fixture.h"
 
 namespace {
@@ -125,14 +125,26 @@ TEST_F(BandObjectTest, MethodsLogTheirNameAndGiveFixedAnswers) {
         HRESULT result;
         const char* logLine;  // null: the method writes none
     } cases[] = {
-        {"GetWindow", [](auto& b) { plat::WindowHandle w; return b.GetWindow(&w); }, plat::com::S_OK,
-         "TPXBandClass: Entered GetWindow"},
-        {"GetBandInfo", [](auto& b) { DESKBANDINFO i; return b.GetBandInfo(1, 0, &i); }, plat::com::S_OK,
-         "TPXBandClass: Entered GetBandInfo"},
+        {"GetWindow",
+         [](auto& b) {
+             plat::WindowHandle w;
+             return b.GetWindow(&w);
+         },
+         plat::com::S_OK, "TPXBandClass: Entered GetWindow"},
+        {"GetBandInfo",
+         [](auto& b) {
+             DESKBANDINFO i;
+             return b.GetBandInfo(1, 0, &i);
+         },
+         plat::com::S_OK, "TPXBandClass: Entered GetBandInfo"},
         {"ShowDW", [](auto& b) { return b.ShowDW(true); }, plat::com::S_OK, "TPXBandClass: Entered ShowDW - True"},
         {"ShowDW", [](auto& b) { return b.ShowDW(false); }, plat::com::S_OK, "TPXBandClass: Entered ShowDW - False"},
-        {"FocusChange", [](auto& b) { b.FocusChange(true); return plat::com::S_OK; }, plat::com::S_OK,
-         "TPXBandClass: Entered FocusChange - True"},
+        {"FocusChange",
+         [](auto& b) {
+             b.FocusChange(true);
+             return plat::com::S_OK;
+         },
+         plat::com::S_OK, "TPXBandClass: Entered FocusChange - True"},
         {"ResizeBorderDW", [](auto& b) { return b.ResizeBorderDW(nullptr, nullptr, false); }, plat::com::E_NOTIMPL,
          "TPXBandClass: Entered ResizeBorderDW"},
         {"ContextSensitiveHelp", [](auto& b) { return b.ContextSensitiveHelp(true); }, plat::com::E_NOTIMPL,
@@ -142,20 +154,32 @@ TEST_F(BandObjectTest, MethodsLogTheirNameAndGiveFixedAnswers) {
         {"HasFocusIO", [](auto& b) { return b.HasFocusIO(); }, plat::com::S_OK, nullptr},
         {"TranslateAcceleratorIO", [](auto& b) { return b.TranslateAcceleratorIO(nullptr); }, plat::com::S_FALSE,
          "TPXBandClass: Entered TranslateAccelerator"},
-        {"GetClassID", [](auto& b) { plat::com::GUID g; return b.GetClassID(&g); }, plat::com::S_OK,
-         "TPXBandClass: Entered GetClassID"},
+        {"GetClassID",
+         [](auto& b) {
+             plat::com::GUID g;
+             return b.GetClassID(&g);
+         },
+         plat::com::S_OK, "TPXBandClass: Entered GetClassID"},
         {"IsDirty", [](auto& b) { return b.IsDirty(); }, plat::com::S_FALSE, "TPXBandClass: Entered IsDirty"},
         {"Load", [](auto& b) { return b.Load(nullptr); }, plat::com::S_OK, "TPXBandClass: Entered Load"},
         {"Save", [](auto& b) { return b.Save(nullptr, true); }, plat::com::S_OK, "TPXBandClass: Entered Save"},
-        {"GetSizeMax", [](auto& b) { uint64_t n; return b.GetSizeMax(&n); }, plat::com::E_NOTIMPL,
-         "TPXBandClass: Entered GetSizeMax"},
+        {"GetSizeMax",
+         [](auto& b) {
+             uint64_t n;
+             return b.GetSizeMax(&n);
+         },
+         plat::com::E_NOTIMPL, "TPXBandClass: Entered GetSizeMax"},
         {"InitNew", [](auto& b) { return b.InitNew(); }, plat::com::E_NOTIMPL, "TPXBandClass: Entered InitNew"},
         {"QueryContextMenu", [](auto& b) { return b.QueryContextMenu(nullptr, 0, 1, 10, 0); }, plat::com::S_OK,
          nullptr},
         {"InvokeCommand", [](auto& b) { return b.InvokeCommand(nullptr); }, plat::com::E_FAIL, nullptr},
         {"GetCommandString", [](auto& b) { return b.GetCommandString(0, 0, nullptr, nullptr, 0); }, plat::com::S_OK,
          "TPXBandClass: Entered GetCommandString"},
-        {"GetSite", [](auto& b) { Ptr<IInputObjectSite> s; return b.GetSite(IInputObjectSite::kIid, s.putVoid()); },
+        {"GetSite",
+         [](auto& b) {
+             Ptr<IInputObjectSite> s;
+             return b.GetSite(IInputObjectSite::kIid, s.putVoid());
+         },
          plat::com::S_OK, "TPXBandClass: Entered GetSite"},
         {"SetSite", [this](auto& b) { return b.SetSite(site->unknown()); }, plat::com::S_OK,
          "TPXBandClass: Entered SetSite"},
@@ -237,9 +261,9 @@ TEST_F(BandObjectTest, ClassIdAndInterfaces) {
     plat::com::GUID clsid;
     ASSERT_EQ(band->GetClassID(&clsid), plat::com::S_OK);
     EXPECT_EQ(plat::com::toString(clsid), "{F7A5AAE8-6E31-4F32-AC0F-E35DB531CF67}");
-    for (const plat::com::GUID& iid : {IDeskBand::kIid, IDockingWindow::kIid, IOleWindow::kIid,
-                                       IObjectWithSite::kIid, IInputObject::kIid, IPersistStreamInit::kIid,
-                                       IPersist::kIid, IContextMenu::kIid}) {
+    for (const plat::com::GUID& iid :
+         {IDeskBand::kIid, IDockingWindow::kIid, IOleWindow::kIid, IObjectWithSite::kIid, IInputObject::kIid,
+          IPersistStreamInit::kIid, IPersist::kIid, IContextMenu::kIid}) {
         Ptr<plat::com::IUnknown> answer;
         EXPECT_EQ(band->QueryInterface(iid, answer.putVoid()), plat::com::S_OK) << plat::com::toString(iid);
     }

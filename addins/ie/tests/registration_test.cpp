@@ -29,7 +29,8 @@ protected:
         return entry ? entry() : plat::com::E_FAIL;
     }
     HRESULT getClassObject(const plat::com::GUID& clsid, plat::com::Ptr<plat::com::IClassFactory>* out) {
-        auto entry = reinterpret_cast<plat::com::DllGetClassObjectFn>(plat::librarySymbol(library_, "DllGetClassObject"));
+        auto entry =
+            reinterpret_cast<plat::com::DllGetClassObjectFn>(plat::librarySymbol(library_, "DllGetClassObject"));
         return entry ? entry(clsid, plat::com::IClassFactory::kIid, out->putVoid()) : plat::com::E_FAIL;
     }
 

@@ -55,8 +55,7 @@ public:
     virtual HRESULT moveEnd(const std::u16string& unit, int32_t count, int32_t* actual) = 0;
     // Searches text forward from the range's start up to its end; when found
     // the range is moved onto it and *found is true.
-    virtual HRESULT findText(const std::u16string& text, int32_t count, int32_t flags,
-                             com::VARIANT_BOOL* found) = 0;
+    virtual HRESULT findText(const std::u16string& text, int32_t count, int32_t flags, com::VARIANT_BOOL* found) = 0;
     // Makes the range the document's selection.
     virtual HRESULT select() = 0;
     // Scrolls the range into view, its start at the top when start is true.

@@ -9,7 +9,8 @@ FakeBandSite::FakeBandSite() : window_(windowCreate(windowProc, this)), browser_
 FakeBandSite::~FakeBandSite() { windowDestroy(window_); }
 
 intptr_t FakeBandSite::windowProc(WindowHandle, uint32_t msg, uintptr_t wparam, intptr_t, void* user) {
-    if (msg == kWmParentNotify) static_cast<FakeBandSite*>(user)->notifications_.push_back(static_cast<uint32_t>(wparam));
+    if (msg == kWmParentNotify)
+        static_cast<FakeBandSite*>(user)->notifications_.push_back(static_cast<uint32_t>(wparam));
     return 0;
 }
 
