@@ -69,6 +69,7 @@ struct WindowRec {
     bool alive = true;  // under queue->m
     // Under the window table's lock:
     std::string title;
+    WindowRec* parent = nullptr;  // cleared when the parent goes
     bool minimised = false;
     uint64_t stacking = 0;  // the larger, the nearer the top
 };
@@ -87,6 +88,16 @@ WindowTable& table() {
     static WindowTable* t = new WindowTable;
     return *t;
 }
+
+// The children of a window that leaves the table become top-level windows,
+// so that no window names a parent that is gone. The caller holds t.m.
+void orphanChildren(WindowTable& t, const WindowRec* gone) {
+    for (auto& [handle, rec] : t.windows)
+        if (rec->parent == gone) rec->parent = nullptr;
+}
+
+// The calling thread's focus window (see windowSetFocus).
+thread_local WindowHandle tFocus = nullptr;
 
 std::shared_ptr<WindowRec> lookup(WindowHandle w) {
     if (!w) return nullptr;
@@ -122,6 +133,7 @@ void shutdownQueue(const std::shared_ptr<ThreadQueue>& q) {
                 ++it;
             }
         }
+        for (auto& w : mine) orphanChildren(t, w.get());
     }
     std::deque<std::shared_ptr<SentMessage>> sent;
     std::deque<PostedMessage> posted;
@@ -230,7 +242,10 @@ bool waitQueue(ThreadQueue& q, std::unique_lock<std::mutex>& lk, int32_t timeout
 
 }  // namespace
 
-WindowHandle windowCreate(WindowProc proc, void* user) {
+namespace {
+
+// Makes a window of the calling thread; a parent given must be valid.
+WindowHandle createWindow(WindowHandle parent, WindowProc proc, void* user) {
     if (!proc) return nullptr;
     auto w = std::make_shared<WindowRec>();
     w->proc = proc;
@@ -239,20 +254,53 @@ WindowHandle windowCreate(WindowProc proc, void* user) {
     w->queue = myQueue();
     WindowTable& t = table();
     std::lock_guard<std::mutex> lk(t.m);
+    if (parent && !t.windows.count(parent)) return nullptr;
+    w->parent = parent;
     w->stacking = ++t.lastStacking;
     t.windows.emplace(w.get(), w);
     return w.get();
 }
 
+// The children of w that the calling thread may destroy with it; the others
+// lose their parent now.
+std::vector<WindowHandle> takeChildren(WindowHandle w) {
+    std::vector<WindowHandle> mine;
+    WindowTable& t = table();
+    std::lock_guard<std::mutex> lk(t.m);
+    for (auto& [handle, rec] : t.windows) {
+        if (rec->parent != w) continue;
+        if (rec->owner == currentThreadId()) mine.push_back(handle);
+        else rec->parent = nullptr;
+    }
+    return mine;
+}
+
+}  // namespace
+
+WindowHandle windowCreate(WindowProc proc, void* user) { return createWindow(nullptr, proc, user); }
+
+WindowHandle windowCreateChild(WindowHandle parent, WindowProc proc, void* user) {
+    if (!parent) return nullptr;
+    WindowHandle w = createWindow(parent, proc, user);
+    if (w) windowNotifyParents(w, kWmCreate, reinterpret_cast<intptr_t>(w));
+    return w;
+}
+
 bool windowDestroy(WindowHandle w) {
+    if (windowOwner(w) != currentThreadId()) return false;
+    for (WindowHandle child : takeChildren(w)) windowDestroy(child);
+    windowNotifyParents(w, kWmDestroy, reinterpret_cast<intptr_t>(w));
+    if (tFocus == w) tFocus = nullptr;
     std::shared_ptr<WindowRec> rec;
     {
         WindowTable& t = table();
         std::lock_guard<std::mutex> lk(t.m);
         auto it = t.windows.find(w);
-        if (it == t.windows.end() || it->second->owner != currentThreadId()) return false;
+        // A parent's procedure may have destroyed it meanwhile.
+        if (it == t.windows.end()) return true;
         rec = std::move(it->second);
         t.windows.erase(it);
+        orphanChildren(t, rec.get());
     }
     ThreadQueue& q = *rec->queue;
     std::vector<std::shared_ptr<SentMessage>> released;
@@ -309,6 +357,41 @@ WindowHandle topmostWhere(Pass pass) {
 }
 
 }  // namespace
+
+WindowHandle windowParent(WindowHandle w) {
+    WindowHandle parent = nullptr;
+    withWindow(w, [&](WindowTable&, WindowRec& r) { parent = r.parent; });
+    return parent;
+}
+
+void windowNotifyParents(WindowHandle child, uint32_t event, intptr_t lparam) {
+    for (WindowHandle p = windowParent(child); p; p = windowParent(p)) sendMessage(p, kWmParentNotify, event, lparam);
+}
+
+// The procedure is read by the owner only (when it dispatches), so the owner
+// alone changes it, and no lock guards it.
+WindowProcedure windowSubclass(WindowHandle w, WindowProcedure procedure) {
+    std::shared_ptr<WindowRec> rec = lookup(w);
+    if (!rec || !procedure.proc || rec->owner != currentThreadId()) return {};
+    WindowProcedure old{rec->proc, rec->user};
+    rec->proc = procedure.proc;
+    rec->user = procedure.user;
+    return old;
+}
+
+WindowProcedure windowProcedure(WindowHandle w) {
+    std::shared_ptr<WindowRec> rec = lookup(w);
+    if (!rec || rec->owner != currentThreadId()) return {};
+    return {rec->proc, rec->user};
+}
+
+bool windowSetFocus(WindowHandle w) {
+    if (windowOwner(w) != currentThreadId()) return false;
+    tFocus = w;
+    return true;
+}
+
+WindowHandle windowFocus() { return windowIsValid(tFocus) ? tFocus : nullptr; }
 
 bool windowSetTitle(WindowHandle w, const std::string& title) {
     return withWindow(w, [&](WindowTable&, WindowRec& r) { r.title = title; });

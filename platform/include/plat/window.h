@@ -3,7 +3,8 @@
 // until the owner dispatches it (in pumpMessages, dispatchOne or a pumping
 // wait); a message sent by the owner itself runs at once. A thread waiting in
 // sendMessage serves the messages other threads send to its own windows
-// meanwhile. When a thread ends, its windows are destroyed.
+// meanwhile. When a thread ends, its windows are destroyed. A window may be
+// the child of another; its parents hear of its creation and destruction.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -15,16 +16,61 @@ namespace plat {
 using WindowHandle = struct WindowRec*;
 using WindowProc = intptr_t (*)(WindowHandle w, uint32_t msg, uintptr_t wparam, intptr_t lparam, void* user);
 
-constexpr uint32_t kWmUser = 0x0400;
+constexpr uint32_t kWmCreate = 0x0001;
+constexpr uint32_t kWmDestroy = 0x0002;
 constexpr uint32_t kWmQuit = 0x0012;
+constexpr uint32_t kWmParentNotify = 0x0210;
+constexpr uint32_t kWmLButtonDown = 0x0201;
+constexpr uint32_t kWmUser = 0x0400;
 
 // Creates a window owned by the calling thread.
 PLAT_API WindowHandle windowCreate(WindowProc proc, void* user);
-// Destroys a window; only its owner may (false otherwise). Senders still
-// waiting are released with the result 0; its posted messages are dropped.
+// Destroys a window; only its owner may (false otherwise). Its children of
+// the same owner are destroyed first; those of other threads lose their
+// parent. Senders still waiting are released with the result 0; its posted
+// messages are dropped.
 PLAT_API bool windowDestroy(WindowHandle w);
 PLAT_API bool windowIsValid(WindowHandle w);
 PLAT_API uint64_t windowOwner(WindowHandle w);
+
+// ---- parents and children ---------------------------------------------------
+// Creates a window owned by the calling thread as a child of parent (null
+// for an invalid parent), then tells its parents with kWmCreate. A window's
+// destruction tells them with kWmDestroy, while it is still valid.
+PLAT_API WindowHandle windowCreateChild(WindowHandle parent, WindowProc proc, void* user);
+// Null for a window without parent, and for an invalid one.
+PLAT_API WindowHandle windowParent(WindowHandle w);
+// Sends WM_PARENTNOTIFY to the parent of child, then to its parent and so on
+// up: WParam event (kWmCreate, kWmDestroy, kWmLButtonDown when the user
+// presses a mouse button over the child), LParam lparam.
+PLAT_API void windowNotifyParents(WindowHandle child, uint32_t event, intptr_t lparam);
+
+// ---- subclassing --------------------------------------------------------------
+// A window's procedure with its user value.
+struct WindowProcedure {
+    WindowProc proc = nullptr;
+    void* user = nullptr;
+};
+// Gives the window another procedure and answers the one it had, which the
+// new procedure calls (callWindowProc) for what it leaves to it. Only the
+// owner may: for another thread, an invalid window or a null procedure
+// nothing changes and the answer is empty.
+PLAT_API WindowProcedure windowSubclass(WindowHandle w, WindowProcedure procedure);
+// The window's procedure now, for its owner; empty for another thread and
+// for an invalid window.
+PLAT_API WindowProcedure windowProcedure(WindowHandle w);
+inline intptr_t callWindowProc(const WindowProcedure& p, WindowHandle w, uint32_t msg, uintptr_t wparam,
+                               intptr_t lparam) {
+    return p.proc ? p.proc(w, msg, wparam, lparam, p.user) : 0;
+}
+
+// ---- keyboard focus -----------------------------------------------------------
+// Each thread has its own input, so its own focus window: one of its own
+// windows or none. Setting the focus to a window of another thread or an
+// invalid one fails and changes nothing.
+PLAT_API bool windowSetFocus(WindowHandle w);
+// The calling thread's focus window; null when none (or it was destroyed).
+PLAT_API WindowHandle windowFocus();
 
 // ---- titles, minimising and the order on screen -----------------------------
 // Every window is a top-level window here. A new window, a restored one and
