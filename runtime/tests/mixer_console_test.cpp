@@ -132,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SyntaxCase{"", ""}, SyntaxCase{"mix=x.wav", "Syntax error. '(' expected in \"mix=x.wav\"\n"},
                     SyntaxCase{"(mix=x.wav", "Syntax error! ')' expected in \"(mix=x.wav\"\n"},
                     SyntaxCase{"(shuffle=x.wav)", "Syntax error in \"shuffle=x.wav\"\n"},
-                    SyntaxCase{"(volume=loud)", "Syntax error in \"volume=loud\"\n"},
-                    SyntaxCase{"(stop)", ""}, SyntaxCase{"(stop=nothing)", ""}, SyntaxCase{"()", ""},
+                    SyntaxCase{"(volume=loud)", "Syntax error in \"volume=loud\"\n"}, SyntaxCase{"(stop)", ""},
+                    SyntaxCase{"(stop=nothing)", ""}, SyntaxCase{"()", ""},
                     SyntaxCase{"(readmode)", "Warning: Invalid command.\n"},
                     SyntaxCase{"(readmode=RAM)", "Warning: Invalid parameter (RAM).\n"},
                     SyntaxCase{"(recstart)", "Warning: You must specify a track name in \"recstart\". Tag ignored.\n"},
@@ -273,8 +273,8 @@ INSTANTIATE_TEST_SUITE_P(
         // 100 ms at 16000 Hz: 1600 frames.
         FadeCase{"(fadein=100)", {{0, 0}, {400, kLevel / 4}, {800, kLevel / 2}, {1600, kLevel}, {3999, kLevel}}, 1},
         FadeCase{"(fadeout=100)", {{0, kLevel}, {800, kLevel / 2}, {1599, kLevel / 1600}, {1600, 0}, {3999, 0}}, 0},
-        FadeCase{"(fadein=0)", {{0, kLevel}, {3999, kLevel}}, 1},
-        FadeCase{"(fadeout=0)", {{0, 0}, {3999, 0}}, 0}, FadeCase{"(fadeout=-5)", {{0, 0}, {3999, 0}}, 0},
+        FadeCase{"(fadein=0)", {{0, kLevel}, {3999, kLevel}}, 1}, FadeCase{"(fadeout=0)", {{0, 0}, {3999, 0}}, 0},
+        FadeCase{"(fadeout=-5)", {{0, 0}, {3999, 0}}, 0},
         // Frames past 32 bits: the ramp has barely begun.
         FadeCase{"(fadein=2147483647)", {{0, 0}, {3999, 0}}, 1},
         FadeCase{"(fadeout=2147483647)", {{0, kLevel}, {3999, kLevel - 1}}, 1}));

@@ -12,9 +12,7 @@ namespace testsupport {
 using Samples = std::vector<int16_t>;
 
 inline std::string le16(uint16_t v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
-inline std::string le32(uint32_t v) {
-    return le16(static_cast<uint16_t>(v)) + le16(static_cast<uint16_t>(v >> 16));
-}
+inline std::string le32(uint32_t v) { return le16(static_cast<uint16_t>(v)) + le16(static_cast<uint16_t>(v >> 16)); }
 
 inline std::string bytesOf(const Samples& s) {
     return std::string(reinterpret_cast<const char*>(s.data()), s.size() * 2);
