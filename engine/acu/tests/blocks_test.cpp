@@ -256,4 +256,20 @@ TEST_F(AcuChannelTest, APrerecordedItemPlaysAloneBeforeTheVoiceGoesOn) {
     EXPECT_EQ(blocks[1].bytes, out.bytes);
 }
 
+// While the mixer records, the voice goes to the recording and nothing goes
+// out; stopped and resumed, the recording plays under the next block.
+TEST_F(AcuChannelTest, ARecordedBlockComesBackUnderTheNextOne) {
+    SigOutput first(periodicSamples(4000, 100, 'l'), 4000);
+    first.marker(0, 1, "\\audio(recstart=eco)");
+    ASSERT_EQ(feed(first.block), SNV_OK);
+    EXPECT_EQ(count(TTSEVT_DATA), 0u);
+    SigOutput silent(std::vector<uint8_t>(8000, 0), 4000);
+    silent.marker(0, 2, "\\audio(recstop;resume=eco)");
+    ASSERT_EQ(feed(silent.block), SNV_OK);
+    ASSERT_EQ(flush(), SNV_OK);
+    ASSERT_EQ(count(TTSEVT_DATA), 1u);
+    EXPECT_EQ(only(TTSEVT_DATA)[0].bytes, first.bytes);
+    EXPECT_EQ(only(TTSEVT_DATA)[0].text, "\\audio(recstop;resume=eco)") << "the voice block's tags";
+}
+
 }  // namespace

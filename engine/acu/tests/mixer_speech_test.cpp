@@ -26,7 +26,9 @@ namespace {
 constexpr uint32_t kRate = 16000;
 constexpr double kToneHz = 440;
 constexpr double kJingleHz = 495;  // fixvox's "jingle08"
-const char* const kText = "Hola, buenos d\xED" "as. Hoy es lunes y hace sol.";
+const char* const kText =
+    "Hola, buenos d\xED"
+    "as. Hoy es lunes y hace sol.";
 
 using Samples = testsupport::Samples;
 
@@ -77,8 +79,9 @@ class AcuMixerSpeechTest : public testing::Test {
 protected:
     void SetUp() override {
         dir.write("tone.wav", testsupport::waveBytes(kRate, 1, testsupport::tone(kToneHz, kRate, kRate, 8000)));
-        const std::string source = dir.write("voices.ses", std::string("DataPath = ") + ACU_TEST_VOICES +
-                                                               "\nLibraryPath = " + testsupport::libDir() + "\n");
+        const std::string source =
+            dir.write("voices.ses", std::string("DataPath = ") + ACU_TEST_VOICES +
+                                        "\nLibraryPath = " + testsupport::libDir() + "\n" + settings);
         ASSERT_EQ(ttsNewSession(&session, source.c_str()), TTS_OK);
         ASSERT_EQ(ttsNewInstance(&instance, session, nullptr), TTS_OK) << ttsGetError(session);
         ASSERT_EQ(ttsNewVoice(&voice, instance, "fixvox", kRate, "l"), TTS_OK) << ttsGetError(instance);
@@ -110,6 +113,7 @@ protected:
         return plain.data;
     }
 
+    std::string settings;  // more lines of the session file
     testsupport::TempDir dir;
     Heard heard;
     ttsHandleType session = nullptr;
@@ -141,7 +145,10 @@ TEST_F(AcuMixerSpeechTest, AMixerWithoutTracksLeavesTheVoicesBytesAsTheyAre) {
 }
 
 TEST_F(AcuMixerSpeechTest, AnItemOfTheVoicePlaysAloneBetweenWords) {
-    ASSERT_EQ(read("Hola, buenos d\xED" "as. \\_jingle08 Hoy es lunes y hace sol."), TTS_OK) << ttsGetError(instance);
+    ASSERT_EQ(read("Hola, buenos d\xED"
+                   "as. \\_jingle08 Hoy es lunes y hace sol."),
+              TTS_OK)
+        << ttsGetError(instance);
     const std::string withItem = heard.data;
     const std::string plain = plainData();
     // The voice waits while the item plays: a quarter second more of audio.
@@ -157,8 +164,7 @@ TEST_F(AcuMixerSpeechTest, AnItemOfTheVoicePlaysAloneBetweenWords) {
 }
 
 TEST_F(AcuMixerSpeechTest, CloseInATagDropsTheMixerAndTheRestOfItsLine) {
-    ASSERT_EQ(read("\\audio(close;mix=" + dir.file("tone.wav") + ",loop) " + kText), TTS_OK)
-        << ttsGetError(instance);
+    ASSERT_EQ(read("\\audio(close;mix=" + dir.file("tone.wav") + ",loop) " + kText), TTS_OK) << ttsGetError(instance);
     EXPECT_EQ(heard.data, plainData());
 }
 
@@ -172,6 +178,22 @@ TEST_F(AcuMixerSpeechTest, TheMixerEndsWithTheText) {
               TTS_OK);
     ASSERT_EQ(read(kText), TTS_OK) << ttsGetError(instance);
     for (const Samples& block : next.blocks) EXPECT_LT(amplitudeAt(block, kToneHz), 2000);
+}
+
+class AcuMultiPromptMixerTest : public AcuMixerSpeechTest {
+protected:
+    AcuMultiPromptMixerTest() { settings = "TagScope = MultiPrompt\n"; }
+};
+
+TEST_F(AcuMultiPromptMixerTest, TheMixerGoesOnIntoTheNextText) {
+    ASSERT_EQ(read(mixTone() + kText), TTS_OK) << ttsGetError(instance);
+    Heard next;
+    ASSERT_EQ(ttsRegisterCallback(instance, reinterpret_cast<void*>(&hear), reinterpret_cast<intptr_t>(&next),
+                                  TTS_CALLBACK_FUNCTION),
+              TTS_OK);
+    ASSERT_EQ(read(kText), TTS_OK) << ttsGetError(instance);
+    ASSERT_FALSE(next.blocks.empty());
+    EXPECT_GT(amplitudeAt(next.blocks.front(), kToneHz), 4000);
 }
 
 // A tone mixed while a real-time destination plays: the Notifier raises the
