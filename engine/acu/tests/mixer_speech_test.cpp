@@ -103,13 +103,17 @@ protected:
         return ttsRead(instance, text.c_str(), TTS_INPUT_BUFFER, TTS_CODING_ANSI, TTS_READING_DEFAULT, mode);
     }
     std::string mixTone() { return "\\audio(mix=" + dir.file("tone.wav") + ",loop) "; }
+    // A read of the text heard by another listener.
+    void readInto(Heard& into, const std::string& text) {
+        ASSERT_EQ(ttsRegisterCallback(instance, reinterpret_cast<void*>(&hear), reinterpret_cast<intptr_t>(&into),
+                                      TTS_CALLBACK_FUNCTION),
+                  TTS_OK);
+        ASSERT_EQ(read(text), TTS_OK) << ttsGetError(instance);
+    }
     // What a read of the text without tags gives.
     std::string plainData() {
         Heard plain;
-        EXPECT_EQ(ttsRegisterCallback(instance, reinterpret_cast<void*>(&hear), reinterpret_cast<intptr_t>(&plain),
-                                      TTS_CALLBACK_FUNCTION),
-                  TTS_OK);
-        EXPECT_EQ(read(kText), TTS_OK) << ttsGetError(instance);
+        readInto(plain, kText);
         return plain.data;
     }
 
@@ -130,10 +134,7 @@ TEST_F(AcuMixerSpeechTest, AnAudioTagMixesATrackUnderTheVoiceUntilTheEndOfSpeech
     EXPECT_EQ(heard.events.back(), TTSEVT_ENDOFSPEECH);
     // The voice alone carries little of the tone.
     Heard plain;
-    ASSERT_EQ(ttsRegisterCallback(instance, reinterpret_cast<void*>(&hear), reinterpret_cast<intptr_t>(&plain),
-                                  TTS_CALLBACK_FUNCTION),
-              TTS_OK);
-    ASSERT_EQ(read(kText), TTS_OK) << ttsGetError(instance);
+    readInto(plain, kText);
     for (const Samples& block : plain.blocks) EXPECT_LT(amplitudeAt(block, kToneHz), 2000);
 }
 
@@ -173,10 +174,7 @@ TEST_F(AcuMixerSpeechTest, TheMixerEndsWithTheText) {
     EXPECT_EQ(plainData().size(), heard.data.size());
     // The next text is not mixed.
     Heard next;
-    ASSERT_EQ(ttsRegisterCallback(instance, reinterpret_cast<void*>(&hear), reinterpret_cast<intptr_t>(&next),
-                                  TTS_CALLBACK_FUNCTION),
-              TTS_OK);
-    ASSERT_EQ(read(kText), TTS_OK) << ttsGetError(instance);
+    readInto(next, kText);
     for (const Samples& block : next.blocks) EXPECT_LT(amplitudeAt(block, kToneHz), 2000);
 }
 
@@ -188,10 +186,7 @@ protected:
 TEST_F(AcuMultiPromptMixerTest, TheMixerGoesOnIntoTheNextText) {
     ASSERT_EQ(read(mixTone() + kText), TTS_OK) << ttsGetError(instance);
     Heard next;
-    ASSERT_EQ(ttsRegisterCallback(instance, reinterpret_cast<void*>(&hear), reinterpret_cast<intptr_t>(&next),
-                                  TTS_CALLBACK_FUNCTION),
-              TTS_OK);
-    ASSERT_EQ(read(kText), TTS_OK) << ttsGetError(instance);
+    readInto(next, kText);
     ASSERT_FALSE(next.blocks.empty());
     EXPECT_GT(amplitudeAt(next.blocks.front(), kToneHz), 4000);
 }
