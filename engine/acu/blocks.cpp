@@ -2,6 +2,7 @@
 #include <cstring>
 #include <utility>
 #include "acu/destination.h"
+#include "acu/mixer_output.h"
 #include "acu/speed_change.h"
 #include "acu/tags.h"
 #include "stts.h"
@@ -35,30 +36,36 @@ void changeSpeed(AcuChannelType* ch) {
     ch->block.bytes = out * width;
 }
 
-// Hands a complete block out: to the destination when one is bound (which
-// raises the start of audio and the block's tags once it took the block),
-// else the start of audio before the first block and its tags here; then the
-// block itself when it holds bytes. A block the destination did not take
-// leaves the ready flag clear and raises no data event.
-SNVResult deliverBlock(AcuChannelType* ch) {
-    changeSpeed(ch);
-    ch->block.duration = AcuBlockDuration(ch->block.bytes, ch->sampleRate, ch->coding);
+}  // namespace
+
+SNVResult AcuHandOut(AcuChannelType* ch, AcuBlockType& block) {
     if (AcuHasDestination(ch)) {
-        const SNVResult r = ToBoard(ch, &ch->block);
-        if (r || !ch->ready) {
-            clearBlock(ch);
-            return r;
-        }
+        const SNVResult r = ToBoard(ch, &block);
+        if (r || !ch->ready) return r;
     } else {
-        if (!ch->audioStarted && ch->block.bytes) {
+        if (!ch->audioStarted && block.bytes) {
             ch->audioStarted = true;
             SNVRaiseEvent(ch->shared, TTSEVT_AUDIOSTART, 0);
         }
-        AcuDeliverTags(ch, ch->block.tags);
+        AcuDeliverTags(ch, block.tags);
     }
-    if (ch->block.bytes) SNVRaiseEvent(ch->shared, TTSEVT_DATA, reinterpret_cast<uintptr_t>(&ch->block));
-    clearBlock(ch);
+    if (block.bytes) SNVRaiseEvent(ch->shared, TTSEVT_DATA, reinterpret_cast<uintptr_t>(&block));
     return SNV_OK;
+}
+
+namespace {
+
+// A complete block goes out, through the mixer when there is one. A block
+// that waits for the mixer was time-scaled already.
+SNVResult deliverBlock(AcuChannelType* ch) {
+    if (!ch->blockWaits) {
+        changeSpeed(ch);
+        ch->block.duration = AcuBlockDuration(ch->block.bytes, ch->sampleRate, ch->coding);
+    }
+    ch->blockWaits = false;
+    const SNVResult r = ch->mixer ? acu::mixVoiceBlock(ch) : AcuHandOut(ch, ch->block);
+    if (!ch->blockWaits) clearBlock(ch);
+    return r;
 }
 
 // A phoneme starts in the block: it takes the phoneme's code and tags.
@@ -78,6 +85,10 @@ SNVResult CopiaFonema(AcuChannelType* ch, const SigSampleBlock& input) {
     const uint32_t held = input.samples ? input.capacity / width : 0;
     const uint32_t length = input.length <= held ? input.length : held;
     AcuCopyPosition& at = ch->saved;
+    if (ch->blockWaits) {
+        if (SNVResult r = deliverBlock(ch)) return r;
+        if (!ch->ready) return SNV_OK;
+    }
     while (at.input < length || at.marker < markers) {
         if (at.marker < markers && input.markers[at.marker].position <= at.input) {
             const uint32_t behind = (at.input - input.markers[at.marker].position) * width;
@@ -111,9 +122,13 @@ SNVResult CopiaFonema(AcuChannelType* ch, const SigSampleBlock& input) {
     return SNV_OK;
 }
 
+// The end of a text, after the rest of the block and what the mixer still has
+// to play alone. Unless it lives on from text to text, the mixer is dropped
+// here, on the thread that mixes, whichever thread raises the end of speech.
 SNVResult endUtterance(AcuChannelType* ch) {
     SNVResult r = SNV_OK;
     if (ch->block.bytes || ch->block.tags[0]) r = deliverBlock(ch);
+    if (!r) r = acu::playOutMixer(ch);
     if (ch->block.bytes > twoMilliseconds(ch)) {
         SNVReport(SNV_LOG_RESERVED, ch->log, "%d unflushed sample(s) in PhonBuffer\n",
                   static_cast<int>(ch->block.bytes / AcuBytesPerSample(ch->coding)));
@@ -125,6 +140,7 @@ SNVResult endUtterance(AcuChannelType* ch) {
         SNVRaiseEvent(ch->shared, TTSEVT_ENDOFSPEECH, 0);
         ch->audioStarted = false;
     }
+    if (!ch->keepMixer) acu::mixerDestroy(&ch->mixer);
     SNVReport(SNV_LOG_TRACE, ch->log, "* AUDIO: End of speech\n");
     ch->saved = {};
     clearBlock(ch);

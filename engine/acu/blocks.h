@@ -13,5 +13,12 @@ SNVResult PhonBuffer(AcuChannelType* ch, const SigSampleBlock* input);
 // ACU has taken already.
 SNVResult AcuFlushChan(AcuChannelType* ch, const SigSampleBlock* input);
 
+// Hands a complete block out: to the destination when one is bound (which
+// raises the start of audio and the block's tags once it took the block),
+// else the start of audio before the first block and its tags here; then the
+// block itself when it holds bytes. A block the destination did not take
+// leaves the ready flag clear and raises no data event.
+SNVResult AcuHandOut(AcuChannelType* ch, AcuBlockType& block);
+
 // Milliseconds of bytes of samples at rate in coding.
 uint16_t AcuBlockDuration(uint32_t bytes, uint32_t rate, char coding);

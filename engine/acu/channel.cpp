@@ -21,6 +21,7 @@ char codingLetter(char coding) {
 }
 
 void clearBlock(AcuChannelType* ch) {
+    ch->blockWaits = false;
     ch->block = {};
     ch->block.ipa = IPA_CODE_NONE;
     ch->block.samples = ch->samples.empty() ? nullptr : ch->samples.data();
@@ -91,6 +92,8 @@ SNVResult AcuIniChan(AcuChannelType* ch, const SNVChannelSetup* setup) {
     ch->libraryPath = setup->libraryPath;
     ch->realTimeMode = setup->realTimeMode;
     ch->queueSlots = setup->acuQueueSize > 0 ? static_cast<uint32_t>(setup->acuQueueSize) : 0;
+    ch->url = setup->url;
+    ch->keepMixer = setup->keepMixer;
     return AcuSetAudio(ch, nullptr, nullptr, kDefaultRate, 'l', 0);
 }
 
@@ -106,7 +109,10 @@ SNVResult AcuSetAudio(AcuChannelType* ch, const char* destination, const char* p
     ch->coding = codingLetter(coding);
     ch->ready = true;
     ch->blockSize = rate / 1000 * AcuBytesPerSample(ch->coding) * ACU_BLOCK_MS;
-    if (ch->mixer) acu::mixerSetFormat(ch->mixer, {ch->sampleRate, ch->coding});
+    if (ch->mixer && acu::mixerSetFormat(ch->mixer, {ch->sampleRate, ch->coding, ch->blockSize})) {
+        SNVReport(SNV_LOG_ERROR, ch->log, "Mixer Capability: Fatal Error.\n");
+        acu::mixerDestroy(&ch->mixer);
+    }
     if (!ch->light) {
         if (SNVResult r = allocateBuffers(ch)) return r;
     }
@@ -180,8 +186,7 @@ SNVResult AcuLoadItemList(AcuChannelType* ch, const SNVVoiceSwitch* voice) {
 SNVResult AcuCloseChan(AcuChannelType* ch) {
     AcuUnsetAudio(ch);
     ch->retiredNotifiers.clear();  // each joined, its thread having left the callback
-    acu::mixerDestroy(ch->mixer);
-    ch->mixer = nullptr;
+    acu::mixerDestroy(&ch->mixer);
     if (ch->items && ch->session) SNVCacheRelease(&ch->session->itemLists, ch->itemsBase, ch->log);
     ch->items = nullptr;
     ch->samples.clear();

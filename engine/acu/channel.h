@@ -41,8 +41,11 @@ struct AcuChannelType {
     AcuBlockType block = {};
     uint32_t pitch = 0;  // of the phoneme in the block, for the speed change's period
     int32_t speedFast = ACU_SPEED_NORMAL;
-    acu::Mixer* mixer = nullptr;
-    AcuItemList* items = nullptr;  // the voice's prerecorded items, null when it has none
+    acu::Mixer* mixer = nullptr;    // made by the first audio tag or prerecorded item
+    SNVUrlSettings* url = nullptr;  // the instance's, for the mixer's track files given as addresses
+    bool keepMixer = false;         // the mixer lives on from one text to the next
+    bool blockWaits = false;        // the full block waits while the mixer plays a source
+    AcuItemList* items = nullptr;   // the voice's prerecorded items, null when it has none
     char itemsBase[SNV_PATH_SIZE] = {};
     bool ready = true;  // the destination took the last block
     bool audioStarted = false;

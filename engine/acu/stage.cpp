@@ -58,10 +58,7 @@ SNVResult setAudio(AcuChannelType& channel, const char* destination, const char*
 }
 SNVResult pause(AcuChannelType& channel) { return AcuPauseChan(&channel); }
 SNVResult resume(AcuChannelType& channel) { return AcuResumeChan(&channel); }
-void dropMixer(AcuChannelType& channel) {
-    mixerDestroy(channel.mixer);
-    channel.mixer = nullptr;
-}
+void dropMixer(AcuChannelType& channel) { mixerDestroy(&channel.mixer); }
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 #include "acu/tags.h"
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "acu/mixer_output.h"
 #include "core/text/control_tags.h"
 #include "stts.h"
 
@@ -9,34 +11,24 @@ namespace {
 
 constexpr size_t kTagValueSize = 512;
 
+// A console line on the channel's mixer, made by the first: the channel's
+// format, the marker's number as the play delay, the instance's URL
+// settings.
 void consoleCommand(AcuChannelType* ch, const char* command, uint32_t marker) {
-    if (!ch->mixer) {
-        const SNVResult r = mixerCreate(&ch->mixer, {ch->sampleRate, ch->coding}, ch->log);
-        if (r == SNV_ERR_NOT_IMPLEMENTED) {
-            SNVReport(SNV_LOG_RESERVED, ch->log, "Audio tag \"%s\" skipped: it waits for the mixer\n", command);
-            return;
-        }
-        if (r) {
-            SNVReport(SNV_LOG_ERROR, ch->log, "Mixer Capability: Fatal Error.\n");
-            return;
-        }
-    }
-    if (mixerConsole(ch->mixer, command, marker)) SNVReport(SNV_LOG_ERROR, ch->log, "Mixer Capability: Fatal Error.\n");
+    if (mixerConsole(&ch->mixer, mixerFormatOf(ch), command, marker, ch->url, ch->log))
+        SNVReport(SNV_LOG_ERROR, ch->log, "Mixer Capability: Fatal Error.\n");
 }
 
+// The item's samples from the voice's ".eps" file, played alone once the
+// marker's number of blocks went out.
 void playItem(AcuChannelType* ch, const char* name, uint32_t marker) {
     const AcuItem* item = AcuFindItem(ch->items, name);
     if (!item) {
         SNVReport(SNV_LOG_RESERVED, ch->log, "Prerecorded item \"%s\" not found\n", name);
         return;
     }
-    if (!ch->mixer && mixerCreate(&ch->mixer, {ch->sampleRate, ch->coding}, ch->log) == SNV_OK) {
-        mixerConsole(ch->mixer, "(showtrack=NULL)", 0);
-    }
-    if (!ch->mixer) {
-        SNVReport(SNV_LOG_RESERVED, ch->log, "Prerecorded item \"%s\" skipped: it waits for the mixer\n", name);
-        return;
-    }
+    if (!ch->mixer) consoleCommand(ch, "(showtrack=NULL)", 0);
+    if (!ch->mixer) return;
     char path[SNV_PATH_SIZE + 8];
     std::snprintf(path, sizeof path, "%s.eps", ch->items->base);
     if (mixerSourceFromFile(ch->mixer, path, item->number, marker)) {

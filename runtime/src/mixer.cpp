@@ -103,35 +103,7 @@ SNVResult addTrack(SNVMixer* m, const char* name, uint32_t startOffset, uint32_t
         SNVReport(SNV_LOG_RESERVED, m->log, "SNVMixerSetAudioSourceFromWavFile: Audio Resource Initializatio error.\n");
         return r;
     }
-    auto* track = static_cast<MixTrack*>(SNVMalloc(sizeof(MixTrack)));
-    auto** tracks = static_cast<MixTrack**>(SNVRealloc(m->tracks, (m->trackCount + 1) * sizeof(MixTrack*)));
-    if (tracks) m->tracks = tracks;
-    if (!track || !tracks) {
-        SNVFree(track);
-        MixCloseData(source);
-        SNVReport(SNV_LOG_ERROR, m->log, "SNVMixerSetAudioSourceFromWavFile: Out of memory.\n");
-        return SNV_ERR_NO_MEMORY;
-    }
-    std::memset(track, 0, sizeof *track);
-    track->source = source;
-    track->volume = 100;
-    track->rate = source->rate;
-    track->channels = source->channels;
-    track->bytesPerSample = source->bytesPerSample;
-    track->id = ++m->lastTrack;
-    track->paused = play && delay ? 1 : 0;
-    track->exclusive = play && !delay ? 1 : 0;
-    track->countdown = play ? delay : 0;
-    std::strncpy(track->name, name, sizeof track->name - 1);
-    if ((r = snv::mixer::remakeConverter(*m, *track)) != SNV_OK) {
-        snv::mixer::freeTrack(track);
-        return r;
-    }
-    std::memmove(m->tracks + 1, m->tracks, m->trackCount * sizeof(MixTrack*));
-    m->tracks[0] = track;
-    ++m->trackCount;
-    m->currentTrack = track->id;
-    return SNV_OK;
+    return snv::mixer::insertTrack(*m, source, name, play && delay ? 1 : 0, play && !delay ? 1 : 0, play ? delay : 0);
 }
 
 }  // namespace
@@ -144,6 +116,39 @@ SNVResult snv::mixer::freeTrack(MixTrack* track) {
     SNVResult r = track->source ? MixCloseData(track->source) : SNV_OK;
     SNVFree(track);
     return r;
+}
+
+SNVResult snv::mixer::insertTrack(SNVMixer& m, MixAudioSource* source, const char* name, uint8_t paused,
+                                  uint8_t exclusive, uint32_t countdown) {
+    auto* track = static_cast<MixTrack*>(SNVMalloc(sizeof(MixTrack)));
+    auto** tracks = static_cast<MixTrack**>(SNVRealloc(m.tracks, (m.trackCount + 1) * sizeof(MixTrack*)));
+    if (tracks) m.tracks = tracks;
+    if (!track || !tracks) {
+        SNVFree(track);
+        MixCloseData(source);
+        SNVReport(SNV_LOG_ERROR, m.log, "SNVMixerSetAudioSourceFromWavFile: Out of memory.\n");
+        return SNV_ERR_NO_MEMORY;
+    }
+    std::memset(track, 0, sizeof *track);
+    track->source = source;
+    track->volume = 100;
+    track->rate = source->rate;
+    track->channels = source->channels;
+    track->bytesPerSample = source->bytesPerSample;
+    track->id = ++m.lastTrack;
+    track->paused = paused;
+    track->exclusive = exclusive;
+    track->countdown = countdown;
+    std::strncpy(track->name, name, sizeof track->name - 1);
+    if (SNVResult r = remakeConverter(m, *track)) {
+        freeTrack(track);
+        return r;
+    }
+    std::memmove(m.tracks + 1, m.tracks, m.trackCount * sizeof(MixTrack*));
+    m.tracks[0] = track;
+    ++m.trackCount;
+    m.currentTrack = track->id;
+    return SNV_OK;
 }
 
 SNVResult snv::mixer::remakeConverter(const SNVMixer& m, MixTrack& track) {

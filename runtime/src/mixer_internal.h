@@ -46,6 +46,9 @@ bool ratioConvertible(uint32_t to, uint32_t from);
 SNVResult mixInto(uint8_t* into, const uint8_t* from, size_t count, uint16_t width);
 // Multiplies every sample by volume / 100, toward zero, within the width.
 void applyVolume(uint8_t* samples, size_t count, uint16_t width, int32_t volume);
+// Multiplies count samples by numerator / denominator (at most 1), toward
+// zero.
+void applyGain(uint8_t* samples, size_t count, uint16_t width, uint64_t numerator, uint64_t denominator);
 
 // The voice's frames in `from` brought to `to`, through the converter when
 // there is one (which gives what the input has reached, the rest following
@@ -71,5 +74,18 @@ void encode(char coding, const uint8_t* from, size_t count, uint8_t* to);
 SNVResult freeTrack(MixTrack* track);
 // A converter for the track at the mixer's output, or none at its rate.
 SNVResult remakeConverter(const SNVMixer& m, MixTrack& track);
+// Adds a track of an open source at the front of the array, as the current
+// track with a new identifier; the track owns the source from then on (it
+// is closed when the track cannot be added).
+SNVResult insertTrack(SNVMixer& m, MixAudioSource* source, const char* name, uint8_t paused, uint8_t exclusive,
+                      uint32_t countdown);
+
+// The fades of a track (an effect in its first free slot): over the frames of
+// durationMs at the output rate the gain rises from 0 to 1 (fade-in) or
+// falls from 1 to 0 (fade-out, which then closes the track). A duration of 0
+// or less finishes at once: nothing for a fade-in, the track closed for a
+// fade-out. SNV_ERR_ARGUMENT when every slot is taken.
+enum class Fade { in, out };
+SNVResult addFade(SNVMixer& m, MixTrack& track, Fade fade, int32_t durationMs);
 
 }  // namespace snv::mixer

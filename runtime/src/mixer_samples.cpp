@@ -129,6 +129,14 @@ void applyVolume(uint8_t* samples, size_t count, uint16_t width, int32_t volume)
     }
 }
 
+void applyGain(uint8_t* samples, size_t count, uint16_t width, uint64_t numerator, uint64_t denominator) {
+    for (size_t i = 0; i < count; ++i) {
+        const int64_t v =
+            int64_t{sampleAt(samples, i, width)} * static_cast<int64_t>(numerator) / static_cast<int64_t>(denominator);
+        putSample(samples, i, width, static_cast<int32_t>(v));
+    }
+}
+
 uint32_t convertVoice(MixWork& work, const uint8_t* samples, uint32_t frames, const Format& from, const Format& to,
                       MixResampler* converter) {
     const int16_t* frames16 = toOutputChannels(work, samples, frames, from, to);

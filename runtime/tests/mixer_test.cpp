@@ -13,33 +13,17 @@
 #include "snv/portable.h"
 #include "testsupport/log_capture.h"
 #include "testsupport/tempdir.h"
+#include "testsupport/wave.h"
 
 namespace {
 
+using testsupport::bytesOf;
+using testsupport::le16;
 using testsupport::LogCapture;
+using testsupport::Samples;
 using testsupport::TempDir;
-using Samples = std::vector<int16_t>;
-
-std::string le16(uint16_t v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
-std::string le32(uint32_t v) { return le16(static_cast<uint16_t>(v)) + le16(static_cast<uint16_t>(v >> 16)); }
-
-std::string bytesOf(const Samples& s) { return std::string(reinterpret_cast<const char*>(s.data()), s.size() * 2); }
-
-std::string waveBytes(uint32_t rate, uint16_t channels, const Samples& interleaved) {
-    const std::string data = bytesOf(interleaved);
-    const std::string fmt =
-        le16(1) + le16(channels) + le32(rate) + le32(rate * channels * 2) + le16(uint16_t(channels * 2)) + le16(16);
-    const std::string body =
-        "WAVE" + std::string("fmt ") + le32(16) + fmt + "data" + le32(uint32_t(data.size())) + data;
-    return "RIFF" + le32(uint32_t(body.size())) + body;
-}
-
-Samples tone(double hz, uint32_t rate, size_t count, double amplitude = 10000) {
-    Samples s(count);
-    for (size_t i = 0; i < count; ++i)
-        s[i] = static_cast<int16_t>(std::lround(amplitude * std::sin(2 * std::numbers::pi * hz * i / rate)));
-    return s;
-}
+using testsupport::tone;
+using testsupport::waveBytes;
 
 struct DestroyMixer {
     void operator()(SNVMixer* m) const { SNVMixerDestroy(m); }

@@ -1,6 +1,9 @@
 // ACU's blocks: SIG's samples cut into 250 ms blocks, the phoneme each block
 // starts, the tags it carries, and the events around them.
+#include <cstdio>
 #include "acu_fixture.h"
+#include "testsupport/tempdir.h"
+#include "testsupport/wave.h"
 
 namespace {
 
@@ -106,7 +109,7 @@ TEST_F(AcuChannelTest, ABlockCarriesThePhonemeAndTagsThatStartInIt) {
     EXPECT_EQ(order, expected);
     EXPECT_EQ(only(TTSEVT_BOOKMARK)[1].text, "dos");
     EXPECT_EQ(only(TTSEVT_AUDIO)[0].text, "(vol=3)");
-    EXPECT_TRUE(reported("waits for the mixer")) << "the audio tag's command has no mixer to run in";
+    EXPECT_TRUE(reported("Syntax error in \"vol=3\"")) << "the mixer has no command vol";
 }
 
 TEST_F(AcuChannelTest, TagsPastTheLastSampleGoOutAtTheEnd) {
@@ -226,19 +229,47 @@ TEST_F(AcuChannelTest, TheSpeedTagScalesTheBlocksAndAValueOutOfRangeKeepsThem) {
     }
 }
 
-TEST_F(AcuChannelTest, APrerecordedItemIsLookedUpAndWaitsForTheMixer) {
+// An item found (any case) plays alone at once from its offset in the ".eps"
+// file, the voice waiting for it; an item not in the list is reported.
+TEST_F(AcuChannelTest, APrerecordedItemPlaysAloneBeforeTheVoiceGoesOn) {
+    testsupport::TempDir dir;
+    const testsupport::Samples item(800, 1000);
+    dir.write("items.eps", std::string(44, 'x') + testsupport::waveBytes(16000, 1, item));
     AcuItemList list;
     list.count = 1;
     list.items.push_back({"Timbre", 44});
+    std::snprintf(list.base, sizeof list.base, "%s", dir.file("items").c_str());
     ch().items = &list;
     SigOutput out(periodicSamples(200, 100, 'l'), 200);
     out.marker(0, 1, "\\_timbre").marker(100, 2, "\\_nada");
     ASSERT_EQ(feed(out.block), SNV_OK);
-    ch().items = nullptr;
-    EXPECT_TRUE(reported("Prerecorded item \"timbre\" skipped: it waits for the mixer"));
-    EXPECT_TRUE(reported("Prerecorded item \"nada\" not found"));
     ASSERT_EQ(flush(), SNV_OK);
-    EXPECT_EQ(dataBytes(), out.bytes);
+    ch().items = nullptr;
+    EXPECT_TRUE(reported("Prerecorded item \"nada\" not found"));
+    EXPECT_EQ(ch().mixer, nullptr) << "the mixer ends with the text";
+
+    const std::vector<Event> blocks = only(TTSEVT_DATA);
+    ASSERT_EQ(blocks.size(), 2u);
+    std::vector<uint8_t> heard(8000, 0);  // a quarter second of silence under the item
+    std::memcpy(heard.data(), item.data(), item.size() * 2);
+    EXPECT_EQ(blocks[0].bytes, heard);
+    EXPECT_EQ(blocks[1].bytes, out.bytes);
+}
+
+// While the mixer records, the voice goes to the recording and nothing goes
+// out; stopped and resumed, the recording plays under the next block.
+TEST_F(AcuChannelTest, ARecordedBlockComesBackUnderTheNextOne) {
+    SigOutput first(periodicSamples(4000, 100, 'l'), 4000);
+    first.marker(0, 1, "\\audio(recstart=eco)");
+    ASSERT_EQ(feed(first.block), SNV_OK);
+    EXPECT_EQ(count(TTSEVT_DATA), 0u);
+    SigOutput silent(std::vector<uint8_t>(8000, 0), 4000);
+    silent.marker(0, 2, "\\audio(recstop;resume=eco)");
+    ASSERT_EQ(feed(silent.block), SNV_OK);
+    ASSERT_EQ(flush(), SNV_OK);
+    ASSERT_EQ(count(TTSEVT_DATA), 1u);
+    EXPECT_EQ(only(TTSEVT_DATA)[0].bytes, first.bytes);
+    EXPECT_EQ(only(TTSEVT_DATA)[0].text, "\\audio(recstop;resume=eco)") << "the voice block's tags";
 }
 
 }  // namespace

@@ -60,11 +60,12 @@ SNVResult openChannels(SNVInstanceRecord* record) {
             .shared = &record->shared,
             .params = &record->params,
             .language = languageStage ? &record->languageInForce : nullptr,
-            .url = languageStage ? record->url : nullptr,
+            .url = languageStage || m == SNV_ACU ? record->url : nullptr,
             .loadingMode = languageStage || m == SNV_SIG ? SNVChannelLoadingMode(record->session, m) : '\0',
             .libraryPath = SNVSessionLibraryPath(record->session),
             .realTimeMode = record->session->settings.realTimeMode,
             .acuQueueSize = record->session->settings.acuQueueSize,
+            .keepMixer = SNVTagScopeIsMultiPrompt(record->session),
         };
         record->state = static_cast<uint8_t>(m + 1);
         const SNVResult r = record->stages[m]->openChannel(&record->channels[m], &setup);

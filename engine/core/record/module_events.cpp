@@ -44,12 +44,13 @@ int32_t raiseTags(SNVInstanceRecord* record, const char* tags) {
     return 0;
 }
 
+// ACU drops its mixer itself when it ends a text, on the synthesis thread: a
+// real-time destination's end of speech comes from the Notifier's thread
+// while the next text may be mixing.
 void endOfSpeech(SNVInstanceRecord* record) {
     TopChannelShared& top = record->shared.top;
     const bool relativeSkip = top.skipCount != 0 && !top.absoluteSkip;
     if (!relativeSkip) top.currentSentence = 0;
-    const SNVStageOperations* acu = record->stages[SNV_ACU];
-    if (!SNVTagScopeIsMultiPrompt(record->session) && acu->dropMixer) acu->dropMixer(record->channels[SNV_ACU]);
 }
 
 }  // namespace

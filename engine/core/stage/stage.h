@@ -62,11 +62,12 @@ struct SNVChannelSetup {
     SNVInstanceParams* params;  // the instance keywords: the one record that the keyword functions, the saved status
                                 // and the stages' own tags read and change
     SNVLibrary** language;      // TOP, LES, FON: the language library in force
-    SNVUrlSettings* url;        // TOP, LES, FON
+    SNVUrlSettings* url;        // TOP, LES, FON, ACU (the mixer's track files)
     char loadingMode;           // TOP, LES, FON, SIG: data-file access mode ('d', 'm' or 'r')
     const char* libraryPath = nullptr;   // ACU: where destination libraries are loaded from
     const char* realTimeMode = nullptr;  // ACU: the destinations to treat as real-time
     int32_t acuQueueSize = 0;            // ACU: blocks a real-time destination may have waiting; 0 for the default
+    bool keepMixer = false;              // ACU: the mixer lives on from one text to the next (TagScope MultiPrompt)
 };
 
 // A voice or language becoming current, as each stage is told of it, with

@@ -162,6 +162,17 @@ SNV_API uint8_t SNVMixerVoiceFlag(const SNVMixer* mixer);
 /* Replaces *text (from SNVMalloc, or NULL) by the names of all tracks, each
  * followed by ';'. */
 SNV_API SNVResult SNVMixerTrackSource(const SNVMixer* mixer, char** text);
+/* Carries out a console line: "(" commands separated by ';' ")", anything
+ * after the ')' ignored. Without a mixer it first makes *mixer in the format
+ * given (its voice in the same format) and, when *area is null, the caller's
+ * output sample area of areaSize bytes (SNVMalloc). WAVE files that "play"
+ * adds start after `delay` blocks. "close" destroys the mixer and frees the
+ * area (both become NULL) and ends the line. Syntax errors and the faults of
+ * single commands are reported, not returned: SNV_OK unless the mixer or the
+ * area cannot be made. */
+SNV_API SNVResult SNVMixerConsole(SNVMixer** mixer, uint8_t** area, uint32_t rate, uint16_t channels,
+                                  uint16_t bytesPerSample, const char* coding, SNVLogContext* log, const char* line,
+                                  uint32_t delay, SNVUrlSettings* settings, uint32_t areaSize);
 /* Frees everything of the mixer; NULL is accepted. */
 SNV_API SNVResult SNVMixerDestroy(SNVMixer* mixer);
 

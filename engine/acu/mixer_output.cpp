@@ -1,0 +1,57 @@
+#include "acu/mixer_output.h"
+#include "acu/blocks.h"
+
+namespace acu {
+namespace {
+
+SNVResult failed(AcuChannelType* ch, SNVResult r) {
+    SNVReport(SNV_LOG_ERROR, ch->log, "Mixer Capability: Fatal Error.\n");
+    return r;
+}
+
+// The mixer's oldest block goes out as a voice block would.
+SNVResult handOutMixed(AcuChannelType* ch) {
+    if (SNVResult r = mixerGetBlock(ch->mixer)) return failed(ch, r);
+    AcuBlockType& out = ch->mixer->block;
+    out.duration = AcuBlockDuration(out.bytes, ch->sampleRate, ch->coding);
+    return AcuHandOut(ch, out);
+}
+
+SNVResult handOutSilence(AcuChannelType* ch) {
+    if (SNVResult r = mixerPutSilence(ch->mixer)) return failed(ch, r);
+    return handOutMixed(ch);
+}
+
+// A block the destination did not take leaves the voice block waiting.
+SNVResult stopped(AcuChannelType* ch, SNVResult r) {
+    ch->blockWaits = r == SNV_OK;
+    return r;
+}
+
+}  // namespace
+
+MixerFormat mixerFormatOf(const AcuChannelType* ch) { return {ch->sampleRate, ch->coding, ch->blockSize}; }
+
+SNVResult mixVoiceBlock(AcuChannelType* ch) {
+    if (mixerHoldsBlock(ch->mixer)) {
+        if (SNVResult r = handOutMixed(ch); r || !ch->ready) return stopped(ch, r);
+    }
+    if (mixerRecords(ch->mixer)) {
+        if (SNVResult r = mixerRecorder(ch->mixer, ch->block)) return failed(ch, r);
+        return SNV_OK;
+    }
+    while (mixerPlaysSource(ch->mixer)) {
+        if (SNVResult r = handOutSilence(ch); r || !ch->ready) return stopped(ch, r);
+    }
+    if (SNVResult r = mixerPutBlock(ch->mixer, ch->block)) return failed(ch, r);
+    return handOutMixed(ch);
+}
+
+SNVResult playOutMixer(AcuChannelType* ch) {
+    while (ch->mixer && !mixerRecords(ch->mixer) && (mixerPlaysSource(ch->mixer) || mixerAwaitsSource(ch->mixer))) {
+        if (SNVResult r = handOutSilence(ch); r || !ch->ready) return r;
+    }
+    return SNV_OK;
+}
+
+}  // namespace acu
