@@ -29,7 +29,8 @@ std::string wordMarker(uint64_t offset, size_t length, bool spelled) {
 
 std::u16string SanitizeBookmarkName(std::u16string_view name) {
     std::u16string sanitized(name);
-    std::replace_if(sanitized.begin(), sanitized.end(), [](char16_t c) { return c == u' ' || c == u'\\'; }, u'_');
+    std::replace_if(
+        sanitized.begin(), sanitized.end(), [](char16_t c) { return c == u' ' || c == u'\\'; }, u'_');
     return sanitized;
 }
 

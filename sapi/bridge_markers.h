@@ -15,6 +15,11 @@
 
 namespace sapi {
 
+// The blanks of the application's text (codes 8 to 13 and 32), and the
+// marks that end a sentence when a blank (or the end of the text) follows.
+inline bool isBlank(char16_t c) { return c == u' ' || (c >= 8 && c <= 13); }
+inline bool endsSentence(char16_t c) { return c == u'.' || c == u';' || c == u'?' || c == u':' || c == u'!'; }
+
 // Appends ASCII (or Latin-1) text to a wide engine input unit by unit.
 void appendText(std::u16string& to, std::string_view text);
 

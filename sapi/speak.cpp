@@ -14,7 +14,7 @@ namespace {
 // The engine's prosody ranges the speech API's values map onto: volume 0 to
 // 100, speed and pitch 0 to 20 with 10 the voice's own.
 struct Range {
-    decltype(&ttsSetSpeedRange) EngineApi::* set;
+    decltype(&ttsSetSpeedRange) EngineApi::*set;
     int32_t minimum, standard, maximum;
     const char* failure;
 };
@@ -38,10 +38,6 @@ constexpr int32_t kMaxSpeed = 20;
 // How long a stop may take to be served before Speak goes on regardless.
 constexpr auto kStopWait = std::chrono::seconds(5);
 
-bool endsSentence(char16_t c) { return c == u'.' || c == u';' || c == u'?' || c == u':' || c == u'!'; }
-
-bool isBlank(char16_t c) { return c == u' ' || (c >= 8 && c <= 13); }
-
 }  // namespace
 
 SentenceTable buildSentenceTable(const std::vector<const SPVTEXTFRAG*>& fragments) {
@@ -60,8 +56,8 @@ void CTTSEngine::setOutputSite(ISpTTSEngineSite* site) {
     site_ = Ptr<ISpTTSEngineSite>(site);
 }
 
-HRESULT CTTSEngine::Speak(uint32_t flags, const GUID& formatId, const WAVEFORMATEX* wave,
-                          const SPVTEXTFRAG* fragments, ISpTTSEngineSite* site) {
+HRESULT CTTSEngine::Speak(uint32_t flags, const GUID& formatId, const WAVEFORMATEX* wave, const SPVTEXTFRAG* fragments,
+                          ISpTTSEngineSite* site) {
     Log(kLogTrace, "SonaviraTTS SAPI5 - Speak\n");
     {
         std::lock_guard guard(lock_);
@@ -79,9 +75,10 @@ HRESULT CTTSEngine::Speak(uint32_t flags, const GUID& formatId, const WAVEFORMAT
         hr = E_UNEXPECTED;
     }
     if (SUCCEEDED(hr) && fragments && site) {
-        eventInterest_ = 0;
-        site->GetEventInterest(&eventInterest_);
-        Log(kLogTrace, "SonaviraTTS SAPI5 - m_ullEventInterest=%l\n", eventInterest_);
+        // Every event is raised whatever the interest; it is asked for the log.
+        uint64_t interest = 0;
+        site->GetEventInterest(&interest);
+        Log(kLogTrace, "SonaviraTTS SAPI5 - m_ullEventInterest=%l\n", interest);
         std::vector<const SPVTEXTFRAG*> list;
         for (const SPVTEXTFRAG* f = fragments; f; f = f->pNext) list.push_back(f);
         hr = speakFragments(list, buildSentenceTable(list), site);
@@ -129,7 +126,8 @@ HRESULT CTTSEngine::speakFragments(const std::vector<const SPVTEXTFRAG*>& fragme
         const bool last = at.fragment == fragments.size();
         if (!chunk.complete && !last) continue;
         TextPlace restart;
-        const ChunkOutcome outcome = chunk.text.empty() ? ChunkOutcome::kSpoken : readChunk(chunk, table, site, &restart);
+        const ChunkOutcome outcome =
+            chunk.text.empty() ? ChunkOutcome::kSpoken : readChunk(chunk, table, site, &restart);
         chunk = {};
         switch (outcome) {
             case ChunkOutcome::kSpoken: break;

@@ -58,14 +58,10 @@ constexpr const char* kEmphasisEnd = "\\t \\v \\V ";
 char16_t lower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
 
 bool beginsWithAnyCase(std::u16string_view text, std::u16string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char16_t a, char16_t b) {
-               return lower(a) == lower(b);
-           });
+    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(),
+                                                      [](char16_t a, char16_t b) { return lower(a) == lower(b); });
 }
 
-bool isBlank(char16_t c) { return c == u' ' || (c >= 8 && c <= 13); }
-bool endsSentence(char16_t c) { return c == u'.' || c == u';' || c == u'?' || c == u':' || c == u'!'; }
 // The marks a word's length leaves out.
 bool isWordEndMark(char16_t c) { return c == u',' || c == u'.' || c == u':' || c == u';'; }
 
@@ -82,8 +78,8 @@ uint32_t nonBlankCount(std::u16string_view text) {
 size_t CTTSEngine::TranslateFragment(const SPVTEXTFRAG& fragment, size_t position, Chunk& chunk) {
     const std::u16string& text = fragment.text;
     // An empty text (a silence, say) converts as markup too, but is none.
-    const bool markup = !text.empty() && engineApi().validateXML(instance_, text.c_str(), TTS_INPUT_BUFFER,
-                                                                 TTS_CODING_UTF16) == TTS_OK;
+    const bool markup =
+        !text.empty() && engineApi().validateXML(instance_, text.c_str(), TTS_INPUT_BUFFER, TTS_CODING_UTF16) == TTS_OK;
     if (markup && !chunk.text.empty()) {
         // Markup is read as a chunk of its own: what is pending goes first,
         // or its plain text would be read as markup.
@@ -110,9 +106,7 @@ size_t CTTSEngine::TranslateFragment(const SPVTEXTFRAG& fragment, size_t positio
         }
         case SPVA_Silence: appendText(chunk.text, "\\p" + std::to_string(state.SilenceMSecs) + " ;"); break;
         case SPVA_Pronounce: appendText(chunk.text, PhoneIdsToPhonetic(state.PhoneIds) + " "); break;
-        case SPVA_Bookmark:
-            chunk.text += u"\\k" + SanitizeBookmarkName(text) + u" ";
-            break;
+        case SPVA_Bookmark: chunk.text += u"\\k" + SanitizeBookmarkName(text) + u" "; break;
         case SPVA_SpellOut:
             if (speakPunctuation) appendText(chunk.text, "\\sp1 ");
             stop = MarkWords(fragment, position, chunk, WordMode::kSpell, sentenceStart_, markup);
@@ -144,8 +138,8 @@ void CTTSEngine::writeCategoryStart(const SPVSTATE& state, Chunk& chunk, std::st
     appendText(chunk.text, partOfSpeechTag(state.ePartOfSpeech));
 }
 
-size_t CTTSEngine::MarkWords(const SPVTEXTFRAG& fragment, size_t position, Chunk& chunk, WordMode mode,
-                             bool& chunkEnd, bool markup) {
+size_t CTTSEngine::MarkWords(const SPVTEXTFRAG& fragment, size_t position, Chunk& chunk, WordMode mode, bool& chunkEnd,
+                             bool markup) {
     const std::u16string_view text = fragment.text;
     size_t i = std::min(position, text.size());
     if (markup && i == 0) {

@@ -63,7 +63,7 @@ struct Chunk {
     std::u16string text;
     bool complete = false;                  // ends here: a sentence end, the size limit, markup
     size_t countAt = std::u16string::npos;  // the blanks of its sentence marker, if it has one
-    uint32_t covered = 0;                   // non-blank characters of the application's text since
+    uint32_t covered = 0;                   // non-blank characters of the application's text after that marker
 };
 
 // A chunk ends once it holds more than this many units.
@@ -117,22 +117,10 @@ public:
     // The speaker's first 16-bit linear format at 16000 or 8000 Hz.
     std::optional<VoiceFormat> PickLinearFormat();
 
-    // Speak's own steps, public for the bridge's tests. TranslateFragment
-    // appends the fragment from position on to the chunk and answers where it
-    // stopped (kFragmentDone once the fragment is used up); the chunk says
-    // whether it is complete. MarkWords writes the words of the text.
-    size_t TranslateFragment(const plat::sapi::SPVTEXTFRAG& fragment, size_t position, Chunk& chunk);
-    size_t MarkWords(const plat::sapi::SPVTEXTFRAG& fragment, size_t position, Chunk& chunk, WordMode mode,
-                     bool& chunkEnd, bool markup);
     // The site the events and audio go to: Speak's, null outside a Speak.
     void setOutputSite(plat::sapi::ISpTTSEngineSite* site);
-    // The flags of the Speak in hand (spoken punctuation).
-    void setSpeakFlags(uint32_t flags) { speakFlags_ = flags; }
-
     // The engine's events, on whatever thread raises them.
     int32_t OnEngineEvent(uint32_t event, uintptr_t param);
-    // The markers and bookmarks of a block's tag string as events.
-    void ParseMarkers(const ttsAudioBlock& block);
 
     template <typename... Args>
     void Log(LogKind kind, std::string_view format, const Args&... args) const {
@@ -152,7 +140,13 @@ private:
     HRESULT reportFound(uint32_t rate, char coding) const;
     void openVoiceLexicon();
 
-    // Speak
+    // Speak. TranslateFragment appends the fragment from position on to the
+    // chunk and answers where it stopped (kFragmentDone once the fragment is
+    // used up); the chunk says whether it is complete. MarkWords writes the
+    // words of the text with their markers.
+    size_t TranslateFragment(const plat::sapi::SPVTEXTFRAG& fragment, size_t position, Chunk& chunk);
+    size_t MarkWords(const plat::sapi::SPVTEXTFRAG& fragment, size_t position, Chunk& chunk, WordMode mode,
+                     bool& chunkEnd, bool markup);
     enum class ChunkOutcome { kSpoken, kSkipped, kEnded, kFailed };
     HRESULT prepareInstance();
     HRESULT speakFragments(const std::vector<const plat::sapi::SPVTEXTFRAG*>& fragments, const SentenceTable& table,
@@ -167,7 +161,9 @@ private:
     TextPlace skipSentences(const SentenceTable& table, plat::sapi::ISpTTSEngineSite* site);
     void writeCategoryStart(const plat::sapi::SPVSTATE& state, Chunk& chunk, std::string* after) const;
     void writeWord(std::u16string_view word, uint64_t offset, WordMode mode, Chunk& chunk);
-    // Events
+    // Events. ParseMarkers turns the markers and bookmarks of a block's tag
+    // string into events.
+    void ParseMarkers(const ttsAudioBlock& block);
     void onAudioBlock(const ttsAudioBlock& block);
     void addPhonemeEvents(const ttsAudioBlock& block);
     void writeAudio(const ttsAudioBlock& block);
@@ -195,7 +191,6 @@ private:
     // Speak's state, on Speak's thread.
     uint32_t speakFlags_ = 0;
     bool sentenceStart_ = true;  // the next text starts a sentence
-    uint64_t eventInterest_ = 0;
     // Shared with the events, under lock_.
     int32_t sentenceCounter_ = 0;  // sentences whose marker was played
     int32_t markupRate_ = 0, siteRate_ = 0;

@@ -1,8 +1,8 @@
 // The bridge's marker texts, the tokens of a tag string, the phoneme list
 // and the sentence table, on their own.
-#include <gtest/gtest.h>
-#include <cstring>
 #include "bridge_markers.h"
+#include <cstring>
+#include <gtest/gtest.h>
 #include "plat/sapi.h"
 #include "tts_engine.h"
 
@@ -78,8 +78,7 @@ TEST(BridgeMarkersTest, TheSentenceTableKeepsItsFinalRow) {
     first.text = u"Uno. Dos.\tTres.";
     second.text = u"Cuatro!";
     first.pNext = &second;
-    EXPECT_EQ(buildSentenceTable({&first, &second}),
-              (SentenceTable{{0, 0}, {0, 4}, {0, 9}, {2, 0}}));
+    EXPECT_EQ(buildSentenceTable({&first, &second}), (SentenceTable{{0, 0}, {0, 4}, {0, 9}, {2, 0}}));
     plat::sapi::SPVTEXTFRAG many;
     for (int i = 0; i < 1100; ++i) many.text += u"a. ";
     const SentenceTable table = buildSentenceTable({&many});

@@ -129,7 +129,9 @@ TEST_P(SapiSpeakingTest, SkipsMoveBySentences) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Destinations, SapiSpeakingTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "RealTime" : "NoDestination"; });
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return p.param ? "RealTime" : "NoDestination";
+                         });
 
 }  // namespace
 }  // namespace sapi::testing
