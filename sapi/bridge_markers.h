@@ -20,7 +20,7 @@ namespace sapi {
 inline bool isBlank(char16_t c) { return c == u' ' || (c >= 8 && c <= 13); }
 inline bool endsSentence(char16_t c) { return c == u'.' || c == u';' || c == u'?' || c == u':' || c == u'!'; }
 
-// Appends ASCII (or Latin-1) text to a wide engine input unit by unit.
+// Appends 8-bit engine text (ASCII, Latin-1) to a wide text unit by unit.
 void appendText(std::u16string& to, std::string_view text);
 
 // "\#V%d ": the volume of a fragment.

@@ -104,10 +104,12 @@ void CTTSEngine::ParseMarkers(const ttsAudioBlock& block) {
         }
         if (t.starts_with("k")) {
             // The blank that ends the tag is no part of the name.
+            // The tag string is engine text, 8-bit.
             std::string_view name = t.substr(1);
             while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-            const std::string text(name);
-            addEvent(SPEI_TTS_BOOKMARK, static_cast<uintptr_t>(std::atol(text.c_str())), 0, widen(text));
+            std::u16string wide;
+            appendText(wide, name);
+            addEvent(SPEI_TTS_BOOKMARK, static_cast<uintptr_t>(std::atol(std::string(name).c_str())), 0, wide);
         }
     }
 }

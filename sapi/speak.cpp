@@ -73,8 +73,11 @@ HRESULT CTTSEngine::Speak(uint32_t flags, const GUID& formatId, const WAVEFORMAT
         hr = E_FAIL;
     } else if (SUCCEEDED(hr) && !ScegliVoce(*wave)) {
         hr = E_UNEXPECTED;
+    } else if (SUCCEEDED(hr) && fragments && !site) {
+        Log(kLogError, "SonaviraTTS SAPI5 - Speak: no output site\n");
+        hr = E_POINTER;
     }
-    if (SUCCEEDED(hr) && fragments && site) {
+    if (SUCCEEDED(hr) && fragments) {
         // Every event is raised whatever the interest; it is asked for the log.
         uint64_t interest = 0;
         site->GetEventInterest(&interest);

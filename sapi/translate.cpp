@@ -182,7 +182,8 @@ size_t CTTSEngine::MarkWords(const SPVTEXTFRAG& fragment, size_t position, Chunk
             chunkEnd = true;
             break;
         }
-        if (chunk.text.size() > kMaxChunkUnits) {
+        // Markup is read whole: a piece of a document would be no document.
+        if (!markup && chunk.text.size() > kMaxChunkUnits) {
             chunkEnd = true;
             break;
         }

@@ -78,6 +78,11 @@ TEST_F(SapiEventsTest, MarkersBecomeEvents) {
         {R"(\#sn4, )", {}, {}, {}},
         {R"(\k12 )", {{SPEI_TTS_BOOKMARK, 12, 0, u"12"}}, {}, {}},
         {R"(\kfin_de )", {{SPEI_TTS_BOOKMARK, 0, 0, u"fin_de"}}, {}, {}},
+        {"\\kse\xF1"
+         "al ",
+         {{SPEI_TTS_BOOKMARK, 0, 0, u"se\u00f1al"}},
+         {},
+         {}},
         {R"(\t10 \#wd0,4 \#sn0,00004 \kx \sp0 )",
          {{SPEI_WORD_BOUNDARY, 4, 0, u""}, {SPEI_SENTENCE_BOUNDARY, 4, 0, u""}, {SPEI_TTS_BOOKMARK, 0, 0, u"x"}},
          {},

@@ -133,8 +133,8 @@ TEST_F(SapiSpeakTest, FragmentsBecomeChunks) {
     }
 }
 
-// A long text is read in pieces of a little over 8192 units, cut after a
-// word; every word keeps its marker.
+// A long plain text is read in pieces of a little over 8192 units, cut
+// after a word; every word keeps its marker.
 TEST_F(SapiSpeakTest, ALongFragmentIsCutAfterAWord) {
     Ptr<CTTSEngine> engine = engineObject();
     callLog().silent = true;
@@ -149,6 +149,14 @@ TEST_F(SapiSpeakTest, ALongFragmentIsCutAfterAWord) {
         for (size_t at = chunk.find("\\#wd"); at != std::string::npos; at = chunk.find("\\#wd", at + 1)) ++words;
     }
     EXPECT_EQ(words, 2000u);
+    // Markup is read whole, however long: a piece of it would be no document.
+    callLog() = {};
+    callLog().silent = true;
+    EXPECT_EQ(
+        speak(*engine, Fragments().add(u"<speak version='1.0' xml:lang='es'>" + text + u"</speak>", 0), site.get()),
+        S_OK);
+    EXPECT_EQ(callLog().chunks.size(), 1u);
+    EXPECT_EQ(callLog().chunkModes, std::vector<std::string>{"ssml"});
 }
 
 // A word of the user's lexicon is read by its pronunciation.
@@ -178,7 +186,7 @@ TEST_F(SapiSpeakTest, ARefusedReadingEndsSpeak) {
     }
 }
 
-TEST_F(SapiSpeakTest, SpeakNeedsAWaveFormatAndAVoice) {
+TEST_F(SapiSpeakTest, SpeakNeedsAWaveFormatAVoiceAndASite) {
     Ptr<CTTSEngine> engine = engineObject();
     const WAVEFORMATEX none = waveFormat(WAVE_FORMAT_PCM, 11025, 16);
     Fragments fragments;
@@ -186,9 +194,10 @@ TEST_F(SapiSpeakTest, SpeakNeedsAWaveFormatAndAVoice) {
     EXPECT_EQ(engine->Speak(0, SPDFID_Text, &none, fragments.first(), site.get()), E_FAIL);
     EXPECT_EQ(engine->Speak(0, SPDFID_WaveFormatEx, &none, fragments.first(), site.get()), E_UNEXPECTED);
     EXPECT_TRUE(callLog().chunks.empty());
+    const WAVEFORMATEX linear = waveFormat(WAVE_FORMAT_PCM, 16000, 16);
+    EXPECT_EQ(engine->Speak(0, SPDFID_WaveFormatEx, &linear, fragments.first(), nullptr), E_POINTER);
     Ptr<CTTSEngine> tokenless = make<CTTSEngine>();
-    const WAVEFORMATEX format = waveFormat(WAVE_FORMAT_PCM, 16000, 16);
-    EXPECT_EQ(tokenless->Speak(0, SPDFID_WaveFormatEx, &format, fragments.first(), site.get()), SPERR_UNINITIALIZED);
+    EXPECT_EQ(tokenless->Speak(0, SPDFID_WaveFormatEx, &linear, fragments.first(), site.get()), SPERR_UNINITIALIZED);
 }
 
 // The site's rate and volume, kept within the engine's scales.
