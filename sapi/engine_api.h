@@ -27,6 +27,16 @@ struct EngineApi {
     decltype(&ttsSpeakerLanguage) speakerLanguage = ttsSpeakerLanguage;
     decltype(&ttsLoadConfigurationParam) loadConfigurationParam = ttsLoadConfigurationParam;
     decltype(&ttsSaveConfigurationParam) saveConfigurationParam = ttsSaveConfigurationParam;
+    decltype(&ttsRead) read = ttsRead;
+    decltype(&ttsValidateXML) validateXML = ttsValidateXML;
+    decltype(&ttsDone) done = ttsDone;
+    decltype(&ttsStop) stop = ttsStop;
+    decltype(&ttsSetSpeed) setSpeed = ttsSetSpeed;
+    decltype(&ttsSetVolume) setVolume = ttsSetVolume;
+    decltype(&ttsSetSpeedRange) setSpeedRange = ttsSetSpeedRange;
+    decltype(&ttsSetPitchRange) setPitchRange = ttsSetPitchRange;
+    decltype(&ttsSetVolumeRange) setVolumeRange = ttsSetVolumeRange;
+    decltype(&ttsSetDefaultAttributes) setDefaultAttributes = ttsSetDefaultAttributes;
 };
 
 // The module's one table.

@@ -72,7 +72,7 @@ void CTTSEngine::FinalRelease() {
 
 HRESULT CTTSEngine::SetObjectToken(ISpObjectToken* token) {
     Log(kLogTrace, "SonaviraTTS SAPI5 - SetObjectToken\n");
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard guard(lock_);
     if (HRESULT hr = plat::sapi::genericSetObjectToken(token, &token_); FAILED(hr)) {
         Log(kLogError, "SonaviraTTS SAPI5 - SpGenericSetObjectToken Error - 0x%08X - %s\n", hr,
             plat::sapi::resultMessage(hr));
@@ -138,31 +138,8 @@ HRESULT CTTSEngine::createInstance() {
 
 HRESULT CTTSEngine::GetObjectToken(ISpObjectToken** token) {
     Log(kLogTrace, "SonaviraTTS SAPI5 - GetObjectToken\n");
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard guard(lock_);
     return plat::sapi::genericGetObjectToken(token_, token);
 }
-
-// The voice for the format is chosen here; reading the fragments comes with
-// their own code, so that for now only an empty list is spoken.
-HRESULT CTTSEngine::Speak(uint32_t, const GUID& formatId, const WAVEFORMATEX* wave,
-                          const plat::sapi::SPVTEXTFRAG* fragments, plat::sapi::ISpTTSEngineSite* site) {
-    Log(kLogTrace, "SonaviraTTS SAPI5 - Speak\n");
-    std::lock_guard<std::mutex> guard(lock_);
-    site_ = Ptr<plat::sapi::ISpTTSEngineSite>(site);
-    HRESULT hr = S_OK;
-    if (formatId != plat::sapi::SPDFID_WaveFormatEx || !wave) {
-        Log(kLogError, "SonaviraTTS SAPI5 - Error in Speak format: rguidFormatId != SPDFID_WaveFormatEx\n");
-        hr = E_FAIL;
-    } else if (!ScegliVoce(*wave)) {
-        hr = E_UNEXPECTED;
-    } else if (fragments) {
-        hr = E_NOTIMPL;
-    }
-    site_.reset();
-    return hr;
-}
-
-// The engine's events are served by Speak's code; until then none is used.
-int32_t TTSAPI EngineCallback(uint32_t, uintptr_t, intptr_t) { return 0; }
 
 }  // namespace sapi

@@ -1,16 +1,20 @@
 // CTTSEngine: the engine object the speech API makes for each voice in use.
 // Every object of the process shares one engine session and owns one
 // instance of it; the voice token names the speaker, and the voice is
-// loaded for the wave format of each Speak. Speak and the engine's events
-// arrive with their own code; here are the object's life, its token, the
-// choice of voice and the output format.
+// loaded for the wave format of each Speak, which turns the speech API's
+// text fragments into engine input and reads it in slice mode, so that the
+// engine's events (the audio among them) arrive inside Speak's calls and go
+// on to the output site as audio and speech-API events.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 #include "bridge_log.h"
+#include "bridge_markers.h"
 #include "engine_api.h"
 #include "engine_phonetics.h"
 #include "plat/sapi.h"
@@ -54,6 +58,35 @@ public:
     virtual SapiPhoneTable voicePhoneTable() const = 0;
 };
 
+// Engine input built from fragments, read by one ttsRead.
+struct Chunk {
+    std::u16string text;
+    bool complete = false;                  // ends here: a sentence end, the size limit, markup
+    size_t countAt = std::u16string::npos;  // the blanks of its sentence marker, if it has one
+    uint32_t covered = 0;                   // non-blank characters of the application's text after that marker
+};
+
+// A chunk ends once it holds more than this many units.
+inline constexpr size_t kMaxChunkUnits = 8192;
+
+// A place in the fragment list: a fragment and a position in its text.
+struct TextPlace {
+    size_t fragment = 0;
+    size_t position = 0;
+    bool operator==(const TextPlace&) const = default;
+};
+// What TranslateFragment and MarkWords answer once a fragment is used up.
+inline constexpr size_t kFragmentDone = SIZE_MAX;
+
+// Where each sentence of the fragments starts, the first at row 0, and as
+// the last row the place after the last fragment: a skip restarts at a row.
+using SentenceTable = std::vector<TextPlace>;
+inline constexpr size_t kMaxSentenceRows = 1023;  // the final row comes on top
+SentenceTable buildSentenceTable(const std::vector<const plat::sapi::SPVTEXTFRAG*>& fragments);
+
+// How MarkWords writes each word: as it stands, or spelled.
+enum class WordMode { kSay = 0, kSpell = 4 };
+
 class CTTSEngine final
     : public plat::com::Object<plat::sapi::ISpTTSEngine, plat::sapi::ISpObjectWithToken, IEngineState>,
       private InstancePhoneticUtils,
@@ -84,6 +117,11 @@ public:
     // The speaker's first 16-bit linear format at 16000 or 8000 Hz.
     std::optional<VoiceFormat> PickLinearFormat();
 
+    // The site the events and audio go to: Speak's, null outside a Speak.
+    void setOutputSite(plat::sapi::ISpTTSEngineSite* site);
+    // The engine's events, on whatever thread raises them.
+    int32_t OnEngineEvent(uint32_t event, uintptr_t param);
+
     template <typename... Args>
     void Log(LogKind kind, std::string_view format, const Args&... args) const {
         log_(kind, format, args...);
@@ -102,7 +140,43 @@ private:
     HRESULT reportFound(uint32_t rate, char coding) const;
     void openVoiceLexicon();
 
-    std::mutex lock_;  // the object's own
+    // Speak. TranslateFragment appends the fragment from position on to the
+    // chunk and answers where it stopped (kFragmentDone once the fragment is
+    // used up); the chunk says whether it is complete. MarkWords writes the
+    // words of the text with their markers.
+    size_t TranslateFragment(const plat::sapi::SPVTEXTFRAG& fragment, size_t position, Chunk& chunk);
+    size_t MarkWords(const plat::sapi::SPVTEXTFRAG& fragment, size_t position, Chunk& chunk, WordMode mode,
+                     bool& chunkEnd, bool markup);
+    enum class ChunkOutcome { kSpoken, kSkipped, kEnded, kFailed };
+    HRESULT prepareInstance();
+    HRESULT speakFragments(const std::vector<const plat::sapi::SPVTEXTFRAG*>& fragments, const SentenceTable& table,
+                           plat::sapi::ISpTTSEngineSite* site);
+    ChunkOutcome readChunk(Chunk& chunk, const SentenceTable& table, plat::sapi::ISpTTSEngineSite* site,
+                           TextPlace* restart);
+    ChunkOutcome failedRead();
+    void stopInstance();
+    void awaitEndOfSpeech(uint64_t seen);
+    void applySiteRate(plat::sapi::ISpTTSEngineSite* site);
+    void applySiteVolume(plat::sapi::ISpTTSEngineSite* site);
+    TextPlace skipSentences(const SentenceTable& table, plat::sapi::ISpTTSEngineSite* site);
+    void writeCategoryStart(const plat::sapi::SPVSTATE& state, Chunk& chunk, std::string* after) const;
+    void writeWord(std::u16string_view word, uint64_t offset, WordMode mode, Chunk& chunk);
+    // Events. ParseMarkers turns the markers and bookmarks of a block's tag
+    // string into events.
+    void ParseMarkers(const ttsAudioBlock& block);
+    void onAudioBlock(const ttsAudioBlock& block);
+    void addPhonemeEvents(const ttsAudioBlock& block);
+    void writeAudio(const ttsAudioBlock& block);
+    void addEvent(plat::sapi::SPEVENTENUM id, uintptr_t wParam, intptr_t lParam, std::u16string text = {});
+    void setSpeed(int32_t speed);
+    void setMarkupVolume(int32_t volume);
+
+    // Locked by Speak for its state and by the engine's events, which come
+    // inside Speak's engine calls and also from the synthesis thread as it
+    // serves a stop. Never held across an engine call from Speak: the
+    // engine holds its own lock while it raises events (lock order: the
+    // engine's, then this).
+    std::recursive_mutex lock_;
     BridgeLog log_;
     plat::com::Ptr<plat::sapi::ISpObjectToken> token_;
     plat::com::Ptr<plat::sapi::ISpTTSEngineSite> site_;
@@ -114,6 +188,22 @@ private:
     bool realTimeMode_ = false;
     // The phone and viseme ids the events start from, until a phoneme names others.
     uint16_t currentPhone_ = 7, nextPhone_ = 7, currentViseme_ = 7, nextViseme_ = 7;
+    // Speak's state, on Speak's thread.
+    uint32_t speakFlags_ = 0;
+    bool sentenceStart_ = true;  // the next text starts a sentence
+    // Shared with the events, under lock_.
+    int32_t sentenceCounter_ = 0;  // sentences whose marker was played
+    int32_t markupRate_ = 0, siteRate_ = 0;
+    int32_t markupVolume_ = 100, siteVolume_ = 100;
+    uint64_t audioOffset_ = 0;   // bytes written to the site in this Speak
+    bool audioStopped_ = false;  // the site refused a write: the application stopped
+    // Ends of speech raised so far, and the count when the refused write
+    // stopped the instance: a stop is served by the synthesis thread, which
+    // raises an end of speech once it has dropped the text in hand.
+    uint64_t endsOfSpeech_ = 0, endsBeforeAudioStop_ = 0;
+    std::condition_variable_any endOfSpeech_;
+    PhonemeList phonemes_;
+    uint32_t durationAccumulator_ = 0;  // ms of blocks since the last phoneme start
     ttsHandleType instance_ = nullptr;
     ttsHandleType session_ = nullptr;
 };

@@ -1,6 +1,8 @@
 #include "bridge_fixture.h"
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <mutex>
 
 namespace sapi::testing {
 
@@ -23,9 +25,6 @@ SNVResult TTSAPI newInstance(ttsHandleType* i, ttsHandleType s, const char* sour
     return recorded("newInstance", original.newInstance, i, s, source);
 }
 SNVResult TTSAPI deleteInstance(ttsHandleType i) { return recorded("deleteInstance", original.deleteInstance, i); }
-SNVResult TTSAPI registerCallback(ttsHandleType i, void* target, intptr_t user, int32_t kind) {
-    return recorded("registerCallback", original.registerCallback, i, target, user, kind);
-}
 SNVResult TTSAPI newVoice(ttsHandleType* v, ttsHandleType i, const char* speaker, uint32_t rate, const char* coding) {
     return recorded("newVoice", original.newVoice, v, i, speaker, rate, coding);
 }
@@ -42,6 +41,61 @@ SNVResult TTSAPI saveConfigurationParam(const char* source, const char* keyword,
     return recorded("saveConfigurationParam", original.saveConfigurationParam, source, keyword, value);
 }
 
+SNVResult TTSAPI read(ttsHandleType i, const void* text, uint32_t inputType, uint32_t coding, uint32_t readingMode,
+                      uint32_t processingMode) {
+    if (text) {
+        callLog().chunks.push_back(static_cast<const char16_t*>(text));
+        callLog().chunkModes.push_back(callLog().readingMode);
+        if (callLog().silent) return TTS_OK;
+    }
+    return recorded(text ? "read" : "readStep", original.read, i, text, inputType, coding, readingMode, processingMode);
+}
+int32_t TTSAPI done(ttsHandleType i) { return callLog().silent ? 1 : original.done(i); }
+SNVResult TTSAPI stop(ttsHandleType i) { return recorded("stop", original.stop, i); }
+SNVResult TTSAPI setSpeed(ttsHandleType i, int32_t value) {
+    callLog().speeds.push_back(value);
+    return original.setSpeed(i, value);
+}
+SNVResult TTSAPI setVolume(ttsHandleType i, int32_t value) {
+    callLog().volumes.push_back(value);
+    return original.setVolume(i, value);
+}
+SNVResult TTSAPI setInstanceParam(ttsHandleType i, const char* keyword, const char* value) {
+    if (std::string_view(keyword) == "ReadingMode") callLog().readingMode = value;
+    return recorded("setInstanceParam", original.setInstanceParam, i, keyword, value);
+}
+
+// The bridge's event function of each object (the module's or the tests'
+// copy), and one that counts the audio blocks' bytes before it hands each
+// event on.
+struct BridgeCallbacks {
+    std::mutex lock;
+    std::map<intptr_t, ttsEventCallbackType> byObject;
+};
+BridgeCallbacks& bridgeCallbacks() {
+    static BridgeCallbacks callbacks;
+    return callbacks;
+}
+int32_t TTSAPI countingCallback(uint32_t event, uintptr_t param, intptr_t user) {
+    if (event == TTSEVT_DATA && param) callLog().blockBytes += reinterpret_cast<const ttsAudioBlock*>(param)->bytes;
+    ttsEventCallbackType bridge = nullptr;
+    {
+        std::lock_guard guard(bridgeCallbacks().lock);
+        bridge = bridgeCallbacks().byObject[user];
+    }
+    return bridge ? bridge(event, param, user) : 0;
+}
+SNVResult TTSAPI registerCallback(ttsHandleType i, void* target, intptr_t user, int32_t kind) {
+    callLog().calls.push_back("registerCallback");
+    if (callLog().refuses("registerCallback")) return TTS_E_INVALID_ARGUMENT;
+    if (kind == TTS_CALLBACK_FUNCTION && target) {
+        std::lock_guard guard(bridgeCallbacks().lock);
+        bridgeCallbacks().byObject[user] = reinterpret_cast<ttsEventCallbackType>(target);
+        target = reinterpret_cast<void*>(&countingCallback);
+    }
+    return original.registerCallback(i, target, user, kind);
+}
+
 BridgeModule loadModule() {
     BridgeModule m;
     std::string error;
@@ -53,7 +107,14 @@ BridgeModule loadModule() {
     auto table = reinterpret_cast<EngineApi* (*)()>(plat::librarySymbol(m.library, "SonSapi5EngineApi"));
     EXPECT_TRUE(m.getClassObject && m.canUnloadNow && table);
     if (!table) return m;
-    EngineApi& api = *table();
+    wrapEngineApi(*table());
+    return m;
+}
+
+}  // namespace
+
+void wrapEngineApi(EngineApi& api) {
+    if (api.newSession == newSession) return;
     original = api;
     api.newSession = newSession;
     api.deleteSession = deleteSession;
@@ -64,10 +125,13 @@ BridgeModule loadModule() {
     api.setAudio = setAudio;
     api.newLexicon = newLexicon;
     api.saveConfigurationParam = saveConfigurationParam;
-    return m;
+    api.read = read;
+    api.done = done;
+    api.stop = stop;
+    api.setSpeed = setSpeed;
+    api.setVolume = setVolume;
+    api.setInstanceParam = setInstanceParam;
 }
-
-}  // namespace
 
 bool CallLog::refuses(const char* name) const { return std::ranges::find(refused, name) != refused.end(); }
 long CallLog::count(const std::string& name) const { return std::ranges::count(calls, name); }

@@ -26,6 +26,15 @@ struct CallLog {
     std::vector<std::string> calls;
     std::vector<std::string> refused;
     std::vector<std::string> arguments;  // destination of setAudio, file of newLexicon
+    // Speaking: each chunk read and the ReadingMode it was read in, the
+    // speeds and volumes set, the bytes of the audio blocks the engine raised.
+    std::vector<std::u16string> chunks;
+    std::vector<std::string> chunkModes;
+    std::vector<int32_t> speeds, volumes;
+    std::string readingMode;
+    uint64_t blockBytes = 0;
+    // The engine reads nothing: a chunk is taken and the instance is done.
+    bool silent = false;
     bool refuses(const char* name) const;
     long count(const std::string& name) const;
 };
@@ -38,6 +47,10 @@ struct BridgeModule {
     DllCanUnloadNowFn canUnloadNow = nullptr;
 };
 const BridgeModule& bridgeModule();
+
+// Wraps the entries of an engine table whose calls the tests see (the
+// module's table, or the tests' own copy of the bridge's).
+void wrapEngineApi(EngineApi& api);
 
 class BridgeTest : public ::testing::Test {
 protected:

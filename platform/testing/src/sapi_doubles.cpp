@@ -54,3 +54,110 @@ LexiconRegistration::LexiconRegistration(com::Ptr<MapLexicon> lexicon) {
 LexiconRegistration::~LexiconRegistration() { com::revokeClassObject(cookie_); }
 
 }  // namespace plat::testing
+
+namespace plat::testing {
+
+void RecordingSite::script(Action action) {
+    std::lock_guard<std::mutex> guard(lock_);
+    script_.push_back(action);
+}
+
+void RecordingSite::failWrites(com::HRESULT result, uint32_t writeNumber) {
+    std::lock_guard<std::mutex> guard(lock_);
+    failure_ = result;
+    failFrom_ = writeNumber;
+}
+
+void RecordingSite::setEventInterest(uint64_t interest) {
+    std::lock_guard<std::mutex> guard(lock_);
+    interest_ = interest;
+}
+
+std::vector<uint8_t> RecordingSite::bytes() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return bytes_;
+}
+
+std::vector<sapi::SPEVENT> RecordingSite::events() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return events_;
+}
+
+std::vector<int32_t> RecordingSite::completedSkips() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return skips_;
+}
+
+uint32_t RecordingSite::writes() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return writes_;
+}
+
+uint32_t RecordingSite::actionQueries() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return queries_;
+}
+
+com::HRESULT RecordingSite::GetEventInterest(uint64_t* interest) {
+    if (!interest) return com::E_POINTER;
+    std::lock_guard<std::mutex> guard(lock_);
+    *interest = interest_;
+    return com::S_OK;
+}
+
+com::HRESULT RecordingSite::AddEvents(const sapi::SPEVENT* events, uint32_t count) {
+    if (!events && count) return com::E_POINTER;
+    std::lock_guard<std::mutex> guard(lock_);
+    events_.insert(events_.end(), events, events + count);
+    return com::S_OK;
+}
+
+uint32_t RecordingSite::GetActions() {
+    std::lock_guard<std::mutex> guard(lock_);
+    ++queries_;
+    if (script_.empty() || script_.front().afterWrites > writes_) return sapi::SPVES_CONTINUE;
+    current_ = script_.front();
+    script_.erase(script_.begin());
+    return current_.actions;
+}
+
+com::HRESULT RecordingSite::Write(const void* data, uint32_t bytes, uint32_t* written) {
+    std::lock_guard<std::mutex> guard(lock_);
+    ++writes_;
+    if (written) *written = 0;
+    if (failFrom_ && writes_ >= failFrom_) return failure_;
+    if (!data && bytes) return com::E_POINTER;
+    const auto* p = static_cast<const uint8_t*>(data);
+    bytes_.insert(bytes_.end(), p, p + bytes);
+    if (written) *written = bytes;
+    return com::S_OK;
+}
+
+com::HRESULT RecordingSite::GetRate(int32_t* rate) {
+    if (!rate) return com::E_POINTER;
+    std::lock_guard<std::mutex> guard(lock_);
+    *rate = current_.rate;
+    return com::S_OK;
+}
+
+com::HRESULT RecordingSite::GetVolume(uint16_t* volume) {
+    if (!volume) return com::E_POINTER;
+    std::lock_guard<std::mutex> guard(lock_);
+    *volume = current_.volume;
+    return com::S_OK;
+}
+
+com::HRESULT RecordingSite::GetSkipInfo(int32_t* count) {
+    if (!count) return com::E_POINTER;
+    std::lock_guard<std::mutex> guard(lock_);
+    *count = current_.skip;
+    return com::S_OK;
+}
+
+com::HRESULT RecordingSite::CompleteSkip(int32_t skipped) {
+    std::lock_guard<std::mutex> guard(lock_);
+    skips_.push_back(skipped);
+    return com::S_OK;
+}
+
+}  // namespace plat::testing

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 #include "plat/registry.h"
@@ -47,6 +48,60 @@ public:
 
 private:
     uint32_t cookie_ = 0;
+};
+
+}  // namespace plat::testing
+
+namespace plat::testing {
+
+// An output site that a test scripts and reads back: the actions it answers
+// (each one becomes pending once so many writes have been taken, and is
+// answered by one GetActions call), with the rate, volume or skip count that
+// goes with it; and what the engine gave it: the bytes, the events, the
+// completed skips. Write may be told to refuse with a chosen result from a
+// given write on. Safe to use from several threads.
+class RecordingSite final : public com::Object<sapi::ISpTTSEngineSite> {
+public:
+    struct Action {
+        uint32_t afterWrites = 0;  // pending once this many writes were taken
+        uint32_t actions = 0;      // SPVESACTIONS bits
+        int32_t rate = 0;          // GetRate's answer from then on
+        uint16_t volume = 100;     // GetVolume's answer from then on
+        int32_t skip = 0;          // GetSkipInfo's answer from then on
+    };
+
+    void script(Action action);
+    // Write answers result (taking nothing) from its writeNumber-th call on (1 the first).
+    void failWrites(com::HRESULT result, uint32_t writeNumber = 1);
+    void setEventInterest(uint64_t interest);
+
+    std::vector<uint8_t> bytes() const;
+    std::vector<sapi::SPEVENT> events() const;
+    std::vector<int32_t> completedSkips() const;
+    uint32_t writes() const;
+    uint32_t actionQueries() const;
+
+    com::HRESULT GetEventInterest(uint64_t* interest) override;
+    com::HRESULT AddEvents(const sapi::SPEVENT* events, uint32_t count) override;
+    uint32_t GetActions() override;
+    com::HRESULT Write(const void* data, uint32_t bytes, uint32_t* written) override;
+    com::HRESULT GetRate(int32_t* rate) override;
+    com::HRESULT GetVolume(uint16_t* volume) override;
+    com::HRESULT GetSkipInfo(int32_t* count) override;
+    com::HRESULT CompleteSkip(int32_t skipped) override;
+
+private:
+    mutable std::mutex lock_;
+    std::vector<Action> script_;  // in the order given
+    Action current_;              // the last action answered
+    com::HRESULT failure_ = com::S_OK;
+    uint32_t failFrom_ = 0;
+    uint64_t interest_ = 0;
+    std::vector<uint8_t> bytes_;
+    std::vector<sapi::SPEVENT> events_;
+    std::vector<int32_t> skips_;
+    uint32_t writes_ = 0;
+    uint32_t queries_ = 0;
 };
 
 }  // namespace plat::testing
