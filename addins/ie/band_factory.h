@@ -23,9 +23,10 @@ inline constexpr const char* kBandDescription = "Parlatrix";
 
 class TPXBandClassFactory final : public plat::com::Object<plat::com::IClassFactory> {
 public:
-    // Made without counting on the module: a module whose only live object
-    // is its own factory may be unloaded.
-    TPXBandClassFactory() = default;
+    // A factory handed to a client counts on the module, so that a held
+    // factory keeps the module loaded; the module's own, made at its load,
+    // does not.
+    explicit TPXBandClassFactory(plat::com::ModuleCount* module = nullptr) : Object(module) {}
 
     plat::com::HRESULT CreateInstance(plat::com::IUnknown* outer, const plat::com::GUID& iid, void** out) override;
     plat::com::HRESULT LockServer(bool lock) override;

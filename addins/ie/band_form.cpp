@@ -1,6 +1,7 @@
 #include "band_form.h"
 #include <exception>
 #include "addin/file_utils.h"
+#include "addin/px_client.h"
 #include "addin/reader_contract.h"
 #include "addin/registry_enhanced.h"
 #include "addin/text.h"
@@ -15,9 +16,6 @@ using plat::forms::ComboStyle;
 
 namespace {
 
-// The caption of the voice box that leaves the choice of voice to the
-// reader.
-constexpr const char* kReaderVoicesCaption = "Parlatrix Voices";
 constexpr const char* kErrorBoxCaption = "Error";
 
 // The form and its bar, as the user sees them.
@@ -112,7 +110,7 @@ void TBandForm::FormCreate() {
 void TBandForm::createSettings() {
     std::string voice = ReadParlatrixValue(addin::kCurrentVoiceValue);
     if (voice.empty()) voice = ReadParlatrixValue(addin::kDefaultVoiceNameValue);
-    if (voice.empty()) voice = kReaderVoicesCaption;
+    if (voice.empty()) voice = addin::TPXClientClass::kReaderVoicesCaption;
     Settings = std::make_unique<addin::TIEClientBandRegClass>();
     Settings->Section = kSettingsSection;
     Settings->AddItem(kCurrentVoiceCaption, addin::TRegLocation::kSection, "", voice, addin::kRegString);

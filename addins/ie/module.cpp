@@ -1,5 +1,6 @@
 // The entry points of PXForIE.so: the band's factory, made when the module
-// loads, and the four COM exports.
+// loads, and the four COM exports. A client asking for the class object gets
+// a factory of its own that keeps the module loaded while it is held.
 #include "band_factory.h"
 #include "plat/dynlib.h"
 
@@ -32,7 +33,8 @@ extern "C" __attribute__((visibility("default"))) plat::com::HRESULT DllGetClass
     if (!out) return plat::com::E_POINTER;
     *out = nullptr;
     if (clsid != ie::CLSID_PXBand) return plat::com::CLASS_E_CLASSNOTAVAILABLE;
-    return ie::factory()->QueryInterface(iid, out);
+    plat::com::Ptr<ie::TPXBandClassFactory> factory = plat::com::make<ie::TPXBandClassFactory>(&ie::moduleCount());
+    return factory->QueryInterface(iid, out);
 }
 
 extern "C" __attribute__((visibility("default"))) plat::com::HRESULT DllCanUnloadNow() {

@@ -86,24 +86,27 @@ TEST_F(BandModuleTest, RegisterThenUnregisterLeavesTheRegistryAsBefore) {
     EXPECT_EQ(runEntry("DllUnregisterServer"), plat::com::S_OK) << "nothing left is nothing to remove";
 }
 
-TEST_F(BandModuleTest, FactoryMakesBandsAndTheModuleStaysWhileOneLives) {
+TEST_F(BandModuleTest, ModuleStaysWhileAFactoryABandOrALockHoldsIt) {
     plat::com::Ptr<plat::com::IClassFactory> factory;
     EXPECT_EQ(getClassObject(plat::com::GUID_NULL, &factory), plat::com::CLASS_E_CLASSNOTAVAILABLE);
+    EXPECT_EQ(runEntry("DllCanUnloadNow"), plat::com::S_OK) << "the module's own factory does not hold it";
     ASSERT_EQ(getClassObject(ie::CLSID_PXBand, &factory), plat::com::S_OK);
-    EXPECT_EQ(runEntry("DllCanUnloadNow"), plat::com::S_OK) << "the factory alone does not hold the module";
+    EXPECT_EQ(runEntry("DllCanUnloadNow"), plat::com::S_FALSE) << "a held factory does";
 
     plat::com::Ptr<plat::band::IDeskBand> band;
     ASSERT_EQ(factory->CreateInstance(nullptr, plat::band::IDeskBand::kIid, band.putVoid()), plat::com::S_OK);
-    EXPECT_EQ(runEntry("DllCanUnloadNow"), plat::com::S_FALSE);
-    band.reset();
-    EXPECT_EQ(runEntry("DllCanUnloadNow"), plat::com::S_OK);
-
-    factory->LockServer(true);
-    EXPECT_EQ(runEntry("DllCanUnloadNow"), plat::com::S_FALSE);
-    factory->LockServer(false);
     plat::com::Ptr<plat::com::IUnknown> outer;
     EXPECT_EQ(factory->CreateInstance(factory.get(), plat::band::IDeskBand::kIid, outer.putVoid()),
               plat::com::CLASS_E_NOAGGREGATION);
+    factory->LockServer(true);
+    factory.reset();
+    EXPECT_EQ(runEntry("DllCanUnloadNow"), plat::com::S_FALSE) << "a band and a lock";
+    band.reset();
+    EXPECT_EQ(runEntry("DllCanUnloadNow"), plat::com::S_FALSE) << "a lock";
+    ASSERT_EQ(getClassObject(ie::CLSID_PXBand, &factory), plat::com::S_OK);
+    factory->LockServer(false);
+    factory.reset();
+    EXPECT_EQ(runEntry("DllCanUnloadNow"), plat::com::S_OK);
 }
 
 TEST_F(BandModuleTest, BrowserFindsTheBandThroughTheRegistry) {
