@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 #include "bridge_log.h"
@@ -72,16 +73,9 @@ std::vector<std::string> listSpeakers(ttsHandleType session) {
     return speakers;
 }
 
-bool hasSpeakers(const char* source) {
-    Session session(source);
-    return session.get() && !listSpeakers(session.get()).empty();
-}
-
-// The folder of the bridge's voices: DataPath of the bridge's section when
-// it names voices, else the default section's, which the bridge's section
-// then keeps. False when neither names a folder.
-bool findDataPath(const BridgeLog& log, std::string* dataPath) {
-    if (readBridgeSetting("DataPath", dataPath) && !dataPath->empty() && hasSpeakers(kBridgeSection)) return true;
+// The default section's DataPath, written into the bridge's section. False
+// when there is none (a message box says so) or it cannot be written.
+bool adoptDefaultDataPath(const BridgeLog& log, std::string* dataPath) {
     if (!readSetting(kDefaultSection, "DataPath", dataPath) || dataPath->empty()) {
         plat::messageBox(kBoxCaption, kNoDataPath);
         return false;
@@ -90,6 +84,26 @@ bool findDataPath(const BridgeLog& log, std::string* dataPath) {
         log(kLogError, "SonaviraTTS SAPI5 - ttsSaveConfigurationParam Error - %d\n", r);
         return false;
     }
+    return true;
+}
+
+// The bridge's voices: a session opened from its section and the speakers
+// it lists, with the section's DataPath. When that names none, the default
+// section's DataPath takes its place. False when no session opens.
+bool openBridgeVoices(const BridgeLog& log, std::optional<Session>* session, std::string* dataPath,
+                      std::vector<std::string>* speakers) {
+    if (readBridgeSetting("DataPath", dataPath) && !dataPath->empty()) {
+        session->emplace(kBridgeSection);
+        if ((*session)->get()) *speakers = listSpeakers((*session)->get());
+        if (!speakers->empty()) return true;
+    }
+    if (!adoptDefaultDataPath(log, dataPath)) return false;
+    session->emplace(kBridgeSection);
+    if (!(*session)->get()) {
+        log(kLogError, "SonaviraTTS SAPI5 - ttsNewSession Error - %d\n", (*session)->result());
+        return false;
+    }
+    *speakers = listSpeakers((*session)->get());
     return true;
 }
 
@@ -165,21 +179,18 @@ bool deleteToken(const BridgeLog& log, const std::string& speaker) {
 
 plat::com::HRESULT UpdateVoiceTokens(TokenUpdate update) {
     const BridgeLog log(readLogSettings());
+    std::optional<Session> session;
     std::string dataPath;
-    if (!findDataPath(log, &dataPath)) return E_FAIL;
-    Session session(kBridgeSection);
-    if (!session.get()) {
-        log(kLogError, "SonaviraTTS SAPI5 - ttsNewSession Error - %d\n", session.result());
-        return E_FAIL;
-    }
-    for (const std::string& speaker : listSpeakers(session.get())) {
+    std::vector<std::string> speakers;
+    if (!openBridgeVoices(log, &session, &dataPath, &speakers)) return E_FAIL;
+    for (const std::string& speaker : speakers) {
         // A backslash would make the token a key below another speaker's.
         if (speaker.find('\\') != std::string::npos) {
             log(kLogError, "SonaviraTTS SAPI5 - UpdateVoiceTokens: the speaker %s has a '\\' in its name: no token\n",
                 speaker);
             continue;
         }
-        bool done = update == TokenUpdate::Register ? writeToken(log, session.get(), speaker, dataPath)
+        bool done = update == TokenUpdate::Register ? writeToken(log, session->get(), speaker, dataPath)
                                                     : deleteToken(log, speaker);
         if (!done) return E_FAIL;
     }
