@@ -28,7 +28,29 @@ uint64_t currentThreadId() {
     return id;
 }
 
+namespace {
+std::mutex& sleeperLock() {
+    static std::mutex m;
+    return m;
+}
+std::function<void(uint32_t)>& sleeper() {
+    static std::function<void(uint32_t)> s;
+    return s;
+}
+}  // namespace
+
+void setSleeper(std::function<void(uint32_t ms)> s) {
+    std::lock_guard<std::mutex> lk(sleeperLock());
+    sleeper() = std::move(s);
+}
+
 void sleepMs(uint32_t ms) {
+    std::function<void(uint32_t)> injected;
+    {
+        std::lock_guard<std::mutex> lk(sleeperLock());
+        injected = sleeper();
+    }
+    if (injected) return injected(ms);
     timespec req{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
     timespec rem{};
     while (nanosleep(&req, &rem) != 0 && errno == EINTR) req = rem;

@@ -29,30 +29,32 @@ namespace plat::com {
 using HRESULT = int32_t;
 
 // Every result code of the COM core, once: name, value, message text.
-#define PLAT_COM_RESULTS(X)                                                                   \
-    X(S_OK, 0x00000000u, "The operation completed successfully.")                             \
-    X(S_FALSE, 0x00000001u, "The operation completed with a negative answer.")                \
-    X(E_NOTIMPL, 0x80004001u, "Not implemented.")                                             \
-    X(E_NOINTERFACE, 0x80004002u, "No such interface supported.")                             \
-    X(E_POINTER, 0x80004003u, "Invalid pointer.")                                             \
-    X(E_FAIL, 0x80004005u, "Unspecified error.")                                              \
-    X(E_UNEXPECTED, 0x8000FFFFu, "Catastrophic failure.")                                     \
-    X(E_OUTOFMEMORY, 0x8007000Eu, "Not enough memory.")                                       \
-    X(E_INVALIDARG, 0x80070057u, "The parameter is incorrect.")                               \
-    X(DISP_E_MEMBERNOTFOUND, 0x80020003u, "Member not found.")                                \
-    X(DISP_E_PARAMNOTFOUND, 0x80020004u, "Parameter not found.")                              \
-    X(DISP_E_TYPEMISMATCH, 0x80020005u, "Type mismatch.")                                     \
-    X(DISP_E_UNKNOWNNAME, 0x80020006u, "Unknown name.")                                       \
-    X(DISP_E_EXCEPTION, 0x80020009u, "Exception occurred.")                                   \
-    X(DISP_E_BADINDEX, 0x8002000Bu, "Invalid index.")                                         \
-    X(DISP_E_BADPARAMCOUNT, 0x8002000Eu, "Invalid number of parameters.")                     \
-    X(CLASS_E_NOAGGREGATION, 0x80040110u, "Class does not support aggregation.")              \
-    X(CLASS_E_CLASSNOTAVAILABLE, 0x80040111u, "ClassFactory cannot supply requested class.")  \
-    X(REGDB_E_WRITEREGDB, 0x80040151u, "Could not write key to registry.")                    \
-    X(CONNECT_E_NOCONNECTION, 0x80040200u, "The connection does not exist.")                  \
-    X(CONNECT_E_CANNOTCONNECT, 0x80040202u, "The sink does not support the event interface.") \
-    X(MK_E_UNAVAILABLE, 0x800401E3u, "Operation unavailable.")                                \
-    X(CO_E_ERRORINDLL, 0x800401F9u, "Error in the DLL.")
+#define PLAT_COM_RESULTS(X)                                                                     \
+    X(S_OK, 0x00000000u, "The operation completed successfully.")                               \
+    X(S_FALSE, 0x00000001u, "The operation completed with a negative answer.")                  \
+    X(E_NOTIMPL, 0x80004001u, "Not implemented.")                                               \
+    X(E_NOINTERFACE, 0x80004002u, "No such interface supported.")                               \
+    X(E_POINTER, 0x80004003u, "Invalid pointer.")                                               \
+    X(E_FAIL, 0x80004005u, "Unspecified error.")                                                \
+    X(E_UNEXPECTED, 0x8000FFFFu, "Catastrophic failure.")                                       \
+    X(E_OUTOFMEMORY, 0x8007000Eu, "Not enough memory.")                                         \
+    X(E_INVALIDARG, 0x80070057u, "The parameter is incorrect.")                                 \
+    X(DISP_E_MEMBERNOTFOUND, 0x80020003u, "Member not found.")                                  \
+    X(DISP_E_PARAMNOTFOUND, 0x80020004u, "Parameter not found.")                                \
+    X(DISP_E_TYPEMISMATCH, 0x80020005u, "Type mismatch.")                                       \
+    X(DISP_E_UNKNOWNNAME, 0x80020006u, "Unknown name.")                                         \
+    X(DISP_E_EXCEPTION, 0x80020009u, "Exception occurred.")                                     \
+    X(DISP_E_BADINDEX, 0x8002000Bu, "Invalid index.")                                           \
+    X(DISP_E_BADPARAMCOUNT, 0x8002000Eu, "Invalid number of parameters.")                       \
+    X(CLASS_E_NOAGGREGATION, 0x80040110u, "Class does not support aggregation.")                \
+    X(CLASS_E_CLASSNOTAVAILABLE, 0x80040111u, "ClassFactory cannot supply requested class.")    \
+    X(REGDB_E_WRITEREGDB, 0x80040151u, "Could not write key to registry.")                      \
+    X(CONNECT_E_NOCONNECTION, 0x80040200u, "The connection does not exist.")                    \
+    X(CONNECT_E_CANNOTCONNECT, 0x80040202u, "The sink does not support the event interface.")   \
+    X(MK_E_UNAVAILABLE, 0x800401E3u, "Operation unavailable.")                                  \
+    X(CO_E_ERRORINDLL, 0x800401F9u, "Error in the DLL.")                                        \
+    X(RPC_E_DISCONNECTED, 0x80010108u, "The object invoked has disconnected from its clients.") \
+    X(RPC_S_SERVER_UNAVAILABLE, 0x800706BAu, "The RPC server is unavailable.")
 
 #define PLAT_COM_RESULT_CONSTANT(name, value, text) inline constexpr HRESULT name = static_cast<HRESULT>(value);
 PLAT_COM_RESULTS(PLAT_COM_RESULT_CONSTANT)

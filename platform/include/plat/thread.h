@@ -11,6 +11,10 @@ namespace plat {
 PLAT_API uint32_t processId();
 PLAT_API uint64_t currentThreadId();  // unique per live thread, never 0
 PLAT_API void sleepMs(uint32_t ms);
+// Makes sleepMs call sleeper instead of sleeping, for the whole process (tests
+// count the waits of a polling loop so, and let it go on at once); an empty
+// sleeper restores real sleeping.
+PLAT_API void setSleeper(std::function<void(uint32_t ms)> sleeper);
 PLAT_API uint64_t clockMs();  // monotonic milliseconds
 struct WallTime {
     int64_t seconds;
