@@ -98,16 +98,16 @@ TEST(FakeReaderTest, AnswersAsScriptedAndRecordsEachCall) {
     ASSERT_EQ(reader->get_WindowHidden(&b), S_OK);
     EXPECT_EQ(b, VARIANT_TRUE);
     ASSERT_EQ(reader->ClientCode(addin::kParlatrixClientCode), S_OK);
-    ASSERT_EQ(reader->AddArticleVariant(Variant::string(u"Cuerpo"), Variant::string(u"T\u00EDtulo"),
-                                        Variant::string(u"")),
-              S_OK);
+    ASSERT_EQ(
+        reader->AddArticleVariant(Variant::string(u"Cuerpo"), Variant::string(u"T\u00EDtulo"), Variant::string(u"")),
+        S_OK);
 
     EXPECT_EQ(fake.count("Initialized"), 4);
     const std::vector<std::string> tail(fake.calls().end() - 9, fake.calls().end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"Ready", "SpeakText(Hola, Jorge)", "Ready", "Stop",
-                                              "put_ClipboardCapture(true)", "put_WindowHidden(true)",
-                                              "get_WindowHidden", "ClientCode(6601)",
-                                              "AddArticleVariant(Cuerpo, T\xEDtulo, )"}));
+    EXPECT_EQ(tail,
+              (std::vector<std::string>{"Ready", "SpeakText(Hola, Jorge)", "Ready", "Stop",
+                                        "put_ClipboardCapture(true)", "put_WindowHidden(true)", "get_WindowHidden",
+                                        "ClientCode(6601)", "AddArticleVariant(Cuerpo, T\xEDtulo, )"}));
     ASSERT_EQ(reader->AddArticle("Cuerpo", "T\xEDtulo", ""), S_OK);
     EXPECT_EQ(fake.calls().back(), "AddArticle(Cuerpo, T\xEDtulo, )");
 }
@@ -125,7 +125,8 @@ TEST(FakeReaderTest, RaisesItsEventsAndPostsItsMessages) {
     ASSERT_EQ(reader.as(&container), S_OK);
     Ptr<IConnectionPoint> point;
     ASSERT_EQ(container->FindConnectionPoint(addin::kParlatrixEvents, point.put()), S_OK);
-    Ptr<plat::testing::RecordingDispatch> sink = make<plat::testing::RecordingDispatch>(std::vector<GUID>{addin::kParlatrixEvents});
+    Ptr<plat::testing::RecordingDispatch> sink =
+        make<plat::testing::RecordingDispatch>(std::vector<GUID>{addin::kParlatrixEvents});
     uint32_t cookie = 0;
     ASSERT_EQ(point->Advise(sink->unknown(), &cookie), S_OK);
 

@@ -135,8 +135,7 @@ HRESULT TPXOutlookAddin::OnBeginShutdown(VariantArray*) { return S_OK; }
 
 void TPXOutlookAddin::connect(IDispatch* application) {
     if (!moduleClient())
-        moduleClient() =
-            addin::TPXClientClass::Create<addin::TPXOutlookClientClass>(kSettingsSection, kDllName);
+        moduleClient() = addin::TPXClientClass::Create<addin::TPXOutlookClientClass>(kSettingsSection, kDllName);
     AddinLog("Entered OnConnection");
     AddinLog(std::string("Plugin Version: ") + kVersion);
     applicationWrapper_ = std::make_unique<TOutlookApplication>(application);

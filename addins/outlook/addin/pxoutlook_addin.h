@@ -59,8 +59,8 @@ private:
     uint32_t sinkCookie_ = 0;
 };
 
-class TPXOutlookAddin final : public plat::com::Object<plat::com::Dual<plat::office::IDTExtensibility2>,
-                                                       plat::com::Dual<IPXOutlookAddin>> {
+class TPXOutlookAddin final
+    : public plat::com::Object<plat::com::Dual<plat::office::IDTExtensibility2>, plat::com::Dual<IPXOutlookAddin>> {
 public:
     // The name of the temporary bar in every explorer window.
     static constexpr char16_t kBarName[] = u"Parlatrix Outlook Plugin";

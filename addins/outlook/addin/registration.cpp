@@ -47,14 +47,9 @@ HRESULT TPXOutlookFactory::LockServer(bool lock) {
 
 void TPXOutlookFactory::UpdateRegistration(bool Register) {
     const std::string progId = PXOutlookAddinProgId();
-    const ClassRegistration classKeys{CLSID_PXOutlookAddin,
-                                      kCoClassDescription,
-                                      progId,
-                                      "",
-                                      ClassRegistration::Server::InProcess,
-                                      modulePath_,
-                                      "Apartment",
-                                      LIBID_PXForOutlook};
+    const ClassRegistration classKeys{
+        CLSID_PXOutlookAddin, kCoClassDescription, progId, "", ClassRegistration::Server::InProcess, modulePath_,
+        "Apartment",          LIBID_PXForOutlook};
     const TypeLibRegistration libraryKeys{LIBID_PXForOutlook, "1.0", kTypeLibHelp};
     if (Register) {
         OleCheck(registerClass(classKeys));

@@ -15,8 +15,8 @@
 
 namespace outlook {
 
-using plat::com::DispParams;
 using plat::com::DISPID;
+using plat::com::DispParams;
 using plat::com::GUID;
 using plat::com::IDispatch;
 using plat::com::IUnknown;
@@ -30,8 +30,7 @@ plat::com::HRESULT HandlerFailed(const std::exception& e, plat::com::ExcepInfo* 
 // the class library does: a source without that point, or a point that
 // refuses the sink, is no failure and answers 0. Otherwise answers the
 // connection's cookie and hands the point in *point for the disconnection.
-uint32_t InterfaceConnect(IUnknown* source, const GUID& iid, IUnknown* sink,
-                          Ptr<plat::com::IConnectionPoint>* point);
+uint32_t InterfaceConnect(IUnknown* source, const GUID& iid, IUnknown* sink, Ptr<plat::com::IConnectionPoint>* point);
 // Disconnects what InterfaceConnect connected and forgets the point.
 void InterfaceDisconnect(Ptr<plat::com::IConnectionPoint>* point, uint32_t* cookie);
 
@@ -123,7 +122,8 @@ protected:
 class TOutlookExplorer : public TOutlookServer {
 public:
     using TNotifyEvent = std::function<void(TOutlookExplorer& sender)>;
-    using TBeforeSwitchEvent = std::function<void(TOutlookExplorer& sender, const plat::com::Variant& to, bool& cancel)>;
+    using TBeforeSwitchEvent =
+        std::function<void(TOutlookExplorer& sender, const plat::com::Variant& to, bool& cancel)>;
 
     explicit TOutlookExplorer(IUnknown* intf);
     Ptr<plat::office::IOutlookExplorer> Explorer() const { return held<plat::office::IOutlookExplorer>(); }
@@ -143,8 +143,8 @@ protected:
 
 class TOutlookCommandBarButton : public TOutlookServer {
 public:
-    using TClickEvent = std::function<void(TOutlookCommandBarButton& sender,
-                                           Ptr<plat::office::ICommandBarButton> ctrl, bool& cancelDefault)>;
+    using TClickEvent = std::function<void(TOutlookCommandBarButton& sender, Ptr<plat::office::ICommandBarButton> ctrl,
+                                           bool& cancelDefault)>;
 
     explicit TOutlookCommandBarButton(IUnknown* intf);
     // The control as a button; null for another kind of control.

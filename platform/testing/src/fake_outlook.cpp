@@ -59,8 +59,8 @@ size_t FakeControl::sinkCount() const {
 
 bool FakeControl::click() {
     VARIANT_BOOL cancelDefault = VARIANT_FALSE;
-    DispParams params = DispParams::inCallOrder(
-        {Variant::dispatch(Ptr<IDispatch>(asDispatch())), Variant::boolRef(&cancelDefault)});
+    DispParams params =
+        DispParams::inCallOrder({Variant::dispatch(Ptr<IDispatch>(asDispatch())), Variant::boolRef(&cancelDefault)});
     if (ConnectionPoint* point = events(); point && type_ == kControlButton) point->fire(kDispidClick, params);
     return cancelDefault != VARIANT_FALSE;
 }

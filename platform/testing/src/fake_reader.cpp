@@ -127,8 +127,8 @@ public:
         return S_OK;
     }
     HRESULT AddArticleVariant(const Variant& text, const Variant& title, const Variant& third) override {
-        return speak("AddArticleVariant(" + variantText(text) + ", " + variantText(title) + ", " +
-                     variantText(third) + ")");
+        return speak("AddArticleVariant(" + variantText(text) + ", " + variantText(title) + ", " + variantText(third) +
+                     ")");
     }
 
     HRESULT FindConnectionPoint(const GUID& iid, IConnectionPoint** out) override {

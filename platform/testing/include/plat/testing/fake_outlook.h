@@ -44,9 +44,8 @@ class FakeControls;
 // One control of any kind; it answers the interface of its kind only
 // (ICommandBarButton, ICommandBarPopup or ICommandBarComboBox) and offers the
 // events of a button or of a drop-down.
-class FakeControl final : public com::Object<com::Dual<office::ICommandBarButton>,
-                                             com::Dual<office::ICommandBarPopup>, office::ICommandBarComboBox,
-                                             com::IConnectionPointContainer> {
+class FakeControl final : public com::Object<com::Dual<office::ICommandBarButton>, com::Dual<office::ICommandBarPopup>,
+                                             office::ICommandBarComboBox, com::IConnectionPointContainer> {
 public:
     FakeControl(int32_t type, bool temporary);
     ~FakeControl() override;
