@@ -1,9 +1,9 @@
 // The control sink's answers and the wrappers' events, against FakeOutlook.
+#include "outlook_events.h"
 #include <gtest/gtest.h>
 #include <optional>
 #include "addin/exception.h"
 #include "event_sink.h"
-#include "outlook_events.h"
 #include "plat/testing/fake_outlook.h"
 #include "plat/testing/recording_dispatch.h"
 
@@ -138,8 +138,8 @@ TEST(OutlookWrapperTest, EveryExplorerEventReachesItsHandler) {
         explorer->fire(id, {});
     VARIANT_BOOL cancel = VARIANT_FALSE;
     explorer->fire(kDispidBeforeViewSwitch, {Variant::string(u"Messages"), Variant::boolRef(&cancel)});
-    EXPECT_EQ(seen, (std::vector<std::string>{"Activate", "FolderSwitch", "ViewSwitch", "Deactivate",
-                                              "SelectionChange", "Close", "BeforeViewSwitch view"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"Activate", "FolderSwitch", "ViewSwitch", "Deactivate", "SelectionChange",
+                                              "Close", "BeforeViewSwitch view"}));
 }
 
 TEST(OutlookWrapperTest, CancelIsHandedAsABooleanAndWrittenBack) {
