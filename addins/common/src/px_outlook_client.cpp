@@ -1,6 +1,52 @@
 #include "addin/px_outlook_client.h"
+#include "addin/voice_combo_box.h"
+#include "plat/codepage.h"
 
 namespace addin {
+
+namespace com = plat::com;
+
+namespace {
+
+// The names of the reader's voice list, a one-dimensional array of texts.
+std::vector<std::u16string> voiceNames(const com::Variant& list) {
+    const com::VariantArray* names = list.deref().asArray();
+    if (!names) throw EConvertError("the reader's voice list is no list");
+    std::vector<std::u16string> voices;
+    for (int32_t i = names->lowerBound(); i <= names->upperBound(); ++i) {
+        com::Variant name;
+        OleCheck(names->get(i, &name));
+        const std::u16string* text = name.deref().asString();
+        if (!text) throw EConvertError("entry " + std::to_string(i) + " of the reader's voice list is no text");
+        voices.push_back(*text);
+    }
+    return voices;
+}
+
+}  // namespace
+
+void TPXOfficeClientClass::LoadVoiceComboBox(plat::office::ICommandBarComboBox& ComboBox) {
+    Log("LoadVoiceComboBox");
+    try {
+        com::Variant answer;
+        OleCheck(reader().DefaultVoice(&answer));
+        const std::u16string* text = answer.deref().asString();
+        const std::u16string defaultVoice = text ? *text : u"";
+        Log("Default Voice: " + plat::toAnsiCodePage(defaultVoice));
+        OleCheck(reader().Voices(&answer));
+        VoiceBoxFill fill;
+        OleCheck(fillVoiceBox(ComboBox, voiceNames(answer), defaultVoice, fill));
+        const std::string selected = plat::toAnsiCodePage(fill.selected.value_or(u""));
+        if (fill.selected && *fill.selected != fill.previous) {
+            Settings->SetValue("CurrentVoiceCaption", selected);
+            Settings->Save();
+        }
+        Log("LoadVoiceComboBox exit: " + selected);
+    } catch (const std::exception& e) {
+        Log(std::string("LoadVoiceComboBox Exception: ") + e.what());
+        throw;
+    }
+}
 
 void TPXOutlookClientClass::RegisterSettings() {
     TPXOfficeClientClass::RegisterSettings();

@@ -4,10 +4,19 @@
 #pragma once
 #include <cstdint>
 #include "addin/px_client.h"
+#include "plat/office.h"
 
 namespace addin {
 
 class TPXOfficeClientClass : public TPXClientClass {
+public:
+    // Fills ComboBox with the connected reader's voices and selects the one
+    // the box showed before, else the reader's default voice, else the first;
+    // a selection that differs from what the box showed becomes the
+    // CurrentVoiceCaption setting. An empty voice list selects nothing and
+    // leaves the setting as it was. Errors are logged and passed on.
+    void LoadVoiceComboBox(plat::office::ICommandBarComboBox& ComboBox);
+
 protected:
     TPXOfficeClientClass() = default;
     friend class TPXClientClass;
