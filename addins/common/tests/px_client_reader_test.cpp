@@ -252,9 +252,8 @@ TEST_F(ReaderClientTest, APanelWithoutARunningReaderStartsOneAndStaysClosed) {
 
 TEST_F(ReaderClientTest, APanelOfARunningReaderComesForwardRestoredWhenMinimised) {
     fake.start();
-    plat::WindowHandle other = plat::windowCreate([](plat::WindowHandle, uint32_t, uintptr_t, intptr_t,
-                                                     void*) -> intptr_t { return 0; },
-                                                  nullptr);
+    plat::WindowHandle other = plat::windowCreate(
+        [](plat::WindowHandle, uint32_t, uintptr_t, intptr_t, void*) -> intptr_t { return 0; }, nullptr);
     for (const Panel& p : kPanels) {
         auto client = create();
         ((*client).*p.show)();
@@ -307,8 +306,7 @@ TEST_P(LoadVoiceComboBoxTest, SelectsAndRemembersTheVoice) {
     EXPECT_EQ(logged(), (Lines{"LoadVoiceComboBox", "Default Voice: " + plat::toAnsiCodePage(c.defaultVoice),
                                "LoadVoiceComboBox exit: " + c.selected}));
     auto reloaded = TPXClientClass::Create<TPXOutlookClientClass>("Parlatrix\\OutlookPlugin", "PXForOutlook.dll");
-    EXPECT_EQ(textOf(reloaded->Settings->GetValue("CurrentVoiceCaption")),
-              c.stored ? c.selected : "Parlatrix Voices");
+    EXPECT_EQ(textOf(reloaded->Settings->GetValue("CurrentVoiceCaption")), c.stored ? c.selected : "Parlatrix Voices");
 }
 
 // clang-format off

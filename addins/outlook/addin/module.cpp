@@ -1,7 +1,7 @@
 // The entry points of PXForOutlook.so: the class factory made as the module
 // loads, and the four COM exports.
 #include <exception>
-#include "addin/ole_check.h"
+#include "addin/ole.h"
 #include "plat/codepage.h"
 #include "plat/dynlib.h"
 #include "plat/sink.h"
@@ -44,7 +44,7 @@ HRESULT updateRegistration(bool doRegister) {
     try {
         state.factory->UpdateRegistration(doRegister);
         return S_OK;
-    } catch (const addin::EOleSysError& e) {
+    } catch (const addin::EOleException& e) {
         setErrorInfo(plat::fromAnsiCodePage(e.what()));
         return e.ErrorCode;
     } catch (const std::exception& e) {

@@ -1,6 +1,6 @@
 #include "pxoutlook_addin.h"
 #include <algorithm>
-#include "addin/ole_check.h"
+#include "addin/ole.h"
 #include "commands.h"
 #include "plat/codepage.h"
 #include "plat/screen.h"
@@ -49,7 +49,7 @@ constexpr int32_t kTagNumberBound = 2147483647;
 // The toolbar kinds of GetToolbarValue.
 constexpr int32_t kLeftValue = 2, kTopValue = 3, kRowIndexValue = 4, kPositionValue = 5;
 
-// The object held as I; EOleSysError when it does not answer I.
+// The object held as I; EOleException when it does not answer I.
 template <class I, class T>
 Ptr<I> query(const Ptr<T>& object) {
     Ptr<I> out;
@@ -68,12 +68,6 @@ HRESULT guarded(F body) {
         setErrorInfo(plat::fromAnsiCodePage(e.what()));
         return E_FAIL;
     }
-}
-
-// The reader's voices into the box, when a reader runs.
-void loadReaderVoices(addin::TPXOutlookClientClass&, ICommandBarComboBox&) {
-    // PENDING: the reader connection
-    throw addin::EServerNotActive();
 }
 
 // The client of a connected add-in.
@@ -280,7 +274,9 @@ void TPXOutlookAddin::fillVoiceComboBox(ICommandBarComboBox& comboBox) {
     OleCheck(comboBox.put_ListIndex(1));
     // Without a running reader the box keeps only the stored caption.
     try {
-        loadReaderVoices(client, comboBox);
+        client.PXServerConnect(true);
+        client.LoadVoiceComboBox(comboBox);
+        client.PXServerDisconnect();
     } catch (const std::exception& e) {
         AddinLog(e.what());
     }

@@ -1,5 +1,5 @@
 #include "registration.h"
-#include "addin/ole_check.h"
+#include "addin/ole.h"
 #include "plat/registry.h"
 #include "pxoutlook_addin.h"
 
@@ -17,7 +17,7 @@ constexpr int32_t kLoadAtStartup = 3;  // LoadBehavior: loaded, and at every sta
 void deleteUserKey(const std::string& key) {
     if (!plat::reg::keyExists(kUser, key)) return;
     if (plat::reg::deleteKey(kUser, key) != plat::reg::Status::Ok)
-        throw addin::EOleSysError("cannot delete the registry key HKEY_CURRENT_USER\\" + key, REGDB_E_WRITEREGDB);
+        throw addin::EOleException("cannot delete the registry key HKEY_CURRENT_USER\\" + key, REGDB_E_WRITEREGDB);
 }
 
 void writeOutlookKey(const std::string& key) {
@@ -25,7 +25,7 @@ void writeOutlookKey(const std::string& key) {
     if (plat::reg::createKey(kUser, key) != Status::Ok ||
         plat::reg::setString(kUser, key, "FriendlyName", "Parlatrix") != Status::Ok ||
         plat::reg::setDword(kUser, key, "LoadBehavior", kLoadAtStartup) != Status::Ok)
-        throw addin::EOleSysError("cannot write the registry key HKEY_CURRENT_USER\\" + key, REGDB_E_WRITEREGDB);
+        throw addin::EOleException("cannot write the registry key HKEY_CURRENT_USER\\" + key, REGDB_E_WRITEREGDB);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ public:
 
     // Registers (true) or unregisters (false) the class, its type library and
     // the Outlook add-in key, and removes the stale Excel and Word add-in keys
-    // of the same ProgID. A failure raises EOleSysError.
+    // of the same ProgID. A failure raises EOleException.
     void UpdateRegistration(bool Register);
 
 private:

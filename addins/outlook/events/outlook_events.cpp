@@ -1,5 +1,5 @@
 #include "outlook_events.h"
-#include "addin/ole_check.h"
+#include "addin/ole.h"
 #include "plat/codepage.h"
 
 namespace outlook {
@@ -32,6 +32,8 @@ public:
     HRESULT GetIDsOfNames(const std::u16string*, uint32_t, DISPID*) override { return E_NOTIMPL; }
     HRESULT Invoke(DISPID member, uint16_t, DispParams* params, Variant*, ExcepInfo* excep, uint32_t*) override {
         if (!owner_) return S_OK;
+        // The handler may detach the wrapper, which lets this object go.
+        Ptr<EventDispatch> self(this);
         DispParams none;
         try {
             owner_->InvokeEvent(member, params ? *params : none);

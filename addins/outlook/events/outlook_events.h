@@ -44,7 +44,7 @@ public:
     TOutlookServer(const TOutlookServer&) = delete;
     TOutlookServer& operator=(const TOutlookServer&) = delete;
 
-    // Detaches, holds intf (EOleSysError when it is no automation object)
+    // Detaches, holds intf (EOleException when it is no automation object)
     // and connects to its event interface. An object without that event
     // interface is held all the same and fires nothing; the typed accessors
     // of a subclass answer null for an object without its interface.

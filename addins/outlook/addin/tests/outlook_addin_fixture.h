@@ -1,6 +1,7 @@
 // A test of the add-in object: the add-in foundation's fixture with the
 // reader's folder set to the test's folder (so the debug log is written),
-// an Outlook in memory, a fixed screen and numbered random tags.
+// an Outlook in memory, a stand-in reader that is not running until a test
+// starts it, a fixed screen and numbered random tags; sleeps are not slept.
 #pragma once
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "plat/registry.h"
 #include "plat/screen.h"
 #include "plat/testing/fake_outlook.h"
+#include "plat/testing/fake_reader.h"
+#include "plat/thread.h"
 #include "pxoutlook_addin.h"
 
 namespace outlooktest {
@@ -28,6 +31,7 @@ protected:
         plat::reg::createKey(plat::reg::Root::CurrentUser, addin::kParlatrixKey);
         plat::reg::setString(plat::reg::Root::CurrentUser, addin::kParlatrixKey, addin::kApplicationDirValue,
                              dir.path());
+        plat::setSleeper([](uint32_t) {});
         plat::setRandomSource([this](int32_t bound) {
             bounds.push_back(bound);
             return nextTag_++;
@@ -39,6 +43,7 @@ protected:
         outlookAddin.reset();
         plat::setRandomSource({});
         plat::setScreenPixelsPerInch(0);
+        plat::setSleeper(nullptr);
     }
 
     HRESULT connect() {
@@ -58,6 +63,7 @@ protected:
         return explorer.commandBars().named(outlook::TPXOutlookAddin::kBarName);
     }
 
+    plat::testing::FakeReader reader;
     Ptr<FakeOutlook> outlook = make<FakeOutlook>();
     Ptr<outlook::TPXOutlookAddin> outlookAddin = make<outlook::TPXOutlookAddin>();
     std::vector<int32_t> bounds;  // the bounds the random source was asked for

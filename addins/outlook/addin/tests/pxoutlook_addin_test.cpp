@@ -1,8 +1,8 @@
 // The add-in object against FakeOutlook: the bar of every explorer window,
 // its placement, what closing and disconnecting leave behind.
 #include "pxoutlook_addin.h"
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include "outlook_addin_fixture.h"
 #include "plat/codepage.h"
 
@@ -82,9 +82,9 @@ TEST_F(OutlookAddinTest, EveryExplorerGetsOneBarWithTheControlsInOrder) {
     EXPECT_EQ(static_cast<void*>(object.CommandBar.get()), static_cast<ICommandBar*>(addinBars(*first)[0].get()));
 
     const std::vector<std::string> log = logMessages();
-    for (const char* line : {"Entered OnConnection", "Plugin Version: 1.000", "Entered OnNewExplorer",
-                             "Entered InstallExplorerToolbar", "Adding toolbar", "Pixels Per Inch: 96",
-                             "Exit OnConnection"}) {
+    for (const char* line :
+         {"Entered OnConnection", "Plugin Version: 1.000", "Entered OnNewExplorer", "Entered InstallExplorerToolbar",
+          "Adding toolbar", "Pixels Per Inch: 96", "Exit OnConnection"}) {
         EXPECT_TRUE(contains(log, line)) << line;
     }
 }
@@ -103,6 +103,22 @@ TEST_F(OutlookAddinTest, WithoutAReaderTheDropDownHoldsTheStoredCaption) {
         EXPECT_TRUE(contains(logMessages(), "Parlatrix server is not active"));
         outlook->closeExplorer(explorer);
     }
+}
+
+TEST_F(OutlookAddinTest, ARunningReaderFillsTheDropDownWithItsVoices) {
+    reader.setVoices({u"Carmen", u"Jorge"}, 1);
+    reader.setDefaultVoice(u"Jorge");
+    reader.start();
+    Ptr<FakeExplorer> explorer = outlook->addExplorer();
+    ASSERT_EQ(connect(), S_OK);
+    const FakeControl& dropDown = *addinBars(*explorer)[0]->controls().items().back();
+    EXPECT_EQ(dropDown.comboBox().entries(), (std::vector<std::u16string>{u"Carmen", u"Jorge"}));
+    EXPECT_EQ(dropDown.comboBox().text(), u"Jorge");
+    EXPECT_EQ(addin::textOf(TPXOutlookAddin::Client()->Settings->GetValue("CurrentVoiceCaption")), "Jorge");
+    // One short connection: connected, asked, let go.
+    EXPECT_EQ(reader.count("Voices"), 1);
+    EXPECT_EQ(reader.calls().back(), "ClientCode(-1)");
+    EXPECT_FALSE(TPXOutlookAddin::Client()->Intf);
 }
 
 TEST_F(OutlookAddinTest, ALeftOverBarIsReplacedNotDoubled) {
@@ -170,9 +186,8 @@ TEST_F(OutlookAddinTest, AFailedInstallIsLoggedAndItsCloseStoresNothing) {
     EXPECT_TRUE(addinBars(*explorer).empty());
     EXPECT_FALSE(outlookAddin->Explorers()[0]->CommandBar);
     const std::vector<std::string> log = logMessages();
-    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
-        return l.starts_with("InstallExplorerToolbar Exception: ");
-    }));
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+                            [](const std::string& l) { return l.starts_with("InstallExplorerToolbar Exception: "); }));
 
     outlook->closeExplorer(explorer);
     EXPECT_TRUE(outlookAddin->Explorers().empty());
