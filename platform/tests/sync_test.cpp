@@ -299,6 +299,17 @@ TEST(Time, SleepAndMonotonicClock) {
     EXPECT_LT(b - a, 5000u);
 }
 
+TEST(Time, AnInjectedSleeperReplacesSleepingUntilRemoved) {
+    std::vector<uint32_t> asked;
+    setSleeper([&](uint32_t ms) { asked.push_back(ms); });
+    sleepMs(60000);
+    sleepMs(250);
+    setSleeper(nullptr);
+    EXPECT_EQ(asked, (std::vector<uint32_t>{60000, 250}));
+    sleepMs(1);
+    EXPECT_EQ(asked.size(), 2u);
+}
+
 TEST(Time, WallClockAndLocalTime) {
     time_t now = time(nullptr);
     WallTime w = wallClock();

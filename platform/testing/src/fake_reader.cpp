@@ -17,6 +17,7 @@ std::string variantText(const Variant& v) {
     return s ? toAnsiCodePage(*s) : std::string();
 }
 std::string yesNo(VARIANT_BOOL b) { return b ? "true" : "false"; }
+VARIANT_BOOL wordBool(bool b) { return b ? VARIANT_TRUE : VARIANT_FALSE; }
 
 intptr_t panelProc(WindowHandle, uint32_t, uintptr_t, intptr_t, void*) { return 0; }
 
@@ -53,9 +54,7 @@ public:
     }
     HRESULT AddText(const char* text) override { return speak("AddText(" + str(text) + ")"); }
     HRESULT Initialized(WordBool* initialized) override {
-        if (HRESULT hr = answer("Initialized", initialized); FAILED(hr)) return hr;
-        *initialized = owner_->poll() ? VARIANT_TRUE : VARIANT_FALSE;
-        return S_OK;
+        return answer("Initialized", initialized, [this] { return wordBool(owner_->poll()); });
     }
     HRESULT Stop() override {
         if (HRESULT hr = call("Stop"); FAILED(hr)) return hr;
@@ -67,21 +66,17 @@ public:
         return S_OK;
     }
     HRESULT get_WindowHidden(WordBool* hidden) override {
-        if (HRESULT hr = answer("get_WindowHidden", hidden); FAILED(hr)) return hr;
-        *hidden = owner_->windowHidden_ ? VARIANT_TRUE : VARIANT_FALSE;
-        return S_OK;
+        return getFlag("get_WindowHidden", hidden, &FakeReader::windowHidden_);
     }
     HRESULT put_WindowHidden(WordBool hidden) override {
-        if (HRESULT hr = call("put_WindowHidden(" + yesNo(hidden) + ")"); FAILED(hr)) return hr;
-        owner_->windowHidden_ = hidden != VARIANT_FALSE;
-        return S_OK;
+        return putFlag("put_WindowHidden", hidden, &FakeReader::windowHidden_);
     }
     HRESULT Voices(Variant* names) override {
-        if (HRESULT hr = answer("Voices", names); FAILED(hr)) return hr;
-        VariantArray list(owner_->voicesLowerBound_);
-        for (const std::u16string& name : owner_->voices_) list.append(Variant::string(name));
-        *names = Variant::array(std::move(list));
-        return S_OK;
+        return answer("Voices", names, [this] {
+            VariantArray list(owner_->voicesLowerBound_);
+            for (const std::u16string& name : owner_->voices_) list.append(Variant::string(name));
+            return Variant::array(std::move(list));
+        });
     }
     HRESULT ShowAbout() override { return show("ShowAbout", addin::kAboutTitle); }
     HRESULT ShowOptions() override { return show("ShowOptions", addin::kOptionsTitle); }
@@ -92,33 +87,23 @@ public:
         return speak("SpeakVariant(" + variantText(text) + ", " + variantText(voice) + ")");
     }
     HRESULT DefaultVoice(Variant* name) override {
-        if (HRESULT hr = answer("DefaultVoice", name); FAILED(hr)) return hr;
-        *name = Variant::string(owner_->defaultVoice_);
-        return S_OK;
+        return answer("DefaultVoice", name, [this] { return Variant::string(owner_->defaultVoice_); });
     }
     HRESULT AddArticle(const char* text, const char* title, const char* third) override {
         return speak("AddArticle(" + str(text) + ", " + str(title) + ", " + str(third) + ")");
     }
     HRESULT Ready(WordBool* ready) override {
-        if (HRESULT hr = answer("Ready", ready); FAILED(hr)) return hr;
-        *ready = owner_->busy_ ? VARIANT_FALSE : VARIANT_TRUE;
-        return S_OK;
+        return answer("Ready", ready, [this] { return wordBool(!owner_->busy_); });
     }
     HRESULT ClientCode(int32_t code) override { return call("ClientCode(" + std::to_string(code) + ")"); }
     HRESULT ArticleMode(int32_t* mode) override {
-        if (HRESULT hr = answer("ArticleMode", mode); FAILED(hr)) return hr;
-        *mode = owner_->articleMode_;
-        return S_OK;
+        return answer("ArticleMode", mode, [this] { return owner_->articleMode_; });
     }
     HRESULT get_ClipboardCapture(WordBool* capture) override {
-        if (HRESULT hr = answer("get_ClipboardCapture", capture); FAILED(hr)) return hr;
-        *capture = owner_->clipboardCapture_ ? VARIANT_TRUE : VARIANT_FALSE;
-        return S_OK;
+        return getFlag("get_ClipboardCapture", capture, &FakeReader::clipboardCapture_);
     }
     HRESULT put_ClipboardCapture(WordBool capture) override {
-        if (HRESULT hr = call("put_ClipboardCapture(" + yesNo(capture) + ")"); FAILED(hr)) return hr;
-        owner_->clipboardCapture_ = capture != VARIANT_FALSE;
-        return S_OK;
+        return putFlag("put_ClipboardCapture", capture, &FakeReader::clipboardCapture_);
     }
     HRESULT SetNotifyWindow(int32_t kind, uintptr_t window, WordBool notify) override {
         std::string args = std::to_string(kind) + ", " + std::to_string(window) + ", " + yesNo(notify);
@@ -152,10 +137,22 @@ private:
         owner_->record(std::move(what));
         return S_OK;
     }
-    template <class T>
-    HRESULT answer(const char* what, T* out) {
+    // Records a question and answers it with what value() gives (asked
+    // only when the reader still runs).
+    template <class T, class Value>
+    HRESULT answer(const char* what, T* out, Value value) {
         if (!out) return E_POINTER;
-        return call(what);
+        if (HRESULT hr = call(what); FAILED(hr)) return hr;
+        *out = value();
+        return S_OK;
+    }
+    HRESULT getFlag(const char* what, WordBool* out, bool FakeReader::*flag) {
+        return answer(what, out, [&] { return wordBool(owner_->*flag); });
+    }
+    HRESULT putFlag(const char* what, WordBool value, bool FakeReader::*flag) {
+        if (HRESULT hr = call(std::string(what) + "(" + yesNo(value) + ")"); FAILED(hr)) return hr;
+        owner_->*flag = value != VARIANT_FALSE;
+        return S_OK;
     }
     HRESULT speak(std::string what) {
         if (HRESULT hr = call(std::move(what)); FAILED(hr)) return hr;
