@@ -11,7 +11,7 @@ using namespace plat::office;
 // interface and hands each call to the wrapper while one is attached. It
 // lives as long as the point holds it; the wrapper cuts the link when it
 // detaches, so a late call finds no wrapper.
-class TOutlookServer::EventDispatch final : public Object<IDispatch> {
+class TOutlookServer::EventDispatch final : public Object<Dual<IDispatch>> {
 public:
     EventDispatch(TOutlookServer* owner, const GUID& eventIid) : owner_(owner), eventIid_(eventIid) {}
     void cut() { owner_ = nullptr; }
@@ -24,12 +24,6 @@ public:
         }
         return Object::QueryInterface(iid, out);
     }
-    HRESULT GetTypeInfoCount(uint32_t* count) override {
-        if (!count) return E_POINTER;
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT GetIDsOfNames(const std::u16string*, uint32_t, DISPID*) override { return E_NOTIMPL; }
     HRESULT Invoke(DISPID member, uint16_t, DispParams* params, Variant*, ExcepInfo* excep, uint32_t*) override {
         if (!owner_) return S_OK;
         // The handler may detach the wrapper, which lets this object go.
