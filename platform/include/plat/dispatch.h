@@ -168,6 +168,26 @@ public:
                            uint32_t* argErr) = 0;
 };
 
+// The dispatch half of a dual interface I whose callers use its table of
+// methods only: no type information, no names, no member by DISPID. An
+// object derives from Dual<I> in place of I (com::Object finds I through it).
+template <class I>
+class Dual : public I {
+public:
+    HRESULT GetTypeInfoCount(uint32_t* count) override {
+        if (!count) return E_POINTER;
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT GetIDsOfNames(const std::u16string*, uint32_t count, DISPID* ids) override {
+        for (uint32_t i = 0; ids && i < count; ++i) ids[i] = DISPID_UNKNOWN;
+        return DISP_E_UNKNOWNNAME;
+    }
+    HRESULT Invoke(DISPID, uint16_t, DispParams*, Variant*, ExcepInfo*, uint32_t*) override {
+        return DISP_E_MEMBERNOTFOUND;
+    }
+};
+
 // Calls a method by DISPID with arguments in call order.
 PLAT_API HRESULT invokeMethod(IDispatch* target, DISPID member, std::vector<Variant> arguments,
                               Variant* result = nullptr);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include "plat/com.h"
+#include "plat/outlook.h"  // Outlook, the command bars and the add-in host
 
 namespace plat::office {
 
