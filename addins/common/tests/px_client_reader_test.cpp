@@ -142,6 +142,16 @@ TEST_F(ReaderClientTest, ReconnectsAfterTheReaderWentAway) {
     EXPECT_EQ(logged(), expected);
 }
 
+TEST_F(ReaderClientTest, AClientListensToTheReaderWhileItLivesAndOnlyToTheReaderItHolds) {
+    auto client = create();
+    client->PXServerConnect(false);
+    EXPECT_EQ(fake.eventSinks(), 1u);
+    client->PXServerConnect(false);
+    EXPECT_EQ(fake.eventSinks(), 1u);
+    client.reset();
+    EXPECT_EQ(fake.eventSinks(), 0u);
+}
+
 TEST_F(ReaderClientTest, MustRunWithNoReaderRunningRaises) {
     auto client = create();
     EXPECT_THROW(client->PXServerConnect(true), EServerNotActive);
@@ -157,6 +167,7 @@ TEST_F(ReaderClientTest, DisconnectingLetsAnInitialisedReaderGoAndKeepsAnUniniti
     client->PXServerDisconnect();
     EXPECT_FALSE(client->Intf);
     EXPECT_EQ(client->Connected, 0);
+    EXPECT_EQ(fake.eventSinks(), 0u);
     EXPECT_EQ(fake.calls(), (Lines{"Initialized", "ClientCode(-1)"}));
 
     fake.goAway();

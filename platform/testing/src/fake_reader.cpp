@@ -29,6 +29,7 @@ class FakeReaderServer final : public Object<IParlatrixIntf, IConnectionPointCon
 public:
     explicit FakeReaderServer(FakeReader& owner) : owner_(&owner) {}
     void leave() { owner_ = nullptr; }
+    size_t sinks() const { return events_.sinks().size(); }
     void raise(DISPID event) {
         DispParams none;
         events_.fire(event, none);
@@ -253,6 +254,8 @@ int FakeReader::count(const std::string& member) const {
                (call.size() == member.size() || call[member.size()] == '(');
     }));
 }
+
+size_t FakeReader::eventSinks() const { return running_ ? running_->sinks() : 0; }
 
 WindowHandle FakeReader::panel(const std::string& title) const {
     for (WindowHandle w : panels_)

@@ -84,6 +84,8 @@ public:
     WindowHandle panel(const std::string& title) const;
     // The window SetNotifyWindow named last (null before).
     WindowHandle notifyWindow() const { return notifyWindow_; }
+    // How many sinks listen to the running reader's events.
+    size_t eventSinks() const;
 
 private:
     friend class FakeReaderServer;
