@@ -260,7 +260,8 @@ Throughput throughput(ttsHandleType session, const char* voice, int n) {
 // instance beyond the first adds, and the load of the machine as the point
 // started (the ratios mean little when it is near the core count).
 int threads(ttsHandleType session, const char* voice, int most) {
-    std::printf("%-8s instances at once, %.0f s each, %ld cores:\n", voice, kPointSeconds, sysconf(_SC_NPROCESSORS_ONLN));
+    std::printf("%-8s instances at once, %.0f s each, %ld cores:\n", voice, kPointSeconds,
+                sysconf(_SC_NPROCESSORS_ONLN));
     std::printf("%-8s %9s %11s %7s %13s %14s %6s\n", "", "instances", "audio s/s", "ratio", "CPU s/audio s",
                 "MB/instance", "load");
     Throughput one;
