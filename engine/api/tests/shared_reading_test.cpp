@@ -15,6 +15,7 @@
 #include "snv/sync.h"
 #include "stts.h"
 #include "testsupport/tempdir.h"
+#include "testsupport/wait.h"
 
 namespace {
 
@@ -51,12 +52,7 @@ struct Reader {
 
 template <typename Done>
 bool waitUntil(Done done) {
-    const auto until = std::chrono::steady_clock::now() + kEndWait;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
+    return testsupport::waitUntil(done, kEndWait);
 }
 
 struct SharedReadingTest : testing::Test {
