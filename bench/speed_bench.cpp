@@ -6,8 +6,10 @@
 //                                            peak memory, the paragraph REPEAT times
 //   speed_bench SESSION VOICE first          time from ttsRead to the first data
 //                                            event, short sentence and paragraph
-//   speed_bench SESSION VOICE threads N      audio seconds per second of N
-//                                            instances on N threads
+//   speed_bench SESSION VOICE threads N      1, 2, 4 ... N instances at once, each
+//                                            on its own thread: audio seconds per
+//                                            second, ratio to one, CPU per audio
+//                                            second, memory per instance, load
 //   speed_bench SESSION VOICE stages         CPU time of each stage on the paragraph
 //   speed_bench text                         the paragraph itself, in Latin-1, for a
 //                                            reference reader
@@ -21,6 +23,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 #include "core/stage/channel_records.h"  // the block a data event carries: no public header has it yet
 #include "stts.h"
@@ -32,7 +35,7 @@ using Clock = std::chrono::steady_clock;
 constexpr uint32_t kRate = 16000;        // both voices are recorded at this rate
 constexpr uint32_t kBytesPerSample = 2;  // linear coding
 constexpr int kFirstDataRuns = 7;
-constexpr int kThreadReads = 20;  // readings of the paragraph per thread
+constexpr double kPointSeconds = 5;  // reading time of each count of instances: long enough to be stable
 
 const char* const kSentence = "El tren sali\xF3 tarde.";
 
@@ -177,44 +180,102 @@ int firstData(ttsHandleType session, const char* voice) {
     return 0;
 }
 
-// Audio seconds per wall second of n instances reading the paragraph at
-// once. Each thread makes its own instance (an instance answers the thread
-// that made it) and all start reading together.
-double throughput(ttsHandleType session, const char* voice, int n) {
+// The figures of n instances reading the paragraph at once, each on its own
+// thread, for kPointSeconds: audio seconds per wall second, CPU seconds
+// (every thread of the process) per audio second, and resident memory with
+// the instances made and warm.
+struct Throughput {
+    double audioPerSecond = -1;
+    double cpuPerAudio = 0;
+    double residentMegabytes = 0;
+};
+
+// The machine's load over the last minute, as the kernel reports it.
+double loadAverage() {
+    double load = -1;
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1) load = -1;
+        std::fclose(f);
+    }
+    return load;
+}
+
+// The resident set now (peak memory never goes down, so it cannot show what
+// one more instance costs).
+double residentMegabytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Each thread makes its own instance (an instance answers the thread that
+// made it), reads the paragraph once to warm it, and all start together; a
+// thread ends with the reading it is in when the time is up, and keeps its
+// instance until the memory is taken.
+Throughput throughput(ttsHandleType session, const char* voice, int n) {
     std::vector<double> audio(n);
-    std::atomic<int> ready{0}, failed{0};
-    std::atomic<bool> go{false};
-    Clock::time_point start;
+    std::atomic<int> ready{0}, failed{0}, finished{0};
+    std::atomic<bool> go{false}, stop{false}, release{false};
     std::vector<std::thread> threads;
     for (int i = 0; i < n; ++i) {
         threads.emplace_back([&, i] {
             Reader reader(session, voice);
-            failed += !reader.ok();
+            failed += !reader.ok() || reader.read(kParagraph) < 0;
             ++ready;
             while (!go.load()) std::this_thread::yield();
-            for (int k = 0; k < kThreadReads && reader.ok(); ++k) {
+            while (!stop.load() && !failed.load()) {
                 reader.read(kParagraph);
                 audio[i] += reader.audioSeconds();
             }
+            ++finished;
+            while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         });
     }
     while (ready.load() < n) std::this_thread::yield();
-    start = Clock::now();
+    const double cpu = cpuSeconds();
+    const Clock::time_point start = Clock::now();
     go = true;
+    std::this_thread::sleep_for(std::chrono::duration<double>(kPointSeconds));
+    stop = true;
+    while (finished.load() < n) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const double wall = seconds(Clock::now() - start), used = cpuSeconds() - cpu;
+    Throughput figures;
+    figures.residentMegabytes = residentMegabytes();
+    release = true;
     for (std::thread& t : threads) t.join();
-    const double wall = seconds(Clock::now() - start);
-    if (failed.load()) return -1;
+    if (failed.load()) return figures;
     double total = 0;
     for (double a : audio) total += a;
-    return total / wall;
+    figures.audioPerSecond = total / wall;
+    figures.cpuPerAudio = used / total;
+    return figures;
 }
 
+// One row per count of instances, 1, 2, 4, ... up to most: the ratio of its
+// throughput to one instance's, the CPU each audio second costs (flat when
+// the instances share nothing they write), the resident memory each
+// instance beyond the first adds, and the load of the machine as the point
+// started (the ratios mean little when it is near the core count).
 int threads(ttsHandleType session, const char* voice, int most) {
-    const double one = throughput(session, voice, 1);
-    if (one <= 0) return 1;
-    std::printf("%-8s throughput: 1 instance %.0f audio s/s", voice, one);
-    for (int n = 2; n <= most; n *= 2) std::printf(", %d: x%.2f", n, throughput(session, voice, n) / one);
-    std::printf(" (ratio to 1)\n");
+    std::printf("%-8s instances at once, %.0f s each, %ld cores:\n", voice, kPointSeconds,
+                sysconf(_SC_NPROCESSORS_ONLN));
+    std::printf("%-8s %9s %11s %7s %13s %14s %6s\n", "", "instances", "audio s/s", "ratio", "CPU s/audio s",
+                "MB/instance", "load");
+    Throughput one;
+    for (int n = 1; n <= most; n *= 2) {
+        const double load = loadAverage();
+        const Throughput t = throughput(session, voice, n);
+        if (t.audioPerSecond <= 0) return 1;
+        if (n == 1) one = t;
+        std::printf("%-8s %9d %11.0f %6.2fx %13.6f", voice, n, t.audioPerSecond, t.audioPerSecond / one.audioPerSecond,
+                    t.cpuPerAudio);
+        if (n > 1) std::printf(" %14.2f", (t.residentMegabytes - one.residentMegabytes) / (n - 1));
+        else std::printf(" %14s", "-");
+        std::printf(" %6.2f\n", load);
+    }
     return 0;
 }
 

@@ -34,7 +34,7 @@ for v in "${voices[@]}"; do
 done
 echo "-- time from ttsRead to the first data event"
 for v in "${voices[@]}"; do set -- $v; "$bench" "$1" "$2" first; done
-echo "-- instances reading at once, each on its own thread"
+echo "-- instances reading at once, each on its own thread, 5 s per count (ratio to one instance; the load beside it)"
 for v in "${voices[@]}"; do set -- $v; "$bench" "$1" "$2" threads 8; done
 echo "-- CPU per stage (reading stopped after each stage in turn, best of 3)"
 for v in "${voices[@]}"; do set -- $v; "$bench" "$1" "$2" stages; done

@@ -7,6 +7,7 @@
 #include "log_format.h"
 #include "plat/sink.h"
 #include "plat/thread.h"
+#include "snv/log_mask.h"
 #include "snv/portable.h"
 #include "sync_internal.h"
 
@@ -18,12 +19,6 @@ struct Report {
     char prefix[64];
     snv::LogBody body;
 };
-
-// The mask is read under the log's lock, under which it is changed.
-uint32_t levelMaskOf(const SNVLogContext* ctx) {
-    snv::Hold hold(ctx->lock);
-    return ctx->levelMask;
-}
 
 // The lock that serialises output, when the mask asks for it.
 SNVCriticalSection* outputLock(const SNVLogContext* ctx, uint32_t mask) {
@@ -109,8 +104,8 @@ extern "C" {
 
 SNV_API int32_t SNVReport(uint32_t level, SNVLogContext* ctx, const char* format, ...) {
     if (!ctx) return 0;
-    // A level the log does not take costs no formatting.
-    const uint32_t mask = levelMaskOf(ctx);
+    // A level the log does not take costs no formatting and no lock.
+    const uint32_t mask = snv::logMask(*ctx);
     if (!(level & mask)) return 0;
     Report r{level, ctx, "", {}};
     if (!(level & SNV_LOG_RESERVED))
@@ -129,7 +124,7 @@ SNV_API int32_t SNVReport(uint32_t level, SNVLogContext* ctx, const char* format
 
 SNV_API void SNVLogCheckTarget(SNVLogContext* ctx) {
     if (!ctx) return;
-    char* target = (ctx->levelMask & SNV_LOG_TRACE) ? ctx->traceTarget : ctx->target;
+    char* target = (snv::logMask(*ctx) & SNV_LOG_TRACE) ? ctx->traceTarget : ctx->target;
     target[SNV_LOG_TARGET_SIZE - 1] = 0;
     bool console = SNVStrCmpNoCase(target, "stderr") == 0 || SNVStrCmpNoCase(target, "stdout") == 0;
     if (console && !plat::consoleAvailable()) std::strcpy(target, "MessageBox");
@@ -137,7 +132,7 @@ SNV_API void SNVLogCheckTarget(SNVLogContext* ctx) {
 
 SNV_API void SNVLogInit(SNVLogContext* ctx) {
     if (!ctx) return;
-    ctx->levelMask = SNV_LOG_SERIALISE | SNV_LOG_ERROR;
+    snv::setLogMask(*ctx, SNV_LOG_SERIALISE | SNV_LOG_ERROR);
     std::strcpy(ctx->target, "stderr");
     ctx->instance = 0;
     ctx->processId = plat::processId();

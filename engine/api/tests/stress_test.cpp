@@ -12,6 +12,7 @@
 #include <vector>
 #include "stts.h"
 #include "testsupport/tempdir.h"
+#include "testsupport/wait.h"
 
 namespace {
 
@@ -49,12 +50,7 @@ struct Reader {
     }
     template <typename Finished>
     static bool waitUntil(Finished finished) {
-        const auto until = std::chrono::steady_clock::now() + kEndWait;
-        while (!finished()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
+        return testsupport::waitUntil(finished, kEndWait);
     }
 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include "snv/log_mask.h"
 #include "snv/portable.h"
 #include "snv/sync.h"
 
@@ -28,7 +29,7 @@ constexpr Word kLevelWords[] = {
 // The mask changes under the log's lock: other threads report through it.
 void setLevel(SNVLogContext& log, uint32_t level) {
     snv::Hold hold(log.lock);
-    log.levelMask = SNV_LOG_SERIALISE | level;
+    snv::setLogMask(log, SNV_LOG_SERIALISE | level);
 }
 
 constexpr Keyword<SNVLogContext> kLogKeywords[] = {
@@ -44,7 +45,7 @@ constexpr Keyword<SNVLogContext> kLogKeywords[] = {
      [](SNVLogContext& log, const char* v) {
          text(log.traceTarget, sizeof log.traceTarget, v);
          snv::Hold hold(log.lock);
-         log.levelMask |= SNV_LOG_TRACE;
+         snv::setLogMask(log, snv::logMask(log) | SNV_LOG_TRACE);
          return true;
      },
      [](const SNVLogContext& log) { return fieldText(log.traceTarget, sizeof log.traceTarget); }},
@@ -53,7 +54,7 @@ constexpr Keyword<SNVLogContext> kLogKeywords[] = {
          setLevel(log, levelMaskOf(v));
          return true;
      },
-     [](const SNVLogContext& log) { return std::string(levelWordOf(log.levelMask)); }},
+     [](const SNVLogContext& log) { return std::string(levelWordOf(snv::logMask(log))); }},
 };
 
 constexpr Keyword<SNVUrlSettings> kUrlKeywords[] = {

@@ -8,6 +8,7 @@
 #include "core/record/instance_settings.h"
 #include "core/record/scheduler.h"
 #include "plat/window.h"
+#include "snv/log_mask.h"
 
 namespace {
 
@@ -150,12 +151,16 @@ void runPass(SNVInstanceHandle* instance, ThreadState& state) {
             instance->readFailure.compare_exchange_strong(none, r);
             SNVAddRequest(instance, snv::REQ_STOP, "Internal error (SNVRequestAdd) in ttsStop\n");
         }
-        char text[SNV_LOG_LAST_ERROR_SIZE];
-        {
-            snv::Hold hold(engine->log.lock);  // the interface clears it from other threads
-            std::memcpy(text, engine->log.lastError, sizeof text);
+        // Passes end with a warning often; the copy takes the session's log
+        // lock, so it is made only for a log that takes the line.
+        if (snv::logMask(engine->log) & SNV_LOG_RESERVED) {
+            char text[SNV_LOG_LAST_ERROR_SIZE];
+            {
+                snv::Hold hold(engine->log.lock);  // the interface clears it from other threads
+                std::memcpy(text, engine->log.lastError, sizeof text);
+            }
+            SNVReport(SNV_LOG_RESERVED, &engine->log, "%s\n", text);
         }
-        SNVReport(SNV_LOG_RESERVED, &engine->log, "%s\n", text);
     }
     bool ready;
     {

@@ -13,6 +13,7 @@
 #include "core/session/session.h"
 #include "core/stage/read_element.h"
 #include "plat/thread.h"
+#include "snv/log_mask.h"
 #include "snv/portable.h"
 
 namespace {
@@ -32,7 +33,7 @@ void takeFromSession(SNVInstanceRecord* record, SNVSessionRecord* session, uint8
     SNVLogContext& log = record->log;
     std::memcpy(log.target, session->log.target, sizeof log.target);
     std::memcpy(log.traceTarget, session->log.traceTarget, sizeof log.traceTarget);
-    log.levelMask = session->log.levelMask;
+    snv::setLogMask(log, snv::logMask(session->log));
     log.lock = session->log.lock;  // the session lock serialises the output of all its instances
     log.processId = plat::processId();
     log.instance = quiet ? 0 : SNVInstanceCounter();

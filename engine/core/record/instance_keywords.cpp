@@ -6,6 +6,7 @@
 #include "core/config/keyword_table.h"
 #include "core/record/prosody_controls.h"
 #include "core/session/session.h"
+#include "snv/log_mask.h"
 
 using namespace snv::keywords;
 
@@ -106,7 +107,7 @@ void takeFromSession(SNVInstanceRecord* engine, const SNVSessionRecord* session)
     SNVLogContext& log = engine->log;
     text(log.target, sizeof log.target, session ? session->log.target : "nul:");
     text(log.traceTarget, sizeof log.traceTarget, session ? session->log.traceTarget : "nul:");
-    log.levelMask = session ? session->log.levelMask : SNV_LOG_SERIALISE | SNV_LOG_ERROR;
+    snv::setLogMask(log, session ? snv::logMask(session->log) : SNV_LOG_SERIALISE | SNV_LOG_ERROR);
 
     const SNVSessionSettings settings = session ? session->settings : SNVSessionSettings{};
     SNVInstanceParams& p = engine->params;

@@ -3,8 +3,7 @@
 #include "snv/library.h"
 
 // Binds name + ".so" from directory with the table function of the same name
-// (SNVLoadLibrary), with every report of the log context muted for the call:
-// a library that is not installed leaves no message, no last error and no
-// error event. The binding's result is returned.
-SNVResult SNVLoadLibrarySilently(SNVLibrary* library, SNVLogContext* log, const char* name, const char* directory,
-                                 void* user);
+// (SNVLoadLibrary) and no log: a library that is not installed leaves no
+// message, no last error and no error event. The binding's result is
+// returned.
+SNVResult SNVLoadLibrarySilently(SNVLibrary* library, const char* name, const char* directory, void* user);

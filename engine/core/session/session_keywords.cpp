@@ -4,6 +4,7 @@
 #include "core/config/keyword_source.h"
 #include "core/config/keyword_table.h"
 #include "core/session/engine_library.h"
+#include "snv/log_mask.h"
 #include "snv/portable.h"
 
 using namespace snv::keywords;
@@ -59,7 +60,7 @@ void applyDefaults(SNVSessionRecord* session) {
     session->guesser.load = 1;
     text(session->log.target, sizeof session->log.target, "nul:");
     text(session->log.traceTarget, sizeof session->log.traceTarget, "nul:");
-    session->log.levelMask = SNV_LOG_SERIALISE | SNV_LOG_ERROR;
+    snv::setLogMask(session->log, SNV_LOG_SERIALISE | SNV_LOG_ERROR);
 }
 
 }  // namespace

@@ -10,8 +10,7 @@ TEST(QuietLibrary, AMissingLibraryLeavesNoMessageAndTheLogAsItWas) {
     fixture::CapturedLog log;
     const uint32_t mask = log.context.levelMask;
     SNVLibrary library{};
-    EXPECT_EQ(SNVLoadLibrarySilently(&library, &log.context, "SonLanguageGuesser", dir.path().c_str(), nullptr),
-              SNV_ERR_LIB_LOAD);
+    EXPECT_EQ(SNVLoadLibrarySilently(&library, "SonLanguageGuesser", dir.path().c_str(), nullptr), SNV_ERR_LIB_LOAD);
     EXPECT_TRUE(log.messages.empty());
     EXPECT_STREQ(log.context.lastError, "");
     EXPECT_EQ(log.context.levelMask, mask);
