@@ -345,9 +345,7 @@ void TBandForm::PXServerConnect(bool MustRun, const Command& command) {
 // ready; a reader that cannot be started drops it.
 void TBandForm::startReader() {
     Log("creating new instance");
-    const std::string path =
-        readRegistryText(addin::TRootKey::hkClassesRoot,
-                         "CLSID\\" + plat::com::toString(addin::kParlatrixClass) + "\\LocalServer32", "");
+    const std::string path = readRegistryText(addin::TRootKey::hkClassesRoot, addin::ParlatrixLocalServerKey(), "");
     const std::string arguments = "-auto -handle=" + std::to_string(plat::windowNumber(handle()));
     Log("PX Path  : " + path);
     Log("Arguments: " + arguments);

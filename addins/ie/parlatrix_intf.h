@@ -5,6 +5,7 @@
 #pragma once
 #include <functional>
 #include "addin/reader_contract.h"
+#include "addin/reader_events.h"
 #include "plat/com.h"
 
 namespace ie {
@@ -38,11 +39,10 @@ public:
     Notify OnServerInitialized;
 
 private:
-    class Events;
     void serverInitialized() const;
 
     plat::com::Ptr<addin::IParlatrixIntf> intf_;
-    plat::com::Ptr<Events> events_;
+    plat::com::Ptr<addin::TReaderEvents> events_;
     plat::com::Ptr<plat::com::IConnectionPoint> eventsPoint_;
     uint32_t eventsCookie_ = 0;
 };

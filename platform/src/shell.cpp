@@ -1,8 +1,8 @@
 #include "plat/shell.h"
-#include <spawn.h>
-#include <sys/wait.h>
 #include <mutex>
+#include <spawn.h>
 #include <sstream>
+#include <sys/wait.h>
 #include <thread>
 #include <vector>
 

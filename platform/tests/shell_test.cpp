@@ -1,8 +1,8 @@
 // Starting programs: the launcher a test installs sees every request; the
 // system's starts programs for "open" only.
 #include "plat/shell.h"
-#include <gtest/gtest.h>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <vector>
 #include "plat/thread.h"
 #include "testsupport/tempdir.h"

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "band_form.h"
-#include "band_fixture.h"
 #include "addin/ole.h"
+#include "band_fixture.h"
+#include "band_form.h"
 #include "plat/shell.h"
 #include "plat/testing/fake_launcher.h"
 #include "plat/testing/fake_reader.h"
@@ -67,15 +67,14 @@ TEST_F(BandReaderTest, CommandWithoutAReaderStartsItAndRunsWhenItSaysItIsReady) 
     EXPECT_EQ(reader.count("ShowAbout"), 1);
     EXPECT_TRUE(reader.panel(addin::kAboutTitle));
     // The placeholder caption asks for the voices first.
-    EXPECT_EQ(reader.calls(), (std::vector<std::string>{"ClientCode(6601)", "DefaultVoice", "Voices", "ShowAbout",
-                                                        "ClientCode(-1)"}));
+    EXPECT_EQ(reader.calls(),
+              (std::vector<std::string>{"ClientCode(6601)", "DefaultVoice", "Voices", "ShowAbout", "ClientCode(-1)"}));
     EXPECT_EQ(logFrom("mnuAboutClick"),
-              (std::vector<std::string>{"mnuAboutClick", "Before ParlatrixIntf1.Connect", "creating new instance",
-                                        std::string("PX Path  : ") + FakeReaderLauncher::kReaderPath,
-                                        "Arguments: " + arguments(*form), "Received initialized message from server",
-                                        "DoAboutPX", "Server Initialized", "LoadVoiceComboBox", "Default Voice: ",
-                                        "LoadVoiceComboBox exit: Parlatrix Voices",
-                                        "PXServerDisconnect: Disconnecting"}));
+              (std::vector<std::string>{
+                  "mnuAboutClick", "Before ParlatrixIntf1.Connect", "creating new instance",
+                  std::string("PX Path  : ") + FakeReaderLauncher::kReaderPath, "Arguments: " + arguments(*form),
+                  "Received initialized message from server", "DoAboutPX", "Server Initialized", "LoadVoiceComboBox",
+                  "Default Voice: ", "LoadVoiceComboBox exit: Parlatrix Voices", "PXServerDisconnect: Disconnecting"}));
     EXPECT_EQ(form->Connected, 0);
     EXPECT_FALSE(form->ParlatrixIntf1);
     EXPECT_TRUE(boxes.empty());
@@ -260,10 +259,10 @@ TEST_F(BandReaderTest, CommandsLogAndShowTheirFailures) {
         void (TBandForm::*step)();
         std::string stepLog, stepBox, handlerLog, handlerBox;
     } cases[] = {
-        {[](TBandForm& f) { f.SpeakButton->click(); }, &TBandForm::DoSpeak, "Speak Exception: ", "Speak Exception: ",
-         "Speak Exception: ", "Speak Exception: "},
-        {[](TBandForm& f) { f.AddArticleButton->click(); }, &TBandForm::DoAddArticle, "Add Article Exception: ",
-         "Add Article Exception: ", "Add Article Exception: ", "Add Article Exception: "},
+        {[](TBandForm& f) { f.SpeakButton->click(); }, &TBandForm::DoSpeak,
+         "Speak Exception: ", "Speak Exception: ", "Speak Exception: ", "Speak Exception: "},
+        {[](TBandForm& f) { f.AddArticleButton->click(); }, &TBandForm::DoAddArticle,
+         "Add Article Exception: ", "Add Article Exception: ", "Add Article Exception: ", "Add Article Exception: "},
         {[](TBandForm& f) { f.mnuShowPXWindow->click(); }, &TBandForm::DoShowPXWindow,
          "mnuShowPXWindowClick Exception: ", "", "mnuShowPXWindowClick Exception: ", ""},
         {[](TBandForm& f) { f.mnuAbout->click(); }, &TBandForm::DoAboutPX, "DoAboutPX Exception: ", "",
@@ -289,15 +288,13 @@ TEST_F(BandReaderTest, CommandsLogAndShowTheirFailures) {
         EXPECT_FALSE(form->ParlatrixIntf1);
 
         boxes.clear();
-        plat::reg::setString(plat::reg::Root::ClassesRoot,
-                             "CLSID\\" + plat::com::toString(addin::kParlatrixClass) + "\\LocalServer32", "",
+        plat::reg::setString(plat::reg::Root::ClassesRoot, addin::ParlatrixLocalServerKey(), "",
                              "/elsewhere/Parlatrix.exe");
         c.click(*form);
         EXPECT_EQ(logLines().back(), c.handlerLog + notStarted);
         EXPECT_EQ(boxes, std::vector<std::string>{c.handlerBox + notStarted});
         EXPECT_FALSE(form->ParlatrixIntf1) << "the dropped command cannot run later";
-        plat::reg::setString(plat::reg::Root::ClassesRoot,
-                             "CLSID\\" + plat::com::toString(addin::kParlatrixClass) + "\\LocalServer32", "",
+        plat::reg::setString(plat::reg::Root::ClassesRoot, addin::ParlatrixLocalServerKey(), "",
                              FakeReaderLauncher::kReaderPath);
     }
 }

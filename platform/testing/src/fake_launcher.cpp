@@ -4,15 +4,9 @@
 
 namespace plat::testing {
 
-namespace {
-
-std::string localServerKey() { return "CLSID\\" + com::toString(addin::kParlatrixClass) + "\\LocalServer32"; }
-
-}  // namespace
-
 FakeReaderLauncher::FakeReaderLauncher(FakeReader& reader) : reader_(reader) {
-    reg::createKey(reg::Root::ClassesRoot, localServerKey());
-    reg::setString(reg::Root::ClassesRoot, localServerKey(), "", kReaderPath);
+    reg::createKey(reg::Root::ClassesRoot, addin::ParlatrixLocalServerKey());
+    reg::setString(reg::Root::ClassesRoot, addin::ParlatrixLocalServerKey(), "", kReaderPath);
     old_ = setLauncher([this](const ShellRequest& request) { return launch(request); });
 }
 
