@@ -4,9 +4,13 @@
 // thread.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 #include "addin/base_registry.h"
+#include "addin/exception.h"
+#include "parlatrix_intf.h"
 #include "plat/forms.h"
 #include "plat/html.h"
 
@@ -23,8 +27,28 @@ inline constexpr const char* kSpeakOptionIndex = "SpeakOptionIndex";
 inline constexpr const char* kModuleFileName = "PXForIE.dll";
 inline constexpr const char* kPluginVersion = "1.075";
 
+// The reader is busy with another text.
+class EServerBusy : public addin::Exception {
+public:
+    EServerBusy() : Exception("Parlatrix is currently busy.  Wait and try again.") {}
+};
+
 class TBandForm : public plat::forms::Form {
 public:
+    // A step that runs once the reader is initialised.
+    using Command = std::function<void()>;
+    // A command: its click handler and step, what each logs and shows of an
+    // exception (a log prefix, a box prefix) and the step.
+    struct CommandSteps {
+        const char* handler;
+        const char* step;
+        const char* stepLogPrefix;
+        const char* stepBoxPrefix;
+        const char* handlerLogPrefix;
+        const char* handlerBoxPrefix;
+        void (TBandForm::*run)();
+    };
+
     // Builds the controls and menus as a child window of parent, then runs
     // FormCreate.
     explicit TBandForm(plat::WindowHandle parent);
@@ -33,7 +57,8 @@ public:
     // Clears the state, loads the settings, shows the stored voice caption
     // and opens the debug log in the reader's folder.
     void FormCreate();
-    // The close step: the settings go (they were saved at each change).
+    // The close step: the settings go (they were saved at each change) and
+    // a connected reader is let go.
     void PerformShutdown();
     // The trimmed string value name of the reader's key under
     // HKEY_CURRENT_USER; empty when it is missing or cannot be read.
@@ -44,6 +69,50 @@ public:
     void VoiceComboBoxChange();
     void HighlightCurrentWord1Click();
     void PopupMenu2Popup();
+
+    // ---- the reader connection ----
+    // Connects to the running reader; without one, MustRun raises
+    // EServerNotActive and otherwise the reader is started.
+    void ConnectServer(bool MustRun);
+    // Connects (starting the reader when none runs) and runs command once
+    // the reader is initialised: at once, on the reader's event 1, or when
+    // the started reader posts WM_PX_SERVERINITIALIZED.
+    void ConnectAndRun(const Command& command);
+    void PXServerConnect(bool MustRun, const Command& command);
+    // WM_PX_SERVERINITIALIZED from the reader the band started: the pending
+    // command runs.
+    void ServerInitializedMessage();
+    // The first step of every command on a ready reader: the band
+    // introduces itself and fills the voice box while it shows the
+    // placeholder caption.
+    void ParlatrixServerInitialized();
+    // Lets the reader of a command go; errors are swallowed.
+    void PXServerDisconnect();
+    // Fills the voice box with the reader's voices and selects Previous,
+    // else the reader's default voice, else the first; an empty list leaves
+    // the box as it was.
+    void LoadVoiceComboBox(const std::string& Previous);
+
+    // ---- the commands: each click handler runs its step on a ready reader ----
+    void SpeakButtonClick();
+    void AddArticleButtonClick();
+    void mnuShowPXWindowClick();
+    void mnuAboutClick();
+    void mnuParlatrixOptionsClick();
+    void mnuVoicesOptionsClick();
+    void VoiceComboBoxDropDown();
+    void DoSpeak();
+    void DoAddArticle();
+    void DoShowPXWindow();
+    void DoAboutPX();
+    void DoPXOptions();
+    void DoVoiceOptions();
+    void DoVoiceComboBoxDropDown();
+    // These need a running reader and stay quiet without one.
+    void StopButtonClick();
+    void OptionsButtonClick();
+    // The user chooses a speak option (by its index), then speaks.
+    void SpeakOptionClick(int32_t index);
 
     // The controls, named as the user sees them.
     plat::forms::ImageList ImageList1;
@@ -77,12 +146,23 @@ public:
     std::unique_ptr<addin::TIEClientBandRegClass> Settings;
     std::string ApplicationDir;
     plat::com::Ptr<plat::html::IWebBrowser2> Browser;  // handed by the band object
+    std::unique_ptr<TParlatrixIntf> ParlatrixIntf1;    // of the connection under way
 
 private:
     void buildToolBar();
     void buildMenus();
     void createSettings();
     void openLogInReaderFolder();
+    void wireCommands();
+    // Starts the reader with this form's window to tell when it is ready.
+    void startReader();
+    // The wrapper of the connection under way; EServerNotActive without one.
+    TParlatrixIntf& wrapper() const;
+    // The click handler's frame of a command, and the frame of its step.
+    void runCommand(const CommandSteps& command);
+    void runStep(const CommandSteps& command, const Command& action);
+    void fillVoiceBox(const std::vector<std::u16string>& voices, const std::string& previous,
+                      const std::string& defaultVoice);
     // The type of the page's selection ("Text", "None", ...); empty when
     // there is no page or it cannot be asked.
     std::string selectionType() const;

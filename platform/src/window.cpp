@@ -326,6 +326,14 @@ bool windowDestroy(WindowHandle w) {
 
 bool windowIsValid(WindowHandle w) { return lookup(w) != nullptr; }
 
+uint64_t windowNumber(WindowHandle w) { return reinterpret_cast<uintptr_t>(w); }
+
+WindowHandle windowOfNumber(uint64_t number) {
+    // Only a number that names a live window becomes a handle again.
+    auto rec = lookup(reinterpret_cast<WindowHandle>(static_cast<uintptr_t>(number)));
+    return rec ? rec.get() : nullptr;
+}
+
 uint64_t windowOwner(WindowHandle w) {
     auto rec = lookup(w);
     return rec ? rec->owner : 0;

@@ -56,6 +56,19 @@ TEST(Window, CreateOwnerValidDestroy) {
     EXPECT_EQ(windowCreate(nullptr, nullptr), nullptr);
 }
 
+TEST(Window, NumberNamesTheWindowWhileItLives) {
+    Log log;
+    WindowHandle w = windowCreate(loggingProc, &log);
+    const uint64_t number = windowNumber(w);
+    EXPECT_NE(number, 0u);
+    EXPECT_EQ(windowOfNumber(number), w);
+    EXPECT_EQ(windowOfNumber(number + 1), nullptr);
+    EXPECT_EQ(windowNumber(nullptr), 0u);
+    EXPECT_EQ(windowOfNumber(0), nullptr);
+    windowDestroy(w);
+    EXPECT_EQ(windowOfNumber(number), nullptr) << "a destroyed window's number names nothing";
+}
+
 TEST(Window, InvalidWindowRefusesMessages) {
     EXPECT_EQ(sendMessage(nullptr, kWmUser, 1, 2), 0);
     EXPECT_FALSE(postMessage(nullptr, kWmUser, 1, 2));

@@ -1,5 +1,5 @@
 #include "addin/px_client.h"
-#include <algorithm>
+#include "addin/reader_events.h"
 #include "addin/text.h"
 #include "addin/utils.h"
 #include "addin/window.h"
@@ -8,53 +8,12 @@
 
 namespace addin {
 
-using plat::com::DISPID;
-using plat::com::DispParams;
-using plat::com::E_POINTER;
-using plat::com::ExcepInfo;
-using plat::com::GUID;
 using plat::com::HRESULT;
 using plat::com::IUnknown;
 using plat::com::Ptr;
 using plat::com::S_OK;
 using plat::com::VARIANT_BOOL;
 using plat::com::VARIANT_FALSE;
-
-// The client's sink of the reader's events: event 1 (initialised) reaches
-// the client for as long as the client lives; the others are not used.
-class TPXClientClass::Events final : public plat::com::Object<plat::com::IDispatch> {
-public:
-    explicit Events(TPXClientClass& client) : client_(&client) {}
-    // The client goes: later events find nobody.
-    void detach() { client_ = nullptr; }
-
-    HRESULT QueryInterface(const GUID& iid, void** out) override {
-        if (out && iid == kParlatrixEvents) {
-            *out = static_cast<plat::com::IDispatch*>(this);
-            AddRef();
-            return S_OK;
-        }
-        return Object::QueryInterface(iid, out);
-    }
-    HRESULT GetTypeInfoCount(uint32_t* count) override {
-        if (!count) return E_POINTER;
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT GetIDsOfNames(const std::u16string*, uint32_t count, DISPID* ids) override {
-        if (!ids) return E_POINTER;
-        std::fill(ids, ids + count, plat::com::DISPID_UNKNOWN);
-        return plat::com::DISP_E_UNKNOWNNAME;
-    }
-    // ParlatrixIntf1ServerInitialized passes no exception on.
-    HRESULT Invoke(DISPID member, uint16_t, DispParams*, plat::com::Variant*, ExcepInfo*, uint32_t*) override {
-        if (member == kEventInitialized && client_) client_->ParlatrixIntf1ServerInitialized();
-        return S_OK;
-    }
-
-private:
-    TPXClientClass* client_;
-};
 
 std::string GetApplicationDir() {
     plat::reg::OpenKey key;
@@ -184,7 +143,7 @@ void TPXClientClass::attach(Ptr<IParlatrixIntf> reader) {
     OleCheck(Intf.as(&container));
     Ptr<plat::com::IConnectionPoint> point;
     OleCheck(container->FindConnectionPoint(kParlatrixEvents, point.put()));
-    if (!events_) events_ = plat::com::make<Events>(*this);
+    if (!events_) events_ = plat::com::make<TReaderEvents>([this] { ParlatrixIntf1ServerInitialized(); });
     OleCheck(point->Advise(events_->unknown(), &eventsCookie_));
     eventsPoint_ = std::move(point);
 }

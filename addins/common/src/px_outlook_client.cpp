@@ -6,25 +6,6 @@ namespace addin {
 
 namespace com = plat::com;
 
-namespace {
-
-// The names of the reader's voice list, a one-dimensional array of texts.
-std::vector<std::u16string> voiceNames(const com::Variant& list) {
-    const com::VariantArray* names = list.deref().asArray();
-    if (!names) throw EConvertError("the reader's voice list is no list");
-    std::vector<std::u16string> voices;
-    for (int32_t i = names->lowerBound(); i <= names->upperBound(); ++i) {
-        com::Variant name;
-        OleCheck(names->get(i, &name));
-        const std::u16string* text = name.deref().asString();
-        if (!text) throw EConvertError("entry " + std::to_string(i) + " of the reader's voice list is no text");
-        voices.push_back(*text);
-    }
-    return voices;
-}
-
-}  // namespace
-
 void TPXOfficeClientClass::LoadVoiceComboBox(plat::office::ICommandBarComboBox& ComboBox) {
     Log("LoadVoiceComboBox");
     try {

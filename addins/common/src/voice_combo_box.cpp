@@ -1,10 +1,26 @@
 #include "addin/voice_combo_box.h"
+#include "addin/exception.h"
+#include "addin/ole.h"
 
 namespace addin {
 
 using plat::com::FAILED;
 using plat::com::HRESULT;
 using plat::com::S_OK;
+
+std::vector<std::u16string> voiceNames(const plat::com::Variant& list) {
+    const plat::com::VariantArray* names = list.deref().asArray();
+    if (!names) throw EConvertError("the reader's voice list is no list");
+    std::vector<std::u16string> voices;
+    for (int32_t i = names->lowerBound(); i <= names->upperBound(); ++i) {
+        plat::com::Variant name;
+        OleCheck(names->get(i, &name));
+        const std::u16string* text = name.deref().asString();
+        if (!text) throw EConvertError("entry " + std::to_string(i) + " of the reader's voice list is no text");
+        voices.push_back(*text);
+    }
+    return voices;
+}
 
 HRESULT fillVoiceBox(plat::office::ICommandBarComboBox& box, const std::vector<std::u16string>& voices,
                      const std::u16string& defaultVoice, VoiceBoxFill& fill) {

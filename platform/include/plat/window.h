@@ -88,6 +88,13 @@ PLAT_API bool windowBringToTop(WindowHandle w);
 // The topmost window; null when there is none.
 PLAT_API WindowHandle windowOnTop();
 
+// ---- window numbers -----------------------------------------------------------
+// A window's number, which one program hands another (on a command line, in
+// a call) to name the window; 0 for null.
+PLAT_API uint64_t windowNumber(WindowHandle w);
+// The valid window with that number; null when none has it.
+PLAT_API WindowHandle windowOfNumber(uint64_t number);
+
 // Sends a message and waits for the owner's procedure to handle it; returns
 // its result, or 0 when the window is invalid or destroyed meanwhile.
 PLAT_API intptr_t sendMessage(WindowHandle w, uint32_t msg, uintptr_t wparam, intptr_t lparam);

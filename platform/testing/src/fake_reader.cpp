@@ -1,6 +1,8 @@
 // The stand-in reading application.
 #include "plat/testing/fake_reader.h"
 #include <algorithm>
+#include <cstdlib>
+#include <sstream>
 #include "plat/codepage.h"
 
 namespace plat::testing {
@@ -199,6 +201,20 @@ FakeReader::~FakeReader() {
 
 void FakeReader::start(WindowHandle notify) {
     if (!running()) startServer(notify);
+}
+
+void FakeReader::launch(const std::string& arguments) {
+    static const std::string kHandle = "-handle=";
+    WindowHandle notify = nullptr;
+    std::istringstream words(arguments);
+    for (std::string word; words >> word;)
+        if (word.compare(0, kHandle.size(), kHandle) == 0)
+            notify = windowOfNumber(std::strtoull(word.c_str() + kHandle.size(), nullptr, 10));
+    start(notify);
+}
+
+void FakeReader::initialize() {
+    if (running_ && !initialized_) becomeInitialized();
 }
 
 bool FakeReader::running() const { return static_cast<bool>(running_); }

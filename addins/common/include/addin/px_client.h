@@ -14,6 +14,7 @@
 #include "addin/exception.h"
 #include "addin/ole.h"
 #include "addin/reader_contract.h"
+#include "addin/reader_events.h"
 
 namespace addin {
 
@@ -113,8 +114,6 @@ protected:
     IParlatrixIntf& reader() const;
 
 private:
-    class Events;
-
     void setUp(const std::string& section, const std::string& dllName);
     // Looks the reader's folder up and, when found, opens the log there.
     void findApplicationDir();
@@ -127,7 +126,7 @@ private:
     void attach(plat::com::Ptr<IParlatrixIntf> reader);
     void showPanel(plat::com::HRESULT (IParlatrixIntf::*show)(), const char* title);
 
-    plat::com::Ptr<Events> events_;
+    plat::com::Ptr<TReaderEvents> events_;
     plat::com::Ptr<plat::com::IConnectionPoint> eventsPoint_;
     uint32_t eventsCookie_ = 0;
 };

@@ -3,6 +3,7 @@
 // messages it sends, where it keeps its settings and the titles of its panels.
 #pragma once
 #include <cstdint>
+#include <string>
 #include "plat/dispatch.h"
 
 namespace addin {
@@ -10,6 +11,12 @@ namespace addin {
 // The reader's class, a local server, and its event interface.
 inline constexpr plat::com::GUID kParlatrixClass = plat::com::guid("{1021C859-3F7E-4D21-B8A8-EA647DC05476}");
 inline constexpr plat::com::GUID kParlatrixEvents = plat::com::guid("{A40B1096-580C-40F7-9787-8CD20CD1BBA7}");
+
+// The key under HKEY_CLASSES_ROOT whose default value is the reader's
+// command line.
+inline std::string ParlatrixLocalServerKey() {
+    return "CLSID\\" + plat::com::toString(kParlatrixClass) + "\\LocalServer32";
+}
 
 // The reader's dual interface: the slots the add-ins call, in slot order (the
 // slot of each in the comment; the reader's other slots are not called). A

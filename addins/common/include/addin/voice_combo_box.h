@@ -3,9 +3,14 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "plat/dispatch.h"
 #include "plat/office.h"
 
 namespace addin {
+
+// The names of the reader's voice list, a one-dimensional array of texts;
+// EConvertError for anything else.
+std::vector<std::u16string> voiceNames(const plat::com::Variant& list);
 
 // Replaces the entries of box by voices, in order, and selects the entry that
 // equals the box's text from before (the voice the user had), else the one

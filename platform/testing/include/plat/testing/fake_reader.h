@@ -34,6 +34,11 @@ public:
     // window so at start).
     void start(WindowHandle notify = nullptr);
     bool running() const;
+    // Starts a reader from its command line's arguments, as the system
+    // would: "-handle=N" names the window (by its number) that receives
+    // WM_PX_SERVERINITIALIZED; without it, or for a number that names no
+    // window, nothing is told.
+    void launch(const std::string& arguments);
     // How many readers were started, by start() or by creating the class.
     int starts() const { return starts_; }
     // The running reader's process ends: it leaves the running-object table,
@@ -49,6 +54,8 @@ public:
     // posts WM_PX_SERVERINITIALIZED to the window named at start and raises
     // event 1.
     void initializeAfterPolls(int polls);
+    // A started reader that is not initialised yet becomes so now.
+    void initialize();
     // Busy: Ready answers false and Stop is enabled. Speaking makes the
     // reader busy; finishReading() makes it idle again.
     void setBusy(bool busy);
