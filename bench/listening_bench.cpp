@@ -24,6 +24,7 @@
 #include <span>
 #include <string>
 #include <vector>
+#include "capture.h"
 #include "core/descriptors/voice_file_name.h"
 #include "mel_distance.h"
 #include "stts.h"
@@ -76,34 +77,15 @@ constexpr size_t kCount = std::size(kSentences);
 
 // ---- our reading ----------------------------------------------------------
 
-// CAT's text output of the reading in progress: the engine opens the stream
-// once, by name, and writes into what the opening returned.
-std::string capturedUnits;
-
-void* captureUnits(const char* text, FILE* stream) {
-    if (!stream) return text ? &capturedUnits : nullptr;
-    if (text) reinterpret_cast<std::string*>(stream)->append(text);
-    return nullptr;
-}
-
-int32_t TTSAPI takeBlock(uint32_t event, uintptr_t param, intptr_t user) {
-    if (event != TTSEVT_DATA || !param) return 0;
-    const auto* block = reinterpret_cast<const ttsAudioBlock*>(param);
-    const auto* first = reinterpret_cast<const int16_t*>(block->samples);
-    auto* samples = reinterpret_cast<std::vector<int16_t>*>(user);
-    samples->insert(samples->end(), first, first + block->bytes / sizeof(int16_t));
-    return 0;
-}
-
 // Our reading of a text with the voice of the reader, no audio destination.
 bool readWith(const bench::VoiceReader& reader, const char* text, std::vector<int16_t>* samples) {
     samples->clear();
     ttsHandleType instance = reader.instance();
-    if (SNVResult r = ttsRegisterCallback(instance, reinterpret_cast<void*>(&takeBlock),
+    if (SNVResult r = ttsRegisterCallback(instance, reinterpret_cast<void*>(&voicebuild::appendSamples),
                                           reinterpret_cast<intptr_t>(samples), TTS_CALLBACK_FUNCTION)) {
         return !bench::fail(kProgram, "registering the callback", instance, r);
     }
-    capturedUnits.clear();
+    voicebuild::capturedStageText().clear();
     if (SNVResult r =
             ttsRead(instance, text, TTS_INPUT_BUFFER, TTS_CODING_UTF8, TTS_READING_DEFAULT, TTS_PROCESSING_BLOCKING)) {
         return !bench::fail(kProgram, "reading", instance, r);
@@ -258,7 +240,7 @@ int main(int argc, char** argv) {
     const uint32_t rate = voice->rate;
     bench::VoiceReader reader(kProgram, voice->name, rate);
     if (int status = reader.open(source)) return status;
-    if (SNVResult r = ttsSetOutput(reader.instance(), "CAT", captureUnits, "units"))
+    if (SNVResult r = ttsSetOutput(reader.instance(), "CAT", voicebuild::captureStageText, "units"))
         return bench::fail(kProgram, "taking the units", reader.instance(), r);
     std::vector<int16_t> database;
     if (!readDatabase(BENCH_LISTENING_VOICE, *voice, &database)) return 1;
@@ -269,7 +251,7 @@ int main(int argc, char** argv) {
     Joins joins;
     for (size_t i = 0; i < kCount; ++i) {
         if (!readWith(reader, kSentences[i], &ours[i]) || !speaker.speak(kSentences[i], rate, &other[i])) return 1;
-        addJoins(database, rate, capturedUnits, &joins);
+        addJoins(database, rate, voicebuild::capturedStageText(), &joins);
     }
     std::vector<std::vector<bench::Cepstrum>> ourCepstra(kCount), otherCepstra(kCount);
     for (size_t i = 0; i < kCount; ++i) {

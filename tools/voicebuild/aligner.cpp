@@ -24,7 +24,8 @@ std::vector<double> frameLogEnergies(std::span<const int16_t> samples, uint32_t 
     std::vector<double> energies(count);
     for (size_t t = 0; t < count; ++t) {
         double energy = 0;
-        for (size_t n = t * hop; n < t * hop + frame && n < samples.size(); ++n) energy += double(samples[n]) * samples[n];
+        for (size_t n = t * hop; n < t * hop + frame && n < samples.size(); ++n)
+            energy += double(samples[n]) * samples[n];
         energies[t] = std::log(std::max(energy, kEnergyFloor));
     }
     return energies;

@@ -46,8 +46,8 @@ std::vector<TranscriptLine> readTranscript(const std::string& transcript, std::v
 std::string leaveOutReason(const TranscriptLine& line, const std::vector<TranscriptLine>& earlier) {
     if (line.text.empty()) return "no text";
     if (line.text.find_first_of("[]()") != std::string::npos) return "a note in brackets, not a text to align";
-    const bool named = std::any_of(earlier.begin(), earlier.end(),
-                                   [&](const TranscriptLine& e) { return e.name == line.name; });
+    const bool named =
+        std::any_of(earlier.begin(), earlier.end(), [&](const TranscriptLine& e) { return e.name == line.name; });
     if (named) return "its name has a text on an earlier line";
     return "";
 }

@@ -14,8 +14,8 @@
 namespace voicebuild {
 
 inline constexpr VoiceProfile kElena = {
-    "Elena",          8000, "mexican", "female", "2058", "Spanish (Mexico) female voice",
-    "human speech recorded at 8000 Hz", {120, 450},
+    "Elena",    8000, "mexican", "female", "2058", "Spanish (Mexico) female voice", "human speech recorded at 8000 Hz",
+    {120, 450},
 };
 
 // A line of the transcript: the recording's name (a path below the sounds'

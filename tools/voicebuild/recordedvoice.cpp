@@ -18,6 +18,7 @@
 #include <vector>
 #include <zlib.h>
 #include "aligner.h"
+#include "capture.h"
 #include "dialects.h"
 #include "recorded.h"
 #include "stts.h"
@@ -69,7 +70,8 @@ public:
     }
     int open(const char* sessionFile, const char* voice, uint32_t rate) {
         if (SNVResult r = ttsNewSession(&session_, sessionFile)) return fail(sessionFile, nullptr, r);
-        if (SNVResult r = ttsNewInstance(&instance_, session_, nullptr)) return fail("opening an instance", session_, r);
+        if (SNVResult r = ttsNewInstance(&instance_, session_, nullptr))
+            return fail("opening an instance", session_, r);
         ttsHandleType handle = nullptr;
         if (SNVResult r = ttsNewVoice(&handle, instance_, voice, rate, "l")) return fail(voice, instance_, r);
         if (SNVResult r = ttsActivateVoice(handle)) return fail(voice, instance_, r);
@@ -81,26 +83,6 @@ private:
     ttsHandleType session_ = nullptr;
     ttsHandleType instance_ = nullptr;
 };
-
-// FON's text output of the reading in progress. The engine opens its output
-// stream once, with a name, and writes into what the opening returned: the
-// string itself. Readings are blocking, from this thread only.
-std::string capturedFon;
-
-void* captureFon(const char* text, FILE* stream) {
-    if (!stream) return text ? &capturedFon : nullptr;
-    if (text) reinterpret_cast<std::string*>(stream)->append(text);
-    return nullptr;
-}
-
-int32_t TTSAPI takeBlock(uint32_t event, uintptr_t param, intptr_t user) {
-    if (event != TTSEVT_DATA || !param) return 0;
-    const auto* block = reinterpret_cast<const ttsAudioBlock*>(param);
-    const auto* first = reinterpret_cast<const int16_t*>(block->samples);
-    auto* samples = reinterpret_cast<std::vector<int16_t>*>(user);
-    samples->insert(samples->end(), first, first + block->bytes / sizeof(int16_t));
-    return 0;
-}
 
 // A phoneme of FON's text output: its name, duration in ms and word end.
 struct FonPhone {
@@ -127,12 +109,12 @@ std::vector<FonPhone> parseFon(const std::string& text) {
 
 // The text's phonemes as the Mexican voice's FON stage writes them.
 int transcribe(const Reader& mexican, const std::string& text, std::vector<FonPhone>* phones) {
-    capturedFon.clear();
+    voicebuild::capturedStageText().clear();
     if (SNVResult r = ttsRead(mexican.instance(), text.c_str(), TTS_INPUT_BUFFER, TTS_CODING_UTF8, TTS_READING_DEFAULT,
                               TTS_PROCESSING_BLOCKING)) {
         return fail(("transcribing \"" + text + "\"").c_str(), mexican.instance(), r);
     }
-    *phones = parseFon(capturedFon);
+    *phones = parseFon(voicebuild::capturedStageText());
     return 0;
 }
 
@@ -140,7 +122,8 @@ int transcribe(const Reader& mexican, const std::string& text, std::vector<FonPh
 // CAT stage reads) at kGuideRate.
 int readPhonemes(const Reader& guide, const std::filesystem::path& file, std::vector<int16_t>* samples) {
     std::FILE* out = std::fopen(file.c_str(), "wb");
-    if (!out || std::fwrite(capturedFon.data(), 1, capturedFon.size(), out) != capturedFon.size()) {
+    if (!out || std::fwrite(voicebuild::capturedStageText().data(), 1, voicebuild::capturedStageText().size(), out) !=
+                    voicebuild::capturedStageText().size()) {
         if (out) std::fclose(out);
         std::fprintf(stderr, "%s: cannot write %s\n", kProgram, file.c_str());
         return 1;
@@ -150,7 +133,7 @@ int readPhonemes(const Reader& guide, const std::filesystem::path& file, std::ve
     ttsHandleType instance = guide.instance();
     if (SNVResult r = ttsSetModularStructure(instance, "CAT", "ACU", file.c_str()))
         return fail("reading phonemes", instance, r);
-    if (SNVResult r = ttsRegisterCallback(instance, reinterpret_cast<void*>(&takeBlock),
+    if (SNVResult r = ttsRegisterCallback(instance, reinterpret_cast<void*>(&voicebuild::appendSamples),
                                           reinterpret_cast<intptr_t>(samples), TTS_CALLBACK_FUNCTION))
         return fail("registering the callback", instance, r);
     if (SNVResult r =
@@ -305,8 +288,8 @@ void addPieces(voicebuild::VoiceDatabase& database, const std::vector<int16_t>& 
                const std::vector<NamedPhone>& phones, const TabellaFonemi& table) {
     for (const Piece& piece : unitPieces(phones)) {
         const size_t from = std::min(phones[piece.first].start, signal.size());
-        const size_t to = piece.last + 1 < phones.size() ? std::min(phones[piece.last + 1].start, signal.size())
-                                                         : signal.size();
+        const size_t to =
+            piece.last + 1 < phones.size() ? std::min(phones[piece.last + 1].start, signal.size()) : signal.size();
         std::vector<NamedPhone> own(phones.begin() + long(piece.first), phones.begin() + long(piece.last) + 1);
         for (NamedPhone& p : own) p.start -= std::min(p.start, from);
         voicebuild::addNamedRecording(database, std::span<const int16_t>(signal).subspan(from, to - from), own, 1.0,
@@ -346,7 +329,7 @@ int main(int argc, char** argv) {
     if (int status = guide.open(argv[4], kGuideVoice, kGuideRate)) return status;
     if (SNVResult r = ttsSetModularStructure(mexican.instance(), "TOP", "FON", nullptr))
         return fail("transcribing", mexican.instance(), r);
-    if (SNVResult r = ttsSetOutput(mexican.instance(), "FON", captureFon, "fon"))
+    if (SNVResult r = ttsSetOutput(mexican.instance(), "FON", voicebuild::captureStageText, "fon"))
         return fail("transcribing", mexican.instance(), r);
     const std::filesystem::path fonFile = std::filesystem::path(argv[5]).concat(".fon");
 
@@ -377,8 +360,8 @@ int main(int argc, char** argv) {
         std::vector<NamedPhone> phones;
         const std::vector<size_t> starts = alignments[i].phoneStarts();
         for (size_t p = 0; p < items[i].phones.size(); ++p)
-            phones.push_back({pauseAsPause(items[i].phones[p].name), starts[p] * samplesPerFrame,
-                              items[i].phones[p].wordEnd});
+            phones.push_back(
+                {pauseAsPause(items[i].phones[p].name), starts[p] * samplesPerFrame, items[i].phones[p].wordEnd});
         std::vector<int16_t> signal(items[i].samples.size());
         std::transform(items[i].samples.begin(), items[i].samples.end(), signal.begin(),
                        [&](int16_t s) { return static_cast<int16_t>(std::lround(s * gain)); });

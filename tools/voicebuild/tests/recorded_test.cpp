@@ -40,7 +40,8 @@ TEST(TranscriptTest, LinesGiveNameAndText) {
     for (const TranscriptCase& c : kTranscriptCases) {
         SCOPED_TRACE(c.line);
         std::vector<int> unread;
-        const std::vector<TranscriptLine> lines = voicebuild::readTranscript(std::string("\n") + c.line + "\n", &unread);
+        const std::vector<TranscriptLine> lines =
+            voicebuild::readTranscript(std::string("\n") + c.line + "\n", &unread);
         if (!c.name) {
             EXPECT_TRUE(lines.empty());
         } else {
@@ -166,7 +167,7 @@ struct MadeUpPhone {
 };
 
 const MadeUpPhone kPhones[] = {
-    {"#", 0, 0, 30}, {"a", 750, 1250, 6000}, {"i", 300, 2300, 5000}, {"u", 320, 800, 5000},
+    {"#", 0, 0, 30},   {"a", 750, 1250, 6000}, {"i", 300, 2300, 5000}, {"u", 320, 800, 5000},
     {"s", 0, 0, 2500}, {"m", 250, 1100, 2500}, {"e", 480, 1900, 5500}, {"o", 500, 900, 5500},
 };
 
