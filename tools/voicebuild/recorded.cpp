@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 namespace voicebuild {
 
@@ -22,7 +23,75 @@ uint32_t littleEndian(const std::string& bytes, size_t at, size_t size) {
     return value;
 }
 
+// Lower case; the UTF-8 accented vowels, "ü" and "ñ" as their plain letters.
+std::string plainForm(const std::string& word) {
+    static const std::map<std::string, char> kPlain = {
+        {"\xC3\xA1", 'a'}, {"\xC3\xA9", 'e'}, {"\xC3\xAD", 'i'}, {"\xC3\xB3", 'o'}, {"\xC3\xBA", 'u'},
+        {"\xC3\xBC", 'u'}, {"\xC3\xB1", 'n'}, {"\xC3\x81", 'a'}, {"\xC3\x89", 'e'}, {"\xC3\x8D", 'i'},
+        {"\xC3\x93", 'o'}, {"\xC3\x9A", 'u'}, {"\xC3\x9C", 'u'}, {"\xC3\x91", 'n'}};
+    std::string plain;
+    for (size_t i = 0; i < word.size(); ++i) {
+        const auto found = i + 1 < word.size() ? kPlain.find(word.substr(i, 2)) : kPlain.end();
+        if (found != kPlain.end()) {
+            plain += found->second;
+            ++i;
+        } else {
+            plain += static_cast<char>(std::tolower(static_cast<unsigned char>(word[i])));
+        }
+    }
+    return plain;
+}
+
+bool isWordByte(char c) { return std::isalpha(static_cast<unsigned char>(c)) || (c & 0x80); }
+
 }  // namespace
+
+Spellings spellingsOf(const std::string& wordList) {
+    std::set<std::string> words, ambiguous;
+    Spellings spellings;
+    size_t from = 0;
+    while (from < wordList.size()) {
+        size_t end = wordList.find('\n', from);
+        if (end == std::string::npos) end = wordList.size();
+        const std::string word = trimmed(wordList.substr(from, end - from));
+        from = end + 1;
+        if (word.empty()) continue;
+        words.insert(word);
+        const std::string plain = plainForm(word);
+        if (plain == word) continue;
+        const auto [at, added] = spellings.emplace(plain, word);
+        if (!added && at->second != word) ambiguous.insert(plain);
+    }
+    for (const std::string& plain : ambiguous) spellings.erase(plain);
+    std::erase_if(spellings, [&](const auto& entry) { return words.count(entry.first) > 0; });
+    return spellings;
+}
+
+std::string withAccents(const std::string& text, const Spellings& spellings) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        if (!isWordByte(text[i])) {
+            out += text[i++];
+            continue;
+        }
+        size_t end = i;
+        while (end < text.size() && isWordByte(text[end])) ++end;
+        const std::string word = text.substr(i, end - i);
+        i = end;
+        // A word that holds an accent already is written as the speaker read it.
+        const bool ascii = std::none_of(word.begin(), word.end(), [](char c) { return c & 0x80; });
+        const auto found = ascii ? spellings.find(plainForm(word)) : spellings.end();
+        if (found == spellings.end()) {
+            out += word;
+            continue;
+        }
+        std::string written = found->second;
+        if (std::isupper(static_cast<unsigned char>(word[0])))
+            written[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(written[0])));
+        out += written;
+    }
+    return out;
+}
 
 std::vector<TranscriptLine> readTranscript(const std::string& transcript, std::vector<int>* unread) {
     std::vector<TranscriptLine> lines;

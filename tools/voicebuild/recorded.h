@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 #include "voicebuild.h"
@@ -36,6 +37,17 @@ std::vector<TranscriptLine> readTranscript(const std::string& transcript, std::v
 // brackets whose being spoken the transcript leaves open), or a name that an earlier line gave
 // already (the two cannot both be the recording).
 std::string leaveOutReason(const TranscriptLine& line, const std::vector<TranscriptLine>& earlier);
+
+// Spellings that a transcript written without accents and without "ñ" lacks:
+// by each word's plain form (lower case, accents dropped, "ñ" as "n"), its
+// written form, for the words of a word list (UTF-8, a word a line) whose
+// plain form is no word of the list itself and belongs to no other word.
+using Spellings = std::map<std::string, std::string>;
+Spellings spellingsOf(const std::string& wordList);
+// The text with each word that Spellings holds by its plain form written as
+// the word list writes it (a capital first letter kept); words that are
+// words as they stand ("esta", "numero") keep their spelling.
+std::string withAccents(const std::string& text, const Spellings& spellings);
 
 // The recording of a name: "name.wav" below sounds, or where there is no
 // such file, the one whose path differs from it only in the case of its

@@ -9,7 +9,12 @@
 // poorly are left out and listed. The aligned recordings are cut into
 // demiphones with their pitch and written as the voice's files at 8000 Hz.
 //
-// usage: recordedvoice TRANSCRIPT SOUNDS PHONEME_SESSION GUIDE_SESSION FOLDER
+// The transcript writes most words without their accents and "ñ"; with a
+// word list (Debian's /usr/share/dict/spanish) the words that the list writes
+// one way only get them back before they are transcribed, so that their
+// stress and phonemes are the ones spoken.
+//
+// usage: recordedvoice TRANSCRIPT SOUNDS PHONEME_SESSION GUIDE_SESSION FOLDER [WORD_LIST]
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -314,8 +319,9 @@ double outlierScore(const std::vector<voicebuild::AlignmentItem>& alignments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6 || argv[1][0] == '-') {
-        std::fprintf(stderr, "usage: %s TRANSCRIPT SOUNDS PHONEME_SESSION GUIDE_SESSION FOLDER\n", kProgram);
+    if ((argc != 6 && argc != 7) || argv[1][0] == '-') {
+        std::fprintf(stderr, "usage: %s TRANSCRIPT SOUNDS PHONEME_SESSION GUIDE_SESSION FOLDER [WORD_LIST]\n",
+                     kProgram);
         return 2;
     }
     std::string transcript;
@@ -324,6 +330,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<Item> items = keptItems(transcript, argv[2]);
+    std::string wordList;
+    if (argc == 7 && !readText(argv[6], &wordList)) {
+        std::fprintf(stderr, "%s: cannot read the word list %s\n", kProgram, argv[6]);
+        return 1;
+    }
+    const voicebuild::Spellings spellings = voicebuild::spellingsOf(wordList);
+    for (Item& item : items) item.line.text = voicebuild::withAccents(item.line.text, spellings);
     Reader mexican, guide;
     if (int status = mexican.open(argv[3], kPhonemeVoice, kGuideRate)) return status;
     if (int status = guide.open(argv[4], kGuideVoice, kGuideRate)) return status;

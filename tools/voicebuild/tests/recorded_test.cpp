@@ -88,6 +88,34 @@ TEST(TranscriptTest, SpokenLinesAreKeptAndTheRestLeftOutWithAReason) {
     }
 }
 
+// UTF-8: contraseña, extensión, número, numero, está, esta, él, el, opción twice, limón, límon.
+constexpr const char* kWordList =
+    "contrase\xC3\xB1"
+    "a\nextensi\xC3\xB3n\nn\xC3\xBAmero\nnumero\nest\xC3\xA1\nesta\n\xC3\xA9l\nel\n"
+    "opci\xC3\xB3n\nopci\xC3\xB3n\nlim\xC3\xB3n\nl\xC3\xADmon\n";
+
+struct AccentCase {
+    const char* text;
+    const char* written;
+};
+
+const AccentCase kAccentCases[] = {
+    {"Ingrese su contrasena",
+     "Ingrese su contrase\xC3\xB1"
+     "a"},
+    {"Extension invalida.", "Extensi\xC3\xB3n invalida."},  // the capital kept; a word the list lacks as it is
+    {"el numero", "el numero"},                             // "numero" is a word as it stands
+    {"esta opcion, esta", "esta opci\xC3\xB3n, esta"},      // a word listed twice the same way
+    {"limon", "limon"},                                     // two written forms: left as it is
+    {"la extensi\xC3\xB3n", "la extensi\xC3\xB3n"},         // written with its accent already
+};
+
+TEST(TranscriptTest, WordsGetTheAccentsThatTheWordListGivesThemAlone) {
+    const voicebuild::Spellings spellings = voicebuild::spellingsOf(kWordList);
+    for (const AccentCase& c : kAccentCases) EXPECT_EQ(voicebuild::withAccents(c.text, spellings), c.written) << c.text;
+    EXPECT_EQ(voicebuild::withAccents("contrasena", {}), "contrasena") << "no word list, no change";
+}
+
 // ---- WAVE files -----------------------------------------------------------
 
 std::string le(uint32_t value, int bytes) {
