@@ -1,4 +1,4 @@
-// What the reading benchmarks share: an instance of a session that reads
+// What the reading benchmarks and the voice build share: an instance of a session that reads
 // with one voice (at 16000 Hz linear unless told otherwise), and how a
 // failure is told.
 #pragma once

@@ -28,6 +28,7 @@
 #include "recorded.h"
 #include "stts.h"
 #include "tables.h"
+#include "voice_reader.h"
 
 namespace {
 
@@ -59,35 +60,9 @@ bool readText(const char* file, std::string* text) {
 
 // ---- the engine ---------------------------------------------------------------
 
-int fail(const char* what, ttsHandleType handle, SNVResult r) {
-    std::fprintf(stderr, "%s: %s failed (error 0x%08X): %s", kProgram, what, static_cast<unsigned>(r),
-                 handle ? ttsGetError(handle) : "\n");
-    return 1;
-}
+int fail(const char* what, ttsHandleType handle, SNVResult r) { return bench::fail(kProgram, what, handle, r); }
 
-// An instance that reads with one voice; what was opened is closed when it
-// goes.
-class Reader {
-public:
-    ~Reader() {
-        if (instance_) ttsDeleteInstance(instance_);
-        if (session_) ttsDeleteSession(session_);
-    }
-    int open(const char* sessionFile, const char* voice, uint32_t rate) {
-        if (SNVResult r = ttsNewSession(&session_, sessionFile)) return fail(sessionFile, nullptr, r);
-        if (SNVResult r = ttsNewInstance(&instance_, session_, nullptr))
-            return fail("opening an instance", session_, r);
-        ttsHandleType handle = nullptr;
-        if (SNVResult r = ttsNewVoice(&handle, instance_, voice, rate, "l")) return fail(voice, instance_, r);
-        if (SNVResult r = ttsActivateVoice(handle)) return fail(voice, instance_, r);
-        return 0;
-    }
-    ttsHandleType instance() const { return instance_; }
-
-private:
-    ttsHandleType session_ = nullptr;
-    ttsHandleType instance_ = nullptr;
-};
+using Reader = bench::VoiceReader;
 
 // A phoneme of FON's text output: its name, duration in ms and word end.
 struct FonPhone {
@@ -337,9 +312,9 @@ int main(int argc, char** argv) {
     }
     const voicebuild::Spellings spellings = voicebuild::spellingsOf(wordList);
     for (Item& item : items) item.line.text = voicebuild::withAccents(item.line.text, spellings);
-    Reader mexican, guide;
-    if (int status = mexican.open(argv[3], kPhonemeVoice, kGuideRate)) return status;
-    if (int status = guide.open(argv[4], kGuideVoice, kGuideRate)) return status;
+    Reader mexican(kProgram, kPhonemeVoice, kGuideRate), guide(kProgram, kGuideVoice, kGuideRate);
+    if (int status = mexican.open(argv[3])) return status;
+    if (int status = guide.open(argv[4])) return status;
     if (SNVResult r = ttsSetModularStructure(mexican.instance(), "TOP", "FON", nullptr))
         return fail("transcribing", mexican.instance(), r);
     if (SNVResult r = ttsSetOutput(mexican.instance(), "FON", voicebuild::captureStageText, "fon"))
