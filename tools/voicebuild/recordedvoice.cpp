@@ -321,9 +321,16 @@ int main(int argc, char** argv) {
         return fail("transcribing", mexican.instance(), r);
     const std::filesystem::path fonFile = std::filesystem::path(argv[5]).concat(".fon");
 
+    // A text the engine cannot read is left out; the engine said why.
     std::vector<voicebuild::AlignmentItem> alignments(items.size());
-    for (size_t i = 0; i < items.size(); ++i)
-        if (int status = warpedItem(mexican, guide, fonFile, items[i], &alignments[i])) return status;
+    std::vector<bool> read(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        read[i] = warpedItem(mexican, guide, fonFile, items[i], &alignments[i]) == 0 && !items[i].phones.empty();
+        if (!read[i]) {
+            leaveOut(items[i].line, "the engine could not read it");
+            alignments[i] = {};
+        }
+    }
     std::filesystem::remove(fonFile);
     voicebuild::refineAlignment(alignments, kAlignerRounds);
     const double floor = outlierScore(alignments);
@@ -337,6 +344,7 @@ int main(int argc, char** argv) {
     const uint32_t samplesPerFrame = database.profile.rate / voicebuild::kFramesPerSecond;
     size_t kept = 0;
     for (size_t i = 0; i < items.size(); ++i) {
+        if (!read[i]) continue;
         if (!(alignments[i].score >= floor)) {
             char score[64];
             std::snprintf(score, sizeof score, "it aligns poorly (%.1f against at least %.1f)", alignments[i].score,
