@@ -1,21 +1,31 @@
-// listening_bench: how the listening voice Pablo reads next to the
-// synthesizer whose speech it was made from. For 20 Spanish sentences it
-// reads each with Pablo through the engine (16000 Hz linear, the blocks of
-// the data events) and has Debian's espeak-ng library speak the same text
-// (Spanish, converted to 16000 Hz), and prints per sentence both durations,
+// listening_bench: how a listening voice (Pablo, or Elena made from human
+// speech) reads next to Debian's espeak-ng synthesizer, from whose speech
+// Pablo was made. For 20 Spanish sentences it reads each with the voice
+// through the engine (at the voice's rate, linear, the blocks of the data
+// events) and has the espeak-ng library speak the same text (Spanish,
+// converted to the voice's rate), and prints per sentence both durations,
 // their ratio, the mel-cepstral distance of the two after dynamic time
 // warping, and as a floor the same distance between our reading and the
 // other's reading of the next sentence; then the means. Durations and
 // distances are of the speech without its edge silence: the library hands
 // over no silence after the last sound, while the engine ends with the pause
-// that follows a sentence. The figures are printed, never checked.
+// that follows a sentence. Then the joins: from the units that CAT chose, the
+// mel-cepstral distance in the voice's samples across each place where two
+// demiphones that do not follow each other in the database were joined,
+// against the same across the boundaries of demiphones that do (inside a
+// unit). The figures are printed, never checked.
 //
-//   listening_bench [SESSION_FILE]
+//   listening_bench [SESSION_FILE [VOICE]]      (VOICE: Pablo, the default, or Elena)
 #include <cstdio>
 #include <espeak-ng/speak_lib.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <span>
 #include <string>
 #include <vector>
+#include "capture.h"
+#include "core/descriptors/voice_file_name.h"
 #include "mel_distance.h"
 #include "stts.h"
 #include "voice_reader.h"
@@ -24,8 +34,14 @@
 namespace {
 
 constexpr const char* kProgram = "listening_bench";
-constexpr const char* kVoice = "Pablo";
 constexpr const char* kSpanishVoice = "es";
+
+// The voices measured, at the rate of their sample files.
+struct ListeningVoice {
+    const char* name;
+    uint32_t rate;
+};
+constexpr ListeningVoice kVoices[] = {{"Pablo", 16000}, {"Elena", 8000}};
 
 // UTF-8: numbers, questions, commas, and texts of two sentences.
 const char* const kSentences[] = {
@@ -61,23 +77,15 @@ constexpr size_t kCount = std::size(kSentences);
 
 // ---- our reading ----------------------------------------------------------
 
-int32_t TTSAPI takeBlock(uint32_t event, uintptr_t param, intptr_t user) {
-    if (event != TTSEVT_DATA || !param) return 0;
-    const auto* block = reinterpret_cast<const ttsAudioBlock*>(param);
-    const auto* first = reinterpret_cast<const int16_t*>(block->samples);
-    auto* samples = reinterpret_cast<std::vector<int16_t>*>(user);
-    samples->insert(samples->end(), first, first + block->bytes / sizeof(int16_t));
-    return 0;
-}
-
 // Our reading of a text with the voice of the reader, no audio destination.
 bool readWith(const bench::VoiceReader& reader, const char* text, std::vector<int16_t>* samples) {
     samples->clear();
     ttsHandleType instance = reader.instance();
-    if (SNVResult r = ttsRegisterCallback(instance, reinterpret_cast<void*>(&takeBlock),
+    if (SNVResult r = ttsRegisterCallback(instance, reinterpret_cast<void*>(&voicebuild::appendSamples),
                                           reinterpret_cast<intptr_t>(samples), TTS_CALLBACK_FUNCTION)) {
         return !bench::fail(kProgram, "registering the callback", instance, r);
     }
+    voicebuild::capturedStageText().clear();
     if (SNVResult r =
             ttsRead(instance, text, TTS_INPUT_BUFFER, TTS_CODING_UTF8, TTS_READING_DEFAULT, TTS_PROCESSING_BLOCKING)) {
         return !bench::fail(kProgram, "reading", instance, r);
@@ -122,8 +130,8 @@ public:
 
     bool ok() const { return rate_ > 0; }
 
-    // The text spoken at kMelRate.
-    bool speak(const char* text, std::vector<int16_t>* samples) {
+    // The text spoken at rate.
+    bool speak(const char* text, uint32_t rate, std::vector<int16_t>* samples) {
         std::vector<int16_t> spoken;
         spokenSamples = &spoken;
         const std::string t = text;
@@ -132,7 +140,7 @@ public:
             espeak_Synchronize() == EE_OK;
         spokenSamples = nullptr;
         if (!done) std::fprintf(stderr, "listening_bench: espeak-ng could not speak \"%s\"\n", text);
-        *samples = voicebuild::resample(spoken, rate_, bench::kMelRate);
+        *samples = voicebuild::resample(spoken, rate_, rate);
         return done;
     }
 
@@ -141,12 +149,69 @@ private:
     uint32_t rate_ = 0;
 };
 
+// ---- the joins ------------------------------------------------------------
+
+// The database stretches (start and end in s) of the demiphones CAT chose,
+// in order.
+std::vector<std::pair<double, double>> chosenStretches(const std::string& units) {
+    std::vector<std::pair<double, double>> stretches;
+    for (size_t at = units.find("CONFINI = "); at != std::string::npos; at = units.find("CONFINI = ", at + 1)) {
+        double start = 0, end = 0;
+        if (std::sscanf(units.c_str() + at, "CONFINI = %lf %lf", &start, &end) == 2) stretches.emplace_back(start, end);
+    }
+    return stretches;
+}
+
+// The mean spectral jump across joins and across boundaries inside units,
+// in dB, and how many of each.
+struct Joins {
+    double joinSum = 0, insideSum = 0;
+    size_t joins = 0, insides = 0;
+};
+
+// Adds the jumps of one reading: the cepstrum of the frame that ends at a
+// demiphone's end against that of the frame that starts at the next one's
+// start, in the voice's samples.
+void addJoins(const std::vector<int16_t>& database, uint32_t rate, const std::string& units, Joins* joins) {
+    const auto stretches = chosenStretches(units);
+    const size_t frame = rate / 40;  // 25 ms, as the cepstra's frames
+    for (size_t k = 1; k < stretches.size(); ++k) {
+        const auto end = static_cast<size_t>(stretches[k - 1].second * rate + 0.5);
+        const auto start = static_cast<size_t>(stretches[k].first * rate + 0.5);
+        if (end < frame || start + frame > database.size()) continue;
+        const std::span<const int16_t> all(database);
+        const auto before = bench::melCepstra(all.subspan(end - frame, frame), rate);
+        const auto after = bench::melCepstra(all.subspan(start, frame), rate);
+        if (before.empty() || after.empty()) continue;
+        const double jump = bench::melCepstralDistance(before[0], after[0]);
+        if (end == start) joins->insideSum += jump, ++joins->insides;
+        else joins->joinSum += jump, ++joins->joins;
+    }
+}
+
+// The voice's linear sample file, found beside the session's voice files.
+bool readDatabase(const std::filesystem::path& folder, const ListeningVoice& voice, std::vector<int16_t>* samples) {
+    char name[256];
+    const std::string nameTemplate = std::string(voice.name) + "%f%c%b.bin";
+    SNVFormatVoiceFileName(name, sizeof name, nameTemplate.c_str(), voice.name, voice.rate, "l");
+    std::ifstream in(folder / name, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty()) {
+        std::fprintf(stderr, "%s: cannot read %s\n", kProgram, (folder / name).c_str());
+        return false;
+    }
+    samples->resize(bytes.size() / 2);
+    for (size_t n = 0; n < samples->size(); ++n)
+        (*samples)[n] = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * n]) | bytes[2 * n + 1] << 8);
+    return true;
+}
+
 // ---- the table ------------------------------------------------------------
 
-double seconds(std::span<const int16_t> samples) { return double(samples.size()) / bench::kMelRate; }
+double seconds(std::span<const int16_t> samples, uint32_t rate) { return double(samples.size()) / rate; }
 
-std::vector<bench::Cepstrum> speechCepstra(const std::vector<int16_t>& samples) {
-    return bench::melCepstra(bench::withoutEdgeSilence(samples));
+std::vector<bench::Cepstrum> speechCepstra(const std::vector<int16_t>& samples, uint32_t rate) {
+    return bench::melCepstra(bench::withoutEdgeSilence(samples), rate);
 }
 
 struct Row {
@@ -161,36 +226,57 @@ void printRow(const char* label, const Row& r, const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const ListeningVoice* voice = &kVoices[0];
+    if (argc > 2) {
+        voice = nullptr;
+        for (const ListeningVoice& v : kVoices)
+            if (std::string(argv[2]) == v.name) voice = &v;
+        if (!voice) {
+            std::fprintf(stderr, "usage: %s [SESSION_FILE [Pablo|Elena]]\n", kProgram);
+            return 2;
+        }
+    }
     const char* source = argc > 1 ? argv[1] : BENCH_LISTENING_SESSION;
-    bench::VoiceReader reader(kProgram, kVoice);
+    const uint32_t rate = voice->rate;
+    bench::VoiceReader reader(kProgram, voice->name, rate);
     if (int status = reader.open(source)) return status;
+    if (SNVResult r = ttsSetOutput(reader.instance(), "CAT", voicebuild::captureStageText, "units"))
+        return bench::fail(kProgram, "taking the units", reader.instance(), r);
+    std::vector<int16_t> database;
+    if (!readDatabase(BENCH_LISTENING_VOICE, *voice, &database)) return 1;
     Speaker speaker;
     if (!speaker.ok()) return 1;
 
     std::vector<std::vector<int16_t>> ours(kCount), other(kCount);
+    Joins joins;
     for (size_t i = 0; i < kCount; ++i) {
-        if (!readWith(reader, kSentences[i], &ours[i]) || !speaker.speak(kSentences[i], &other[i])) return 1;
+        if (!readWith(reader, kSentences[i], &ours[i]) || !speaker.speak(kSentences[i], rate, &other[i])) return 1;
+        addJoins(database, rate, voicebuild::capturedStageText(), &joins);
     }
     std::vector<std::vector<bench::Cepstrum>> ourCepstra(kCount), otherCepstra(kCount);
     for (size_t i = 0; i < kCount; ++i) {
-        ourCepstra[i] = speechCepstra(ours[i]);
-        otherCepstra[i] = speechCepstra(other[i]);
+        ourCepstra[i] = speechCepstra(ours[i], rate);
+        otherCepstra[i] = speechCepstra(other[i], rate);
     }
 
     std::printf(
         "listening_bench: %s against espeak-ng (%s), both at %u Hz, without edge silence: durations in s,\n"
         "mel-cepstral distance (MFCC 1-%zu) in dB after time warping; floor: our sentence against the\n"
         "other's next sentence\n",
-        kVoice, kSpanishVoice, bench::kMelRate, bench::kCepstrumSize);
+        voice->name, kSpanishVoice, rate, bench::kCepstrumSize);
     std::printf("%-5s %7s %8s %6s %8s %9s  %s\n", "#", "ours", "espeak", "ratio", "MCD", "floor", "text");
     Row sum{};
     for (size_t i = 0; i < kCount; ++i) {
-        const Row r{seconds(bench::withoutEdgeSilence(ours[i])), seconds(bench::withoutEdgeSilence(other[i])),
+        const Row r{seconds(bench::withoutEdgeSilence(ours[i]), rate),
+                    seconds(bench::withoutEdgeSilence(other[i]), rate),
                     bench::warpedDistance(ourCepstra[i], otherCepstra[i]),
                     bench::warpedDistance(ourCepstra[i], otherCepstra[(i + 1) % kCount])};
         printRow(std::to_string(i + 1).c_str(), r, kSentences[i]);
         sum = {sum.ours + r.ours, sum.other + r.other, sum.distance + r.distance, sum.floor + r.floor};
     }
     printRow("mean", {sum.ours / kCount, sum.other / kCount, sum.distance / kCount, sum.floor / kCount}, "");
+    std::printf("joins: %zu joins, mean spectral jump %.2f dB; %zu boundaries inside units, mean jump %.2f dB\n",
+                joins.joins, joins.joins ? joins.joinSum / joins.joins : 0.0, joins.insides,
+                joins.insides ? joins.insideSum / joins.insides : 0.0);
     return 0;
 }

@@ -3,14 +3,15 @@
 #include <cmath>
 #include <complex>
 #include <limits>
+#include <memory>
 #include <numbers>
 
 namespace bench {
 
 namespace {
 
-constexpr size_t kFrame = kMelRate / 40;  // 25 ms
-constexpr size_t kHop = kMelRate / 100;   // 10 ms
+constexpr uint32_t kFramesPerSecond = 40;  // 25 ms
+constexpr uint32_t kHopsPerSecond = 100;   // 10 ms
 constexpr size_t kFftSize = 512;
 constexpr size_t kBins = kFftSize / 2 + 1;
 constexpr size_t kFilters = 24;
@@ -50,11 +51,11 @@ double hertz(double m) { return 700 * (std::pow(10, m / 2595) - 1); }
 // rate, as weights per spectrum bin.
 using Filterbank = std::array<std::array<double, kBins>, kFilters>;
 
-Filterbank makeFilterbank() {
+Filterbank makeFilterbank(uint32_t rate) {
     Filterbank bank{};
     std::array<double, kFilters + 2> edges;  // in bins
-    const double top = mel(kMelRate / 2.0);
-    for (size_t i = 0; i < edges.size(); ++i) edges[i] = hertz(top * i / (kFilters + 1)) * kFftSize / kMelRate;
+    const double top = mel(rate / 2.0);
+    for (size_t i = 0; i < edges.size(); ++i) edges[i] = hertz(top * i / (kFilters + 1)) * kFftSize / rate;
     for (size_t f = 0; f < kFilters; ++f) {
         for (size_t b = 0; b < kBins; ++b) {
             const double rise = (b - edges[f]) / (edges[f + 1] - edges[f]);
@@ -65,12 +66,7 @@ Filterbank makeFilterbank() {
     return bank;
 }
 
-const Filterbank& filterbank() {
-    static const Filterbank bank = makeFilterbank();
-    return bank;
-}
-
-Cepstrum frameCepstrum(std::span<const int16_t> frame) {
+Cepstrum frameCepstrum(std::span<const int16_t> frame, const Filterbank& bank) {
     std::vector<Complex> spectrum(kFftSize);
     for (size_t n = 0; n < frame.size(); ++n) {
         const double hamming = 0.54 - 0.46 * std::cos(2 * std::numbers::pi * n / (frame.size() - 1));
@@ -80,7 +76,7 @@ Cepstrum frameCepstrum(std::span<const int16_t> frame) {
     std::array<double, kFilters> logEnergy;
     for (size_t f = 0; f < kFilters; ++f) {
         double energy = 0;
-        for (size_t b = 0; b < kBins; ++b) energy += filterbank()[f][b] * std::norm(spectrum[b]);
+        for (size_t b = 0; b < kBins; ++b) energy += bank[f][b] * std::norm(spectrum[b]);
         logEnergy[f] = std::log(std::max(energy, kEnergyFloor));
     }
     Cepstrum c;
@@ -95,10 +91,12 @@ Cepstrum frameCepstrum(std::span<const int16_t> frame) {
 
 }  // namespace
 
-std::vector<Cepstrum> melCepstra(std::span<const int16_t> samples) {
+std::vector<Cepstrum> melCepstra(std::span<const int16_t> samples, uint32_t rate) {
+    const auto bank = std::make_unique<Filterbank>(makeFilterbank(rate));
+    const size_t frame = rate / kFramesPerSecond, hop = rate / kHopsPerSecond;
     std::vector<Cepstrum> cepstra;
-    for (size_t start = 0; start + kFrame <= samples.size(); start += kHop)
-        cepstra.push_back(frameCepstrum(samples.subspan(start, kFrame)));
+    for (size_t start = 0; start + frame <= samples.size(); start += hop)
+        cepstra.push_back(frameCepstrum(samples.subspan(start, frame), *bank));
     return cepstra;
 }
 

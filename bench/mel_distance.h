@@ -1,5 +1,5 @@
 // How far apart two readings of one text sound: mel-frequency cepstra of
-// 16 kHz speech, the mel-cepstral distance of two frames in dB, and its mean
+// speech (16 kHz unless said otherwise), the mel-cepstral distance of two frames in dB, and its mean
 // along the dynamic-time-warping path that aligns two readings.
 #pragma once
 
@@ -17,8 +17,9 @@ inline constexpr size_t kCepstrumSize = 12;
 
 using Cepstrum = std::array<double, kCepstrumSize>;
 
-// One cepstrum per 25 ms frame, a frame every 10 ms, of samples at kMelRate.
-std::vector<Cepstrum> melCepstra(std::span<const int16_t> samples);
+// One cepstrum per 25 ms frame, a frame every 10 ms, of samples at rate
+// (a 25 ms frame must fit the transform's 512 samples: 20 kHz at most).
+std::vector<Cepstrum> melCepstra(std::span<const int16_t> samples, uint32_t rate = kMelRate);
 
 // The mel-cepstral distance in dB: 10 / ln 10 x sqrt(2 x sum of squared
 // differences).

@@ -1,5 +1,6 @@
-// What the reading benchmarks share: an instance of a session that reads
-// with one voice at 16000 Hz linear, and how a failure is told.
+// What the reading benchmarks and the voice build share: an instance of a session that reads
+// with one voice (at 16000 Hz linear unless told otherwise), and how a
+// failure is told.
 #pragma once
 #include <cstdio>
 #include "stts.h"
@@ -20,7 +21,8 @@ inline int fail(const char* program, const char* what, ttsHandleType handle, SNV
 // was opened is closed when the reader goes.
 class VoiceReader {
 public:
-    VoiceReader(const char* program, const char* voice) : program_(program), voiceName_(voice) {}
+    VoiceReader(const char* program, const char* voice, uint32_t rate = kRate)
+        : program_(program), voiceName_(voice), rate_(rate) {}
     ~VoiceReader() {
         if (voice_) ttsDeleteVoice(voice_);
         if (instance_) ttsDeleteInstance(instance_);
@@ -38,7 +40,7 @@ public:
         if (SNVResult r = ttsNewInstance(&instance_, session_, nullptr)) {
             return fail(program_, "opening an instance", session_, r);
         }
-        if (SNVResult r = ttsNewVoice(&voice_, instance_, voiceName_, kRate, "l")) {
+        if (SNVResult r = ttsNewVoice(&voice_, instance_, voiceName_, rate_, "l")) {
             return fail(program_, "opening the voice", instance_, r);
         }
         if (SNVResult r = ttsActivateVoice(voice_)) return fail(program_, "activating the voice", instance_, r);
@@ -49,6 +51,7 @@ public:
 private:
     const char* program_;
     const char* voiceName_;
+    uint32_t rate_;
     ttsHandleType session_ = nullptr;
     ttsHandleType instance_ = nullptr;
     ttsHandleType voice_ = nullptr;

@@ -55,6 +55,10 @@ fi
 echo "-- listening voice: Pablo against the espeak-ng library, 20 sentences"
 if [ -x "$build/bin/listening_bench" ] && [ -d "$build/listening" ]; then
   "$build/bin/listening_bench" "$build/listening.ses"
+  if [ -f "$build/listening/Elena.vde" ]; then
+    echo "-- listening voice: Elena (human speech, 8000 Hz) against the espeak-ng library, 20 sentences"
+    "$build/bin/listening_bench" "$build/listening.ses" Elena
+  fi
 else
   echo "the listening voice was not built (it needs libespeak-ng-dev and espeak-ng-data)"
 fi

@@ -11,6 +11,8 @@ packages=(
   libavformat-dev libavcodec-dev libavutil-dev  # the ASF destination's writer
   libcurl4-openssl-dev ca-certificates  # the URL plug-in; https checks servers against the CA store
   libespeak-ng-dev espeak-ng-data espeak-ng
+  asterisk-core-sounds-es-wav asterisk-core-sounds-es zlib1g-dev  # human speech and its transcript, for Elena
+  wspanish  # the word list that gives that transcript its accents
   locales  # localedef builds the decimal-comma locale a test runs under
   time  # scripts/bench.sh measures the reference reader with it
   clang libfuzzer-14-dev  # the fuzz preset

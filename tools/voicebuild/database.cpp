@@ -1,8 +1,8 @@
 // Recordings cut into units of demiphones, and the voice's files. Phoneme
-// boundaries lie on a grid of 4 samples at 16000 Hz, a quarter of a
-// millisecond, so that every position is a whole number of hundredths of a
-// millisecond and the engine finds each demiphone on the sample where it
-// was cut.
+// boundaries lie on a grid of a quarter of a millisecond (4 samples at
+// 16000 Hz, 2 at 8000 Hz), so that every position is a whole number of
+// hundredths of a millisecond and the engine finds each demiphone on the
+// sample where it was cut.
 #include <algorithm>
 #include <cstdio>
 #include "core/descriptors/voice_file_name.h"
@@ -14,25 +14,37 @@ namespace voicebuild {
 
 namespace {
 
-constexpr size_t kGrid = 4;
-constexpr uint32_t kHundredthsPerGrid = 25;  // 4 samples at 16000 Hz
+constexpr uint32_t kHundredthsPerGrid = 25;  // a quarter of a millisecond
 // The silence in front of every unit and after it, so that its first word
-// starts and its last word ends at a pause of some length.
-constexpr size_t kEdgePause = 640;
+// starts and its last word ends at a pause of some length: 40 ms.
+constexpr uint32_t kEdgePausesPerSecond = 25;
 // How much later than the synthesizer says a pause after a sound starts. The
 // sound rings on for a few milliseconds into the pause, and the engine
 // stretches a pause period by period with a window that reaches half a
 // period (4 ms) before the pause's start: that window must find silence, or
 // the ring is repeated through the whole pause as a buzz.
-constexpr size_t kPauseLead = 128;  // 8 ms
+constexpr uint32_t kPauseLeadsPerSecond = 125;  // 8 ms
 // The stretch around a half's centre whose pitch is taken: two periods of
-// the lowest pitch sought.
-constexpr size_t kPitchWindow = 640;
+// the lowest pitch sought, 40 ms.
+constexpr uint32_t kPitchWindowsPerSecond = 25;
 constexpr char kCodings[] = {'l', 'a', 'u'};
 
-size_t onGrid(double sample) { return static_cast<size_t>(sample / kGrid + 0.5) * kGrid; }
+// The sizes above in samples of a database's rate.
+struct Grid {
+    size_t step;  // samples of a quarter millisecond
+    size_t edgePause;
+    size_t pauseLead;
+    size_t pitchWindow;
+    explicit Grid(uint32_t rate)
+        : step(rate / 4000),
+          edgePause(rate / kEdgePausesPerSecond),
+          pauseLead(rate / kPauseLeadsPerSecond),
+          pitchWindow(rate / kPitchWindowsPerSecond) {}
 
-uint32_t hundredths(size_t sample) { return static_cast<uint32_t>(sample / kGrid * kHundredthsPerGrid); }
+    size_t onGrid(double sample) const { return static_cast<size_t>(sample / step + 0.5) * step; }
+    uint32_t hundredths(size_t sample) const { return static_cast<uint32_t>(sample / step * kHundredthsPerGrid); }
+    size_t sampleOf(uint32_t hundredths) const { return hundredths / kHundredthsPerGrid * step; }
+};
 
 // A phoneme of the unit in the unit's own samples.
 struct Segment {
@@ -53,14 +65,6 @@ bool isUnvoiced(const TabellaFonemi& castilian, const std::string& name) {
            (FonHasFeature(features, FON_FEAT_CONSONANT) && !FonHasFeature(features, FON_CONS_VOICED));
 }
 
-// A phoneme of the recording with its castilian name; a spoken phoneme that
-// maps to two rows gives two, each with half its time.
-struct NamedPhone {
-    std::string name;
-    size_t start;  // in the recording's samples
-    bool wordEnd;
-};
-
 // False, said on stderr, when a phoneme maps to no row.
 bool namePhones(const Recording& recording, const TabellaFonemi& castilian, std::vector<NamedPhone>* named) {
     for (size_t i = 0; i < recording.phones.size(); ++i) {
@@ -79,16 +83,18 @@ bool namePhones(const Recording& recording, const TabellaFonemi& castilian, std:
     return true;
 }
 
-// The segments of the recording at kVoiceRate between the two edge pauses;
-// phonemes that come out empty on the grid are dropped, pauses that follow
-// each other joined, and a pause after a sound starts kPauseLead later.
-std::vector<Segment> segmentsOf(const std::vector<NamedPhone>& phones, uint32_t rate, size_t signalLength) {
-    const double ratio = double(kVoiceRate) / rate;
-    const size_t end = kEdgePause + signalLength / kGrid * kGrid;
-    std::vector<Segment> segments{{"#", false, 0, kEdgePause}};
+// The segments of the recording at the database's rate between the two edge
+// pauses; phonemes that come out empty on the grid are dropped, pauses that
+// follow each other joined, and a pause after a sound starts a pause lead
+// later.
+std::vector<Segment> segmentsOf(const std::vector<NamedPhone>& phones, const Grid& grid, double ratio,
+                                size_t signalLength) {
+    const size_t edge = grid.edgePause;
+    const size_t end = edge + signalLength / grid.step * grid.step;
+    std::vector<Segment> segments{{"#", false, 0, edge}};
     for (size_t i = 0; i < phones.size(); ++i) {
-        const size_t start = std::max(segments.back().end, kEdgePause + onGrid(phones[i].start * ratio));
-        const size_t next = i + 1 < phones.size() ? kEdgePause + onGrid(phones[i + 1].start * ratio) : end;
+        const size_t start = std::max(segments.back().end, edge + grid.onGrid(phones[i].start * ratio));
+        const size_t next = i + 1 < phones.size() ? edge + grid.onGrid(phones[i + 1].start * ratio) : end;
         if (std::min(next, end) <= start) continue;
         if (isPause(phones[i].name) && isPause(segments.back().name)) {
             segments.back().end = std::min(next, end);
@@ -98,11 +104,11 @@ std::vector<Segment> segmentsOf(const std::vector<NamedPhone>& phones, uint32_t 
         segments.push_back({phones[i].name, phones[i].wordEnd, start, std::min(next, end)});
     }
     const size_t last = segments.back().end;
-    if (isPause(segments.back().name)) segments.back().end += kEdgePause;
-    else segments.push_back({"#", false, last, last + kEdgePause});
+    if (isPause(segments.back().name)) segments.back().end += edge;
+    else segments.push_back({"#", false, last, last + edge});
     for (size_t i = 1; i < segments.size(); ++i) {
         if (!isPause(segments[i].name) || isPause(segments[i - 1].name)) continue;
-        const size_t lead = std::min(kPauseLead, (segments[i].end - segments[i].start) / 2 / kGrid * kGrid);
+        const size_t lead = std::min(grid.pauseLead, (segments[i].end - segments[i].start) / 2 / grid.step * grid.step);
         segments[i - 1].end += lead;
         segments[i].start += lead;
     }
@@ -110,14 +116,13 @@ std::vector<Segment> segmentsOf(const std::vector<NamedPhone>& phones, uint32_t 
 }
 
 // The pitch of the window around [from, to) of samples.
-uint32_t pitchAround(const std::vector<int16_t>& samples, size_t from, size_t to, PitchRange range = {}) {
+uint32_t pitchAround(const std::vector<int16_t>& samples, const Grid& grid, uint32_t rate, size_t from, size_t to,
+                     PitchRange range) {
     const size_t centre = (from + to) / 2;
-    const size_t first = centre > kPitchWindow / 2 ? centre - kPitchWindow / 2 : 0;
-    const size_t last = std::min(samples.size(), first + kPitchWindow);
-    return estimatePitch(std::span<const int16_t>(samples).subspan(first, last - first), kVoiceRate, range);
+    const size_t first = centre > grid.pitchWindow / 2 ? centre - grid.pitchWindow / 2 : 0;
+    const size_t last = std::min(samples.size(), first + grid.pitchWindow);
+    return estimatePitch(std::span<const int16_t>(samples).subspan(first, last - first), rate, range);
 }
-
-size_t sampleOf(uint32_t hundredths) { return hundredths / kHundredthsPerGrid * kGrid; }
 
 uint32_t medianPitch(const VoiceDatabase& database) {
     std::vector<uint32_t> pitches;
@@ -129,10 +134,10 @@ uint32_t medianPitch(const VoiceDatabase& database) {
     return pitches[pitches.size() / 2];
 }
 
-std::string fileName(const char* nameTemplate, char coding) {
+std::string fileName(const VoiceProfile& profile, const char* nameTemplate, char coding) {
     char name[256];
     const char codingText[2] = {coding, 0};
-    return SNVFormatVoiceFileName(name, sizeof name, nameTemplate, kVoiceName, kVoiceRate, codingText);
+    return SNVFormatVoiceFileName(name, sizeof name, nameTemplate, profile.name, profile.rate, codingText);
 }
 
 }  // namespace
@@ -140,41 +145,51 @@ std::string fileName(const char* nameTemplate, char coding) {
 bool addRecording(VoiceDatabase& database, const Recording& recording, const TabellaFonemi& castilian) {
     std::vector<NamedPhone> phones;
     if (!namePhones(recording, castilian, &phones)) return false;
-    const std::vector<int16_t> signal = resample(recording.samples, recording.rate, kVoiceRate);
-    std::vector<Segment> segments = segmentsOf(phones, recording.rate, signal.size());
+    const double ratio = double(database.profile.rate) / recording.rate;
+    addNamedRecording(database, resample(recording.samples, recording.rate, database.profile.rate), phones, ratio,
+                      castilian);
+    return true;
+}
+
+void addNamedRecording(VoiceDatabase& database, std::span<const int16_t> signal, const std::vector<NamedPhone>& phones,
+                       double ratio, const TabellaFonemi& table) {
+    const Grid grid(database.profile.rate);
+    std::vector<Segment> segments = segmentsOf(phones, grid, ratio, signal.size());
     // Every corpus item is a whole sentence: the pause after it is the one
     // that the engine writes after a sentence's last phrase, a phoneme of its
     // own that only such units can give.
-    segments.back().name = SNVPhonemeName(&castilian, FON_CODE_FINAL_PAUSE);
-    std::vector<int16_t> unitSamples(kEdgePause, 0);
-    unitSamples.insert(unitSamples.end(), signal.begin(), signal.begin() + (segments.back().end - 2 * kEdgePause));
+    segments.back().name = SNVPhonemeName(&table, FON_CODE_FINAL_PAUSE);
+    std::vector<int16_t> unitSamples(grid.edgePause, 0);
+    unitSamples.insert(unitSamples.end(), signal.begin(), signal.begin() + (segments.back().end - 2 * grid.edgePause));
     unitSamples.resize(segments.back().end, 0);
 
     const size_t offset = database.samples.size();
     VoiceUnit unit;
     for (const Segment& s : segments) {
-        const bool unvoiced = isUnvoiced(castilian, s.name);
-        const size_t middle = std::clamp(onGrid((s.start + s.end) / 2.0), s.start, s.end);
+        const bool unvoiced = isUnvoiced(table, s.name);
+        const size_t middle = std::clamp(grid.onGrid((s.start + s.end) / 2.0), s.start, s.end);
         unit.names.push_back(s.name);
         unit.wordEnds.push_back(s.wordEnd);
         for (auto [from, to] : {std::pair{s.start, middle}, std::pair{middle, s.end}}) {
-            unit.halves.push_back(
-                {hundredths(offset + from), hundredths(to - from), unvoiced ? 0 : pitchAround(unitSamples, from, to)});
+            const uint32_t pitch =
+                unvoiced ? 0 : pitchAround(unitSamples, grid, database.profile.rate, from, to, database.profile.pitch);
+            unit.halves.push_back({grid.hundredths(offset + from), grid.hundredths(to - from), pitch});
         }
     }
     database.units.push_back(std::move(unit));
     database.samples.insert(database.samples.end(), unitSamples.begin(), unitSamples.end());
-    return true;
 }
 
 void settlePitch(VoiceDatabase& database) {
     const uint32_t median = medianPitch(database);
     if (!median) return;
+    const Grid grid(database.profile.rate);
     const PitchRange nearMedian{median / 1.5, median * 1.5};
     for (VoiceUnit& unit : database.units) {
         for (Demiphone& d : unit.halves) {
             if (d.pitch && (d.pitch < nearMedian.lowest || d.pitch > nearMedian.highest)) {
-                d.pitch = pitchAround(database.samples, sampleOf(d.start), sampleOf(d.start + d.duration), nearMedian);
+                d.pitch = pitchAround(database.samples, grid, database.profile.rate, grid.sampleOf(d.start),
+                                      grid.sampleOf(d.start + d.duration), nearMedian);
             }
         }
     }
@@ -199,6 +214,7 @@ std::string unitIndexText(const VoiceDatabase& database) {
 }
 
 std::string descriptorText(const VoiceDatabase& database) {
+    const VoiceProfile& profile = database.profile;
     // A database without voiced speech keeps the engine's default baseline.
     uint32_t median = medianPitch(database);
     if (!median) median = 100;
@@ -206,25 +222,33 @@ std::string descriptorText(const VoiceDatabase& database) {
     const uint32_t low = std::max<uint32_t>(50, median * 7 / 10);
     const uint32_t high = std::min<uint32_t>(500, median * 2);
     const std::string baseline = std::to_string(low) + "," + std::to_string(median) + "," + std::to_string(high);
-    return std::string("; ") + kVoiceName +
-           ", a castilian voice for listening, written by voicebuild from Spanish speech recorded at build time.\n"
+    const std::string name = profile.name;
+    return "; " + name + ", a " + profile.subLanguage + " voice for listening, written by voicebuild from " +
+           profile.source +
+           ".\n"
            "\"include\" = \"*Spanish.lde\"\n"
-           "\"SubLanguage\" = \"castilian\"\n"
-           "\"Gender\" = \"male\"\n"
-           "\"WinLangid\" = \"3082\"\n"
+           "\"SubLanguage\" = \"" +
+           profile.subLanguage +
+           "\"\n"
+           "\"Gender\" = \"" +
+           profile.gender +
+           "\"\n"
+           "\"WinLangid\" = \"" +
+           profile.winLangid +
+           "\"\n"
            "\"Description\" = \"" +
-           kVoiceName +
-           ", Spanish (Spain) male voice\"\n"
+           name + ", " + profile.description +
+           "\"\n"
            "\"Baseline\" = \"" +
            baseline +
            "\"\n"
            "\"Speed\" = \"64,128,256\"\n"
            "\"SignalDescriptor[0]\" = \"" +
-           kVoiceName + "\"\n" + voicefiles::spanishLexiconLines();
+           name + "\"\n" + voicefiles::spanishLexiconLines();
 }
 
 bool writeVoice(const std::filesystem::path& folder, const VoiceDatabase& database) {
-    const std::string name = kVoiceName;
+    const std::string name = database.profile.name;
     if (!voicefiles::writeFile(folder / voicefiles::kSpanishLanguageFile, voicefiles::kSpanishLanguageDescriptor) ||
         !voicefiles::writeSpanishLexicons(folder) ||
         !voicefiles::writeFile(folder / (name + ".vde"), descriptorText(database)) ||
@@ -232,7 +256,7 @@ bool writeVoice(const std::filesystem::path& folder, const VoiceDatabase& databa
         return false;
     const std::string nameTemplate = name + "%f%c%b.bin";
     for (char coding : kCodings) {
-        if (!voicefiles::writeFile(folder / fileName(nameTemplate.c_str(), coding),
+        if (!voicefiles::writeFile(folder / fileName(database.profile, nameTemplate.c_str(), coding),
                                    voicefiles::encodeSamples(database.samples, coding)))
             return false;
     }

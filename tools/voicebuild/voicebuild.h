@@ -1,9 +1,10 @@
-// The listening voice Pablo, built from Spanish speech recorded at build time:
-// what a recording holds, how its phonemes become rows of the castilian
-// table, and how the recordings become one unit database (demiphones with
-// their pitch, a unit index, sample files) and the voice's descriptor.
-// Nothing here calls the synthesizer that made the recording; recorder.h
-// does.
+// The listening voices, built at build time from Spanish speech: Pablo from
+// speech that a synthesizer records, Elena from human speech recorded with
+// its transcripts (recorded.h). Here: what a synthesized recording holds, how
+// its phonemes become rows of the castilian table, and how the recordings
+// become one unit database (demiphones with their pitch, a unit index, sample
+// files) and the voice's descriptor. Nothing here calls the synthesizer that
+// made the recording; recorder.h does.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,34 @@ namespace voicebuild {
 
 inline constexpr const char* kVoiceName = "Pablo";
 inline constexpr uint32_t kVoiceRate = 16000;
+
+// Where a pitch is looked for, in Hz.
+struct PitchRange {
+    double lowest = 60;
+    double highest = 400;
+};
+
+// Who a listening voice is: its name, the rate of its sample files, the
+// descriptor's dialect and speaker keys, and where its pitch is looked for.
+struct VoiceProfile {
+    const char* name;
+    uint32_t rate;
+    const char* subLanguage;
+    const char* gender;
+    const char* winLangid;
+    const char* description;  // after "<name>, "
+    const char* source;       // what it was made from, for the descriptor's comment
+    PitchRange pitch;
+};
+
+inline constexpr VoiceProfile kPablo = {kVoiceName,
+                                        kVoiceRate,
+                                        "castilian",
+                                        "male",
+                                        "3082",
+                                        "Spanish (Spain) male voice",
+                                        "Spanish speech recorded at build time",
+                                        {}};
 
 // The texts to record, in UTF-8.
 std::vector<std::string> coverageCorpus();
@@ -57,12 +86,6 @@ std::vector<std::string> castilianNames(const TabellaFonemi& castilian, const Sp
 // what lies above the lower rate's half out of the result.
 std::vector<int16_t> resample(std::span<const int16_t> samples, uint32_t from, uint32_t to);
 
-// Where a pitch is looked for, in Hz.
-struct PitchRange {
-    double lowest = 60;
-    double highest = 400;
-};
-
 // The fundamental of a stretch of speech in Hz (below 1024), 0 when it is
 // unvoiced, too quiet, or shorter than two periods of the lowest pitch.
 uint32_t estimatePitch(std::span<const int16_t> samples, uint32_t rate, PitchRange range = {});
@@ -81,8 +104,9 @@ struct VoiceUnit {
     std::vector<Demiphone> halves;  // two per phoneme: left, right
 };
 
-// The units one after the other in one signal at kVoiceRate.
+// The units one after the other in one signal at the profile's rate.
 struct VoiceDatabase {
+    VoiceProfile profile = kPablo;
     std::vector<VoiceUnit> units;
     std::vector<int16_t> samples;
 };
@@ -91,6 +115,19 @@ struct VoiceDatabase {
 // of a sentence) and appends it. A recording with a phoneme that maps to no castilian
 // row is reported on stderr and left out (false).
 bool addRecording(VoiceDatabase& database, const Recording& recording, const TabellaFonemi& castilian);
+
+// A phoneme of a recording with the name of its row in the voice's table.
+struct NamedPhone {
+    std::string name;
+    size_t start;  // in the recording's samples
+    bool wordEnd;
+};
+
+// Cuts a recording whose phonemes are named already into one unit, as
+// addRecording does: signal at the database's rate, each phone's start
+// times ratio in its samples.
+void addNamedRecording(VoiceDatabase& database, std::span<const int16_t> signal, const std::vector<NamedPhone>& phones,
+                       double ratio, const TabellaFonemi& table);
 
 // The speech is flat, so a pitch far from the database's median is an error
 // of the estimate (a neighbour's noise or an octave): such halves are
@@ -104,7 +141,7 @@ std::string unitIndexText(const VoiceDatabase& database);
 // The voice descriptor, its baseline taken from the pitch of the recordings.
 std::string descriptorText(const VoiceDatabase& database);
 // The descriptor, the language it includes, the index and the sample files at
-// kVoiceRate in linear, A-law and mu-law coding.
+// the profile's rate in linear, A-law and mu-law coding.
 bool writeVoice(const std::filesystem::path& folder, const VoiceDatabase& database);
 
 }  // namespace voicebuild

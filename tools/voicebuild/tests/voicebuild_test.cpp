@@ -305,37 +305,55 @@ TEST(DatabaseTest, DescriptorTakesItsBaselineFromTheRecordings) {
     EXPECT_NE(text.find("\"SignalDescriptor[0]\" = \"Pablo\""), std::string::npos) << text;
 }
 
-// The voice that the build made, when espeak-ng was there to make it.
-class BuiltVoiceTest : public testing::Test {
+// A listening voice that the build makes where its sources are: Pablo where
+// espeak-ng is, Elena where the recordings of human speech are.
+struct BuiltVoice {
+    const char* name;
+    SpanishDialect dialect;
+    uint32_t rate;
+    uint32_t otherRate;  // one it is not written at
+    size_t leastUnits;
+};
+
+const BuiltVoice kBuiltVoices[] = {
+    {"Pablo", SPANISH_CASTILIAN, 16000, 8000, 40},
+    {RECORDED_VOICE_NAME, SPANISH_MEXICAN, 8000, 16000, 300},
+};
+
+class BuiltVoiceTest : public testing::TestWithParam<BuiltVoice> {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(folder_ / "Pablo.vde")) GTEST_SKIP() << "the listening voice was not built";
+        if (!std::filesystem::exists(folder_ / (name() + ".vde")))
+            GTEST_SKIP() << "the listening voice " << name() << " was not built";
     }
+    std::string name() const { return GetParam().name; }
     const std::filesystem::path folder_ = VOICEBUILD_VOICE;
 };
 
-TEST_F(BuiltVoiceTest, IndexReaderTakesTheIndexWithoutComplaint) {
+TEST_P(BuiltVoiceTest, IndexReaderTakesTheIndexWithoutComplaint) {
     Log log;
     cat::UnitDatabasePtr read;
+    const TabellaFonemi& table = *SpanishDialectPhonemes(GetParam().dialect);
     ASSERT_EQ(
-        cat::readUnitIndex(&read, (folder_ / "Pablo.sde").c_str(), {&castilian(), FonDefaultCalcProsLab, &log.ctx}),
+        cat::readUnitIndex(&read, (folder_ / (name() + ".sde")).c_str(), {&table, FonDefaultCalcProsLab, &log.ctx}),
         SNV_OK)
         << log.messages;
     EXPECT_EQ(log.messages, "");
-    EXPECT_GT(read->unitCount, 40u);
+    EXPECT_GT(read->unitCount, GetParam().leastUnits);
     for (uint32_t p = 0; p < read->phonemeTotal; ++p) EXPECT_NE(read->phonemes[p].code, FON_CODE_UNKNOWN) << p;
 }
 
-// Reads a text with Pablo through the C API; the samples of its data blocks.
-std::vector<int16_t> readWithPablo(const char* text) {
+// Reads a text with a built voice through the C API; the samples of its data
+// blocks.
+std::vector<int16_t> readWith(const BuiltVoice& built, const char* text) {
     const testsupport::TempDir dir;
-    const std::string source = dir.write(
-        "pablo.ses", std::string("DataPath = ") + VOICEBUILD_VOICE + "\nLibraryPath = " + testsupport::libDir() + "\n");
+    const std::string source = dir.write("listening.ses", std::string("DataPath = ") + VOICEBUILD_VOICE +
+                                                              "\nLibraryPath = " + testsupport::libDir() + "\n");
     std::vector<int16_t> samples;
     ttsHandleType session = nullptr, instance = nullptr, voice = nullptr;
     EXPECT_EQ(ttsNewSession(&session, source.c_str()), TTS_OK);
     EXPECT_EQ(ttsNewInstance(&instance, session, nullptr), TTS_OK);
-    EXPECT_EQ(ttsNewVoice(&voice, instance, "Pablo", 16000, TTS_AUDIO_LINEAR), TTS_OK);
+    EXPECT_EQ(ttsNewVoice(&voice, instance, built.name, built.rate, TTS_AUDIO_LINEAR), TTS_OK);
     EXPECT_EQ(ttsActivateVoice(voice), TTS_OK);
     auto take = [](uint32_t event, uintptr_t param, intptr_t user) -> int32_t {
         if (event != TTSEVT_DATA || !param) return 0;
@@ -359,9 +377,8 @@ std::vector<int16_t> readWithPablo(const char* text) {
 
 constexpr int kQuiet = 300;
 
-// The longest run of near-silent samples before the last loud one, in ms at
-// 16000 Hz.
-double longestQuietWithin(const std::vector<int16_t>& samples) {
+// The longest run of near-silent samples before the last loud one, in ms.
+double longestQuietWithin(const std::vector<int16_t>& samples, uint32_t rate) {
     size_t longest = 0, run = 0;
     for (int16_t s : samples) {
         if (std::abs(s) < kQuiet) {
@@ -371,26 +388,31 @@ double longestQuietWithin(const std::vector<int16_t>& samples) {
         longest = std::max(longest, run);
         run = 0;
     }
-    return longest / 16.0;
+    return longest * 1000.0 / rate;
 }
 
 // Between two sentences the engine asks for a pause of half a second; the
 // voice must give it, and its loudest samples must stay clear of full scale.
-TEST_F(BuiltVoiceTest, TwoSentencesArePartedByAPauseWellBelowFullScale) {
-    const std::vector<int16_t> samples = readWithPablo("Hola. Hola.");
-    EXPECT_GT(longestQuietWithin(samples), 300.0);
+TEST_P(BuiltVoiceTest, TwoSentencesArePartedByAPauseWellBelowFullScale) {
+    const std::vector<int16_t> samples = readWith(GetParam(), "Hola. Hola.");
+    EXPECT_GT(longestQuietWithin(samples, GetParam().rate), 300.0);
     int peak = 0;
     for (int16_t s : samples) peak = std::max(peak, std::abs(int{s}));
     EXPECT_GT(peak, 4000) << "speech, not silence";
     EXPECT_LT(peak, 26000);
 }
 
-TEST_F(BuiltVoiceTest, EngineVoiceTestPassesAtEveryCoding) {
+TEST_P(BuiltVoiceTest, EngineVoiceTestPassesAtEveryCoding) {
     ttsHandleType handle = nullptr;
     ASSERT_EQ(ttsNewSession(&handle, VOICEBUILD_SESSION), TTS_OK);
-    for (const char* coding : {"l", "a", "u"}) EXPECT_TRUE(ttsTestVoice(handle, "Pablo", 16000, coding)) << coding;
-    EXPECT_FALSE(ttsTestVoice(handle, "Pablo", 8000, "l")) << "only 16000 Hz is written";
+    const BuiltVoice& built = GetParam();
+    for (const char* coding : {"l", "a", "u"})
+        EXPECT_TRUE(ttsTestVoice(handle, built.name, built.rate, coding)) << coding;
+    EXPECT_FALSE(ttsTestVoice(handle, built.name, built.otherRate, "l")) << "only one rate is written";
     ttsDeleteSession(handle);
 }
+
+INSTANTIATE_TEST_SUITE_P(ListeningVoices, BuiltVoiceTest, testing::ValuesIn(kBuiltVoices),
+                         [](const testing::TestParamInfo<BuiltVoice>& voice) { return std::string(voice.param.name); });
 
 }  // namespace
