@@ -1,6 +1,7 @@
 // Registration of the bridge: the voice tokens of the engine's speakers and
 // the class keys, through the registration tool and through the module's
-// own entries, and a registered token's class opening the engine object.
+// own entries, and a registered token's class opening the engine object
+// that speaks.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -9,8 +10,8 @@
 #include <regex>
 #include <sstream>
 #include <utility>
-#include "bridge_fixture.h"
 #include "plat/testing/registry_snapshot.h"
+#include "speak_fixture.h"
 #include "voice_tokens.h"
 
 namespace sapi::testing {
@@ -325,28 +326,51 @@ TEST_F(SapiRegistrationTest, ASpeakerWithABackslashInItsNameGetsNoToken) {
                                                     "Lucia\\Attributes has a '\\' in its name: no token\n"});
 }
 
-// A registered token's class, made through the class table (which loads
-// the module its InprocServer32 names), opens the engine object.
+// Registers through the tool over the test voices and makes fixvox's
+// token's class through the class table (which loads the module its
+// InprocServer32 names), with that token set.
+Ptr<ISpTTSEngine> registeredEngine() {
+    EXPECT_EQ(runRegsvr(), 0);
+    reg::Value clsid;
+    EXPECT_EQ(reg::queryValue(kMachine, tokenKey("fixvox"), "CLSID", &clsid), reg::Status::Ok);
+    std::optional<GUID> id = parseGuid(clsid.text());
+    EXPECT_TRUE(id) << clsid.text();
+    Ptr<ISpTTSEngine> engine;
+    if (!id || createInstance(*id, &engine) != S_OK) return {};
+    Ptr<ISpObjectWithToken> withToken;
+    EXPECT_EQ(engine.as(&withToken), S_OK);
+    Ptr<ISpObjectToken> voice = make<plat::testing::RegistryToken>(kMachine, tokenKey("fixvox"));
+    if (!withToken || withToken->SetObjectToken(voice.get()) != S_OK) return {};
+    return engine;
+}
+
+const WAVEFORMATEX kLinear16k = waveFormat(WAVE_FORMAT_PCM, 16000, 16);
+
 TEST_F(SapiRegistrationTest, ARegisteredTokensClassOpensTheEngineObject) {
     setBridgeSetting("DataPath", SAPI_TEST_VOICES);
-    ASSERT_EQ(runRegsvr(), 0);
-    reg::Value clsid;
-    ASSERT_EQ(reg::queryValue(kMachine, tokenKey("fixvox"), "CLSID", &clsid), reg::Status::Ok);
-    std::optional<GUID> id = parseGuid(clsid.text());
-    ASSERT_TRUE(id);
-
-    Ptr<ISpTTSEngine> engine;
-    ASSERT_EQ(createInstance(*id, &engine), S_OK);
-    Ptr<ISpObjectWithToken> withToken;
-    ASSERT_EQ(engine.as(&withToken), S_OK);
-    Ptr<ISpObjectToken> voice = make<plat::testing::RegistryToken>(kMachine, tokenKey("fixvox"));
-    ASSERT_EQ(withToken->SetObjectToken(voice.get()), S_OK);
+    Ptr<ISpTTSEngine> engine = registeredEngine();
+    ASSERT_TRUE(engine);
     GUID format;
     WAVEFORMATEX wave;
-    const WAVEFORMATEX linear16k = waveFormat(WAVE_FORMAT_PCM, 16000, 16);
-    EXPECT_EQ(engine->GetOutputFormat(&SPDFID_WaveFormatEx, &linear16k, &format, &wave), S_OK);
+    EXPECT_EQ(engine->GetOutputFormat(&SPDFID_WaveFormatEx, &kLinear16k, &format, &wave), S_OK);
     EXPECT_EQ(wave.nSamplesPerSec, 16000u);
     EXPECT_EQ(callLog().count("newInstance"), 1);
+}
+
+// The registered voice speaks a sentence to the application's site, with
+// its sentence and word events.
+TEST_F(SapiRegistrationTest, ARegisteredVoiceSpeaksASentence) {
+    setBridgeSetting("DataPath", SAPI_TEST_VOICES);
+    Ptr<ISpTTSEngine> engine = registeredEngine();
+    ASSERT_TRUE(engine);
+    Ptr<RecordingSite> site = make<RecordingSite>();
+    const Fragments text = Fragments().add(u"Hola mundo.", 0);
+    ASSERT_EQ(engine->Speak(0, SPDFID_WaveFormatEx, &kLinear16k, text.first(), site.get()), S_OK);
+    EXPECT_GT(site->bytes().size(), 0u);
+    std::vector<SPEVENTENUM> markers;
+    for (const SPEVENT& e : site->events())
+        if (e.eEventId == SPEI_SENTENCE_BOUNDARY || e.eEventId == SPEI_WORD_BOUNDARY) markers.push_back(e.eEventId);
+    EXPECT_EQ(markers, (std::vector<SPEVENTENUM>{SPEI_SENTENCE_BOUNDARY, SPEI_WORD_BOUNDARY, SPEI_WORD_BOUNDARY}));
 }
 
 }  // namespace
