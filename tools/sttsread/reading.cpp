@@ -128,12 +128,13 @@ int Reader::run(ttsHandleType session) {
 }
 
 int Reader::openVoice(ttsHandleType session) {
-    voiceName_ = request_.voice ? request_.voice : firstVoice(session);
+    voiceName_ = request_.voice ? request_.voice : firstVoice(session, request_.rate, request_.coding);
     if (voiceName_.empty()) return 1;
     if (!request_.voice) {
         std::fprintf(stderr,
-                     "sttsread: reading with the voice %s, the session's first (--voice NAME chooses another)\n",
-                     voiceName_.c_str());
+                     "sttsread: reading with the voice %s, the session's first for %u Hz, coding %s (--voice NAME "
+                     "chooses another)\n",
+                     voiceName_.c_str(), static_cast<unsigned>(request_.rate), request_.coding.c_str());
     }
     errorsBefore_ = events_.errorCount();
     const std::string advice = "see sttsread --voices for the voices and the rates and codings each offers";

@@ -93,10 +93,19 @@ void reportNoVoices(ttsHandleType session) {
 
 }  // namespace
 
-std::string firstVoice(ttsHandleType session) {
+std::string firstVoice(ttsHandleType session, unsigned rate, const std::string& coding) {
     const std::string speakers = query(session, "Speaker", "*");
-    if (speakers.empty()) reportNoVoices(session);
-    return split(speakers, ';').front();
+    if (speakers.empty()) {
+        reportNoVoices(session);
+        return {};
+    }
+    const std::vector<std::string> names = split(speakers, ';');
+    const std::string wanted = std::to_string(rate) + "." + coding;
+    for (const std::string& speaker : names) {
+        const std::vector<std::string> offered = split(query(session, "FrequencyAndCoding", "Speaker=" + speaker), ',');
+        if (std::find(offered.begin(), offered.end(), wanted) != offered.end()) return speaker;
+    }
+    return names.front();
 }
 
 int listVoices(ttsHandleType session) {

@@ -11,8 +11,10 @@ namespace sttsread {
 // Prints one line per voice; the exit status.
 int listVoices(ttsHandleType session);
 
-// The first voice of the list, empty (after saying why) when there is none.
-std::string firstVoice(ttsHandleType session);
+// The first voice of the list that offers rate and coding, else the first
+// of the list (whose opening then says what it offers); empty (after saying
+// why) when there is none.
+std::string firstVoice(ttsHandleType session, unsigned rate, const std::string& coding);
 
 }  // namespace sttsread
 
