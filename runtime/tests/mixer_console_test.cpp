@@ -146,7 +146,7 @@ struct RepeatCase {
 
 class ConsoleRepeatTest : public MixerConsoleTest, public testing::WithParamInterface<RepeatCase> {};
 
-TEST_P(ConsoleRepeatTest, TheRepeatSpecificationSaysHowOftenATrackPlays) {
+TEST_P(ConsoleRepeatTest, TheRepeatCountSaysHowOftenATrackPlays) {
     runAll({std::string("(mix=x.wav") + GetParam().spec + ")"});
     EXPECT_EQ(heardFrames(6), GetParam().frames);
 }
