@@ -75,12 +75,20 @@ std::string textOfVariant(const plat::com::Variant& value) {
     return text ? plat::toAnsiCodePage(*text) : std::string();
 }
 
+// What the user sees of a step's failure: a busy reader and a page that
+// cannot be read are told in their own words.
+std::string stepFailureText(const TBandForm::CommandSteps& command, const std::exception& e) {
+    if (dynamic_cast<const EServerBusy*>(&e)) return e.what();
+    if (dynamic_cast<const EPageNotSupported*>(&e)) return kPageNotSupportedMessage;
+    return command.stepBoxPrefix + std::string(e.what());
+}
+
 }  // namespace
 
 // The commands, by click handler: what the step logs and shows of an
 // exception, then what the handler does (while connecting or starting the
 // reader).
-const TBandForm::CommandSteps kSpeak{"SpeakButtonClick",  "DoSpeak",           "Speak Exception: ", "Speak Exception: ",
+const TBandForm::CommandSteps kSpeak{"SpeakButtonClick",  "DoSpeak",           "DoSpeak Exception: ", "Speak Exception: ",
                                      "Speak Exception: ", "Speak Exception: ", &TBandForm::DoSpeak};
 const TBandForm::CommandSteps kAddArticle{"AddArticleButtonClick",   "DoAddArticle",
                                           "Add Article Exception: ", "Add Article Exception: ",
@@ -264,7 +272,7 @@ void TBandForm::HighlightCurrentWord1Click() {
 // Speaking the highlighted text or from the cursor needs a text selection.
 void TBandForm::PopupMenu2Popup() {
     guarded("PopupMenu2Popup", [this] {
-        const int32_t option = Settings ? addin::integerOf(Settings->GetValue(kSpeakOptionIndex)) : 0;
+        const int32_t option = speakOptionIndex();
         plat::forms::MenuItem* options[kSpeakOptionCount] = {SpeakOption0, SpeakOption1, SpeakOption2};
         if (option >= 0 && option < kSpeakOptionCount) options[option]->setChecked(true);
         const bool text = addin::sameText(selectionType(), "text");
@@ -273,15 +281,14 @@ void TBandForm::PopupMenu2Popup() {
     });
 }
 
+int32_t TBandForm::speakOptionIndex() const {
+    return Settings ? addin::integerOf(Settings->GetValue(kSpeakOptionIndex)) : 0;
+}
+
 std::string TBandForm::selectionType() const {
-    using plat::com::Ptr;
-    if (!Browser) return "";
-    Ptr<plat::com::IDispatch> document;
-    if (plat::com::FAILED(Browser->get_Document(document.put())) || !document) return "";
-    Ptr<plat::html::IHTMLDocument2> page;
-    Ptr<plat::html::IHTMLSelectionObject> selection;
-    if (plat::com::FAILED(document.as(&page)) || plat::com::FAILED(page->get_selection(selection.put())) || !selection)
-        return "";
+    const plat::com::Ptr<plat::html::IHTMLDocument2> document = page();
+    plat::com::Ptr<plat::html::IHTMLSelectionObject> selection;
+    if (!document || plat::com::FAILED(document->get_selection(selection.put())) || !selection) return "";
     std::u16string type;
     if (plat::com::FAILED(selection->get_type(&type))) return "";
     // Selection types are ASCII words.
@@ -304,6 +311,7 @@ void TBandForm::wireCommands() {
         ServerInitializedMessage();
         return intptr_t{0};
     });
+    wirePageCommands();
 }
 
 // ---- the reader connection ----
@@ -452,7 +460,7 @@ void TBandForm::runStep(const CommandSteps& command, const Command& action) {
         if (action) action();
     } catch (const std::exception& e) {
         Log(command.stepLogPrefix + std::string(e.what()));
-        plat::messageBox(kErrorBoxCaption, command.stepBoxPrefix + std::string(e.what()));
+        plat::messageBox(kErrorBoxCaption, stepFailureText(command, e));
     }
     PXServerDisconnect();
 }
@@ -465,8 +473,12 @@ void TBandForm::mnuParlatrixOptionsClick() { runCommand(kPXOptions); }
 void TBandForm::mnuVoicesOptionsClick() { runCommand(kVoiceOptions); }
 void TBandForm::VoiceComboBoxDropDown() { runCommand(kVoiceComboBoxDropDown); }
 
-void TBandForm::DoSpeak() { runStep(kSpeak, nullptr); }
-void TBandForm::DoAddArticle() { runStep(kAddArticle, nullptr); }
+void TBandForm::DoSpeak() {
+    runStep(kSpeak, [this] { speakPage(); });
+}
+void TBandForm::DoAddArticle() {
+    runStep(kAddArticle, [this] { addArticleFromPage(); });
+}
 
 void TBandForm::DoShowPXWindow() {
     runStep(kShowPXWindow, [this] {

@@ -33,6 +33,20 @@ public:
     EServerBusy() : Exception("Parlatrix is currently busy.  Wait and try again.") {}
 };
 
+// The page offers no text to read (no page shown, or a page without a
+// body); the exception carries the reason, the user sees
+// kPageNotSupportedMessage.
+class EPageNotSupported : public addin::Exception {
+public:
+    using Exception::Exception;
+};
+extern const char* const kPageNotSupportedMessage;
+
+// True when every character of Text is at most U+00FF or lies in the general
+// punctuation block (U+2000 to U+20FF), which the reader reads in 8-bit
+// text.
+bool StringIsAllAnsi(const std::u16string& Text);
+
 class TBandForm : public plat::forms::Form {
 public:
     // A step that runs once the reader is initialised.
@@ -108,6 +122,21 @@ public:
     void DoPXOptions();
     void DoVoiceOptions();
     void DoVoiceComboBoxDropDown();
+    // ---- the page ----
+    // The inner text of the first element whose tag name is Tag (ignoring
+    // case); empty when there is none.
+    std::u16string GetTagValue(const std::string& Tag);
+    // WM_PX_WORDPOSITION: selects and shows the word spoken at a 0-based
+    // offset (WParam) of the text last sent, of LParam characters or, with
+    // LParam 0, up to the next blank or punctuation.
+    void WordPositionHandler(uintptr_t WParam, intptr_t LParam);
+    // WM_PX_SERVERIDLE: the reading has ended, the highlight goes.
+    void ServerIdleMessage();
+    // The page's text one size larger or smaller, within the browser's
+    // sizes.
+    void ZoomInButtonClick();
+    void ZoomOutButtonClick();
+
     // These need a running reader and stay quiet without one.
     void StopButtonClick();
     void OptionsButtonClick();
@@ -166,6 +195,24 @@ private:
     // The type of the page's selection ("Text", "None", ...); empty when
     // there is no page or it cannot be asked.
     std::string selectionType() const;
+    int32_t speakOptionIndex() const;
+
+    // ---- the page (band_page.cpp) ----
+    void wirePageCommands();
+    // The actions of DoSpeak and DoAddArticle on the connected reader.
+    void speakPage();
+    void addArticleFromPage();
+    // The document the browser shows; null when it shows no page.
+    plat::com::Ptr<plat::html::IHTMLDocument2> page() const;
+    // The range of the page's text selection (its type logged); null
+    // without a page or a text selection.
+    plat::com::Ptr<plat::html::IHTMLTxtRange> selectionRange(plat::html::IHTMLDocument2* document);
+    // A range over the body's text; EPageNotSupported (logged) when there
+    // is none.
+    plat::com::Ptr<plat::html::IHTMLTxtRange> bodyRange(plat::html::IHTMLDocument2* document);
+    // Asks the reader to post its word positions and idle message here.
+    void notifyThisWindow(addin::IParlatrixIntf& reader);
+    void zoom(int32_t step, const char* failurePrefix);
     // Runs an event handler: an exception is logged with the handler's name
     // and shown in a box.
     template <class Step>

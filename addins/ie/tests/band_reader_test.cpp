@@ -260,7 +260,7 @@ TEST_F(BandReaderTest, CommandsLogAndShowTheirFailures) {
         std::string stepLog, stepBox, handlerLog, handlerBox;
     } cases[] = {
         {[](TBandForm& f) { f.SpeakButton->click(); }, &TBandForm::DoSpeak,
-         "Speak Exception: ", "Speak Exception: ", "Speak Exception: ", "Speak Exception: "},
+         "DoSpeak Exception: ", "Speak Exception: ", "Speak Exception: ", "Speak Exception: "},
         {[](TBandForm& f) { f.AddArticleButton->click(); }, &TBandForm::DoAddArticle,
          "Add Article Exception: ", "Add Article Exception: ", "Add Article Exception: ", "Add Article Exception: "},
         {[](TBandForm& f) { f.mnuShowPXWindow->click(); }, &TBandForm::DoShowPXWindow,

@@ -24,6 +24,12 @@ inline constexpr int32_t OLECMDID_ZOOM = 19;
 inline constexpr int32_t OLECMDEXECOPT_DODEFAULT = 0;
 inline constexpr int32_t OLECMDEXECOPT_PROMPTUSER = 1;
 inline constexpr int32_t OLECMDEXECOPT_DONTPROMPTUSER = 2;
+// The browser's text sizes run from smallest (0) to largest (4).
+inline constexpr int32_t kZoomSmallest = 0;
+inline constexpr int32_t kZoomLargest = 4;
+
+// findText flags.
+inline constexpr int32_t FINDTEXT_MATCHCASE = 4;
 
 class IHTMLElement : public IDispatch {
 public:
@@ -52,9 +58,15 @@ public:
     virtual HRESULT get_text(std::u16string* text) = 0;
     // Moves the end by count units ("character", "word", "sentence",
     // "textedit"), never past the end of the text; *actual says how many.
+    // A word unit ends where the next word begins.
     virtual HRESULT moveEnd(const std::u16string& unit, int32_t count, int32_t* actual) = 0;
-    // Searches text forward from the range's start up to its end; when found
-    // the range is moved onto it and *found is true.
+    // Moves the start the same way; a start moved past the end takes the
+    // end with it.
+    virtual HRESULT moveStart(const std::u16string& unit, int32_t count, int32_t* actual) = 0;
+    // Searches text forward (count above 0) from the range's start through
+    // the rest of the page; when found the range is moved onto it and
+    // *found is true, else the range stays and *found is false. flags 0
+    // ignores case; FINDTEXT_MATCHCASE matches it.
     virtual HRESULT findText(const std::u16string& text, int32_t count, int32_t flags, com::VARIANT_BOOL* found) = 0;
     // Makes the range the document's selection.
     virtual HRESULT select() = 0;
@@ -101,7 +113,8 @@ public:
     // The document shown (it answers IHTMLDocument2 for a page).
     virtual HRESULT get_Document(IDispatch** document) = 0;
     // Runs a command; in and out may be null where the command takes or
-    // gives nothing.
+    // gives nothing. OLECMDID_ZOOM gives the text size in out, and sets it
+    // from a number in in.
     virtual HRESULT ExecWB(int32_t command, int32_t option, const Variant* in, Variant* out) = 0;
 };
 

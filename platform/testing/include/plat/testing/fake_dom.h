@@ -1,9 +1,9 @@
-// A page for the browser doubles: its body's text, a selection with its
-// type, and text ranges that are offset pairs into that text. A test scripts
-// the page (its text, what the user selected, a page without body) and
-// checks what the code did to it (the selection it made, the ranges it
-// scrolled to). Elements, moving a range, searching in it and the browser's
-// commands are not here yet: they answer E_NOTIMPL.
+// A page for the browser doubles: its body's UTF-16 text, its elements, a
+// selection with its type, and text ranges that are offset pairs into that
+// text. A test scripts the page (its text and elements, what the user
+// selected, a page without body) and checks what the code did to it (the
+// selection it made, the ranges it scrolled to). The browser double keeps a
+// text size that its zoom command reads and sets.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -46,12 +46,22 @@ public:
     TextSpan span() const { return span_; }
 
     com::HRESULT get_text(std::u16string* text) override;
+    // Ranges move forward only (a negative count answers E_NOTIMPL), by
+    // "character" or "word"; a word runs up to the first character at or
+    // below U+0020 and takes the blanks after it.
     com::HRESULT moveEnd(const std::u16string& unit, int32_t count, int32_t* actual) override;
+    com::HRESULT moveStart(const std::u16string& unit, int32_t count, int32_t* actual) override;
+    // Case is ignored (without FINDTEXT_MATCHCASE) for ASCII letters only.
     com::HRESULT findText(const std::u16string& text, int32_t count, int32_t flags, com::VARIANT_BOOL* found) override;
     com::HRESULT select() override;
     com::HRESULT scrollIntoView(bool start) override;
 
 private:
+    // The span clamped to the text, so that it stays valid as a page
+    // changes under it.
+    TextSpan clamped() const;
+    com::HRESULT moveEdge(size_t TextSpan::*edge, const std::u16string& unit, int32_t count, int32_t* actual);
+
     com::Ptr<FakeDocument> document_;
     TextSpan span_;
 };
@@ -78,6 +88,30 @@ private:
     com::Ptr<FakeDocument> document_;
 };
 
+// An element of the page other than its body: a tag name and its text.
+class FakeElement final : public DomObject<html::IHTMLElement> {
+public:
+    FakeElement(std::u16string tagName, std::u16string innerText)
+        : tagName_(std::move(tagName)), innerText_(std::move(innerText)) {}
+    com::HRESULT get_tagName(std::u16string* name) override;
+    com::HRESULT get_innerText(std::u16string* text) override;
+
+private:
+    std::u16string tagName_;
+    std::u16string innerText_;
+};
+
+class FakeElementCollection final : public DomObject<html::IHTMLElementCollection> {
+public:
+    explicit FakeElementCollection(std::vector<com::Ptr<FakeElement>> elements) : elements_(std::move(elements)) {}
+    com::HRESULT get_length(int32_t* length) override;
+    // By a number index only (name a VT_I4 variant).
+    com::HRESULT item(const com::Variant& name, const com::Variant& index, com::IDispatch** element) override;
+
+private:
+    std::vector<com::Ptr<FakeElement>> elements_;
+};
+
 class FakeDocument final : public DomObject<html::IHTMLDocument2> {
 public:
     explicit FakeDocument(std::u16string bodyText = u"");
@@ -89,6 +123,9 @@ public:
     void setSelection(std::u16string type, TextSpan span = {});
     // A page without body, such as a frame set.
     void removeBody() { hasBody_ = false; }
+    // Appends an element to the page's element list (upper-case tag names,
+    // as a browser gives them). The list holds only the elements added.
+    void addElement(std::u16string tagName, std::u16string innerText);
 
     // The selection now: its type and, for "Text", its span.
     const std::u16string& selectionType() const { return selectionType_; }
@@ -96,6 +133,7 @@ public:
     // The spans the code scrolled into view, in order.
     const std::vector<TextSpan>& scrolledTo() const { return scrolledTo_; }
 
+    // A list of the elements as they are now.
     com::HRESULT get_all(html::IHTMLElementCollection** all) override;
     com::HRESULT get_body(html::IHTMLElement** body) override;
     com::HRESULT get_selection(html::IHTMLSelectionObject** selection) override;
@@ -105,24 +143,42 @@ private:
     friend class FakeSelection;
     std::u16string text_;
     bool hasBody_ = true;
+    std::vector<com::Ptr<FakeElement>> elements_;
     std::u16string selectionType_ = u"None";
     TextSpan selectionSpan_;
     std::vector<TextSpan> scrolledTo_;
 };
 
-// A browser showing one document (an empty page at the start). Its
-// commands are not here yet: they answer E_NOTIMPL.
+// A browser showing one document (an empty page at the start). Of its
+// commands it knows the zoom: the text size, from kZoomSmallest to
+// kZoomLargest (2 at the start); other commands answer E_NOTIMPL.
 class FakeBrowser final : public DomObject<html::IWebBrowser2> {
 public:
+    // One ExecWB call: its command and option.
+    struct Command {
+        int32_t command;
+        int32_t option;
+        friend bool operator==(const Command&, const Command&) = default;
+    };
+
     FakeBrowser() : document_(com::make<FakeDocument>()) {}
     FakeDocument& document() const { return *document_; }
     void showDocument(com::Ptr<FakeDocument> document) { document_ = std::move(document); }
 
+    int32_t zoomLevel() const { return zoomLevel_; }
+    void setZoomLevel(int32_t level) { zoomLevel_ = level; }
+    // Every command run, in order.
+    const std::vector<Command>& commands() const { return commands_; }
+
     com::HRESULT get_Document(com::IDispatch** document) override;
+    // A zoom with a number in in sets the size (E_INVALIDARG outside the
+    // sizes); with out it gives the size.
     com::HRESULT ExecWB(int32_t command, int32_t option, const com::Variant* in, com::Variant* out) override;
 
 private:
     com::Ptr<FakeDocument> document_;
+    int32_t zoomLevel_ = 2;
+    std::vector<Command> commands_;
 };
 
 }  // namespace plat::testing
