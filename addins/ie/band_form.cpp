@@ -88,8 +88,9 @@ std::string stepFailureText(const TBandForm::CommandSteps& command, const std::e
 // The commands, by click handler: what the step logs and shows of an
 // exception, then what the handler does (while connecting or starting the
 // reader).
-const TBandForm::CommandSteps kSpeak{"SpeakButtonClick",  "DoSpeak",           "DoSpeak Exception: ", "Speak Exception: ",
-                                     "Speak Exception: ", "Speak Exception: ", &TBandForm::DoSpeak};
+const TBandForm::CommandSteps kSpeak{
+    "SpeakButtonClick",  "DoSpeak",           "DoSpeak Exception: ", "Speak Exception: ",
+    "Speak Exception: ", "Speak Exception: ", &TBandForm::DoSpeak};
 const TBandForm::CommandSteps kAddArticle{"AddArticleButtonClick",   "DoAddArticle",
                                           "Add Article Exception: ", "Add Article Exception: ",
                                           "Add Article Exception: ", "Add Article Exception: ",

@@ -61,10 +61,8 @@ bool endsWord(char16_t c) {
         case '!':
         case ',':
         case '.':
-        case '?':
-            return true;
-        default:
-            return false;
+        case '?': return true;
+        default: return false;
     }
 }
 
@@ -177,8 +175,8 @@ void TBandForm::speakPage() {
         Log("Word Highlighting is enabled");
         notifyThisWindow(reader);
     }
-    OleCheck(reader.SpeakVariant(Variant::string(LastText),
-                                 Variant::string(plat::fromAnsiCodePage(VoiceComboBox->text()))));
+    OleCheck(
+        reader.SpeakVariant(Variant::string(LastText), Variant::string(plat::fromAnsiCodePage(VoiceComboBox->text()))));
 }
 
 // A selection is an article without a title; the whole page takes the

@@ -34,15 +34,12 @@ TEST(FakeDomTest, RangeEndsMoveByWordsOrCharactersUpToTheEnd) {
         int32_t moved;
         HRESULT result;
     } cases[] = {
-        {false, u"word", 1, {0, 0}, {0, 4}, 1, S_OK},      // a word takes the blanks after it
-        {false, u"word", 2, {0, 2}, {0, 10}, 2, S_OK},     // from inside a word
-        {false, u"word", 99999999, {4, 6}, {4, 16}, 3, S_OK},
-        {false, u"character", 3, {0, 0}, {0, 3}, 3, S_OK},
-        {false, u"character", 5, {14, 15}, {14, 16}, 1, S_OK},
-        {true, u"character", 1, {4, 7}, {5, 7}, 1, S_OK},
-        {true, u"word", 1, {4, 6}, {10, 10}, 1, S_OK},     // a start past the end takes the end along
-        {false, u"word", -1, {4, 7}, {4, 7}, 0, E_NOTIMPL},
-        {false, u"page", 1, {4, 7}, {4, 7}, 0, E_INVALIDARG},
+        {false, u"word", 1, {0, 0}, {0, 4}, 1, S_OK},   // a word takes the blanks after it
+        {false, u"word", 2, {0, 2}, {0, 10}, 2, S_OK},  // from inside a word
+        {false, u"word", 99999999, {4, 6}, {4, 16}, 3, S_OK},  {false, u"character", 3, {0, 0}, {0, 3}, 3, S_OK},
+        {false, u"character", 5, {14, 15}, {14, 16}, 1, S_OK}, {true, u"character", 1, {4, 7}, {5, 7}, 1, S_OK},
+        {true, u"word", 1, {4, 6}, {10, 10}, 1, S_OK},  // a start past the end takes the end along
+        {false, u"word", -1, {4, 7}, {4, 7}, 0, E_NOTIMPL},    {false, u"page", 1, {4, 7}, {4, 7}, 0, E_INVALIDARG},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.before.start) + "," + std::to_string(c.before.end) + " by " +
@@ -109,8 +106,7 @@ TEST(FakeDomTest, ZoomKeepsTheBrowsersTextSizes) {
     EXPECT_EQ(*level.asInt32(), 2);
     for (int32_t wanted : {-1, 5}) {
         const Variant in = Variant::int32(wanted);
-        EXPECT_EQ(browser->ExecWB(html::OLECMDID_ZOOM, html::OLECMDEXECOPT_DONTPROMPTUSER, &in, nullptr),
-                  E_INVALIDARG);
+        EXPECT_EQ(browser->ExecWB(html::OLECMDID_ZOOM, html::OLECMDEXECOPT_DONTPROMPTUSER, &in, nullptr), E_INVALIDARG);
     }
     const Variant in = Variant::int32(4);
     EXPECT_EQ(browser->ExecWB(html::OLECMDID_ZOOM, html::OLECMDEXECOPT_DONTPROMPTUSER, &in, nullptr), S_OK);

@@ -80,7 +80,8 @@ TEST_F(BandPageTest, SpeakOptionsTakeTheSelectionTheTextFromItOrTheWholePage) {
         form->Settings->SetValue(ie::kSpeakOptionIndex, c.option);
         document->setSelection(c.selection, c.selected);
         form->SpeakButton->click();
-        EXPECT_EQ(callsOf("SpeakVariant"), std::vector<std::string>{"SpeakVariant(" + c.spoken + ", Parlatrix Voices)"});
+        EXPECT_EQ(callsOf("SpeakVariant"),
+                  std::vector<std::string>{"SpeakVariant(" + c.spoken + ", Parlatrix Voices)"});
         EXPECT_EQ(form->LastText, plat::fromAnsiCodePage(c.spoken));
         EXPECT_EQ(spanOf(*form), c.range);
         EXPECT_EQ(logged("Selection Type: " + plat::toAnsiCodePage(c.selection)), c.option != 2);
@@ -99,15 +100,20 @@ TEST_F(BandPageTest, SpeakLogsItsStepsAndAsksForWordPositionsWhileHighlightingIs
         std::vector<std::string> notify;
         if (highlight) notify = {notifyCall(*form, 1), notifyCall(*form, 2)};
         EXPECT_EQ(callsOf("SetNotifyWindow"), notify);
-        std::vector<std::string> steps = {"DoSpeak", "Server Initialized", "Speak Option Index: 0",
-                                          "Selection Type: None", "String is all ansi: False", "Speak Option Index: 0"};
+        std::vector<std::string> steps = {"DoSpeak",
+                                          "Server Initialized",
+                                          "Speak Option Index: 0",
+                                          "Selection Type: None",
+                                          "String is all ansi: False",
+                                          "Speak Option Index: 0"};
         if (highlight) steps.push_back("Word Highlighting is enabled");
         steps.insert(steps.end(), {"PXServerDisconnect: Disconnecting", "Exit PXServerConnect"});
         std::vector<std::string> lines = logLines();
         lines.erase(lines.begin(), std::find(lines.begin(), lines.end(), "DoSpeak"));
         lines.erase(std::remove_if(lines.begin(), lines.end(),
-                                   [](const std::string& l) { return l.rfind("LoadVoiceComboBox", 0) == 0 ||
-                                                                     l.rfind("Default Voice", 0) == 0; }),
+                                   [](const std::string& l) {
+                                       return l.rfind("LoadVoiceComboBox", 0) == 0 || l.rfind("Default Voice", 0) == 0;
+                                   }),
                     lines.end());
         EXPECT_EQ(lines, steps);
     }
@@ -199,7 +205,8 @@ TEST_F(BandPageTest, WordPositionsSelectTheSpokenWord) {
         form->Settings->SetValue(ie::kSpeakOptionIndex, 2);
         form->SpeakButton->click();
         ASSERT_EQ(reader.notifyWindow(), form->handle());
-        for (const Position& p : c.words) reader.speakWord(static_cast<uint32_t>(p.offset), static_cast<uint32_t>(p.length));
+        for (const Position& p : c.words)
+            reader.speakWord(static_cast<uint32_t>(p.offset), static_cast<uint32_t>(p.length));
         TBandForm::processMessages();
         EXPECT_EQ(document->scrolledTo(), c.shown);
         if (c.shown.empty()) {
@@ -281,7 +288,9 @@ TEST_F(BandPageTest, ArticleTakesTheSelectionElseThePageWithItsTitle) {
          "AddArticleVariant(Uno dos tres. Cuatro cinco, Noticias, )"},
         {"no title", u"None", {{u"HTML", u"x"}, {u"P", u"Uno"}}, "AddArticleVariant(Uno dos tres. Cuatro cinco, , )"},
         {"a selection", u"Text", {{u"TITLE", u"Noticias"}}, "AddArticleVariant(tres, , )"},
-        {"a control selection", u"Control", {{u"TITLE", u"Noticias"}},
+        {"a control selection",
+         u"Control",
+         {{u"TITLE", u"Noticias"}},
          "AddArticleVariant(Uno dos tres. Cuatro cinco, Noticias, )"},
     };
     for (const Case& c : cases) {

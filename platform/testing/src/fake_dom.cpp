@@ -25,8 +25,7 @@ bool isBlank(char16_t c) { return c <= u' '; }
 
 // The position count units forward of at, never past the end of text; moved
 // says how many units it went.
-HRESULT moveForward(const std::u16string& text, const std::u16string& unit, int32_t count, size_t& at,
-                    int32_t& moved) {
+HRESULT moveForward(const std::u16string& text, const std::u16string& unit, int32_t count, size_t& at, int32_t& moved) {
     if (unit != u"character" && unit != u"word") return E_INVALIDARG;
     if (count < 0) return E_NOTIMPL;
     moved = 0;
