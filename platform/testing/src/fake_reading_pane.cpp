@@ -21,18 +21,17 @@ void FakeReadingPane::clearPane() {
     windowDestroy(pane_);
     frame_ = pane_ = nullptr;
     document_.reset();
+    if (!dialog_) dialog_ = windowCreateChild(explorer_, procedure, this, kDialogClass);
 }
 
 void FakeReadingPane::showHtml(com::Ptr<FakeDocument> document) {
     clearPane();
-    if (!dialog_) dialog_ = windowCreateChild(explorer_, procedure, this, kDialogClass);
     document_ = std::move(document);
     pane_ = windowCreateChild(dialog_, procedure, this, kBrowserServerClass);
 }
 
 void FakeReadingPane::showPlainText(std::u16string text, size_t start, size_t end) {
     clearPane();
-    if (!dialog_) dialog_ = windowCreateChild(explorer_, procedure, this, kDialogClass);
     text_ = std::move(text);
     start_ = start;
     end_ = end;
