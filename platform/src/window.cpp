@@ -37,8 +37,8 @@ struct SentMessage {
     intptr_t lparam;
     std::shared_ptr<ThreadQueue> sender;  // whose condition variable to wake
     std::chrono::steady_clock::time_point queued;
-    bool done = false;                    // under sender->m
-    intptr_t result = 0;                  // under sender->m
+    bool done = false;    // under sender->m
+    intptr_t result = 0;  // under sender->m
 };
 
 struct PostedMessage {
@@ -81,7 +81,6 @@ void orphanChildren(WindowTable& t, const WindowRec* gone) {
 
 // The calling thread's focus window (see windowSetFocus).
 thread_local WindowHandle tFocus = nullptr;
-
 
 // Answers a sent message and releases its sender; a message already answered
 // (replyMessage) keeps its first answer.
@@ -319,7 +318,6 @@ uint64_t windowOwner(WindowHandle w) {
     return rec ? rec->owner : 0;
 }
 
-
 // The procedure is read by the owner only (when it dispatches), so the owner
 // alone changes it, and no lock guards it.
 WindowProcedure windowSubclass(WindowHandle w, WindowProcedure procedure) {
@@ -350,9 +348,7 @@ namespace {
 // A thread that leaves a sent message waiting this long counts as hung.
 constexpr auto kHungAfter = std::chrono::milliseconds(5000);
 
-bool isHung(const ThreadQueue& q) {
-    return !q.sent.empty() && Clock::now() - q.sent.front()->queued > kHungAfter;
-}
+bool isHung(const ThreadQueue& q) { return !q.sent.empty() && Clock::now() - q.sent.front()->queued > kHungAfter; }
 
 // Takes a message that no procedure has begun back from its window's queue.
 void withdraw(const std::shared_ptr<SentMessage>& sm) {

@@ -91,9 +91,8 @@ std::vector<WindowHandle> childrenOf(const WindowTable& t, WindowHandle parent) 
     std::vector<WindowRec*> children;
     for (const auto& [handle, rec] : t.windows)
         if (rec->parent == parent) children.push_back(handle);
-    std::sort(children.begin(), children.end(), [](const WindowRec* a, const WindowRec* b) {
-        return a->created < b->created;
-    });
+    std::sort(children.begin(), children.end(),
+              [](const WindowRec* a, const WindowRec* b) { return a->created < b->created; });
     return {children.begin(), children.end()};
 }
 

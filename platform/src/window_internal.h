@@ -24,7 +24,7 @@ struct WindowRec {
     void* user = nullptr;
     uint64_t owner = 0;
     std::shared_ptr<windows::ThreadQueue> queue;
-    bool alive = true;  // under queue->m
+    bool alive = true;      // under queue->m
     std::string className;  // fixed at creation
     uint64_t created = 0;   // the order of creation, for enumerating children
     // Under the window table's lock:

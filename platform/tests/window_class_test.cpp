@@ -99,11 +99,9 @@ TEST(WindowClass, AMessageNotServedInTimeIsWithdrawn) {
     WindowHandle theirs = nullptr;
     Event made(true, false), timedOut(true, false);
     Thread owner("owner", [&] {
-        theirs = windowCreate(
-            [](WindowHandle, uint32_t, uintptr_t, intptr_t, void* user) -> intptr_t {
-                return ++*static_cast<int*>(user);
-            },
-            &served);
+        theirs = windowCreate([](WindowHandle, uint32_t, uintptr_t, intptr_t,
+                                 void* user) -> intptr_t { return ++*static_cast<int*>(user); },
+                              &served);
         made.set();
         timedOut.wait(kInfinite);  // not pumping meanwhile
         pumpMessages();

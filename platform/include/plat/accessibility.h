@@ -21,7 +21,6 @@ PLAT_API intptr_t LresultFromObject(const com::GUID& iid, uintptr_t wparam, com:
 // An answer can be taken once; E_INVALIDARG for one that stands for nothing
 // (or was taken), E_NOINTERFACE when the object does not answer iid.
 PLAT_API com::HRESULT ObjectFromLresult(intptr_t result, const com::GUID& iid, uintptr_t wparam, void** object);
-using ObjectFromLresultEntry = com::HRESULT (*)(intptr_t result, const com::GUID& iid, uintptr_t wparam,
-                                               void** object);
+using ObjectFromLresultEntry = com::HRESULT (*)(intptr_t result, const com::GUID& iid, uintptr_t wparam, void** object);
 
 }  // namespace plat

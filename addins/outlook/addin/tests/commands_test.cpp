@@ -35,7 +35,8 @@ TEST_F(CommandTest, SpeakReadsTheSelectionOfAPlainMailThroughTheClipboard) {
     pane.onCopy = [&] { captureDuringCopy.push_back(reader.clipboardCapture()); };
 
     click("SpeakButton");
-    EXPECT_EQ(callsOf("SpeakText"), std::vector<std::string>{"SpeakText(d\xED" "as, amigo , Jorge)"});
+    EXPECT_EQ(callsOf("SpeakText"), std::vector<std::string>{"SpeakText(d\xED"
+                                                             "as, amigo , Jorge)"});
     EXPECT_EQ(captureDuringCopy, std::vector<bool>{false});
     EXPECT_TRUE(reader.clipboardCapture());
     for (const char* line : {"Handle for class Internet Explorer_Server was not found", "Found window class AfxWnd42",
@@ -55,11 +56,13 @@ TEST_F(CommandTest, SpeakReadsTheMailsWhenThePaneGivesNoText) {
     const Case cases[] = {
         {"no dialog in the window", [](FakeReadingPane& p, FakeExplorer&) { p.removeDialog(); },
          "Handle for class #32770 was not found"},
-        {"a dialog without pane", [](FakeReadingPane& p, FakeExplorer&) { p.showNoPane(); }, "Handle for class AfxWnd was not found"},
-        {"a page with nothing selected", [](FakeReadingPane& p, FakeExplorer&) { p.showHtml(make<FakeDocument>(u"Texto")); },
+        {"a dialog without pane", [](FakeReadingPane& p, FakeExplorer&) { p.showNoPane(); },
+         "Handle for class AfxWnd was not found"},
+        {"a page with nothing selected",
+         [](FakeReadingPane& p, FakeExplorer&) { p.showHtml(make<FakeDocument>(u"Texto")); },
          "Entered GetSelectionFromExplorerServer"},
-        {"an edit control with nothing selected", [](FakeReadingPane& p, FakeExplorer&) { p.showPlainText(u"Texto", 2, 2); },
-         "Entered GetSelectionWithWMCopy"},
+        {"an edit control with nothing selected",
+         [](FakeReadingPane& p, FakeExplorer&) { p.showPlainText(u"Texto", 2, 2); }, "Entered GetSelectionWithWMCopy"},
         {"no accessibility library",
          [](FakeReadingPane& p, FakeExplorer&) {
              Ptr<FakeDocument> page = make<FakeDocument>(u"Texto");
@@ -81,7 +84,8 @@ TEST_F(CommandTest, SpeakReadsTheMailsWhenThePaneGivesNoText) {
         const size_t mark = logMark();
         click("SpeakButton");
         plat::setSystemLibraryHook(nullptr);
-        EXPECT_EQ(callsOf("SpeakText"), std::vector<std::string>{"SpeakText(\r\nUno & medio\r\nDos sin marcas, Jorge)"});
+        EXPECT_EQ(callsOf("SpeakText"),
+                  std::vector<std::string>{"SpeakText(\r\nUno & medio\r\nDos sin marcas, Jorge)"});
         EXPECT_TRUE(loggedSince(mark, c.logLine));
         EXPECT_TRUE(loggedSince(mark, "before selection loop:"));
         EXPECT_TRUE(boxes.empty());
@@ -151,7 +155,10 @@ TEST_F(CommandTest, AddArticleSendsOneArticleOrOneTextAsTheArticleModeSays) {
     const Case cases[] = {
         {"one HTML mail", 0, false, 1, {"AddArticle(\r\nPrimero\r\n, Uno, )"}},
         {"one mail with a selection in the pane", 1, true, 1, {"AddArticle(lo elegido , Uno, )"}},
-        {"several mails, each an article", 1, false, 2,
+        {"several mails, each an article",
+         1,
+         false,
+         2,
          {"AddArticle(\r\nPrimero\r\n, Uno, )", "AddArticle(Segundo <b>plano</b>, Dos, )"}},
         {"several mails, one text", 0, false, 2, {"AddText(\r\nPrimero\r\nSegundo plano)"}},
     };
@@ -198,9 +205,9 @@ TEST_F(CommandTest, ThePanelsWaitForAReaderTheyStart) {
         const char* button;
         const char* title;
     };
-    for (const Case& c : {Case{"PXOptionsButton", addin::kOptionsTitle},
-                          Case{"VFOptionsButton", addin::kVoicesAndFileOptionsTitle},
-                          Case{"AboutButton", addin::kAboutTitle}}) {
+    for (const Case& c :
+         {Case{"PXOptionsButton", addin::kOptionsTitle}, Case{"VFOptionsButton", addin::kVoicesAndFileOptionsTitle},
+          Case{"AboutButton", addin::kAboutTitle}}) {
         SCOPED_TRACE(c.button);
         // A running reader opens the panel at once.
         sleeps.clear();

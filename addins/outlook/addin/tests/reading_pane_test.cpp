@@ -47,9 +47,9 @@ TEST_F(CommandTest, AServerWithoutAnswerOrALibraryWithoutEntryGivesNoText) {
     plat::setSystemLibraryHook(nullptr);
 
     // A window of the server's class that does not answer the message.
-    plat::WindowHandle silent = plat::windowCreate([](plat::WindowHandle, uint32_t, uintptr_t, intptr_t,
-                                                      void*) -> intptr_t { return 0; },
-                                                   nullptr, "Internet Explorer_Server");
+    plat::WindowHandle silent =
+        plat::windowCreate([](plat::WindowHandle, uint32_t, uintptr_t, intptr_t, void*) -> intptr_t { return 0; },
+                           nullptr, "Internet Explorer_Server");
     EXPECT_EQ(outlook::GetSelectionFromExplorerServer(silent), "");
     plat::windowDestroy(silent);
 }
@@ -66,16 +66,16 @@ TEST(FindChildWindowProcTest, AKindIsFoundByTextInTheClassNameRead) {
         {"AfxWnd42u", outlook::kFrameKind, true},
         {"RichEdit20W", outlook::kEditKind, true},
         {"RichEdit20W", outlook::kFrameKind, false},
-        {"richedit20w", outlook::kEditKind, false},  // the case counts
+        {"richedit20w", outlook::kEditKind, false},                       // the case counts
         {std::string(250, 'x') + "RichEdit", outlook::kEditKind, false},  // beyond what is read
     };
     // All live at once, so that no window takes the place of one before.
     std::vector<plat::WindowHandle> windows;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.className);
-        plat::WindowHandle w = plat::windowCreate([](plat::WindowHandle, uint32_t, uintptr_t, intptr_t,
-                                                     void*) -> intptr_t { return 0; },
-                                                  nullptr, c.className);
+        plat::WindowHandle w =
+            plat::windowCreate([](plat::WindowHandle, uint32_t, uintptr_t, intptr_t, void*) -> intptr_t { return 0; },
+                               nullptr, c.className);
         windows.push_back(w);
         const plat::WindowHandle before = outlook::FoundChildWindow(c.kind);
         EXPECT_EQ(outlook::FindChildWindowProc(w, c.kind), !c.found);  // false ends the enumeration
