@@ -18,12 +18,16 @@
 #include <unordered_map>
 #include <vector>
 #include "sync_internal.h"
+#include "window_internal.h"
 
 namespace plat {
 
-namespace {
+using windows::lookup;
+using windows::table;
+using windows::ThreadQueue;
+using windows::WindowTable;
 
-struct ThreadQueue;
+namespace {
 
 // A message waiting for its answer; shared by the sender and the owner.
 struct SentMessage {
@@ -32,8 +36,9 @@ struct SentMessage {
     uintptr_t wparam;
     intptr_t lparam;
     std::shared_ptr<ThreadQueue> sender;  // whose condition variable to wake
-    bool done = false;                    // under sender->m
-    intptr_t result = 0;                  // under sender->m
+    std::chrono::steady_clock::time_point queued;
+    bool done = false;    // under sender->m
+    intptr_t result = 0;  // under sender->m
 };
 
 struct PostedMessage {
@@ -42,6 +47,10 @@ struct PostedMessage {
     uintptr_t wparam;
     intptr_t lparam;
 };
+
+}  // namespace
+
+namespace windows {
 
 struct ThreadQueue final : Waker {
     uint64_t tid = 0;
@@ -59,35 +68,9 @@ struct ThreadQueue final : Waker {
     }
 };
 
-}  // namespace
-
-struct WindowRec {
-    WindowProc proc = nullptr;
-    void* user = nullptr;
-    uint64_t owner = 0;
-    std::shared_ptr<ThreadQueue> queue;
-    bool alive = true;  // under queue->m
-    // Under the window table's lock:
-    std::string title;
-    WindowRec* parent = nullptr;  // cleared when the parent goes
-    bool minimised = false;
-    uint64_t stacking = 0;  // the larger, the nearer the top
-};
+}  // namespace windows
 
 namespace {
-
-// Every live window by handle. Never destroyed, so that threads still running
-// while the process exits find it intact.
-struct WindowTable {
-    std::mutex m;
-    std::unordered_map<WindowRec*, std::shared_ptr<WindowRec>> windows;
-    uint64_t lastStacking = 0;  // the stacking of the topmost window
-};
-
-WindowTable& table() {
-    static WindowTable* t = new WindowTable;
-    return *t;
-}
 
 // The children of a window that leaves the table become top-level windows,
 // so that no window names a parent that is gone. The caller holds t.m.
@@ -98,14 +81,6 @@ void orphanChildren(WindowTable& t, const WindowRec* gone) {
 
 // The calling thread's focus window (see windowSetFocus).
 thread_local WindowHandle tFocus = nullptr;
-
-std::shared_ptr<WindowRec> lookup(WindowHandle w) {
-    if (!w) return nullptr;
-    WindowTable& t = table();
-    std::lock_guard<std::mutex> lk(t.m);
-    auto it = t.windows.find(w);
-    return it == t.windows.end() ? nullptr : it->second;
-}
 
 // Answers a sent message and releases its sender; a message already answered
 // (replyMessage) keeps its first answer.
@@ -245,11 +220,12 @@ bool waitQueue(ThreadQueue& q, std::unique_lock<std::mutex>& lk, int32_t timeout
 namespace {
 
 // Makes a window of the calling thread; a parent given must be valid.
-WindowHandle createWindow(WindowHandle parent, WindowProc proc, void* user) {
+WindowHandle createWindow(WindowHandle parent, WindowProc proc, void* user, const std::string& className) {
     if (!proc) return nullptr;
     auto w = std::make_shared<WindowRec>();
     w->proc = proc;
     w->user = user;
+    w->className = className;
     w->owner = currentThreadId();
     w->queue = myQueue();
     WindowTable& t = table();
@@ -257,6 +233,7 @@ WindowHandle createWindow(WindowHandle parent, WindowProc proc, void* user) {
     if (parent && !t.windows.count(parent)) return nullptr;
     w->parent = parent;
     w->stacking = ++t.lastStacking;
+    w->created = ++t.lastCreated;
     t.windows.emplace(w.get(), w);
     return w.get();
 }
@@ -277,11 +254,13 @@ std::vector<WindowHandle> takeChildren(WindowHandle w) {
 
 }  // namespace
 
-WindowHandle windowCreate(WindowProc proc, void* user) { return createWindow(nullptr, proc, user); }
+WindowHandle windowCreate(WindowProc proc, void* user, const std::string& className) {
+    return createWindow(nullptr, proc, user, className);
+}
 
-WindowHandle windowCreateChild(WindowHandle parent, WindowProc proc, void* user) {
+WindowHandle windowCreateChild(WindowHandle parent, WindowProc proc, void* user, const std::string& className) {
     if (!parent) return nullptr;
-    WindowHandle w = createWindow(parent, proc, user);
+    WindowHandle w = createWindow(parent, proc, user, className);
     if (w) windowNotifyParents(w, kWmCreate, reinterpret_cast<intptr_t>(w));
     return w;
 }
@@ -339,43 +318,6 @@ uint64_t windowOwner(WindowHandle w) {
     return rec ? rec->owner : 0;
 }
 
-namespace {
-
-// Runs change on the window's record under the table's lock; false for an
-// invalid window.
-template <class Change>
-bool withWindow(WindowHandle w, Change change) {
-    WindowTable& t = table();
-    std::lock_guard<std::mutex> lk(t.m);
-    auto it = t.windows.find(w);
-    if (it == t.windows.end()) return false;
-    change(t, *it->second);
-    return true;
-}
-
-// The live window with the largest stacking among those that pass.
-template <class Pass>
-WindowHandle topmostWhere(Pass pass) {
-    WindowTable& t = table();
-    std::lock_guard<std::mutex> lk(t.m);
-    WindowRec* top = nullptr;
-    for (const auto& [handle, rec] : t.windows)
-        if (pass(*rec) && (!top || rec->stacking > top->stacking)) top = handle;
-    return top;
-}
-
-}  // namespace
-
-WindowHandle windowParent(WindowHandle w) {
-    WindowHandle parent = nullptr;
-    withWindow(w, [&](WindowTable&, WindowRec& r) { parent = r.parent; });
-    return parent;
-}
-
-void windowNotifyParents(WindowHandle child, uint32_t event, intptr_t lparam) {
-    for (WindowHandle p = windowParent(child); p; p = windowParent(p)) sendMessage(p, kWmParentNotify, event, lparam);
-}
-
 // The procedure is read by the owner only (when it dispatches), so the owner
 // alone changes it, and no lock guards it.
 WindowProcedure windowSubclass(WindowHandle w, WindowProcedure procedure) {
@@ -401,52 +343,25 @@ bool windowSetFocus(WindowHandle w) {
 
 WindowHandle windowFocus() { return windowIsValid(tFocus) ? tFocus : nullptr; }
 
-bool windowSetTitle(WindowHandle w, const std::string& title) {
-    return withWindow(w, [&](WindowTable&, WindowRec& r) { r.title = title; });
+namespace {
+
+// A thread that leaves a sent message waiting this long counts as hung.
+constexpr auto kHungAfter = std::chrono::milliseconds(5000);
+
+bool isHung(const ThreadQueue& q) { return !q.sent.empty() && Clock::now() - q.sent.front()->queued > kHungAfter; }
+
+// Takes a message that no procedure has begun back from its window's queue.
+void withdraw(const std::shared_ptr<SentMessage>& sm) {
+    ThreadQueue& q = *sm->win->queue;
+    std::lock_guard<std::mutex> lk(q.m);
+    std::erase(q.sent, sm);
 }
 
-std::string windowTitle(WindowHandle w) {
-    std::string title;
-    withWindow(w, [&](WindowTable&, WindowRec& r) { title = r.title; });
-    return title;
-}
-
-WindowHandle windowFindByTitle(const std::string& title) {
-    return topmostWhere([&](const WindowRec& r) { return r.title == title; });
-}
-
-bool windowMinimise(WindowHandle w) {
-    return withWindow(w, [](WindowTable&, WindowRec& r) { r.minimised = true; });
-}
-
-bool windowIsMinimised(WindowHandle w) {
-    bool minimised = false;
-    withWindow(w, [&](WindowTable&, WindowRec& r) { minimised = r.minimised; });
-    return minimised;
-}
-
-bool windowRestore(WindowHandle w) {
-    return withWindow(w, [](WindowTable& t, WindowRec& r) {
-        r.minimised = false;
-        r.stacking = ++t.lastStacking;
-    });
-}
-
-bool windowBringToTop(WindowHandle w) {
-    return withWindow(w, [](WindowTable& t, WindowRec& r) { r.stacking = ++t.lastStacking; });
-}
-
-WindowHandle windowOnTop() {
-    return topmostWhere([](const WindowRec&) { return true; });
-}
-
-intptr_t sendMessage(WindowHandle w, uint32_t msg, uintptr_t wparam, intptr_t lparam) {
-    std::shared_ptr<WindowRec> rec = lookup(w);
-    if (!rec) return 0;
-    if (rec->owner == currentThreadId()) {
-        // The owner itself: the procedure runs at once.
-        return rec->proc(rec.get(), msg, wparam, lparam, rec->user);
-    }
+// Sends to a window of another thread and waits for the answer until the
+// deadline, serving meanwhile what other threads send to this thread's
+// windows, so that two threads sending to each other both finish.
+bool sendAndWait(const std::shared_ptr<WindowRec>& rec, uint32_t msg, uintptr_t wparam, intptr_t lparam,
+                 bool abortIfHung, int32_t timeoutMs, intptr_t* result) {
     const std::shared_ptr<ThreadQueue>& me = myQueue();
     auto sm = std::make_shared<SentMessage>();
     sm->win = rec;
@@ -454,24 +369,57 @@ intptr_t sendMessage(WindowHandle w, uint32_t msg, uintptr_t wparam, intptr_t lp
     sm->wparam = wparam;
     sm->lparam = lparam;
     sm->sender = me;
+    sm->queued = Clock::now();
     {
         ThreadQueue& q = *rec->queue;
         std::lock_guard<std::mutex> lk(q.m);
-        if (q.dead || !rec->alive) return 0;
+        if (q.dead || !rec->alive || (abortIfHung && isHung(q))) return false;
         q.sent.push_back(sm);
         ++q.wakeSeq;
         q.cv.notify_all();
     }
-    // While waiting for the answer, serve what other threads send to this
-    // thread's windows, so that two threads sending to each other both finish.
+    const Clock::time_point deadline = deadlineOf(timeoutMs);
     for (;;) {
         {
             std::unique_lock<std::mutex> lk(me->m);
-            me->cv.wait(lk, [&] { return sm->done || !me->sent.empty(); });
-            if (sm->done) return sm->result;
+            auto ready = [&] { return sm->done || !me->sent.empty(); };
+            if (!waitQueue(*me, lk, timeoutMs, deadline, ready)) {
+                lk.unlock();
+                withdraw(sm);
+                lk.lock();
+                // A procedure that has begun answers later into nobody's hands.
+                if (!sm->done) return false;
+            }
+            if (sm->done) {
+                *result = sm->result;
+                return true;
+            }
         }
         dispatchSent(*me);
     }
+}
+
+}  // namespace
+
+intptr_t sendMessage(WindowHandle w, uint32_t msg, uintptr_t wparam, intptr_t lparam) {
+    intptr_t result = 0;
+    sendMessageTimeout(w, msg, wparam, lparam, 0, kInfinite, &result);
+    return result;
+}
+
+bool sendMessageTimeout(WindowHandle w, uint32_t msg, uintptr_t wparam, intptr_t lparam, uint32_t flags,
+                        int32_t timeoutMs, intptr_t* result) {
+    intptr_t ignored = 0;
+    if (!result) result = &ignored;
+    *result = 0;
+    std::shared_ptr<WindowRec> rec = lookup(w);
+    if (!rec || !validTimeout(timeoutMs)) return false;
+    if (rec->owner == currentThreadId()) {
+        // The owner itself: the procedure runs at once.
+        *result = rec->proc(rec.get(), msg, wparam, lparam, rec->user);
+        return true;
+    }
+    return sendAndWait(rec, msg, wparam, lparam, (flags & kSendAbortIfHung) != 0, timeoutMs, result);
 }
 
 bool servingSentMessage(uint64_t fromThread) {

@@ -1,6 +1,6 @@
 // Outlook's object model as the Outlook add-in meets it: the host interface
-// an add-in implements, the Application, its Explorers and their windows,
-// and the Office command bars an explorer shows with their controls; the
+// an add-in implements, the Application, its Explorers and their windows
+// (with the items selected in them), and the Office command bars an explorer shows with their controls; the
 // event interfaces of these objects and the DISPIDs of their events.
 //
 // The objects are dual interfaces: the add-in calls their methods through the
@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include "plat/band.h"  // IOleWindow, which an explorer answers for its window
 #include "plat/dispatch.h"
 
 namespace plat::office {
@@ -120,12 +121,48 @@ inline constexpr com::DISPID kDispidChange = 1;
 
 // ---- Outlook ----------------------------------------------------------------
 
-// An Outlook window that shows a folder.
+// Every Outlook item (mail, appointment, contact, ...) has a Class, which
+// says its kind; it is read through the item's dispatch interface as the
+// property of this DISPID, since items of other kinds answer no interface in
+// common. A mail item's Class is kOlMail.
+inline constexpr com::DISPID kDispidClass = 0xF00A;
+inline constexpr int32_t kOlMail = 43;
+
+class IOutlookMailItem : public com::IDispatch {
+public:
+    static constexpr com::GUID kIid = com::guid("{00063034-0000-0000-C000-000000000046}");
+    using Base = com::IDispatch;
+    virtual HRESULT get_Class(int32_t* itemClass) = 0;
+    virtual HRESULT get_Subject(std::u16string* subject) = 0;
+    // The plain text; a mail written in HTML has both bodies, a plain one
+    // an empty HTMLBody.
+    virtual HRESULT get_Body(std::u16string* body) = 0;
+    virtual HRESULT get_HTMLBody(std::u16string* body) = 0;
+};
+
+// The items selected in an explorer.
+class IOutlookSelection : public com::IDispatch {
+public:
+    static constexpr com::GUID kIid = com::guid("{00063087-0000-0000-C000-000000000046}");
+    using Base = com::IDispatch;
+    virtual HRESULT get_Count(int32_t* count) = 0;
+    // The item at a number, 1 to the count (else E_INVALIDARG).
+    virtual HRESULT Item(const com::Variant& index, com::IDispatch** item) = 0;
+};
+
+// An Outlook window that shows a folder. It answers band::IOleWindow for its
+// window, the top of the window tree that holds its reading pane.
 class IOutlookExplorer : public com::IDispatch {
 public:
     static constexpr com::GUID kIid = com::guid("{00063003-0000-0000-C000-000000000046}");
     using Base = com::IDispatch;
     virtual HRESULT get_CommandBars(ICommandBars** bars) = 0;
+    // The window's title, such as "Inbox - Microsoft Outlook".
+    virtual HRESULT get_Caption(std::u16string* caption) = 0;
+    // The name of the view the folder is shown in; it fails where the
+    // window shows no folder (Outlook Today).
+    virtual HRESULT get_CurrentView(std::u16string* view) = 0;
+    virtual HRESULT get_Selection(IOutlookSelection** selection) = 0;
 };
 
 class IOutlookExplorers : public com::IDispatch {

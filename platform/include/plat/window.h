@@ -7,6 +7,7 @@
 // the child of another; its parents hear of its creation and destruction.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include "plat/export.h"
 #include "plat/thread.h"
@@ -23,8 +24,17 @@ constexpr uint32_t kWmParentNotify = 0x0210;
 constexpr uint32_t kWmLButtonDown = 0x0201;
 constexpr uint32_t kWmUser = 0x0400;
 
-// Creates a window owned by the calling thread.
-PLAT_API WindowHandle windowCreate(WindowProc proc, void* user);
+// Messages a window may answer (the code that sends them does not know
+// whether it does): an edit control's selection, EM_GETSEL (WParam and
+// LParam point at 32-bit numbers, which get its start and end; the result
+// holds the start in its low and the end in its high 16 bits), and WM_COPY
+// (copy the selection to the clipboard).
+constexpr uint32_t kEmGetSel = 0x00B0;
+constexpr uint32_t kWmCopy = 0x0301;
+
+// Creates a window owned by the calling thread. className names its kind
+// ("RichEdit20A"); it cannot change.
+PLAT_API WindowHandle windowCreate(WindowProc proc, void* user, const std::string& className = "");
 // Destroys a window; only its owner may (false otherwise). Its children of
 // the same owner are destroyed first; those of other threads lose their
 // parent. Senders still waiting are released with the result 0; its posted
@@ -37,13 +47,28 @@ PLAT_API uint64_t windowOwner(WindowHandle w);
 // Creates a window owned by the calling thread as a child of parent (null
 // for an invalid parent), then tells its parents with kWmCreate. A window's
 // destruction tells them with kWmDestroy, while it is still valid.
-PLAT_API WindowHandle windowCreateChild(WindowHandle parent, WindowProc proc, void* user);
+PLAT_API WindowHandle windowCreateChild(WindowHandle parent, WindowProc proc, void* user,
+                                        const std::string& className = "");
 // Null for a window without parent, and for an invalid one.
 PLAT_API WindowHandle windowParent(WindowHandle w);
 // Sends WM_PARENTNOTIFY to the parent of child, then to its parent and so on
 // up: WParam event (kWmCreate, kWmDestroy, kWmLButtonDown when the user
 // presses a mouse button over the child), LParam lparam.
 PLAT_API void windowNotifyParents(WindowHandle child, uint32_t event, intptr_t lparam);
+// The class name the window was made with; empty for an invalid window.
+PLAT_API std::string windowClassName(WindowHandle w);
+// Calls visit for every descendant of parent, each child (in the order they
+// were made) followed by its own descendants, until visit answers false.
+// Windows made during the walk are not visited, destroyed ones are skipped.
+PLAT_API void windowEnumChildren(WindowHandle parent, const std::function<bool(WindowHandle)>& visit);
+
+// ---- registered messages ------------------------------------------------------
+// Programs that agree on a message by its name register it: the same name
+// (any case) gives the same number in the whole process, from the range
+// below; an empty name gives 0.
+constexpr uint32_t kFirstRegisteredMessage = 0xC000;
+constexpr uint32_t kLastRegisteredMessage = 0xFFFF;
+PLAT_API uint32_t registerWindowMessage(const std::string& name);
 
 // ---- subclassing --------------------------------------------------------------
 // A window's procedure with its user value.
@@ -98,6 +123,16 @@ PLAT_API WindowHandle windowOfNumber(uint64_t number);
 // Sends a message and waits for the owner's procedure to handle it; returns
 // its result, or 0 when the window is invalid or destroyed meanwhile.
 PLAT_API intptr_t sendMessage(WindowHandle w, uint32_t msg, uintptr_t wparam, intptr_t lparam);
+// Fails at once when the owner's thread is hung: it has left a message sent
+// to it waiting for more than 5 seconds.
+constexpr uint32_t kSendAbortIfHung = 0x0002;
+// Sends like sendMessage but waits at most timeoutMs (kInfinite: no bound).
+// False, with *result 0, when the window is invalid, its owner is hung (with
+// kSendAbortIfHung) or the time ran out: the message is then withdrawn
+// unless its procedure has begun, whose answer is dropped. A window
+// destroyed while the message waits answers 0.
+PLAT_API bool sendMessageTimeout(WindowHandle w, uint32_t msg, uintptr_t wparam, intptr_t lparam, uint32_t flags,
+                                 int32_t timeoutMs, intptr_t* result);
 // True while the calling thread runs a window procedure for a message that
 // another thread sent (that thread, when fromThread is not 0) and that is not
 // answered yet: that sender is blocked until the procedure returns.

@@ -238,7 +238,8 @@ HRESULT FakeCommandBars::Add(const std::u16string& name, int32_t position, const
 
 // ---- explorers and the application -----------------------------------------
 
-FakeExplorer::FakeExplorer() : FakeEventSource(kExplorerEvents), bars_(make<FakeCommandBars>()) {}
+FakeExplorer::FakeExplorer()
+    : FakeEventSource(kExplorerEvents), bars_(make<FakeCommandBars>()), selection_(make<FakeItems>()) {}
 
 void FakeExplorer::activate() { fire(kDispidActivate, {}); }
 
@@ -249,6 +250,17 @@ bool FakeExplorer::beforeFolderSwitch(Ptr<IDispatch> folder) {
 }
 
 HRESULT FakeExplorer::get_CommandBars(ICommandBars** bars) { return handOut(bars_, bars); }
+HRESULT FakeExplorer::get_Caption(std::u16string* caption) { return answer(caption_, caption); }
+
+HRESULT FakeExplorer::get_CurrentView(std::u16string* view) {
+    if (viewFailure_.empty()) return answer(view_, view);
+    setErrorInfo(viewFailure_);
+    return E_FAIL;
+}
+
+HRESULT FakeExplorer::get_Selection(IOutlookSelection** selection) { return handOut(selection_, selection); }
+HRESULT FakeExplorer::GetWindow(WindowHandle* window) { return answer(window_, window); }
+HRESULT FakeExplorer::ContextSensitiveHelp(bool) { return E_NOTIMPL; }
 
 FakeExplorers::FakeExplorers() : FakeEventSource(kExplorersEvents) {}
 

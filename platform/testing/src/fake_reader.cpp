@@ -137,7 +137,13 @@ private:
             setErrorInfo(u"The object invoked has disconnected from its clients.");
             return RPC_E_DISCONNECTED;
         }
+        const std::string member = what.substr(0, what.find('('));
         owner_->record(std::move(what));
+        for (const auto& [failing, message] : owner_->failures_) {
+            if (failing != member) continue;
+            setErrorInfo(message);
+            return E_FAIL;
+        }
         return S_OK;
     }
     // Records a question and answers it with what value() gives (asked
@@ -301,6 +307,11 @@ void FakeReader::becomeInitialized() {
     initialized_ = true;
     if (startWindow_) postMessage(startWindow_, addin::WM_PX_SERVERINITIALIZED, 0, 0);
     running_->raise(addin::kEventInitialized);
+}
+
+void FakeReader::failCalls(const std::string& member, std::u16string message) {
+    std::erase_if(failures_, [&](const auto& f) { return f.first == member; });
+    if (!message.empty()) failures_.emplace_back(member, std::move(message));
 }
 
 }  // namespace plat::testing

@@ -217,11 +217,12 @@ TEST_F(OutlookAddinTest, AClickReachesTheCommandHandlerWithTheButtonsName) {
     const FakeCommandBar& bar = *addinBars(*explorer)[0];
     EXPECT_FALSE(bar.controls().items()[1]->click());
     bar.controls().items()[3]->popupControls()->items()[2]->click();
-    const std::vector<std::string> log = logMessages();
-    ASSERT_GE(log.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(log.end() - 4, log.end()),
-              (std::vector<std::string>{"Entered CommandBarEvent", "AddinButton Data: StopButton",
-                                        "Entered CommandBarEvent", "AddinButton Data: AboutButton"}));
+    // The commands' own lines come between.
+    std::vector<std::string> heard;
+    for (const std::string& line : logMessages())
+        if (line == "Entered CommandBarEvent" || line.starts_with("AddinButton Data: ")) heard.push_back(line);
+    EXPECT_EQ(heard, (std::vector<std::string>{"Entered CommandBarEvent", "AddinButton Data: StopButton",
+                                               "Entered CommandBarEvent", "AddinButton Data: AboutButton"}));
 }
 
 TEST_F(OutlookAddinTest, AfterDisconnectionNoEventReachesTheAddin) {

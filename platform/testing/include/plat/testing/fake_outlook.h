@@ -1,6 +1,7 @@
 // Outlook in memory: an Application with its explorers, each explorer with
 // its command bars, each bar with its controls (buttons, popups with their
-// own controls, drop-downs). Every object keeps what it was told, so that a
+// own controls, drop-downs), its caption and view, the items selected in it
+// and its window. Every object keeps what it was told, so that a
 // test checks the bars an add-in built, and fires its events as Outlook
 // does: dispatch calls with the arguments reversed into the sinks advised at
 // its connection point. A test makes the events happen (a new explorer, an
@@ -10,13 +11,14 @@
 #include <vector>
 #include "plat/office.h"
 #include "plat/testing/fake_combo_box.h"
+#include "plat/testing/fake_outlook_items.h"
 
 namespace plat::testing {
 
 // The connection point of one event interface and the firing of its events,
-// for an object whose interface is I.
-template <class I>
-class FakeEventSource : public com::Object<com::Dual<I>, com::IConnectionPointContainer> {
+// for an object whose interface is I (and Extra).
+template <class I, class... Extra>
+class FakeEventSource : public com::Object<com::Dual<I>, com::IConnectionPointContainer, Extra...> {
 public:
     explicit FakeEventSource(const com::GUID& events) : events_(*this, events) {}
 
@@ -196,10 +198,18 @@ private:
     bool failAdding_ = false;
 };
 
-class FakeExplorer final : public FakeEventSource<office::IOutlookExplorer> {
+class FakeExplorer final : public FakeEventSource<office::IOutlookExplorer, band::IOleWindow> {
 public:
     FakeExplorer();
     FakeCommandBars& commandBars() const { return *bars_; }
+    // What the window shows: its title, its view's name (reading the view
+    // fails with viewFailure as the message while that is not empty), the
+    // selected items, and its window (null at the start).
+    void setCaption(std::u16string caption) { caption_ = std::move(caption); }
+    void setCurrentView(std::u16string view) { view_ = std::move(view); }
+    void failView(std::u16string message) { viewFailure_ = std::move(message); }
+    FakeItems& selection() const { return *selection_; }
+    void setWindow(WindowHandle window) { window_ = window; }
     // Fires Activate.
     void activate();
     // Fires BeforeFolderSwitch(folder, Cancel) and answers Cancel as the
@@ -207,9 +217,19 @@ public:
     bool beforeFolderSwitch(com::Ptr<com::IDispatch> folder);
 
     com::HRESULT get_CommandBars(office::ICommandBars** bars) override;
+    com::HRESULT get_Caption(std::u16string* caption) override;
+    com::HRESULT get_CurrentView(std::u16string* view) override;
+    com::HRESULT get_Selection(office::IOutlookSelection** selection) override;
+    com::HRESULT GetWindow(WindowHandle* window) override;
+    com::HRESULT ContextSensitiveHelp(bool enterMode) override;
 
 private:
     com::Ptr<FakeCommandBars> bars_;
+    std::u16string caption_ = u"Inbox - Microsoft Outlook";
+    std::u16string view_ = u"Messages";
+    std::u16string viewFailure_;
+    com::Ptr<FakeItems> selection_;
+    WindowHandle window_ = nullptr;
 };
 
 class FakeExplorers final : public FakeEventSource<office::IOutlookExplorers> {

@@ -12,6 +12,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 #include "addin/reader_contract.h"
 #include "plat/window.h"
@@ -64,6 +65,10 @@ public:
     void setArticleMode(int32_t mode);
     void setClipboardCapture(bool on);
     void setWindowHidden(bool hidden);
+    // Every later call of member (a slot's name, as calls() shows it) is
+    // recorded and fails with message as the reader's own; an empty message
+    // lets it succeed again.
+    void failCalls(const std::string& member, std::u16string message);
 
     // ---- what the reader does on its own ----
     // Posts WM_PX_WORDPOSITION for the word at offset with length to the
@@ -126,6 +131,7 @@ private:
     bool clipboardCapture_ = false;
     bool windowHidden_ = false;
     std::vector<std::string> calls_;
+    std::vector<std::pair<std::string, std::u16string>> failures_;
 };
 
 }  // namespace plat::testing
