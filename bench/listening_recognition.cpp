@@ -173,8 +173,7 @@ std::optional<RecognitionRow> recordingsRow() {
         std::vector<int16_t> samples, none;
         uint32_t rate = 0;
         std::string error;
-        if (!voicebuild::readWave(voicebuild::recordingOf(BENCH_RECORDED_SOUNDS, line.name), &samples, &rate,
-                                  &error)) {
+        if (!voicebuild::readWave(voicebuild::recordingOf(BENCH_RECORDED_SOUNDS, line.name), &samples, &rate, &error)) {
             std::fprintf(stderr, "%s: the recording %s %s\n", kListeningProgram, line.name.c_str(), error.c_str());
             return std::nullopt;
         }

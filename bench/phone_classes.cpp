@@ -17,30 +17,29 @@ struct ClassOf {
 // for the one and "V" beside "B" for the other), the palatals "ll" and "y"
 // as English "J" and "Y", every nasal but "m" as "N", every "r" as "R".
 constexpr ClassOf kSpanish[] = {
-    {"`a", "A"},  {"a", "A"},    {"`e", "E"},    {"e", "E"},   {"HEh", "E"}, {"`i", "I"},  {"i", "I"},
-    {"i~", "I"},  {"j", "I"},    {"`o", "O"},    {"o", "O"},   {"`u", "U"},  {"u", "U"},   {"u~", "U"},
-    {"w", "U"},   {"p", "P"},    {"b", "B"},     {"HB", "B"},  {"BH", "B"},  {"Bh", "B"},  {"HBH", "B"},
-    {"t", "T"},   {"tt", "T"},   {"d", "D"},     {"dd", "D"},  {"Hd", "D"},  {"Hdd", "D"}, {"DH", "D"},
-    {"Dh", "D"},  {"HDH", "D"},  {"Zh", "D"},    {"k", "K"},   {"g", "G"},   {"HG", "G"},  {"GH", "G"},
-    {"Gh", "G"},  {"HGH", "G"},  {"f", "F"},     {"Th", "TH"}, {"Th1", "TH"}, {"Th2", "TH"}, {"Th3", "TH"},
-    {"s", "S"},   {"z", "S"},    {"x", "H"},     {"h", "H"},   {"Hh", "H"},  {"Ts", "CH"}, {"T$", "CH"},
-    {"$", "CH"},  {"J", "J"},    {"Dz", "J"},    {"Dg", "J"},  {"Zg", "J"},  {"Y", "Y"},   {"Gl", "Y"},
-    {"GL", "Y"},  {"Gl1", "Y"},  {"Gl2", "Y"},   {"c", "H"},   {"m", "M"},   {"n", "N"},   {"M", "N"},
-    {"N", "N"},   {"Gn", "N"},   {"GN", "N"},    {"l", "L"},   {"r", "R"},   {"r:", "R"},  {"hr", "R"},
-    {"Hr", "R"},  {"RB", "R"},
+    {"`a", "A"},   {"a", "A"},    {"`e", "E"},  {"e", "E"},  {"HEh", "E"}, {"`i", "I"},  {"i", "I"},   {"i~", "I"},
+    {"j", "I"},    {"`o", "O"},   {"o", "O"},   {"`u", "U"}, {"u", "U"},   {"u~", "U"},  {"w", "U"},   {"p", "P"},
+    {"b", "B"},    {"HB", "B"},   {"BH", "B"},  {"Bh", "B"}, {"HBH", "B"}, {"t", "T"},   {"tt", "T"},  {"d", "D"},
+    {"dd", "D"},   {"Hd", "D"},   {"Hdd", "D"}, {"DH", "D"}, {"Dh", "D"},  {"HDH", "D"}, {"Zh", "D"},  {"k", "K"},
+    {"g", "G"},    {"HG", "G"},   {"GH", "G"},  {"Gh", "G"}, {"HGH", "G"}, {"f", "F"},   {"Th", "TH"}, {"Th1", "TH"},
+    {"Th2", "TH"}, {"Th3", "TH"}, {"s", "S"},   {"z", "S"},  {"x", "H"},   {"h", "H"},   {"Hh", "H"},  {"Ts", "CH"},
+    {"T$", "CH"},  {"$", "CH"},   {"J", "J"},   {"Dz", "J"}, {"Dg", "J"},  {"Zg", "J"},  {"Y", "Y"},   {"Gl", "Y"},
+    {"GL", "Y"},   {"Gl1", "Y"},  {"Gl2", "Y"}, {"c", "H"},  {"m", "M"},   {"n", "N"},   {"M", "N"},   {"N", "N"},
+    {"Gn", "N"},   {"GN", "N"},   {"l", "L"},   {"r", "R"},  {"r:", "R"},  {"hr", "R"},  {"Hr", "R"},  {"RB", "R"},
 };
 
 // The CMU phone set of the English recognizer.
 constexpr ClassOf kEnglish[] = {
-    {"AA", "A"},   {"AE", "A"},  {"AH", "A"}, {"AO", "O"}, {"OW", "O"}, {"EH", "E"},   {"EY", "E"},  {"IH", "I"},
-    {"IY", "I"},   {"UH", "U"},  {"UW", "U"}, {"W", "U"},  {"AY", "A I"}, {"AW", "A U"}, {"OY", "O I"},
-    {"ER", "E R"}, {"P", "P"},   {"B", "B"},  {"V", "B"},  {"T", "T"},  {"D", "D"},    {"DH", "D"},  {"K", "K"},
-    {"G", "G"},    {"F", "F"},   {"TH", "TH"}, {"S", "S"}, {"Z", "S"},  {"HH", "H"},   {"CH", "CH"}, {"SH", "CH"},
-    {"JH", "J"},   {"ZH", "J"},  {"Y", "Y"},  {"M", "M"},  {"N", "N"},  {"NG", "N"},   {"L", "L"},   {"R", "R"},
+    {"AA", "A"}, {"AE", "A"},  {"AH", "A"}, {"AO", "O"}, {"OW", "O"},   {"EH", "E"},   {"EY", "E"},   {"IH", "I"},
+    {"IY", "I"}, {"UH", "U"},  {"UW", "U"}, {"W", "U"},  {"AY", "A I"}, {"AW", "A U"}, {"OY", "O I"}, {"ER", "E R"},
+    {"P", "P"},  {"B", "B"},   {"V", "B"},  {"T", "T"},  {"D", "D"},    {"DH", "D"},   {"K", "K"},    {"G", "G"},
+    {"F", "F"},  {"TH", "TH"}, {"S", "S"},  {"Z", "S"},  {"HH", "H"},   {"CH", "CH"},  {"SH", "CH"},  {"JH", "J"},
+    {"ZH", "J"}, {"Y", "Y"},   {"M", "M"},  {"N", "N"},  {"NG", "N"},   {"L", "L"},    {"R", "R"},
 };
 
 std::string_view classIn(const auto& table, const std::string& name) {
-    const auto found = std::find_if(std::begin(table), std::end(table), [&](const ClassOf& c) { return c.name == name; });
+    const auto found =
+        std::find_if(std::begin(table), std::end(table), [&](const ClassOf& c) { return c.name == name; });
     return found == std::end(table) ? std::string_view() : found->phoneClass;
 }
 
@@ -74,8 +73,9 @@ std::vector<std::string> englishClasses(const std::vector<std::string>& phones) 
 }
 
 std::string englishPhoneOf(const std::string& phoneClass) {
-    const auto found = std::find_if(std::begin(kEnglish), std::end(kEnglish),
-                                    [&](const ClassOf& c) { return !phoneClass.empty() && c.phoneClass == phoneClass; });
+    const auto found = std::find_if(std::begin(kEnglish), std::end(kEnglish), [&](const ClassOf& c) {
+        return !phoneClass.empty() && c.phoneClass == phoneClass;
+    });
     return found == std::end(kEnglish) ? "" : std::string(found->name);
 }
 

@@ -38,15 +38,16 @@ Recognizer::Recognizer(const std::string& modelFolder) {
     // Context-independent phones: the context-dependent search takes ten
     // times as long and hears no better on speech of another language.
     phoneConfig_ =
-        cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", model.c_str(), "-allphone", phones.c_str(), "-allphone_ci",
-                    "yes", "-beam", "1e-20", "-pbeam", "1e-20", "-lw", "2.0", "-logfn", "/dev/null", nullptr);
+        cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", model.c_str(), "-allphone", phones.c_str(), "-allphone_ci", "yes",
+                    "-beam", "1e-20", "-pbeam", "1e-20", "-lw", "2.0", "-logfn", "/dev/null", nullptr);
     if (phoneConfig_) phones_ = ps_init(phoneConfig_);
     // No silence or noise words between a phrase's words: with them it
     // hears no phrase at all in the synthetic voices' readings.
     wordConfig_ = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", model.c_str(), "-dict", dictionary.c_str(),
                               "-fsgusefiller", "no", "-logfn", "/dev/null", nullptr);
     if (wordConfig_) words_ = ps_init(wordConfig_);
-    if (!ok()) std::fprintf(stderr, "listening_bench: the recognizer cannot load its model from %s\n", modelFolder.c_str());
+    if (!ok())
+        std::fprintf(stderr, "listening_bench: the recognizer cannot load its model from %s\n", modelFolder.c_str());
 }
 
 Recognizer::~Recognizer() {
@@ -58,7 +59,8 @@ Recognizer::~Recognizer() {
 
 std::vector<std::string> Recognizer::phones(std::span<const int16_t> samples) { return decode(phones_, samples); }
 
-bool Recognizer::setPhrases(const std::vector<Pronunciation>& words, const std::vector<std::vector<std::string>>& phrases) {
+bool Recognizer::setPhrases(const std::vector<Pronunciation>& words,
+                            const std::vector<std::vector<std::string>>& phrases) {
     if (!words_ || words.empty() || phrases.empty()) return false;
     for (const Pronunciation& word : words) {
         // A word already known keeps the pronunciation it was given first.

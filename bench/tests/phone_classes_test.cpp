@@ -15,9 +15,9 @@ TEST(PhoneClassesTest, SpanishPhonemesMeetTheirNearestEnglishPhones) {
         const char* spanish;
         const char* english;
     } cases[] = {
-        {"`a", "AA"}, {"e", "EY"}, {"`i", "IY"}, {"j", "IY"}, {"o", "OW"}, {"w", "W"}, {"BH", "V"}, {"b", "B"},
-        {"DH", "DH"}, {"d", "D"},  {"GH", "G"},  {"x", "HH"}, {"T$", "CH"}, {"Th", "TH"}, {"Y", "Y"}, {"Gn", "NG"},
-        {"r:", "R"},  {"r", "R"},  {"s", "Z"},   {"m", "M"},
+        {"`a", "AA"}, {"e", "EY"},  {"`i", "IY"}, {"j", "IY"}, {"o", "OW"}, {"w", "W"},   {"BH", "V"},
+        {"b", "B"},   {"DH", "DH"}, {"d", "D"},   {"GH", "G"}, {"x", "HH"}, {"T$", "CH"}, {"Th", "TH"},
+        {"Y", "Y"},   {"Gn", "NG"}, {"r:", "R"},  {"r", "R"},  {"s", "Z"},  {"m", "M"},
     };
     for (const auto& c : cases) {
         const Phones english = bench::englishPhoneClasses(c.english);
@@ -34,8 +34,8 @@ TEST(PhoneClassesTest, PausesSilencesAndFillersHaveNoClassAndDiphthongsTwo) {
 }
 
 TEST(PhoneClassesTest, EachClassHasAnEnglishPhoneThatStandsForItAlone) {
-    for (const char* spanish : {"`a", "e", "i", "o", "u", "b", "DH", "g", "p", "t", "k", "f", "Th", "s", "x", "T$", "J",
-                                "Y", "m", "n", "l", "r"}) {
+    for (const char* spanish : {"`a", "e",  "i", "o", "u",  "b", "DH", "g", "p", "t", "k",
+                                "f",  "Th", "s", "x", "T$", "J", "Y",  "m", "n", "l", "r"}) {
         const std::string phoneClass = bench::spanishPhoneClass(spanish);
         EXPECT_EQ(bench::englishPhoneClasses(bench::englishPhoneOf(phoneClass)), Phones{phoneClass}) << spanish;
     }
