@@ -13,7 +13,10 @@
 // mel-cepstral distance in the voice's samples across each place where two
 // demiphones that do not follow each other in the database were joined,
 // against the same across the boundaries of demiphones that do (inside a
-// unit). The figures are printed, never checked.
+// unit). Where the bench was built with pocketsphinx, then what that
+// speaker-independent recognizer hears in the readings of espeak-ng, Pablo,
+// Elena and of 20 of Elena's source recordings (listening_recognition.h).
+// The figures are printed, never checked.
 //
 //   listening_bench [SESSION_FILE [VOICE]]      (VOICE: Pablo, the default, or Elena)
 #include <cstdio>
