@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <pocketsphinx.h>
+#include <sphinxbase/jsgf.h>
 #include <sstream>
 #include "voicebuild.h"
 
@@ -20,6 +21,21 @@ std::vector<std::string> decode(ps_decoder_t* decoder, std::span<const int16_t> 
     std::istringstream tokens(hypothesis ? hypothesis : "");
     for (std::string token; tokens >> token;) heard.push_back(token);
     return heard;
+}
+
+// The JSGF grammar's public rule as the decoder's search of that name. This
+// version of ps_set_jsgf_string does not free the grammar it parses, so it
+// is parsed and freed here.
+bool setGrammar(ps_decoder_t* decoder, cmd_ln_t* config, const std::string& name, const std::string& grammar) {
+    jsgf_t* parsed = jsgf_parse_string(grammar.c_str(), nullptr);
+    if (!parsed) return false;
+    jsgf_rule_t* rule = jsgf_get_public_rule(parsed);
+    fsg_model_t* fsg =
+        rule ? jsgf_build_fsg(parsed, rule, ps_get_logmath(decoder), cmd_ln_float32_r(config, "-lw")) : nullptr;
+    const bool set = fsg && ps_set_fsg(decoder, name.c_str(), fsg) >= 0;
+    if (fsg) fsg_model_free(fsg);
+    jsgf_grammar_free(parsed);
+    return set;
 }
 
 }  // namespace
@@ -81,7 +97,7 @@ bool Recognizer::setPhrases(const std::vector<Pronunciation>& words,
     }
     grammar += ";\n";
     const std::string name = "phrases" + std::to_string(++grammars_);
-    if (ps_set_jsgf_string(words_, name.c_str(), grammar.c_str()) < 0 || ps_set_search(words_, name.c_str()) < 0) {
+    if (!setGrammar(words_, wordConfig_, name, grammar) || ps_set_search(words_, name.c_str()) < 0) {
         std::fprintf(stderr, "listening_bench: the recognizer refuses the grammar of %zu phrases\n", phrases.size());
         return false;
     }
