@@ -13,11 +13,13 @@
 // mel-cepstral distance in the voice's samples across each place where two
 // demiphones that do not follow each other in the database were joined,
 // against the same across the boundaries of demiphones that do (inside a
-// unit). The figures are printed, never checked.
+// unit). Where the bench was built with pocketsphinx, then what that
+// speaker-independent recognizer hears in the readings of espeak-ng, Pablo,
+// Elena and of 20 of Elena's source recordings (listening_recognition.h).
+// The figures are printed, never checked.
 //
 //   listening_bench [SESSION_FILE [VOICE]]      (VOICE: Pablo, the default, or Elena)
 #include <cstdio>
-#include <espeak-ng/speak_lib.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,6 +28,8 @@
 #include <vector>
 #include "capture.h"
 #include "core/descriptors/voice_file_name.h"
+#include "listening.h"
+#include "listening_recognition.h"
 #include "mel_distance.h"
 #include "stts.h"
 #include "voice_reader.h"
@@ -33,121 +37,8 @@
 
 namespace {
 
-constexpr const char* kProgram = "listening_bench";
-constexpr const char* kSpanishVoice = "es";
-
-// The voices measured, at the rate of their sample files.
-struct ListeningVoice {
-    const char* name;
-    uint32_t rate;
-};
-constexpr ListeningVoice kVoices[] = {{"Pablo", 16000}, {"Elena", 8000}};
-
-// UTF-8: numbers, questions, commas, and texts of two sentences.
-const char* const kSentences[] = {
-    "El tren sale a las ocho y media.",
-    "\xC2\xBF"
-    "D\xC3\xB3nde est\xC3\xA1 la estaci\xC3\xB3n de autobuses?",
-    "Mi hermano compr\xC3\xB3 tres libros y dos cuadernos.",
-    "Hoy es lunes, ma\xC3\xB1"
-    "ana es martes.",
-    "La casa tiene cuatro ventanas. El jard\xC3\xADn es peque\xC3\xB1o.",
-    "\xC2\xBFQuieres caf\xC3\xA9 o prefieres t\xC3\xA9?",
-    "En el a\xC3\xB1o 1998 viv\xC3\xAD"
-    "amos en Sevilla.",
-    "El precio es de 25 euros con 50 c\xC3\xA9ntimos.",
-    "Buenos d\xC3\xAD"
-    "as. \xC2\xBF"
-    "C\xC3\xB3mo est\xC3\xA1 usted?",
-    "Llegamos a Madrid a las 10 de la noche.",
-    "Los ni\xC3\xB1os juegan en el parque, cerca del r\xC3\xADo.",
-    "Necesito comprar pan, leche, huevos y fruta.",
-    "\xC2\xBF"
-    "Cu\xC3\xA1ntos a\xC3\xB1os tiene tu abuela?",
-    "La reuni\xC3\xB3n empieza a las nueve. No llegues tarde.",
-    "El museo abre todos los d\xC3\xAD"
-    "as excepto el lunes.",
-    "Tenemos 3 perros y 2 gatos en casa.",
-    "Por favor, cierra la puerta cuando salgas.",
-    "\xC2\xBFHas visto mis llaves? No las encuentro.",
-    "El invierno en el norte es fr\xC3\xADo y lluvioso.",
-    "Gracias por tu ayuda, eres muy amable.",
-};
-constexpr size_t kCount = std::size(kSentences);
-
-// ---- our reading ----------------------------------------------------------
-
-// Our reading of a text with the voice of the reader, no audio destination.
-bool readWith(const bench::VoiceReader& reader, const char* text, std::vector<int16_t>* samples) {
-    samples->clear();
-    ttsHandleType instance = reader.instance();
-    if (SNVResult r = ttsRegisterCallback(instance, reinterpret_cast<void*>(&voicebuild::appendSamples),
-                                          reinterpret_cast<intptr_t>(samples), TTS_CALLBACK_FUNCTION)) {
-        return !bench::fail(kProgram, "registering the callback", instance, r);
-    }
-    voicebuild::capturedStageText().clear();
-    if (SNVResult r =
-            ttsRead(instance, text, TTS_INPUT_BUFFER, TTS_CODING_UTF8, TTS_READING_DEFAULT, TTS_PROCESSING_BLOCKING)) {
-        return !bench::fail(kProgram, "reading", instance, r);
-    }
-    return true;
-}
-
-// ---- the other synthesizer ------------------------------------------------
-
-// The library calls back without a user value for blocks without events,
-// so the samples of the text being spoken are found here; it is used
-// synchronously, from one thread.
-std::vector<int16_t>* spokenSamples = nullptr;
-
-int takeSpeech(short* samples, int count, espeak_EVENT*) {
-    if (spokenSamples && samples && count > 0) spokenSamples->insert(spokenSamples->end(), samples, samples + count);
-    return 0;
-}
-
-class Speaker {
-public:
-    Speaker() {
-        // Without DONT_EXIT the library ends the process when its data is missing.
-        const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
-        if (rate <= 0) {
-            std::fprintf(stderr, "listening_bench: the espeak-ng library cannot be started\n");
-            return;
-        }
-        open_ = true;
-        rate_ = static_cast<uint32_t>(rate);
-        espeak_SetSynthCallback(takeSpeech);
-        if (espeak_SetVoiceByName(kSpanishVoice) != EE_OK) {
-            std::fprintf(stderr, "listening_bench: the espeak-ng library has no voice \"%s\"\n", kSpanishVoice);
-            rate_ = 0;
-        }
-    }
-    ~Speaker() {
-        if (open_) espeak_Terminate();
-    }
-    Speaker(const Speaker&) = delete;
-    Speaker& operator=(const Speaker&) = delete;
-
-    bool ok() const { return rate_ > 0; }
-
-    // The text spoken at rate.
-    bool speak(const char* text, uint32_t rate, std::vector<int16_t>* samples) {
-        std::vector<int16_t> spoken;
-        spokenSamples = &spoken;
-        const std::string t = text;
-        const bool done =
-            espeak_Synth(t.c_str(), t.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr) == EE_OK &&
-            espeak_Synchronize() == EE_OK;
-        spokenSamples = nullptr;
-        if (!done) std::fprintf(stderr, "listening_bench: espeak-ng could not speak \"%s\"\n", text);
-        *samples = voicebuild::resample(spoken, rate_, rate);
-        return done;
-    }
-
-private:
-    bool open_ = false;
-    uint32_t rate_ = 0;
-};
+using bench::kListeningProgram;
+using bench::ListeningVoice;
 
 // ---- the joins ------------------------------------------------------------
 
@@ -197,7 +88,7 @@ bool readDatabase(const std::filesystem::path& folder, const ListeningVoice& voi
     std::ifstream in(folder / name, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.empty()) {
-        std::fprintf(stderr, "%s: cannot read %s\n", kProgram, (folder / name).c_str());
+        std::fprintf(stderr, "%s: cannot read %s\n", kListeningProgram, (folder / name).c_str());
         return false;
     }
     samples->resize(bytes.size() / 2);
@@ -223,38 +114,26 @@ void printRow(const char* label, const Row& r, const char* text) {
                 r.floor, text);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const ListeningVoice* voice = &kVoices[0];
-    if (argc > 2) {
-        voice = nullptr;
-        for (const ListeningVoice& v : kVoices)
-            if (std::string(argv[2]) == v.name) voice = &v;
-        if (!voice) {
-            std::fprintf(stderr, "usage: %s [SESSION_FILE [Pablo|Elena]]\n", kProgram);
-            return 2;
-        }
-    }
-    const char* source = argc > 1 ? argv[1] : BENCH_LISTENING_SESSION;
-    const uint32_t rate = voice->rate;
-    bench::VoiceReader reader(kProgram, voice->name, rate);
+// The durations, distances and joins of the voice's reading.
+int measureDistances(const char* source, const ListeningVoice& voice, bench::EspeakSpeaker& speaker) {
+    const auto sentences = bench::listeningSentences();
+    const size_t count = sentences.size();
+    const uint32_t rate = voice.rate;
+    bench::VoiceReader reader(kListeningProgram, voice.name, rate);
     if (int status = reader.open(source)) return status;
     if (SNVResult r = ttsSetOutput(reader.instance(), "CAT", voicebuild::captureStageText, "units"))
-        return bench::fail(kProgram, "taking the units", reader.instance(), r);
+        return bench::fail(kListeningProgram, "taking the units", reader.instance(), r);
     std::vector<int16_t> database;
-    if (!readDatabase(BENCH_LISTENING_VOICE, *voice, &database)) return 1;
-    Speaker speaker;
-    if (!speaker.ok()) return 1;
+    if (!readDatabase(BENCH_LISTENING_VOICE, voice, &database)) return 1;
 
-    std::vector<std::vector<int16_t>> ours(kCount), other(kCount);
+    std::vector<std::vector<int16_t>> ours(count), other(count);
     Joins joins;
-    for (size_t i = 0; i < kCount; ++i) {
-        if (!readWith(reader, kSentences[i], &ours[i]) || !speaker.speak(kSentences[i], rate, &other[i])) return 1;
+    for (size_t i = 0; i < count; ++i) {
+        if (!bench::readWith(reader, sentences[i], &ours[i]) || !speaker.speak(sentences[i], rate, &other[i])) return 1;
         addJoins(database, rate, voicebuild::capturedStageText(), &joins);
     }
-    std::vector<std::vector<bench::Cepstrum>> ourCepstra(kCount), otherCepstra(kCount);
-    for (size_t i = 0; i < kCount; ++i) {
+    std::vector<std::vector<bench::Cepstrum>> ourCepstra(count), otherCepstra(count);
+    for (size_t i = 0; i < count; ++i) {
         ourCepstra[i] = speechCepstra(ours[i], rate);
         otherCepstra[i] = speechCepstra(other[i], rate);
     }
@@ -263,20 +142,48 @@ int main(int argc, char** argv) {
         "listening_bench: %s against espeak-ng (%s), both at %u Hz, without edge silence: durations in s,\n"
         "mel-cepstral distance (MFCC 1-%zu) in dB after time warping; floor: our sentence against the\n"
         "other's next sentence\n",
-        voice->name, kSpanishVoice, rate, bench::kCepstrumSize);
+        voice.name, bench::EspeakSpeaker::voiceName(), rate, bench::kCepstrumSize);
     std::printf("%-5s %7s %8s %6s %8s %9s  %s\n", "#", "ours", "espeak", "ratio", "MCD", "floor", "text");
     Row sum{};
-    for (size_t i = 0; i < kCount; ++i) {
+    for (size_t i = 0; i < count; ++i) {
         const Row r{seconds(bench::withoutEdgeSilence(ours[i]), rate),
                     seconds(bench::withoutEdgeSilence(other[i]), rate),
                     bench::warpedDistance(ourCepstra[i], otherCepstra[i]),
-                    bench::warpedDistance(ourCepstra[i], otherCepstra[(i + 1) % kCount])};
-        printRow(std::to_string(i + 1).c_str(), r, kSentences[i]);
+                    bench::warpedDistance(ourCepstra[i], otherCepstra[(i + 1) % count])};
+        printRow(std::to_string(i + 1).c_str(), r, sentences[i]);
         sum = {sum.ours + r.ours, sum.other + r.other, sum.distance + r.distance, sum.floor + r.floor};
     }
-    printRow("mean", {sum.ours / kCount, sum.other / kCount, sum.distance / kCount, sum.floor / kCount}, "");
+    const double n = double(count);
+    printRow("mean", {sum.ours / n, sum.other / n, sum.distance / n, sum.floor / n}, "");
     std::printf("joins: %zu joins, mean spectral jump %.2f dB; %zu boundaries inside units, mean jump %.2f dB\n",
                 joins.joins, joins.joins ? joins.joinSum / joins.joins : 0.0, joins.insides,
                 joins.insides ? joins.insideSum / joins.insides : 0.0);
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const ListeningVoice* voice = &bench::kListeningVoices[0];
+    if (argc > 2) {
+        voice = nullptr;
+        for (const ListeningVoice& v : bench::kListeningVoices)
+            if (std::string(argv[2]) == v.name) voice = &v;
+        if (!voice) {
+            std::fprintf(stderr, "usage: %s [SESSION_FILE [Pablo|Elena]]\n", kListeningProgram);
+            return 2;
+        }
+    }
+    const char* source = argc > 1 ? argv[1] : BENCH_LISTENING_SESSION;
+    bench::EspeakSpeaker speaker;
+    if (!speaker.ok()) return 1;
+    if (int status = measureDistances(source, *voice, speaker)) return status;
+#ifdef BENCH_RECOGNIZER_MODEL
+    return bench::printRecognition(source, speaker);
+#else
+    std::printf(
+        "recognition: not measured, this bench was built without pocketsphinx "
+        "(Debian: libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us)\n");
+    return 0;
+#endif
 }

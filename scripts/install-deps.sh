@@ -13,6 +13,7 @@ packages=(
   libespeak-ng-dev espeak-ng-data espeak-ng
   asterisk-core-sounds-es-wav asterisk-core-sounds-es zlib1g-dev  # human speech and its transcript, for Elena
   wspanish  # the word list that gives that transcript its accents
+  libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us  # listening_bench's speaker-independent recognizer
   locales  # localedef builds the decimal-comma locale a test runs under
   time  # scripts/bench.sh measures the reference reader with it
   clang libfuzzer-14-dev  # the fuzz preset

@@ -1,6 +1,7 @@
 #include "recorded.h"
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -163,6 +164,22 @@ bool readWave(const std::filesystem::path& file, std::vector<int16_t>* samples, 
         at = body + size + (size & 1);
     }
     return *error = "holds no samples", false;
+}
+
+std::vector<FonPhone> parseFon(const std::string& text) {
+    std::vector<FonPhone> phones;
+    size_t from = 0;
+    while (from < text.size()) {
+        size_t end = text.find('\n', from);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(from, end - from);
+        from = end + 1;
+        char name[16], modality, label;
+        unsigned duration, pitch, volume;
+        if (std::sscanf(line.c_str(), "%15s %u %u %u %c %c", name, &duration, &pitch, &volume, &modality, &label) == 6)
+            phones.push_back({name, duration, std::string("YABE").find(label) != std::string::npos});
+    }
+    return phones;
 }
 
 double gainToPeak(const std::vector<std::vector<int16_t>>& signals, int peak) {

@@ -49,6 +49,17 @@ Spellings spellingsOf(const std::string& wordList);
 // words as they stand ("esta", "numero") keep their spelling.
 std::string withAccents(const std::string& text, const Spellings& spellings);
 
+// A phoneme of the FON stage's text output: its name, duration in ms and
+// whether a word ends with it.
+struct FonPhone {
+    std::string name;
+    uint32_t duration;
+    bool wordEnd;
+};
+
+// The phonemes of FON's text output, its other lines skipped.
+std::vector<FonPhone> parseFon(const std::string& text);
+
 // The recording of a name: "name.wav" below sounds, or where there is no
 // such file, the one whose path differs from it only in the case of its
 // letters (a transcript may write "digits/1f" for "digits/1F.wav").

@@ -21,13 +21,13 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-#include <zlib.h>
 #include "aligner.h"
 #include "capture.h"
 #include "dialects.h"
 #include "recorded.h"
 #include "stts.h"
 #include "tables.h"
+#include "text_file.h"
 #include "voice_reader.h"
 
 namespace {
@@ -48,53 +48,20 @@ constexpr int kPeak = 16384;
 
 using voicebuild::NamedPhone;
 
-// A whole file, through zlib, which reads a plain file as it is.
-bool readText(const char* file, std::string* text) {
-    gzFile in = gzopen(file, "rb");
-    if (!in) return false;
-    char buffer[65536];
-    int got;
-    while ((got = gzread(in, buffer, sizeof buffer)) > 0) text->append(buffer, static_cast<size_t>(got));
-    return gzclose(in) == Z_OK && got == 0;
-}
-
 // ---- the engine ---------------------------------------------------------------
 
 int fail(const char* what, ttsHandleType handle, SNVResult r) { return bench::fail(kProgram, what, handle, r); }
 
 using Reader = bench::VoiceReader;
 
-// A phoneme of FON's text output: its name, duration in ms and word end.
-struct FonPhone {
-    std::string name;
-    uint32_t duration;
-    bool wordEnd;
-};
-
-std::vector<FonPhone> parseFon(const std::string& text) {
-    std::vector<FonPhone> phones;
-    size_t from = 0;
-    while (from < text.size()) {
-        size_t end = text.find('\n', from);
-        if (end == std::string::npos) end = text.size();
-        const std::string line = text.substr(from, end - from);
-        from = end + 1;
-        char name[16], modality, label;
-        unsigned duration, pitch, volume;
-        if (std::sscanf(line.c_str(), "%15s %u %u %u %c %c", name, &duration, &pitch, &volume, &modality, &label) == 6)
-            phones.push_back({name, duration, std::string("YABE").find(label) != std::string::npos});
-    }
-    return phones;
-}
-
 // The text's phonemes as the Mexican voice's FON stage writes them.
-int transcribe(const Reader& mexican, const std::string& text, std::vector<FonPhone>* phones) {
+int transcribe(const Reader& mexican, const std::string& text, std::vector<voicebuild::FonPhone>* phones) {
     voicebuild::capturedStageText().clear();
     if (SNVResult r = ttsRead(mexican.instance(), text.c_str(), TTS_INPUT_BUFFER, TTS_CODING_UTF8, TTS_READING_DEFAULT,
                               TTS_PROCESSING_BLOCKING)) {
         return fail(("transcribing \"" + text + "\"").c_str(), mexican.instance(), r);
     }
-    *phones = parseFon(voicebuild::capturedStageText());
+    *phones = voicebuild::parseFon(voicebuild::capturedStageText());
     return 0;
 }
 
@@ -126,7 +93,7 @@ int readPhonemes(const Reader& guide, const std::filesystem::path& file, std::ve
 struct Item {
     voicebuild::TranscriptLine line;
     std::vector<int16_t> samples;  // at the voice's rate
-    std::vector<FonPhone> phones;
+    std::vector<voicebuild::FonPhone> phones;
 };
 
 void leaveOut(const voicebuild::TranscriptLine& line, const std::string& reason) {
@@ -176,7 +143,7 @@ int warpedItem(const Reader& mexican, const Reader& guide, const std::filesystem
     alignment->frames = voicebuild::alignmentFeatures(item.samples, rate);
     std::vector<size_t> starts;
     uint32_t ms = 0;
-    for (const FonPhone& p : item.phones) {
+    for (const voicebuild::FonPhone& p : item.phones) {
         starts.push_back(ms * voicebuild::kFramesPerSecond / 1000);
         alignment->phones.push_back(pauseAsPause(p.name));
         ms += p.duration;
@@ -300,13 +267,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string transcript;
-    if (!readText(argv[1], &transcript)) {
+    if (!voicebuild::readText(argv[1], &transcript)) {
         std::fprintf(stderr, "%s: cannot read the transcript %s\n", kProgram, argv[1]);
         return 1;
     }
     std::vector<Item> items = keptItems(transcript, argv[2]);
     std::string wordList;
-    if (argc == 7 && !readText(argv[6], &wordList)) {
+    if (argc == 7 && !voicebuild::readText(argv[6], &wordList)) {
         std::fprintf(stderr, "%s: cannot read the word list %s\n", kProgram, argv[6]);
         return 1;
     }
