@@ -4,9 +4,11 @@
 // hundredths of a millisecond and the engine finds each demiphone on the
 // sample where it was cut.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include "core/descriptors/voice_file_name.h"
 #include "snv/textconv.h"
+#include "period_marks.h"
 #include "voicebuild.h"
 #include "voicefiles.h"
 
@@ -28,6 +30,8 @@ constexpr uint32_t kPauseLeadsPerSecond = 125;  // 8 ms
 // the lowest pitch sought, 40 ms.
 constexpr uint32_t kPitchWindowsPerSecond = 25;
 constexpr char kCodings[] = {'l', 'a', 'u'};
+// The fewest marked periods inside a half that give it their pitch.
+constexpr size_t kLeastMarkedPeriods = 2;
 
 // The sizes above in samples of a database's rate.
 struct Grid {
@@ -115,6 +119,42 @@ std::vector<Segment> segmentsOf(const std::vector<NamedPhone>& phones, const Gri
     return segments;
 }
 
+// A cut moved onto the period mark near it, on the grid at or before the
+// mark, where it stays between its neighbours; else where it was.
+size_t cutAt(const std::vector<size_t>& marks, size_t cut, size_t before, size_t after, const Grid& grid,
+             size_t reach) {
+    const size_t mark = nearestMark(marks, cut, reach);
+    const size_t moved = mark / grid.step * grid.step;
+    return moved > before && moved < after ? moved : cut;
+}
+
+// The cuts inside and between sounds moved to where periods start; a pause's
+// edges stay, for its start waits until the sound before it has died away.
+std::vector<size_t> cutAtPeriods(std::vector<Segment>& segments, std::vector<size_t>& middles,
+                                 const std::vector<int16_t>& samples, const Grid& grid, const VoiceProfile& profile) {
+    std::vector<size_t> marks = periodMarks(samples, profile.rate, profile.pitch);
+    const auto reach = static_cast<size_t>(profile.rate / profile.pitch.lowest / 2);
+    for (size_t i = 0; i < segments.size(); ++i) {
+        if (isPause(segments[i].name)) continue;
+        if (i > 0 && !isPause(segments[i - 1].name)) {
+            const size_t start = cutAt(marks, segments[i].start, middles[i - 1], middles[i], grid, reach);
+            segments[i - 1].end = segments[i].start = start;
+        }
+        middles[i] = cutAt(marks, middles[i], segments[i].start, segments[i].end, grid, reach);
+    }
+    return marks;
+}
+
+// The pitch of the periods marked within [from, to), 0 with fewer than
+// kLeastMarkedPeriods of them.
+uint32_t pitchOfMarks(const std::vector<size_t>& marks, size_t from, size_t to, uint32_t rate) {
+    const auto first = std::lower_bound(marks.begin(), marks.end(), from);
+    const auto end = std::lower_bound(first, marks.end(), to);
+    const auto periods = static_cast<size_t>(end - first) - (end > first ? 1 : 0);
+    if (periods < kLeastMarkedPeriods) return 0;
+    return static_cast<uint32_t>(std::lround(double(rate) * double(periods) / double(*(end - 1) - *first)));
+}
+
 // The pitch of the window around [from, to) of samples.
 uint32_t pitchAround(const std::vector<int16_t>& samples, const Grid& grid, uint32_t rate, size_t from, size_t to,
                      PitchRange range) {
@@ -163,16 +203,23 @@ void addNamedRecording(VoiceDatabase& database, std::span<const int16_t> signal,
     unitSamples.insert(unitSamples.end(), signal.begin(), signal.begin() + (segments.back().end - 2 * grid.edgePause));
     unitSamples.resize(segments.back().end, 0);
 
+    std::vector<size_t> middles;
+    for (const Segment& s : segments) middles.push_back(std::clamp(grid.onGrid((s.start + s.end) / 2.0), s.start, s.end));
+    std::vector<size_t> marks;
+    if (database.profile.cutsAtPeriods) marks = cutAtPeriods(segments, middles, unitSamples, grid, database.profile);
+
     const size_t offset = database.samples.size();
     VoiceUnit unit;
-    for (const Segment& s : segments) {
+    for (size_t i = 0; i < segments.size(); ++i) {
+        const Segment& s = segments[i];
         const bool unvoiced = isUnvoiced(table, s.name);
-        const size_t middle = std::clamp(grid.onGrid((s.start + s.end) / 2.0), s.start, s.end);
+        const size_t middle = middles[i];
         unit.names.push_back(s.name);
         unit.wordEnds.push_back(s.wordEnd);
         for (auto [from, to] : {std::pair{s.start, middle}, std::pair{middle, s.end}}) {
-            const uint32_t pitch =
-                unvoiced ? 0 : pitchAround(unitSamples, grid, database.profile.rate, from, to, database.profile.pitch);
+            uint32_t pitch = unvoiced ? 0 : pitchOfMarks(marks, from, to, database.profile.rate);
+            if (!unvoiced && !pitch)
+                pitch = pitchAround(unitSamples, grid, database.profile.rate, from, to, database.profile.pitch);
             unit.halves.push_back({grid.hundredths(offset + from), grid.hundredths(to - from), pitch});
         }
     }
@@ -242,9 +289,9 @@ std::string descriptorText(const VoiceDatabase& database) {
            "\"Baseline\" = \"" +
            baseline +
            "\"\n"
-           "\"Speed\" = \"64,128,256\"\n"
-           "\"SignalDescriptor[0]\" = \"" +
-           name + "\"\n" + voicefiles::spanishLexiconLines();
+           "\"Speed\" = \"64,128,256\"\n" +
+           (profile.algorithm ? "\"Algorithm\" = \"" + std::string(profile.algorithm) + "\"\n" : std::string()) +
+           "\"SignalDescriptor[0]\" = \"" + name + "\"\n" + voicefiles::spanishLexiconLines();
 }
 
 bool writeVoice(const std::filesystem::path& folder, const VoiceDatabase& database) {

@@ -14,9 +14,13 @@
 
 namespace voicebuild {
 
+// Elena's units are rebuilt period by period to the durations and pitch
+// that the engine asks for: the prompts were read at a careful pace, half as
+// slow again as the engine's, and their pitch steps where units of different
+// prompts meet. Cut where periods start, a unit's periods are found whole.
 inline constexpr VoiceProfile kElena = {
     "Elena",    8000, "mexican", "female", "2058", "Spanish (Mexico) female voice", "human speech recorded at 8000 Hz",
-    {120, 450},
+    {120, 450}, true,   "SEQUENS",
 };
 
 // A line of the transcript: the recording's name (a path below the sounds'

@@ -36,6 +36,12 @@ struct VoiceProfile {
     const char* description;  // after "<name>, "
     const char* source;       // what it was made from, for the descriptor's comment
     PitchRange pitch;
+    // Whether voiced phonemes are cut where a period starts (period_marks.h),
+    // and their halves' pitch taken from the periods marked in them.
+    bool cutsAtPeriods = false;
+    // The descriptor's "Algorithm", or none for the engine's default, which
+    // joins the recorded runs as they are.
+    const char* algorithm = nullptr;
 };
 
 inline constexpr VoiceProfile kPablo = {kVoiceName,
