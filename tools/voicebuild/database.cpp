@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include "core/descriptors/voice_file_name.h"
-#include "snv/textconv.h"
 #include "period_marks.h"
+#include "snv/textconv.h"
 #include "voicebuild.h"
 #include "voicefiles.h"
 
@@ -204,7 +204,8 @@ void addNamedRecording(VoiceDatabase& database, std::span<const int16_t> signal,
     unitSamples.resize(segments.back().end, 0);
 
     std::vector<size_t> middles;
-    for (const Segment& s : segments) middles.push_back(std::clamp(grid.onGrid((s.start + s.end) / 2.0), s.start, s.end));
+    for (const Segment& s : segments)
+        middles.push_back(std::clamp(grid.onGrid((s.start + s.end) / 2.0), s.start, s.end));
     std::vector<size_t> marks;
     if (database.profile.cutsAtPeriods) marks = cutAtPeriods(segments, middles, unitSamples, grid, database.profile);
 

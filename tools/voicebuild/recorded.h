@@ -20,7 +20,7 @@ namespace voicebuild {
 // prompts meet. Cut where periods start, a unit's periods are found whole.
 inline constexpr VoiceProfile kElena = {
     "Elena",    8000, "mexican", "female", "2058", "Spanish (Mexico) female voice", "human speech recorded at 8000 Hz",
-    {120, 450}, true,   "SEQUENS",
+    {120, 450}, true, "SEQUENS",
 };
 
 // A line of the transcript: the recording's name (a path below the sounds'
