@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <numbers>
 #include <random>
+#include "dialects.h"
+#include "recorded.h"
+#include "tables.h"
 
 namespace {
 
@@ -65,6 +68,35 @@ INSTANTIATE_TEST_SUITE_P(Pitches, PeriodMarksTest,
                                          MarksCase{"Falling8k", 8000, 260, 170},
                                          MarksCase{"Rising16k", 16000, 180, 280}),
                          [](const testing::TestParamInfo<MarksCase>& param) { return std::string(param.param.name); });
+
+// A voiced stretch's cuts move to the pulse onsets near them, on the
+// quarter-millisecond grid; a pause's edges and a voice without period
+// cuts keep theirs, and the halves take the pitch of their marked periods.
+TEST(PeriodMarksEdgeTest, CutsInsideAVoicedStretchLandOnPulseOnsets) {
+    const Train train = pulseTrain(8000, 200, 200, 0.4);  // onsets 400, 440, ...
+    const std::vector<voicebuild::NamedPhone> phones = {
+        {"#", 0, false}, {"l", 500, false}, {"a", 1770, true}, {"#", 3700, false}};
+    const TabellaFonemi& mexican = *SpanishDialectPhonemes(SPANISH_MEXICAN);
+    for (bool cuts : {true, false}) {
+        SCOPED_TRACE(cuts);
+        voicebuild::VoiceDatabase database;
+        database.profile = voicebuild::kElena;
+        database.profile.cutsAtPeriods = cuts;
+        voicebuild::addNamedRecording(database, train.samples, phones, 1.0, mexican);
+        const std::vector<voicebuild::Demiphone>& halves = database.units.at(0).halves;
+        ASSERT_EQ(halves.size(), 8u);
+        const size_t edge = 320;  // the unit's own pause in front, 40 ms
+        auto sampleOf = [&](size_t h) { return size_t(halves[h].start) / 25 * 2 - edge; };
+        EXPECT_EQ(sampleOf(2), 500u) << "the cut after a pause stays";
+        for (size_t h : {3, 4, 5}) {
+            const size_t onset = 400 + (sampleOf(h) - 400 + 20) / 40 * 40;
+            if (cuts) EXPECT_LE(std::max(onset, sampleOf(h)) - std::min(onset, sampleOf(h)), 1u) << h;
+            else EXPECT_GE(std::max(onset, sampleOf(h)) - std::min(onset, sampleOf(h)), 8u) << h;
+        }
+        EXPECT_EQ(sampleOf(6), 3700u + 64) << "the pause starts where it did, 8 ms late";
+        for (size_t h = 2; h < 6; ++h) EXPECT_NEAR(halves[h].pitch, 200, 6) << h;
+    }
+}
 
 TEST(PeriodMarksEdgeTest, NoMarksInSilenceOrNoise) {
     EXPECT_TRUE(voicebuild::periodMarks(std::vector<int16_t>(4000), 8000, {120, 450}).empty());
