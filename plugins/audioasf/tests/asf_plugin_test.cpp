@@ -254,6 +254,10 @@ TEST_F(AsfStreamTest, LateJoinersGetADecodableStream) {
     ASSERT_EQ(open_(&handle_, parameter_.c_str(), 16000, "l", &realTime_), 0u);
     speak(tone(0.3));
     RawClient between(port_);
+    // The server thread must have read its request before the next utterance
+    // starts, or it joins that utterance late; on a busy machine it may take
+    // a while to run.
+    usleep(500000);
     std::vector<int16_t> samples = tone(3);
     for (size_t at = 0; at < samples.size(); at += 1600) {
         uint32_t r;
