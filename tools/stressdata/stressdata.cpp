@@ -1,18 +1,22 @@
 // stressdata: chooses the continuation lists of the Spanish module's stress
-// suffix tree from a Spanish word list and writes them as the module's data
+// suffix tree from Spanish word lists and writes them as the module's data
 // file. Run by hand; the file it writes is part of the sources.
 //
-//   stressdata WORD_LIST EVERYDAY_WORDS OUTPUT
+//   stressdata WORD_LIST FORMS EVERYDAY_WORDS OUTPUT
 //
-// Every word of the list, and the plural of each one ending in a vowel, is
-// learnt twice: as written, and typed without accents. It prints how well lists chosen without one word in ten stress
-// that tenth, then chooses the lists from every word and writes them, unless
-// some everyday word would get a wrong stressed vowel.
+// WORD_LIST holds the lemmas (Debian's wspanish), FORMS every inflected form
+// (Debian's Spanish hunspell dictionary expanded by unmunch): verbs in every
+// tense and person, plurals, enclitic pronouns. Every word of both, and the
+// plural of each lemma ending in a vowel that no list holds, is learnt twice:
+// as written, and typed without accents. It prints how well lists chosen
+// without one word in ten stress that tenth, then chooses the lists from
+// every word and writes them, unless some everyday word would get a wrong
+// stressed vowel.
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 #include "list_learner.h"
 #include "lists_file.h"
@@ -26,13 +30,20 @@ namespace {
 // The nodes whose lists are fixed as they stand in the module.
 constexpr std::string_view kFixedKeys[] = {"a",    "s",   "n",   "aba", "no", "as",  "lo",   "zi",
                                            "onof", "oga", "ret", "j",   "d",  "nal", "adip", "y"};
-// A word as written weighs eight typed forms: an item that reaches words
+// A word as written weighs eight typed lemmas: an item that reaches words
 // never seen pays for itself when it mends one written word, or five or more
-// typed ones; shorter items, which reach more words, are cheaper. Chosen by
-// the held-out figures.
+// typed ones; shorter items, which reach more words, are cheaper. An
+// inflected form typed without accents weighs less again: the forms hold
+// hundreds of thousands of verbs with enclitic pronouns ("escuchelo"), whose
+// items would otherwise reach words written as they should be ("anhelo").
+// Written words also stand for the written words never seen that end like
+// them (the prior), so that what a reader writes correctly comes out right
+// first. Chosen by the held-out figures.
 constexpr ItemPrice kPrice{3.5, 0.4};
 constexpr double kWrittenWeight = 8;
-constexpr double kTypedWeight = 1;
+constexpr double kTypedLemmaWeight = 1;
+constexpr double kTypedFormWeight = 0.3;
+constexpr double kWrittenPrior = 0.2 * kWrittenWeight;
 // Everyday words are never given up for a shorter list.
 constexpr double kEverydayWeight = 1000;
 constexpr uint32_t kFolds = 10;  // one word in kFolds is held out
@@ -41,6 +52,7 @@ constexpr std::string_view kVowels = "aeiou\xE1\xE9\xED\xF3\xFA";
 struct WeightedWord {
     TreeWord word;
     double weight;
+    double prior;
 };
 
 // The held-out tenth, chosen by the word typed without accents, so that
@@ -88,32 +100,44 @@ private:
     std::vector<std::string> lists_;
 };
 
-// A word of the list, or a plural made from one: the list holds no plurals,
-// and a word ending in a vowel keeps its stressed vowel with an s added
-// ("reina", "reinas"). A plural falls on its word's side of the held-out cut.
+// Where a word comes from: the lemma list, a plural made from a lemma (the
+// list holds no plurals, and a word ending in a vowel keeps its stressed
+// vowel with an s added: "reina", "reinas"), or the inflected forms. A word
+// of both lists is one word with both sources.
+enum Source : uint8_t { kLemma = 1, kPlural = 2, kForm = 4 };
+
 struct ListWord {
     std::string written;
-    bool plural;
-    bool heldOut;
+    uint8_t sources;
+    bool heldOut;  // a plural falls on its lemma's side of the held-out cut
 };
 
-std::vector<ListWord> withPlurals(const std::vector<std::string>& words) {
-    const std::unordered_set<std::string> known(words.begin(), words.end());
+std::vector<ListWord> collectWords(const std::vector<std::string>& lemmas, const std::vector<std::string>& forms) {
     std::vector<ListWord> all;
-    for (const std::string& w : words) all.push_back({w, false, isHeldOut(w)});
-    for (const std::string& w : words) {
+    std::unordered_map<std::string, size_t> index;
+    auto add = [&](const std::string& written, Source source, bool heldOut) {
+        const auto [at, added] = index.emplace(written, all.size());
+        if (added) {
+            all.push_back({written, source, heldOut});
+        } else {
+            all[at->second].sources |= source;
+        }
+    };
+    for (const std::string& w : lemmas) add(w, kLemma, isHeldOut(w));
+    for (const std::string& w : forms) add(w, kForm, isHeldOut(w));
+    for (const std::string& w : lemmas) {
         const std::string plural = w + "s";
-        if (std::string_view(kVowels).find(w.back()) != std::string_view::npos && !known.count(plural)) {
-            all.push_back({plural, true, isHeldOut(w)});
+        if (std::string_view(kVowels).find(w.back()) != std::string_view::npos && !index.count(plural)) {
+            add(plural, kPlural, isHeldOut(w));
         }
     }
     return all;
 }
 
 std::vector<std::string> writtenForms(const std::vector<ListWord>& words) {
-    std::vector<std::string> forms;
-    for (const ListWord& w : words) forms.push_back(w.written);
-    return forms;
+    std::vector<std::string> written;
+    for (const ListWord& w : words) written.push_back(w.written);
+    return written;
 }
 
 std::vector<WeightedWord> trainingWords(const std::vector<ListWord>& words, const WordList& list,
@@ -127,11 +151,17 @@ std::vector<WeightedWord> trainingWords(const std::vector<ListWord>& words, cons
         const std::optional<TreeWord> word = !accented                               ? list.asWritten(written)
                                              : !list.contains(stripAccents(written)) ? list.typedPlain(written)
                                                                                      : std::nullopt;
-        if (word) training.push_back({*word, accented ? kTypedWeight : kWrittenWeight});
+        if (!word) continue;
+        if (!accented) {
+            training.push_back({*word, kWrittenWeight, kWrittenPrior});
+        } else {
+            const bool lemma = w.sources & (kLemma | kPlural);
+            training.push_back({*word, lemma ? kTypedLemmaWeight : kTypedFormWeight, 0});
+        }
     }
     for (const EverydayWord& e : everyday) {
         if (stripAccents(e.typed) != e.typed) continue;  // its written accent stands
-        if (auto word = treeWord(e.typed, everydayStressedLetter(e))) training.push_back({*word, kEverydayWeight});
+        if (auto word = treeWord(e.typed, everydayStressedLetter(e))) training.push_back({*word, kEverydayWeight, 0});
     }
     return training;
 }
@@ -144,7 +174,7 @@ void learn(StressTree& tree, const std::vector<WeightedWord>& training) {
         if (i < 0 || !tree.isLearnt(i)) continue;
         uint16_t accepted = 0;
         for (int p = 1; p <= kMaxPosition; ++p) accepted |= w.word.accepts(p) ? (1u << p) : 0;
-        byNode[i].push_back({r.substr(tree.node(i).code >> SNV_LEX_LENGTH_SHIFT), accepted, w.weight});
+        byNode[i].push_back({r.substr(tree.node(i).code >> SNV_LEX_LENGTH_SHIFT), accepted, w.weight, w.prior});
     }
     for (size_t i = 0; i < tree.size(); ++i) {
         if (!tree.isLearnt(i)) continue;
@@ -171,19 +201,26 @@ void score(const StressTree& tree, const std::optional<TreeWord>& word, Score& s
 
 void printScores(const char* what, const Score& written, const Score& typed) {
     std::printf("%s: %zu words\n", what, written.words);
-    std::printf("  as written:             %6zu right, %7.3f %%\n", written.right, written.percent());
-    std::printf("  typed without accents:  %6zu right, %7.3f %%\n", typed.right, typed.percent());
+    std::printf("    as written:             %7zu right, %7.3f %%\n", written.right, written.percent());
+    std::printf("    typed without accents:  %7zu right, %7.3f %%\n", typed.right, typed.percent());
 }
 
 void scoreWords(const StressTree& tree, const std::vector<ListWord>& words, const WordList& list, bool heldOutOnly,
-                bool plurals, const char* what) {
+                Source source, const char* what) {
     Score written, typed;
     for (const ListWord& w : words) {
-        if ((heldOutOnly && !w.heldOut) || w.plural != plurals) continue;
+        if ((heldOutOnly && !w.heldOut) || !(w.sources & source)) continue;
         score(tree, list.asWritten(w.written), written);
         score(tree, list.typedPlain(w.written), typed);
     }
     printScores(what, written, typed);
+}
+
+void scoreAll(const StressTree& tree, const std::vector<ListWord>& words, const WordList& list, bool heldOutOnly) {
+    std::printf("%s\n", heldOutOnly ? "held out of training:" : "trained on every word:");
+    scoreWords(tree, words, list, heldOutOnly, kLemma, "  lemmas");
+    scoreWords(tree, words, list, heldOutOnly, kPlural, "  plurals made from lemmas");
+    scoreWords(tree, words, list, heldOutOnly, kForm, "  inflected forms");
 }
 
 // The everyday words the tree would stress wrongly, printed; their number.
@@ -212,22 +249,24 @@ std::vector<NodeList> nodeLists(const StressTree& tree) {
     return lists;
 }
 
-int run(const std::string& wordListPath, const std::string& everydayPath, const std::string& outputPath) {
-    std::vector<std::string> words;
+int run(const std::string& wordListPath, const std::string& formsPath, const std::string& everydayPath,
+        const std::string& outputPath) {
+    std::vector<std::string> lemmas, forms;
     std::vector<EverydayWord> everyday;
-    if (!readWordList(wordListPath, words) || !readEverydayWords(everydayPath, everyday)) return 1;
-    const std::vector<ListWord> all = withPlurals(words);
+    if (!readWordList(wordListPath, lemmas) || !readWordList(formsPath, forms) ||
+        !readEverydayWords(everydayPath, everyday)) {
+        return 1;
+    }
+    const std::vector<ListWord> all = collectWords(lemmas, forms);
     const WordList list(writtenForms(all));
 
     StressTree heldOut;
     learn(heldOut, trainingWords(all, list, everyday, false));
-    scoreWords(heldOut, all, list, true, false, "held out of training");
-    scoreWords(heldOut, all, list, true, true, "their plurals");
+    scoreAll(heldOut, all, list, true);
 
     StressTree whole;
     learn(whole, trainingWords(all, list, everyday, true));
-    scoreWords(whole, all, list, false, false, "trained on every word");
-    scoreWords(whole, all, list, false, true, "and their plurals");
+    scoreAll(whole, all, list, false);
     const size_t wrong = wrongEverydayWords(whole, everyday);
     std::printf("everyday words: %zu, %zu wrong\n", everyday.size(), wrong);
     if (wrong) {
@@ -243,12 +282,13 @@ int run(const std::string& wordListPath, const std::string& everydayPath, const 
 }  // namespace stressdata
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
+    if (argc != 5) {
         std::fprintf(stderr,
-                     "usage: stressdata WORD_LIST EVERYDAY_WORDS OUTPUT\n"
-                     "  e.g. stressdata /usr/share/dict/spanish testdata/spanish/everyday_stress.txt "
+                     "usage: stressdata WORD_LIST FORMS EVERYDAY_WORDS OUTPUT\n"
+                     "  e.g. unmunch /usr/share/hunspell/es_ES.dic /usr/share/hunspell/es_ES.aff > forms.txt\n"
+                     "       stressdata /usr/share/dict/spanish forms.txt testdata/spanish/everyday_stress.txt "
                      "languages/spanish/stress_lists.cpp\n");
         return 2;
     }
-    return stressdata::run(argv[1], argv[2], argv[3]);
+    return stressdata::run(argv[1], argv[2], argv[3], argv[4]);
 }
