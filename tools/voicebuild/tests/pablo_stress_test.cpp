@@ -18,7 +18,7 @@
 namespace {
 
 struct Sentence {
-    const char* text;                 // UTF-8
+    const char* text;                   // UTF-8
     std::vector<const char*> stressed;  // its verb forms as LES must hand them on, UTF-8
 };
 
