@@ -509,11 +509,17 @@ TEST_F(NumericTokens, MendedReadings) {
         // decimals that are no cents take the plural name
         {"12,1", {"$"}, NUMBER_READ_NONE, "doce punto uno d\xF3lares"},
         {"1,5", {kEuro}, NUMBER_READ_NONE, "uno punto cinco euros"},
-        // more than twelve digits are read one by one, not cut
+        // more than twenty-four digits are read one by one, not cut
+        {"1234567890123456789012345",
+         {kEuro},
+         NUMBER_READ_NONE,
+         "uno # dos # tres # cuatro # cinco # seis # siete # ocho # nueve # cero # uno # dos # tres # cuatro # "
+         "cinco # seis # siete # ocho # nueve # cero # uno # dos # tres # cuatro # cinco euros"},
         {"1234567890123",
          {kEuro},
          NUMBER_READ_NONE,
-         "uno # dos # tres # cuatro # cinco # seis # siete # ocho # nueve # cero # uno # dos # tres euros"},
+         "un bill\xF3n # doscientos treinta y cuatro mil quinientos sesenta y siete millones # ochocientos "
+         "noventamil # cientoveintitres euros"},
         // the extension does not fuse with the last pair
         {"06123458,12", {}, NUMBER_READ_TELEPHONE, "cero seis # doce # treinta y cuatro # cincuenta y ocho # doce"},
         {"0612345,-12", {}, NUMBER_READ_TELEPHONE, "cero seis # uno dos tres # cuarenta y cinco # menos doce"},
