@@ -30,22 +30,37 @@ namespace spanish {
 
 namespace {
 
-// Engine text, lower case.
+// Engine text, lower case (octal escapes where a letter follows an accented
+// one: "d\355a" is "día").
 constexpr std::string_view kMasculineNouns[] = {
-    "d\xED" "a", "mapa", "problema", "tema", "sistema", "programa", "idioma", "clima", "planeta", "poema", "esquema", "drama", "telegrama", "diploma", "s\xEDntoma", "enigma", "dilema", "tranv\xED" "a", "pijama", "avi\xF3n", "cami\xF3n", "guion", "gui\xF3n", "pez", "juez", "ajedrez"
-};
+    "d\355a", "mapa",     "problema",  "tema",      "sistema",  "programa",   "idioma", "clima",  "planeta",
+    "poema",  "esquema",  "drama",     "telegrama", "diploma",  "s\xEDntoma", "enigma", "dilema", "tranv\355a",
+    "pijama", "avi\xF3n", "cami\xF3n", "guion",     "gui\xF3n", "pez",        "juez",   "ajedrez"};
 constexpr std::string_view kFeminineNouns[] = {
-    "mano", "foto", "moto", "radio", "flor", "ley", "noche", "parte", "gente", "calle", "leche", "carne", "clase", "suerte", "muerte", "nieve", "sal", "piel", "fe", "vez", "luz", "voz", "paz", "cruz", "mujer", "tarde", "llave", "fuente", "mente", "torre", "sangre", "fiebre", "nube", "base", "frase", "fase", "red", "pared", "imagen", "im\xE1genes", "raz\xF3n", "miel", "se\xF1" "al", "c\xE1rcel", "tos", "crisis", "tesis", "dosis", "catedral", "madre", "serie", "especie", "superficie", "sede", "nave", "clave", "sart\xE9n", "labor", "salud"
-};
+    "mano",   "foto",  "moto",      "radio",       "flor",     "ley",    "noche",    "parte",      "gente",
+    "calle",  "leche", "carne",     "clase",       "suerte",   "muerte", "nieve",    "sal",        "piel",
+    "fe",     "vez",   "luz",       "voz",         "paz",      "cruz",   "mujer",    "tarde",      "llave",
+    "fuente", "mente", "torre",     "sangre",      "fiebre",   "nube",   "base",     "frase",      "fase",
+    "red",    "pared", "imagen",    "im\xE1genes", "raz\xF3n", "miel",   "se\361al", "c\xE1rcel",  "tos",
+    "crisis", "tesis", "dosis",     "catedral",    "madre",    "serie",  "especie",  "superficie", "sede",
+    "nave",   "clave", "sart\xE9n", "labor",       "salud"};
 constexpr std::string_view kNotNouns[] = {
-    "es", "son", "era", "eran", "fue", "fueron", "ser\xE1", "ser\xE1n", "ser\xED" "a", "ser\xED" "an", "sea", "sean", "est\xE1", "est\xE1n", "estaba", "estaban", "estuvo", "ha", "han", "hab\xED" "a", "hab\xED" "an", "hubo", "habr\xE1", "hay", "tiene", "tienen", "ten\xED" "a", "ten\xED" "an", "tuvo", "va", "van", "iba", "iban", "dice", "dicen", "dijo", "m\xE1s", "menos", "no", "ya", "tambi\xE9n", "tampoco", "solo", "s\xF3lo", "muy", "casi", "aqu\xED", "all\xED", "ah\xED", "hoy", "ayer", "despu\xE9s", "antes", "entonces", "adem\xE1s", "apenas", "pues", "bien", "as\xED", "x"
-};
+    "es",        "son",      "era",       "eran",    "fue",        "fueron",  "ser\xE1",    "ser\xE1n", "ser\355a",
+    "ser\355an", "sea",      "sean",      "est\xE1", "est\xE1n",   "estaba",  "estaban",    "estuvo",   "ha",
+    "han",       "hab\355a", "hab\355an", "hubo",    "habr\xE1",   "hay",     "tiene",      "tienen",   "ten\355a",
+    "ten\355an", "tuvo",     "va",        "van",     "iba",        "iban",    "dice",       "dicen",    "dijo",
+    "m\xE1s",    "menos",    "no",        "ya",      "tambi\xE9n", "tampoco", "solo",       "s\xF3lo",  "muy",
+    "casi",      "aqu\xED",  "all\xED",   "ah\xED",  "hoy",        "ayer",    "despu\xE9s", "antes",    "entonces",
+    "adem\xE1s", "apenas",   "pues",      "bien",    "as\xED",     "x"};
 constexpr std::string_view kGenderlessAdjectives[] = {
-    "gran", "grande", "grandes", "mejor", "mejores", "peor", "peores", "mayor", "mayores", "menor", "menores", "principal", "principales", "enorme", "enormes", "importante", "importantes", "excelente", "excelentes", "diferente", "diferentes", "posible", "posibles", "breve", "breves", "simple", "simples", "joven", "j\xF3venes", "f\xE1" "cil", "f\xE1" "ciles", "dif\xED" "cil", "dif\xED" "ciles", "interesante", "interesantes", "incre\xED" "ble", "incre\xED" "bles", "feliz", "felices", "\xFAtil", "\xFAtiles"
-};
-constexpr std::string_view kFeminineEndings[] = {
-    "a", "as", "i\xF3n", "iones", "dad", "dades", "tad", "tades", "tud", "tudes", "umbre", "umbres", "ez", "eces"
-};
+    "gran",         "grande",        "grandes",     "mejor",      "mejores",      "peor",        "peores",
+    "mayor",        "mayores",       "menor",       "menores",    "principal",    "principales", "enorme",
+    "enormes",      "importante",    "importantes", "excelente",  "excelentes",   "diferente",   "diferentes",
+    "posible",      "posibles",      "breve",       "breves",     "simple",       "simples",     "joven",
+    "j\xF3venes",   "f\341cil",      "f\341ciles",  "dif\355cil", "dif\355ciles", "interesante", "interesantes",
+    "incre\355ble", "incre\355bles", "feliz",       "felices",    "\xFAtil",      "\xFAtiles"};
+constexpr std::string_view kFeminineEndings[] = {"a",     "as",  "i\xF3n", "iones", "dad",    "dades", "tad",
+                                                 "tades", "tud", "tudes",  "umbre", "umbres", "ez",    "eces"};
 // The one noun counted after a plural number that is not in the plural.
 constexpr std::string_view kThousand = "mil";
 

@@ -72,7 +72,7 @@ bool takesUnit(const NumberTokenType& token) {
 // The gender mark behind the digits of a whole number, which its readers
 // hand on to the cardinal reader; the mark and the digits fit the field.
 void markGender(NumberTokenType* token, NumberGender gender) {
-    if (gender == NumberGender::kNone || !isWholeNumber(*token)) return;
+    if (gender == NumberGender::kNone) return;
     char* integer = token->payload.number.integer;
     const size_t length = std::strlen(integer);
     if (length + 1 >= sizeof token->payload.number.integer) return;
@@ -155,6 +155,7 @@ char* ReadNumericToken(LesSentenceType* sentence, int32_t readingKind, int32_t c
     const spanish::UnitAfterNumber unit = spanish::findUnitAfter(context);
     if (!classify(context, &token, unit.row != nullptr)) SNVNumReaderInit(&token, chunkText);
 
+    // The noun a whole number counts, or its unit, gives it its gender.
     const bool readsUnit = unit.row != nullptr && takesUnit(token);
     const bool one = countsOne(token);
     if (isWholeNumber(token)) {

@@ -16,6 +16,9 @@ namespace spanish {
 
 namespace {
 
+// Degrees Celsius, whichever degree sign is written ("ºC", "°C").
+constexpr char kCelsius[] = {'\xBA', 'C', '\0'};
+
 // The number is read in the gender of the unit's name.
 constexpr UnitRow kUnits[] = {
     {"g", "gramo", "gramos", NumberGender::kMasculine},
@@ -35,19 +38,23 @@ constexpr UnitRow kUnits[] = {
     {"ms", "milisegundo", "milisegundos", NumberGender::kMasculine},
     {"km/h", "kil\xF3metro por hora", "kil\xF3metros por hora", NumberGender::kMasculine},
     {"m\xB2", "metro cuadrado", "metros cuadrados", NumberGender::kMasculine},
-    {"m\xB3", "metro c\xFA" "bico", "metros c\xFA" "bicos", NumberGender::kMasculine},
-    {"\xBA" "C", "grado", "grados", NumberGender::kMasculine},
+    {"m\xB3",
+     "metro c\xFA"
+     "bico",
+     "metros c\xFA"
+     "bicos",
+     NumberGender::kMasculine},
+    {kCelsius, "grado", "grados", NumberGender::kMasculine},
 };
 
 constexpr const char* kDegreeSigns[] = {"\xBA", "\xB0"};  // the ordinal indicator stands for it too
-constexpr const char* kCelsius = "\xBA" "C";
 constexpr char kDot = '.';
 constexpr uint8_t kOpeningQuestion = 0xBF;
 constexpr uint8_t kOpeningExclamation = 0xA1;
 
 const UnitRow* findUnit(const std::string& symbol) {
-    const UnitRow* row = std::find_if(std::begin(kUnits), std::end(kUnits),
-                                      [&](const UnitRow& unit) { return symbol == unit.symbol; });
+    const UnitRow* row =
+        std::find_if(std::begin(kUnits), std::end(kUnits), [&](const UnitRow& unit) { return symbol == unit.symbol; });
     return row == std::end(kUnits) ? nullptr : row;
 }
 
