@@ -1,6 +1,7 @@
 #include "bridge_markers.h"
 #include <algorithm>
 #include <cstdio>
+#include "stts.h"
 
 namespace sapi {
 

@@ -12,7 +12,6 @@
 #include <string_view>
 #include <vector>
 #include "phonetic_utils.h"
-#include "stts.h"
 
 namespace sapi {
 

@@ -85,8 +85,8 @@ void CTTSEngine::ParseMarkers(const ttsAudioBlock& block) {
     std::memcpy(tags, block.tags, strnlen(block.tags, sizeof block.tags));
     size_t position = 0;
     while (char* token = NextMarkerToken(tags, "\\", &position)) {
-        // A marker a document placed comes written with a brace, as markup
-        // writes every tag.
+        // Markup writes every tag with a brace: the markers a document
+        // carries and SSML's marks come back so.
         const std::string_view t = tagWithoutBrace(token);
         const char* text = t.data();
         if (t.starts_with("#V")) setMarkupVolume(static_cast<int32_t>(std::atol(text + 2)));

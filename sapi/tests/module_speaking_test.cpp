@@ -59,8 +59,8 @@ std::vector<Marker> markers(const RecordingSite& site) {
 
 // A word's event: its length leaves out a final ",", ".", ":" or ";".
 Marker word(std::u16string_view text, std::u16string_view w) {
-    const size_t length = std::u16string_view(u",.:;").find(w.back()) == std::u16string_view::npos ? w.size()
-                                                                                                    : w.size() - 1;
+    const size_t length =
+        std::u16string_view(u",.:;").find(w.back()) == std::u16string_view::npos ? w.size() : w.size() - 1;
     return {SPEI_WORD_BOUNDARY, length, static_cast<intptr_t>(text.find(w)), u""};
 }
 
