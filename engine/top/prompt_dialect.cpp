@@ -257,6 +257,7 @@ constexpr PromptElement kElements[] = {
     {"emp", startEmphasis, endEmphasis},
     {"sayas", startSayAs, endSayAs},
     {"builtin", startBuiltin, endBuiltin},
+    {TOP_XML_MARKER_ELEMENT, TopXmlWriteMarker, nullptr},
 };
 
 const PromptElement* elementNamed(const char* name) {

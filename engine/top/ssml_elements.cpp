@@ -486,6 +486,7 @@ constexpr SsmlElement kElements[] = {
     {"audio", startAudio, [](TopChannel& c) { return endStack(c, "audio"); }, true},
     {"desc", [](TopChannel& c, const char**) { return TopXmlPush(c, "desc", TOP_XML_DROP_DESCRIPTION); },
      [](TopChannel& c) { return endStack(c, "desc"); }, true},
+    {TOP_XML_MARKER_ELEMENT, TopXmlWriteMarker, nullptr, false},
 };
 
 const SsmlElement* elementNamed(const char* name) {

@@ -17,7 +17,12 @@ constexpr const char* kStackNames[] = {"auxiliary", "voice", "rate",     "vol", 
                                        "duration",  "phon",  "sub",      "TagBond", "class", "metadata", "break",
                                        "lexicon",   "audio", "emphasis", "xmllang", "desc",  "tagOrder"};
 
-constexpr TopXmlDialect kSapiDialect = {nullptr, nullptr};
+// The sapi dialect reads its text and nothing of its elements but markers.
+SNVResult sapiStart(TopChannel& channel, const char* name, const char** attributes) {
+    return SNVEqualNoCase(name, TOP_XML_MARKER_ELEMENT) ? TopXmlWriteMarker(channel, attributes) : SNV_OK;
+}
+
+constexpr TopXmlDialect kSapiDialect = {sapiStart, nullptr};
 
 const TopXmlDialect& dialectOf(TopXmlDialectKind kind) {
     switch (kind) {

@@ -253,6 +253,25 @@ TEST_F(SsmlTest, OtherElements) {
                });
 }
 
+// A reader's own markers are written where they stand; they begin no content
+// and count as no piece of text, and where the text is dropped so are they.
+TEST_F(SsmlTest, MarkerElementsWriteTheirMarkers) {
+    expectBodies(*this, {
+                            {"<x-sonavira-marker name=\"#sn0,00004 \"/><x-sonavira-marker name=\"#wd0,4\"/>Hola",
+                             "\\{#sn0,00004 \\{#wd0,4 Hola"},
+                            {"<x-sonavira-marker name=\"#sn0,00001\"/><lexicon uri=\"a\"/>a",
+                             "\\{#sn0,00001 \\{lexicon=a a\\{lexicon=*a "},
+                            {"<break>a<x-sonavira-marker name=\"#wd1,1\"/></break>", "\\{cCNT , a\\{#wd1,1 "},
+                            {"<desc><x-sonavira-marker name=\"#wd0,1\"/>x</desc>a", "a"},
+                            {"<mark name=\"#wd0,1\"/>", "\\{k#wd0,1 "},
+                        });
+    const Read inside = read(
+        "<speak version=\"1.0\" xml:lang=\"es\"><say-as interpret-as=\"vxml:date\">"
+        "<x-sonavira-marker name=\"#wd0,8\"/>20240315</say-as></speak>");
+    EXPECT_EQ(inside.result, SNV_ERR_MARKUP_INVALID);
+    EXPECT_TRUE(logged("The \"say-as\" element can only contain text"));
+}
+
 // A playable source is played and the first piece of its text kept; an
 // unplayable one has its text read instead.
 TEST_F(SsmlTest, AudioPlaysWhatCanBeOpened) {
