@@ -64,12 +64,21 @@ struct SigPitchMarks {
 };
 
 // How a unit is rebuilt period by period: periods output periods made from
-// sourcePeriods periods of the recording (between consecutive marks).
+// sourcePeriods periods of the recording (between consecutive marks). A
+// SCALING unit's source periods cover it whole: after the last mark they go
+// on in tailPieces pieces of tailStep samples, the last one ending where the
+// unit ends.
 struct SigPeriodPlan {
     bool on = false;
     uint32_t periods = 0;
     uint32_t sourcePeriods = 0;
     uint32_t firstSource = 0;  // 1 when the unit starts with a piece of a period
+    uint32_t tailPieces = 0;
+    uint32_t tailStep = 0;
+    uint32_t head = 0;     // samples before a mark that each period fades in
+    uint32_t length = 0;   // the unit's samples
+    uint64_t asked = 0;    // SCALING: the samples its duration asks for
+    uint64_t planned = 0;  // SCALING: the samples its periods make
 };
 
 // The unit's samples as 16-bit values: those of the file from first on, so
@@ -116,6 +125,7 @@ struct SigChannelType {
     SigUnitSamples unit;
     SigPitchMarks marks;
     SigPeriodPlan plan;
+    int64_t scalingCarried = 0;  // samples the SCALING units in a row made beyond what they asked
     uint32_t periodCounter = 0;
     bool firstPeriod = false;  // the output ends with overlap-added periods
     SigDirectJoin join;

@@ -49,6 +49,7 @@ void endOfPhrase(SigChannelType& ch, const CatUnitType& unit) {
         handOver(ch, ch.outputLength);
     }
     ch.firstPeriod = false;
+    ch.scalingCarried = 0;
     ch.state = SIG_TAKE_UNIT;
     ch.needsInput = 1;
 }
@@ -73,7 +74,10 @@ SNVResult prepareUnit(SigChannelType& ch, const CatUnitType& unit) {
         marks.start = range.start;
         marks.end = range.end;
     }
-    ch.plan = pitchSynchronous(unit) ? planPeriods(unit, marks, ch.sampleRate) : SigPeriodPlan{};
+    if (unit.algorithm != CAT_SCALING) ch.scalingCarried = 0;
+    ch.plan = pitchSynchronous(unit) ? planPeriods(unit, marks, ch.sampleRate, ch.scalingCarried) : SigPeriodPlan{};
+    if (ch.plan.on && unit.algorithm == CAT_SCALING && unit.duration)
+        ch.scalingCarried += static_cast<int64_t>(ch.plan.planned) - static_cast<int64_t>(ch.plan.asked);
     return SNV_OK;
 }
 

@@ -1,5 +1,7 @@
 // Pitch marks, period plans and sample ranges of the waveform step.
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 #include "sig/period_plan.h"
 #include "sig/pitch_marks.h"
@@ -45,9 +47,12 @@ TEST(SigPitchMarks, UnvoicedUnitsAreMarkedEvery8Ms) {
     EXPECT_EQ(marksOf(many, false, 0).count, SIG_MAX_PITCH_MARKS);
 }
 
-SigPitchMarks evenMarks(uint32_t count, uint32_t spacing) {
+// Marks spacing apart from the unit's start, the unit ending tail samples
+// after the last.
+SigPitchMarks evenMarks(uint32_t count, uint32_t spacing, uint32_t tail = 0) {
     SigPitchMarks m;
     for (m.count = 0; m.count < count; ++m.count) m.at[m.count] = m.count * spacing;
+    m.end = m.at[count - 1] + tail;
     return m;
 }
 
@@ -79,8 +84,11 @@ TEST(SigPeriodPlan, PeriodsForEachAlgorithm) {
         {"SCALING voiced at 100 %", unitOf(CAT_SCALING, '0', 100, 100, 100), evenMarks(10, 160), true, 9},
         {"SCALING at pitch 0 counts as 100 %", unitOf(CAT_SCALING, '0', 100, 0, 0), evenMarks(10, 160), true, 9},
         {"SCALING an octave up", unitOf(CAT_SCALING, '0', 100, 200, 200), evenMarks(10, 160), true, 18},
+        {"SCALING half as long", unitOf(CAT_SCALING, '0', 50, 100, 100), evenMarks(11, 160), true, 5},
         {"SCALING unvoiced half as long", unitOf(CAT_SCALING, 'u', 50, 100, 100), evenMarks(9, 128), true, 4},
+        {"SCALING unvoiced an octave up", unitOf(CAT_SCALING, 'u', 100, 200, 200), evenMarks(9, 128), true, 8},
         {"SCALING at least one", unitOf(CAT_SCALING, 'u', 1, 100, 100), evenMarks(3, 128), true, 1},
+        {"SCALING with one mark is one period", unitOf(CAT_SCALING, '0', 100, 100, 100), evenMarks(1, 0, 90), true, 1},
         {"COPIA", unitOf(CAT_COPIA, '0', 100, 100, 100), evenMarks(10, 160), false, 0},
         {"one mark", unitOf(CAT_SEQUENS, '0', 100, 100, 100), evenMarks(1, 160), false, 0},
     };
@@ -88,10 +96,78 @@ TEST(SigPeriodPlan, PeriodsForEachAlgorithm) {
         const SigPeriodPlan plan = sig::planPeriods(c.unit, c.marks, kRate);
         EXPECT_EQ(plan.on, c.on) << c.what;
         EXPECT_EQ(plan.periods, c.periods) << c.what;
-        if (c.on) {
+        if (c.on && c.unit.algorithm == CAT_SEQUENS) {
             EXPECT_EQ(plan.sourcePeriods, c.marks.count - 1) << c.what;
         }
     }
+}
+
+// The output lengths of a plan's periods, and the source samples they take.
+struct Rebuilt {
+    uint32_t samples = 0;
+    std::vector<uint32_t> sources;  // per source period, how often it is taken
+};
+
+Rebuilt rebuild(const CatUnitType& unit, const SigPitchMarks& marks, int64_t carried = 0) {
+    const SigPeriodPlan plan = sig::planPeriods(unit, marks, kRate, carried);
+    Rebuilt r;
+    r.sources.assign(plan.sourcePeriods, 0);
+    uint32_t end = 0;
+    for (uint32_t j = 0; j < plan.periods; ++j) {
+        const sig::PeriodChoice p = sig::choosePeriod(unit, marks, plan, j, kRate);
+        r.samples += p.outputLength;
+        ++r.sources.at(p.source);
+        end = std::max(end, p.sourceStart + p.sourceLength);
+    }
+    EXPECT_EQ(end, marks.end) << "the last source period ends where the unit ends";
+    return r;
+}
+
+// Marks 150 to 180 samples apart, as a voice's are, from a unit's start cut
+// in the middle of a period (its first piece 70 samples long).
+SigPitchMarks unevenMarks(uint32_t tail) {
+    const uint32_t spacing[] = {70, 172, 158, 181, 150, 166, 177, 155, 169, 160};
+    SigPitchMarks m;
+    m.count = 1;
+    for (uint32_t s : spacing) {
+        m.at[m.count] = m.at[m.count - 1] + s;
+        ++m.count;
+    }
+    m.end = m.at[m.count - 1] + tail;
+    return m;
+}
+
+TEST(SigPeriodPlan, ScalingRebuildsTheWholeUnitToItsDurationAtAnyPitch) {
+    for (uint32_t tail : {0u, 40u, 150u, 290u}) {
+        const SigPitchMarks marks = unevenMarks(tail);
+        const double length = marks.end;
+        struct Case {
+            uint32_t duration, pitch;
+        } const cases[] = {{100, 100}, {150, 100}, {100, 150}, {100, 70}, {70, 130}, {200, 50}};
+        for (const Case& c : cases) {
+            const std::string what =
+                std::to_string(c.duration) + " % at " + std::to_string(c.pitch) + " %, tail " + std::to_string(tail);
+            const Rebuilt r = rebuild(unitOf(CAT_SCALING, '0', c.duration, c.pitch, c.pitch), marks);
+            const double halfPeriod = 90.0 * 100 / std::min(c.pitch, 100u);  // of the output
+            EXPECT_NEAR(r.samples, length * c.duration / 100, halfPeriod) << what;
+            if (c.duration == 100 && c.pitch == 100) {
+                EXPECT_EQ(r.samples, marks.end) << what << ": exactly as recorded";
+            }
+            EXPECT_GE(r.sources.front(), 1u) << what << ": the first piece is kept";
+            EXPECT_GE(r.sources.back(), 1u) << what << ": the last piece is kept";
+        }
+        const Rebuilt unvoiced = rebuild(unitOf(CAT_SCALING, 'u', 100, 180, 180), marks);
+        EXPECT_EQ(unvoiced.samples, marks.end) << "an unvoiced unit keeps its length at any pitch";
+    }
+}
+
+TEST(SigPeriodPlan, AScalingUnitMakesUpWhatTheUnitsBeforeItMissed) {
+    const SigPitchMarks marks = evenMarks(11, 160);
+    const CatUnitType unit = unitOf(CAT_SCALING, '0', 100, 100, 100);
+    EXPECT_EQ(rebuild(unit, marks).samples, 1600u);
+    EXPECT_EQ(rebuild(unit, marks, 160).samples, 1440u) << "the units before made a period too much";
+    EXPECT_EQ(rebuild(unit, marks, -320).samples, 1920u) << "they made two periods too few";
+    EXPECT_EQ(rebuild(unit, marks, 100000).samples, 1600u - 2 * 160) << "never more than two periods";
 }
 
 TEST(SigPeriodPlan, AnUnvoicedSequensUnitKeepsItsDuration) {
