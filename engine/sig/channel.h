@@ -182,4 +182,7 @@ void releaseSampleFiles(SigChannelType* channel);
 void followOutputCoding(SigChannelType* channel);
 // Output samples per buffer.
 uint32_t outputCapacity(const SigChannelType& channel);
+// Whether samples, markers or tags wait to be handed over: what a unit of
+// kind 0 (the end of a phrase) would hand over.
+bool holdsUnhandedOutput(const SigChannelType& channel);
 }  // namespace sig
