@@ -68,7 +68,7 @@ SNVResult SigResetChan(SigChannelType* ch) {
     ch->unitBin = nullptr;
     ch->marks = {};
     ch->plan = {};
-    ch->scalingCarried = 0;
+    ch->carried = 0;
     ch->periodCounter = 0;
     ch->firstPeriod = false;
     ch->state = SIG_TAKE_UNIT;

@@ -64,10 +64,11 @@ struct SigPitchMarks {
 };
 
 // How a unit is rebuilt period by period: periods output periods made from
-// sourcePeriods periods of the recording (between consecutive marks). A
-// SCALING unit's source periods cover it whole: after the last mark they go
-// on in tailPieces pieces of tailStep samples, the last one ending where the
-// unit ends.
+// sourcePeriods periods of the recording (between consecutive marks). After
+// the last mark the source periods go on in tailPieces pieces of tailStep
+// samples, the last one ending where the unit ends: a SCALING unit's always
+// (it is rebuilt whole), a SEQUENS unit's where that stretch holds a whole
+// period or more.
 struct SigPeriodPlan {
     bool on = false;
     uint32_t periods = 0;
@@ -77,8 +78,8 @@ struct SigPeriodPlan {
     uint32_t tailStep = 0;
     uint32_t head = 0;     // samples before a mark that each period fades in
     uint32_t length = 0;   // the unit's samples
-    uint64_t asked = 0;    // SCALING: the samples its duration asks for
-    uint64_t planned = 0;  // SCALING: the samples its periods make
+    uint64_t asked = 0;    // the samples its duration asks for
+    uint64_t planned = 0;  // the samples its periods make
 };
 
 // The unit's samples as 16-bit values: those of the file from first on, so
@@ -125,7 +126,7 @@ struct SigChannelType {
     SigUnitSamples unit;
     SigPitchMarks marks;
     SigPeriodPlan plan;
-    int64_t scalingCarried = 0;  // samples the SCALING units in a row made beyond what they asked
+    int64_t carried = 0;  // samples the units rebuilt in a row made beyond what they asked
     uint32_t periodCounter = 0;
     bool firstPeriod = false;  // the output ends with overlap-added periods
     SigDirectJoin join;

@@ -43,11 +43,12 @@ uint32_t scalingPeriods(const CatUnitType& u, uint32_t sourcePeriods) {
     return static_cast<uint32_t>((static_cast<uint64_t>(sourcePeriods) * u.duration + 50) / 100);
 }
 
-uint32_t sequensPeriods(const CatUnitType& u, const SigPitchMarks& marks, uint32_t rate) {
+// period: the unit's own, which an unvoiced unit's output periods last.
+uint32_t sequensPeriods(const CatUnitType& u, uint32_t period, uint32_t rate) {
     const uint64_t samples = static_cast<uint64_t>(rate) * u.duration / 1000;
     uint32_t c = periodOf(rate, u.endPitch);
     uint32_t d = periodOf(rate, u.startPitch);
-    if (!voicedUnit(u)) c = d = meanMarkDistance(marks);
+    if (!voicedUnit(u)) c = d = period;
     return roundedDivision(2 * samples, c + d);
 }
 
@@ -66,7 +67,6 @@ uint32_t typicalPeriod(const CatUnitType& u, const SigPitchMarks& marks, uint32_
 // duration its length follows that duration, and at any other pitch it keeps
 // it.
 void coverWholeUnit(SigPeriodPlan& plan, const SigPitchMarks& marks, uint32_t period) {
-    plan.length = marks.end - marks.start;
     const uint32_t last = marks.at[marks.count - 1];
     const uint32_t tail = plan.length > last ? plan.length - last : 0;
     if (tail) {
@@ -74,6 +74,22 @@ void coverWholeUnit(SigPeriodPlan& plan, const SigPitchMarks& marks, uint32_t pe
         plan.tailPieces = std::max(roundedDivision(tail, plan.tailStep), 1u);
     }
     plan.sourcePeriods = marks.count - 1 + plan.tailPieces;
+}
+
+// A SEQUENS unit stretches every source period to a period of its pitch, so
+// a piece of a period would break that pitch: what follows its last mark
+// becomes source periods only when it holds about a whole period or more,
+// as it does when the unit ends where a period starts (the mark search stops
+// a period before such an end). A unit as short as one period is then
+// rebuilt from it instead of being copied at its recorded length.
+void closeWithWholePeriods(SigPeriodPlan& plan, const SigPitchMarks& marks, uint32_t period) {
+    const uint32_t last = marks.at[marks.count - 1];
+    const uint32_t tail = plan.length > last ? plan.length - last : 0;
+    if (period && 4 * tail >= 3 * period) {
+        plan.tailStep = period;
+        plan.tailPieces = std::max(roundedDivision(tail, period), 1u);
+    }
+    plan.sourcePeriods = marks.count - 1 + plan.tailPieces - plan.firstSource;
 }
 
 // Where source period i begins, counted from the unit's start; i =
@@ -92,16 +108,15 @@ uint64_t plannedSamples(const CatUnitType& u, const SigPitchMarks& marks, const 
     return samples;
 }
 
-// Counted by the source periods alone, a SCALING unit's periods miss its
-// duration by up to half a period, and units of like length would all miss
-// it the same way. Of the counts near that one, the unit takes the one whose
-// periods come nearest to its duration less what the units before it made
-// too much (carried, in samples; negative when they made too little).
-void fitScalingPeriods(SigPeriodPlan& plan, const CatUnitType& u, const SigPitchMarks& marks, uint32_t rate,
-                       int64_t carried) {
-    plan.asked = static_cast<uint64_t>(plan.length) * u.duration / 100;
+// Counted as the algorithm counts them, a unit's periods miss its duration
+// by up to half a period, and units of like length would all miss it the
+// same way. Of the counts near that estimate, the unit takes the one whose
+// periods come nearest to the samples it asks for less what the units before
+// it made too much (carried; negative when they made too little).
+void fitPeriods(SigPeriodPlan& plan, const CatUnitType& u, const SigPitchMarks& marks, uint32_t rate, uint32_t estimate,
+                int64_t carried) {
     const int64_t goal = std::max<int64_t>(static_cast<int64_t>(plan.asked) - carried, 0);
-    const uint32_t estimate = std::max(scalingPeriods(u, plan.sourcePeriods), 1u);
+    estimate = std::max(estimate, 1u);
     uint32_t best = estimate;
     uint64_t bestSamples = 0;
     int64_t bestMiss = -1;
@@ -126,20 +141,25 @@ void fitScalingPeriods(SigPeriodPlan& plan, const CatUnitType& u, const SigPitch
 SigPeriodPlan planPeriods(const CatUnitType& unit, const SigPitchMarks& marks, uint32_t rate, int64_t carried) {
     SigPeriodPlan plan;
     const bool scaling = unit.algorithm == CAT_SCALING;
-    if (marks.count == 0 || (!scaling && (unit.algorithm != CAT_SEQUENS || marks.count < 2))) return plan;
+    if (marks.count == 0 || (!scaling && unit.algorithm != CAT_SEQUENS)) return plan;
     const uint32_t period = typicalPeriod(unit, marks, rate);
     plan.head = period / 2;
+    plan.length = marks.end - marks.start;
     if (scaling) {
         coverWholeUnit(plan, marks, period);
         if (plan.sourcePeriods == 0) return {};
         plan.on = true;
-        fitScalingPeriods(plan, unit, marks, rate, carried);
+        plan.asked = static_cast<uint64_t>(plan.length) * unit.duration / 100;
+        fitPeriods(plan, unit, marks, rate, scalingPeriods(unit, plan.sourcePeriods), carried);
         return plan;
     }
-    plan.on = true;
     plan.firstSource = startsWithPiece(unit, marks) ? 1 : 0;
-    plan.sourcePeriods = marks.count - 1 - plan.firstSource;
-    plan.periods = std::max(sequensPeriods(unit, marks, rate), 1u);
+    closeWithWholePeriods(plan, marks, period);
+    if (plan.sourcePeriods == 0) return {};
+    plan.on = true;
+    plan.asked = static_cast<uint64_t>(rate) * unit.duration / 1000;
+    const uint32_t estimate = sequensPeriods(unit, period ? period : plan.length, rate);
+    fitPeriods(plan, unit, marks, rate, estimate, carried);
     return plan;
 }
 

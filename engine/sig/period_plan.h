@@ -9,8 +9,8 @@ namespace sig {
 
 // No plan without a pitch-synchronous algorithm, for SEQUENS with fewer than
 // 2 marks, nor for a unit without samples.
-// carried: the samples that the SCALING units before this one made beyond
-// what they were asked (negative when fewer), which a SCALING unit makes up.
+// carried: the samples that the units rebuilt before this one made beyond
+// what they were asked (negative when fewer), which this one makes up.
 SigPeriodPlan planPeriods(const CatUnitType& unit, const SigPitchMarks& marks, uint32_t rate, int64_t carried = 0);
 
 struct PeriodChoice {

@@ -49,7 +49,7 @@ void endOfPhrase(SigChannelType& ch, const CatUnitType& unit) {
         handOver(ch, ch.outputLength);
     }
     ch.firstPeriod = false;
-    ch.scalingCarried = 0;
+    ch.carried = 0;
     ch.state = SIG_TAKE_UNIT;
     ch.needsInput = 1;
 }
@@ -74,10 +74,11 @@ SNVResult prepareUnit(SigChannelType& ch, const CatUnitType& unit) {
         marks.start = range.start;
         marks.end = range.end;
     }
-    if (unit.algorithm != CAT_SCALING) ch.scalingCarried = 0;
-    ch.plan = pitchSynchronous(unit) ? planPeriods(unit, marks, ch.sampleRate, ch.scalingCarried) : SigPeriodPlan{};
-    if (ch.plan.on && unit.algorithm == CAT_SCALING && unit.duration)
-        ch.scalingCarried += static_cast<int64_t>(ch.plan.planned) - static_cast<int64_t>(ch.plan.asked);
+    ch.plan = pitchSynchronous(unit) ? planPeriods(unit, marks, ch.sampleRate, ch.carried) : SigPeriodPlan{};
+    // A unit copied as recorded makes what it makes: the count starts again.
+    if (ch.plan.on && unit.duration)
+        ch.carried += static_cast<int64_t>(ch.plan.planned) - static_cast<int64_t>(ch.plan.asked);
+    else ch.carried = 0;
     return SNV_OK;
 }
 

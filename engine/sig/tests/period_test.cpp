@@ -1,5 +1,6 @@
 // Pitch marks, period plans and sample ranges of the waveform step.
 #include <algorithm>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -67,6 +68,11 @@ CatUnitType unitOf(uint8_t algorithm, char voicing, uint32_t duration, uint32_t 
     return u;
 }
 
+CatUnitType withRecordedPitch(CatUnitType u, uint32_t pitch) {
+    u.meanPitch = pitch;
+    return u;
+}
+
 TEST(SigPeriodPlan, PeriodsForEachAlgorithm) {
     struct Case {
         const char* what;
@@ -74,31 +80,44 @@ TEST(SigPeriodPlan, PeriodsForEachAlgorithm) {
         SigPitchMarks marks;
         bool on;
         uint32_t periods;
+        uint32_t sources;
     } const cases[] = {
-        {"SEQUENS 100 ms at 100 Hz", unitOf(CAT_SEQUENS, '0', 100, 100, 100), evenMarks(10, 160), true, 10},
-        {"SEQUENS rising 100 to 300 Hz", unitOf(CAT_SEQUENS, '0', 100, 100, 300), evenMarks(10, 160), true, 15},
-        {"SEQUENS without pitch: 100-sample periods", unitOf(CAT_SEQUENS, '0', 100, 0, 0), evenMarks(10, 160), true,
-         16},
+        {"SEQUENS 100 ms at 100 Hz", unitOf(CAT_SEQUENS, '0', 100, 100, 100), evenMarks(10, 160), true, 10, 9},
+        // 15 periods by the pitches at its ends, but as its pitch rises its
+        // periods shorten: two more fill its 100 ms.
+        {"SEQUENS rising 100 to 300 Hz", unitOf(CAT_SEQUENS, '0', 100, 100, 300), evenMarks(10, 160), true, 17, 9},
+        {"SEQUENS without pitch: 100-sample periods", unitOf(CAT_SEQUENS, '0', 100, 0, 0), evenMarks(10, 160), true, 16,
+         9},
         // 35 ms unvoiced, 5 marks 128 apart: about 35 ms of 128-sample periods, not one.
-        {"SEQUENS unvoiced", unitOf(CAT_SEQUENS, 'u', 35, 100, 100), evenMarks(5, 128), true, 4},
-        {"SCALING voiced at 100 %", unitOf(CAT_SCALING, '0', 100, 100, 100), evenMarks(10, 160), true, 9},
-        {"SCALING at pitch 0 counts as 100 %", unitOf(CAT_SCALING, '0', 100, 0, 0), evenMarks(10, 160), true, 9},
-        {"SCALING an octave up", unitOf(CAT_SCALING, '0', 100, 200, 200), evenMarks(10, 160), true, 18},
-        {"SCALING half as long", unitOf(CAT_SCALING, '0', 50, 100, 100), evenMarks(11, 160), true, 5},
-        {"SCALING unvoiced half as long", unitOf(CAT_SCALING, 'u', 50, 100, 100), evenMarks(9, 128), true, 4},
-        {"SCALING unvoiced an octave up", unitOf(CAT_SCALING, 'u', 100, 200, 200), evenMarks(9, 128), true, 8},
-        {"SCALING at least one", unitOf(CAT_SCALING, 'u', 1, 100, 100), evenMarks(3, 128), true, 1},
-        {"SCALING with one mark is one period", unitOf(CAT_SCALING, '0', 100, 100, 100), evenMarks(1, 0, 90), true, 1},
-        {"COPIA", unitOf(CAT_COPIA, '0', 100, 100, 100), evenMarks(10, 160), false, 0},
-        {"one mark", unitOf(CAT_SEQUENS, '0', 100, 100, 100), evenMarks(1, 160), false, 0},
+        {"SEQUENS unvoiced", unitOf(CAT_SEQUENS, 'u', 35, 100, 100), evenMarks(5, 128), true, 4, 4},
+        {"SEQUENS keeps a whole period after the last mark",
+         withRecordedPitch(unitOf(CAT_SEQUENS, '0', 100, 100, 100), 100), evenMarks(9, 160, 160), true, 10, 9},
+        {"SEQUENS leaves a piece of a period after the last mark",
+         withRecordedPitch(unitOf(CAT_SEQUENS, '0', 100, 100, 100), 100), evenMarks(9, 160, 100), true, 10, 8},
+        {"SEQUENS one period long", withRecordedPitch(unitOf(CAT_SEQUENS, '0', 50, 100, 100), 100),
+         evenMarks(1, 0, 160), true, 5, 1},
+        {"SCALING voiced at 100 %", unitOf(CAT_SCALING, '0', 100, 100, 100), evenMarks(10, 160), true, 9, 9},
+        {"SCALING at pitch 0 counts as 100 %", unitOf(CAT_SCALING, '0', 100, 0, 0), evenMarks(10, 160), true, 9, 9},
+        {"SCALING an octave up", unitOf(CAT_SCALING, '0', 100, 200, 200), evenMarks(10, 160), true, 18, 9},
+        {"SCALING half as long", unitOf(CAT_SCALING, '0', 50, 100, 100), evenMarks(11, 160), true, 5, 10},
+        {"SCALING with a piece after the last mark", unitOf(CAT_SCALING, '0', 100, 100, 100), evenMarks(10, 160, 100),
+         true, 10, 10},
+        {"SCALING with two periods after the last mark", unitOf(CAT_SCALING, '0', 100, 100, 100),
+         evenMarks(10, 160, 290), true, 11, 11},
+        {"SCALING unvoiced half as long", unitOf(CAT_SCALING, 'u', 50, 100, 100), evenMarks(9, 128), true, 4, 8},
+        {"SCALING unvoiced an octave up", unitOf(CAT_SCALING, 'u', 100, 200, 200), evenMarks(9, 128), true, 8, 8},
+        {"SCALING at least one", unitOf(CAT_SCALING, 'u', 1, 100, 100), evenMarks(3, 128), true, 1, 2},
+        {"SCALING with one mark is one period", unitOf(CAT_SCALING, '0', 100, 100, 100), evenMarks(1, 0, 90), true, 1,
+         1},
+        {"COPIA", unitOf(CAT_COPIA, '0', 100, 100, 100), evenMarks(10, 160), false, 0, 0},
+        {"SEQUENS with one mark and no pitch", unitOf(CAT_SEQUENS, '0', 100, 100, 100), evenMarks(1, 0, 160), false, 0,
+         0},
     };
     for (const Case& c : cases) {
         const SigPeriodPlan plan = sig::planPeriods(c.unit, c.marks, kRate);
         EXPECT_EQ(plan.on, c.on) << c.what;
         EXPECT_EQ(plan.periods, c.periods) << c.what;
-        if (c.on && c.unit.algorithm == CAT_SEQUENS) {
-            EXPECT_EQ(plan.sourcePeriods, c.marks.count - 1) << c.what;
-        }
+        EXPECT_EQ(plan.sourcePeriods, c.sources) << c.what;
     }
 }
 
@@ -119,7 +138,9 @@ Rebuilt rebuild(const CatUnitType& unit, const SigPitchMarks& marks, int64_t car
         ++r.sources.at(p.source);
         end = std::max(end, p.sourceStart + p.sourceLength);
     }
-    EXPECT_EQ(end, marks.end) << "the last source period ends where the unit ends";
+    if (unit.algorithm == CAT_SCALING) {
+        EXPECT_EQ(end, marks.end) << "the last source period ends where the unit ends";
+    }
     return r;
 }
 
@@ -161,13 +182,15 @@ TEST(SigPeriodPlan, ScalingRebuildsTheWholeUnitToItsDurationAtAnyPitch) {
     }
 }
 
-TEST(SigPeriodPlan, AScalingUnitMakesUpWhatTheUnitsBeforeItMissed) {
+TEST(SigPeriodPlan, ARebuiltUnitMakesUpWhatTheUnitsBeforeItMissed) {
     const SigPitchMarks marks = evenMarks(11, 160);
-    const CatUnitType unit = unitOf(CAT_SCALING, '0', 100, 100, 100);
-    EXPECT_EQ(rebuild(unit, marks).samples, 1600u);
-    EXPECT_EQ(rebuild(unit, marks, 160).samples, 1440u) << "the units before made a period too much";
-    EXPECT_EQ(rebuild(unit, marks, -320).samples, 1920u) << "they made two periods too few";
-    EXPECT_EQ(rebuild(unit, marks, 100000).samples, 1600u - 2 * 160) << "never more than two periods";
+    for (uint8_t algorithm : {CAT_SCALING, CAT_SEQUENS}) {
+        const CatUnitType unit = unitOf(algorithm, '0', 100, 100, 100);
+        EXPECT_EQ(rebuild(unit, marks).samples, 1600u) << int{algorithm};
+        EXPECT_EQ(rebuild(unit, marks, 160).samples, 1440u) << "the units before made a period too much";
+        EXPECT_EQ(rebuild(unit, marks, -320).samples, 1920u) << "they made two periods too few";
+        EXPECT_EQ(rebuild(unit, marks, 100000).samples, 1600u - 2 * 160) << "never more than two periods";
+    }
 }
 
 TEST(SigPeriodPlan, AnUnvoicedSequensUnitKeepsItsDuration) {
@@ -180,14 +203,15 @@ TEST(SigPeriodPlan, AnUnvoicedSequensUnitKeepsItsDuration) {
 }
 
 TEST(SigPeriodPlan, EachPeriodsSourceAndLength) {
+    constexpr uint32_t kLast = UINT32_MAX;
     struct Case {
         CatUnitType unit;
         uint32_t j;
         uint32_t source, sourceLength, outputLength;
     } const cases[] = {
         {unitOf(CAT_SEQUENS, '0', 100, 100, 200), 0, 0, 160, 160},
-        {unitOf(CAT_SEQUENS, '0', 100, 100, 200), 12, 8, 160, 80},  // the last of 13
-        {unitOf(CAT_SEQUENS, '0', 100, 10, 10), 0, 0, 160, 400},    // at most 25 ms
+        {unitOf(CAT_SEQUENS, '0', 100, 100, 200), kLast, 8, 160, 80},
+        {unitOf(CAT_SEQUENS, '0', 100, 10, 10), 0, 0, 160, 400},  // at most 25 ms
         {unitOf(CAT_SCALING, '0', 100, 200, 200), 17, 8, 160, 80},
         {unitOf(CAT_SCALING, '0', 100, 50, 50), 0, 0, 160, 320},
         {unitOf(CAT_SEQUENS, 'u', 100, 300, 300), 3, 3, 160, 160},
@@ -195,7 +219,8 @@ TEST(SigPeriodPlan, EachPeriodsSourceAndLength) {
     const SigPitchMarks marks = evenMarks(10, 160);
     for (const Case& c : cases) {
         const SigPeriodPlan plan = sig::planPeriods(c.unit, marks, kRate);
-        const sig::PeriodChoice p = sig::choosePeriod(c.unit, marks, plan, c.j, kRate);
+        const sig::PeriodChoice p =
+            sig::choosePeriod(c.unit, marks, plan, c.j == kLast ? plan.periods - 1 : c.j, kRate);
         EXPECT_EQ(p.source, c.source) << c.j;
         EXPECT_EQ(p.sourceLength, c.sourceLength) << c.j;
         EXPECT_EQ(p.outputLength, c.outputLength) << c.j;
