@@ -1,12 +1,13 @@
 // A text read through the C API with a voice of a folder of voices: the
-// samples of its data events, the phonemes and durations that its phoneme
-// events announce, and FON's output when it is asked for.
+// samples of its data events, the durations that its phoneme events
+// announce, and the output of FON or CAT when it is asked for.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 #include "stts.h"
 #include "testsupport/tempdir.h"
@@ -27,6 +28,7 @@ struct ReadingControls {
     int32_t speed = -1;  // on the voice's scale; -1 leaves the voice's own
     int32_t pitch = -1;
     std::string fonTap;  // a file that FON's output goes to, when not empty
+    std::string catTap;  // the same for CAT's
 };
 
 inline int32_t TTSAPI takeEvent(uint32_t event, uintptr_t param, intptr_t user) {
@@ -49,8 +51,8 @@ inline int32_t TTSAPI takeEvent(uint32_t event, uintptr_t param, intptr_t user) 
 inline Reading readAloud(const std::filesystem::path& folder, const char* voice, uint32_t rate, const char* text,
                          const ReadingControls& controls = {}) {
     const testsupport::TempDir dir;
-    const std::string source = dir.write("voices.ses", "DataPath = " + folder.string() +
-                                                           "\nLibraryPath = " + testsupport::libDir() + "\n");
+    const std::string source =
+        dir.write("voices.ses", "DataPath = " + folder.string() + "\nLibraryPath = " + testsupport::libDir() + "\n");
     Reading reading;
     ttsHandleType session = nullptr, instance = nullptr, handle = nullptr;
     EXPECT_EQ(ttsNewSession(&session, source.c_str()), TTS_OK);
@@ -67,12 +69,15 @@ inline Reading readAloud(const std::filesystem::path& folder, const char* voice,
     if (controls.pitch >= 0) {
         EXPECT_EQ(ttsSetPitch(handle, controls.pitch), TTS_OK);
     }
-    if (!controls.fonTap.empty()) {
-        EXPECT_EQ(ttsSetOutput(instance, "FON", nullptr, controls.fonTap.c_str()), TTS_OK);
+    const std::pair<const char*, const std::string*> taps[] = {{"FON", &controls.fonTap}, {"CAT", &controls.catTap}};
+    for (auto [module, tap] : taps) {
+        if (!tap->empty()) {
+            EXPECT_EQ(ttsSetOutput(instance, module, nullptr, tap->c_str()), TTS_OK);
+        }
     }
     EXPECT_EQ(ttsRead(instance, text, TTS_INPUT_BUFFER, TTS_CODING_UTF8, TTS_READING_DEFAULT, TTS_PROCESSING_BLOCKING),
               TTS_OK);
-    if (!controls.fonTap.empty()) ttsSetOutput(instance, "FON", nullptr, nullptr);
+    for (auto [module, tap] : taps) ttsSetOutput(instance, module, nullptr, nullptr);  // closes the file
     ttsDeleteVoice(handle);
     ttsDeleteInstance(instance);
     ttsDeleteSession(session);
