@@ -33,30 +33,30 @@ enum class Kind { kStatement, kQuestion, kWhQuestion, kExclamation, kList };
 
 struct Sentence {
     Kind kind;
-    const char* text;  // UTF-8
+    const char* text;  // UTF-8, as the source file is
 };
 
 // Each yes/no question follows the same words as a statement.
 const Sentence kSentences[] = {
-    {Kind::kStatement, "Vienes ma\xC3\xB1" "ana."},
-    {Kind::kQuestion, "\xC2\xBFVienes ma\xC3\xB1" "ana?"},
+    {Kind::kStatement, "Vienes mañana."},
+    {Kind::kQuestion, "¿Vienes mañana?"},
     {Kind::kStatement, "Tienes hambre."},
-    {Kind::kQuestion, "\xC2\xBFTienes hambre?"},
-    {Kind::kStatement, "Est\xC3\xA1 abierta la tienda."},
-    {Kind::kQuestion, "\xC2\xBF" "Est\xC3\xA1 abierta la tienda?"},
+    {Kind::kQuestion, "¿Tienes hambre?"},
+    {Kind::kStatement, "Está abierta la tienda."},
+    {Kind::kQuestion, "¿Está abierta la tienda?"},
     {Kind::kStatement, "Te gusta la fruta."},
-    {Kind::kQuestion, "\xC2\xBFTe gusta la fruta?"},
-    {Kind::kStatement, "El museo abre todos los d\xC3\xAD" "as."},
-    {Kind::kQuestion, "\xC2\xBF" "El museo abre todos los d\xC3\xAD" "as?"},
+    {Kind::kQuestion, "¿Te gusta la fruta?"},
+    {Kind::kStatement, "El museo abre todos los días."},
+    {Kind::kQuestion, "¿El museo abre todos los días?"},
     {Kind::kStatement, "El tren sale a las ocho y media."},
     {Kind::kStatement, "Mi hermano vive en Sevilla."},
-    {Kind::kWhQuestion, "\xC2\xBF" "D\xC3\xB3nde est\xC3\xA1 la estaci\xC3\xB3n?"},
-    {Kind::kWhQuestion, "\xC2\xBF" "Cu\xC3\xA1ndo empieza la pel\xC3\xAD" "cula?"},
-    {Kind::kWhQuestion, "\xC2\xBFQu\xC3\xA9 hora es?"},
-    {Kind::kExclamation, "\xC2\xA1Qu\xC3\xA9 d\xC3\xAD" "a tan bonito!"},
-    {Kind::kExclamation, "\xC2\xA1Hoy es un gran d\xC3\xAD" "a!"},
-    {Kind::kExclamation, "\xC2\xA1" "Cuidado con el perro!"},
-    {Kind::kList, "Compr\xC3\xA9 pan, leche, huevos y fruta."},
+    {Kind::kWhQuestion, "¿Dónde está la estación?"},
+    {Kind::kWhQuestion, "¿Cuándo empieza la película?"},
+    {Kind::kWhQuestion, "¿Qué hora es?"},
+    {Kind::kExclamation, "¡Qué día tan bonito!"},
+    {Kind::kExclamation, "¡Hoy es un gran día!"},
+    {Kind::kExclamation, "¡Cuidado con el perro!"},
+    {Kind::kList, "Compré pan, leche, huevos y fruta."},
     {Kind::kList, "Tenemos uno, dos, tres y cuatro."},
 };
 
@@ -74,7 +74,8 @@ std::vector<Planned> readPlan(const std::string& text) {
     while (std::getline(lines, line)) {
         char name[16] = "";
         unsigned duration = 0, pitch = 0;
-        if (std::sscanf(line.c_str(), "%15[^\t]\t%u\t%u", name, &duration, &pitch) == 3) plan.push_back({name, double(pitch)});
+        if (std::sscanf(line.c_str(), "%15[^\t]\t%u\t%u", name, &duration, &pitch) == 3)
+            plan.push_back({name, double(pitch)});
     }
     return plan;
 }
@@ -226,9 +227,8 @@ TEST_P(IntonationTest, ThePitchOfTheSpeechFollowsThePlan) {
             statementEnd = end;
         }
         if (sentence.kind == Kind::kQuestion) {
-            EXPECT_GE(end, 1.15 * statementEnd)
-                << sentence.text << ": a yes/no question ends above the statement (" << end << " against "
-                << statementEnd << " Hz)";
+            EXPECT_GE(end, 1.15 * statementEnd) << sentence.text << ": a yes/no question ends above the statement ("
+                                                << end << " against " << statementEnd << " Hz)";
         }
     }
     ASSERT_GT(planned.size(), 150u);

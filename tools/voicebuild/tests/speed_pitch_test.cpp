@@ -22,12 +22,21 @@ const SpeakingVoice kVoices[] = {
     {RECORDED_VOICE_NAME, VOICEBUILD_VOICE, 8000},
 };
 
-constexpr const char* kText =
-    "Buenos d\xC3\xAD"
-    "as. El tren para Sevilla sale a las ocho y media de la ma\xC3\xB1"
-    "ana.";
+constexpr const char* kText = "Buenos días. El tren para Sevilla sale a las ocho y media de la mañana.";  // UTF-8
 constexpr double kTolerance = 0.03;
 constexpr int32_t kScale[] = {20, 30, 40, 50, 60, 70, 80};  // 50: the voice's own
+
+voicetest::ReadingControls atSpeed(int32_t speed) {
+    voicetest::ReadingControls c;
+    c.speed = speed;
+    return c;
+}
+
+voicetest::ReadingControls atPitch(int32_t pitch) {
+    voicetest::ReadingControls c;
+    c.pitch = pitch;
+    return c;
+}
 
 class SpeedPitchTest : public testing::TestWithParam<SpeakingVoice> {
 protected:
@@ -52,8 +61,7 @@ TEST_P(SpeedPitchTest, TheSpeechLastsWhatItsPhonemesAnnounceAtEverySpeedAndPitch
     EXPECT_NEAR(own, announced, kTolerance * announced);
     double slower = 0;  // the length at the speed before, which must not be shorter
     for (int32_t speed : kScale) {
-        const double length =
-            speak(voicetest::ReadingControls{.speed = speed, .pitch = -1, .fonTap = {}, .catTap = {}}, &announced);
+        const double length = speak(atSpeed(speed), &announced);
         EXPECT_NEAR(length, announced, kTolerance * announced) << "speed " << speed;
         if (slower > 0) {
             EXPECT_LE(length, slower) << "speed " << speed << " against the slower " << speed - 10;
@@ -61,8 +69,7 @@ TEST_P(SpeedPitchTest, TheSpeechLastsWhatItsPhonemesAnnounceAtEverySpeedAndPitch
         slower = length;
     }
     for (int32_t pitch : kScale) {
-        const double length =
-            speak(voicetest::ReadingControls{.speed = -1, .pitch = pitch, .fonTap = {}, .catTap = {}}, &announced);
+        const double length = speak(atPitch(pitch), &announced);
         EXPECT_NEAR(length, announced, kTolerance * announced) << "pitch " << pitch;
         EXPECT_NEAR(length, own, kTolerance * own) << "pitch " << pitch << " against the voice's own";
     }
