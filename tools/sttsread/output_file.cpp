@@ -58,6 +58,12 @@ OutputFile::OutputFile(std::string target) : target_(std::move(target)), written
     const std::string temporary = temporaryBeside(target_);
     if (temporary.empty()) return;
     written_ = temporary;
+    exitTicket_ = plat::removeAtExit(written_.c_str());
+}
+
+void OutputFile::opened() {
+    if (written_ == target_) return;
+    plat::forgetAtExit(exitTicket_);
     exitTicket_ = plat::renameAtExit(written_.c_str(), target_.c_str());
 }
 

@@ -1,8 +1,9 @@
 // The sound file of --out as a reading writes it: into a temporary file
 // beside the target, moved over the target only when the reading succeeds
 // or a stop signal ends it (then whole as far as it got), so that a failed
-// reading leaves the file that was there untouched. A forced exit moves it
-// too (plat/process_stop.h). FIFOs, devices and numbered names are written
+// reading leaves the file that was there untouched. A forced exit
+// (plat/process_stop.h) moves it too once the destination has opened it,
+// and before that removes it. FIFOs, devices and numbered names are written
 // as they are: there is no file to put in their place.
 #ifndef STTSREAD_OUTPUT_FILE_H
 #define STTSREAD_OUTPUT_FILE_H
@@ -26,6 +27,8 @@ public:
     // The name the destination writes: the temporary file, or the target
     // itself when it cannot stand beside it.
     const std::string& written() const { return written_; }
+    // The destination has opened the file: from now on it holds speech.
+    void opened();
     // Whether the target itself is written (a FIFO, a device, ...).
     bool inPlace() const { return written_ == target_; }
     // Moves what was written onto the target; false after saying why not.

@@ -232,7 +232,10 @@ int Reader::readInto(const Destination& to) {
                                : failed(instance_, r, "opening the sound device",
                                         "check STTS_WAVEOUT (\"null\" or an ALSA device name)");
         }
-        if (to.file) fileOpened_ = true;
+        if (to.file) {
+            fileOpened_ = true;
+            output_.opened();
+        }
     }
     // A pipeline that starts after TOP reads its own file: the text read
     // only starts the reading.

@@ -92,7 +92,7 @@ exec 4>&-
 elseif(MODE STREQUAL "fifo")
   set(script "mkfifo \"$3/speech.fifo\"
 \"$1\" --session \"$2\" --voice fixvox --text Hola. --out \"$3/speech.fifo\" & pid=$!
-sleep 0.5
+sleep 1
 kill -TERM $pid
 ${wait_for_end}if [ -p \"$3/speech.fifo\" ]
 then
@@ -100,10 +100,18 @@ then
 fi
 ")
 elseif(MODE STREQUAL "address")
+  # The sound file is open (its header written) before the address is read.
   set(run_env ${run_env} ${SERVER} silent -)
   set(expected 130)
-  set(script "\"$1\" --session \"$2\" --voice fixvox --file \"$4\" --out \"$3/out.wav\" & pid=$!
-sleep 1
+  set(script "${written}\"$1\" --session \"$2\" --voice fixvox --file \"$4\" --out \"$3/out.wav\" & pid=$!
+work=\"$3\"
+tries=0
+while [ \"$(written)\" -lt 46 ] && [ $tries -lt 6000 ]
+do
+  tries=$((tries + 1))
+  sleep 0.01
+done
+sleep 0.5
 kill -INT $pid
 ${wait_for_end}")
 endif()
