@@ -144,10 +144,11 @@ TEST(ProcessStop, AForcedExitBesideAWriterCountsWhatTheFileHolds) {
                   RiffChunk form, data;
                   riffBeginForm(f, fourCC('W', 'A', 'V', 'E'), &form);
                   riffBeginChunk(f, fourCC('d', 'a', 't', 'a'), &data);
-                  std::thread writer([f] {
+                  // Detached, as a program's writers are when it is stopped.
+                  std::thread([f] {
                       const std::string block(4000, 's');
                       while (riffWrite(f, block.data(), block.size()) == block.size()) {}
-                  });
+                  }).detach();
                   std::this_thread::sleep_for(std::chrono::milliseconds(100));
                   exitNow(kExitStatus);
               }),
