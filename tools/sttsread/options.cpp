@@ -94,6 +94,26 @@ int checkSoundFile(const char* name) {
     return 1;
 }
 
+// A command line that asks for nothing or for two things: the reason in
+// one line, then where the whole usage is.
+int usageError(const std::string& reason) {
+    std::fprintf(stderr, "sttsread: %s\nsttsread: see sttsread --help for the options\n", reason.c_str());
+    return 2;
+}
+
+// The option that chose an action, as the command line gave it.
+const char* actionOption(Action action) {
+    switch (action) {
+        case Action::kVoices: return "--voices";
+        case Action::kText: return "--text";
+        case Action::kFile: return "--file";
+        case Action::kVersion: return "--version";
+        case Action::kHelp: return "--help";
+        case Action::kNone: break;
+    }
+    return "";
+}
+
 int badValue(const char* option, const char* value, const char* wanted) {
     std::fprintf(stderr, "sttsread: %s needs %s, not \"%s\"\n", option, wanted, value);
     return 2;
@@ -159,7 +179,11 @@ int checkPipeline(const Request& request) {
 // Takes one option and its value; 0 when it holds.
 int takeOption(std::string_view option, const char* value, Request* request) {
     auto takeAction = [&](Action action) {
-        if (request->action != Action::kNone) return usage(stderr);
+        if (request->action != Action::kNone) {
+            const std::string first = actionOption(request->action);
+            return usageError(first + " and " + std::string(option) + " were both given: give one of --voices, " +
+                              "--text, --file, --version and --help, once");
+        }
         request->action = action;
         request->text = value;
         return 0;
@@ -182,7 +206,9 @@ int takeOption(std::string_view option, const char* value, Request* request) {
         }
         request->markup = markup;
     } else if (option == "--rate") {
-        if (!parseRate(value, &request->rate)) return badValue("--rate", value, "a sample rate in Hz such as 16000");
+        uint32_t rate = 0;
+        if (!parseRate(value, &rate)) return badValue("--rate", value, "a sample rate in Hz such as 16000");
+        request->rate = rate;
     } else if (option == "--coding") {
         if (!isCoding(value)) return badValue("--coding", value, "l (linear), a (A-law) or u (mu-law)");
         request->coding = value;
@@ -214,6 +240,8 @@ int takeOption(std::string_view option, const char* value, Request* request) {
 
 bool isAddress(const char* name) { return std::strstr(name, "://") != nullptr; }
 
+bool speaksOnStandardOutput(const Request& request) { return request.out && std::strcmp(request.out, "-") == 0; }
+
 bool Pipeline::startsAtTop() const { return first == "TOP"; }
 bool Pipeline::endsAtAcu() const { return last == "ACU"; }
 
@@ -237,10 +265,13 @@ int usage(FILE* to) {
                  "  --ssml          read the text as SSML\n"
                  "  --markup        read the text as prompt markup\n"
                  "                  (without either, a text that starts with <?xml or <speak is\n"
-                 "                  read as SSML, any other as the instance's ReadingMode says)\n"
+                 "                  read as SSML, one that starts with <prompt as prompt markup,\n"
+                 "                  any other as the instance's ReadingMode says; a text fetched\n"
+                 "                  from an address is read as markup when it reads as markup)\n"
                  "  --voice NAME    read with the voice NAME (default: the session's first voice\n"
                  "                  that offers the rate and coding)\n"
-                 "  --rate HZ       the voice's sample rate (default 16000)\n"
+                 "  --rate HZ       the voice's sample rate (default 16000, or the first rate the\n"
+                 "                  voice offers when it does not offer 16000)\n"
                  "  --coding C      the voice's coding: l linear, a A-law, u mu-law (default l)\n"
                  "  --speed N, --pitch N, --volume N\n"
                  "                  the voice's speed, pitch and volume on the instance's scales\n"
@@ -250,7 +281,9 @@ int usage(FILE* to) {
                  "  --out FILE      speak into FILE: a WAV file when its name ends with .wav, an\n"
                  "                  ASF file (Windows Media audio) when it ends with .asf, raw\n"
                  "                  samples otherwise; a run of %% or ? in the name numbers the\n"
-                 "                  files, one for each utterance\n"
+                 "                  files, one for each utterance; - writes a WAV stream (sizes\n"
+                 "                  0xFFFFFFFF) on standard output, and --events then prints on\n"
+                 "                  standard error\n"
                  "  --stream PORT   serve the speech as an ASF stream over HTTP on PORT until the\n"
                  "                  text ends (a player opens http://HOST:PORT/)\n"
                  "  --play          play the speech on the sound device as it is made, the events\n"
@@ -279,17 +312,19 @@ int parseOptions(int argc, char** argv, Request* request) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
         const char* wanted = valueOf(option);
-        if (wanted && i + 1 == argc) {
-            std::fprintf(stderr, "sttsread: %s needs %s\n", argv[i], wanted);
-            return usage(stderr);
-        }
+        if (wanted && i + 1 == argc) return usageError(std::string(argv[i]) + " needs " + wanted);
         if (int status = takeOption(option, wanted ? argv[++i] : nullptr, request)) return status;
     }
-    if (request->action == Action::kNone) return usage(stderr);
+    if (request->action == Action::kNone) return usageError("nothing to do: give --text TEXT, --file FILE or --voices");
     if (request->action != Action::kText && request->action != Action::kFile) return 0;
     if (int status = checkPipeline(*request)) return status;
     if (request->action == Action::kFile) {
         if (int status = checkTextFile(request->text)) return status;
+    }
+    if (speaksOnStandardOutput(*request)) {
+        if (!request->pipeline.tap.empty())
+            return usageError("--out - and --tap both write on standard output: give --out a file name");
+        return 0;
     }
     return request->out ? checkSoundFile(request->out) : 0;
 }
