@@ -7,11 +7,18 @@
 # separated by |> and optionally -DINPUT=<file given as standard input>,
 # -DVOICE=<another voice than fixvox>, -DLINE=<a line the output holds>,
 # -DERR=<a pattern of standard error> and -DWRAP=<a command that runs
-# sttsread, separated by |>. In ARGS, %BYTE_F1% stands for the byte 0xF1.
+# sttsread, separated by |>. In ARGS, %BYTE_XX% stands for the byte of the
+# hexadecimal number XX.
 include(${CMAKE_CURRENT_LIST_DIR}/helpers.cmake)
 
-string(ASCII 241 byteF1)
-string(REPLACE "%BYTE_F1%" "${byteF1}" args "${ARGS}")
+set(args "${ARGS}")
+string(REGEX MATCHALL "%BYTE_[0-9A-F][0-9A-F]%" marks "${args}")
+foreach(mark ${marks})
+  string(SUBSTRING "${mark}" 6 2 hex)
+  math(EXPR code "0x${hex}")
+  string(ASCII ${code} byte)
+  string(REPLACE "${mark}" "${byte}" args "${args}")
+endforeach()
 string(REPLACE "|" ";" args "${args}")
 string(REPLACE "|" ";" expected "${WORDS}")
 set(input)
