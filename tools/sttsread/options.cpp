@@ -1,4 +1,5 @@
 #include "options.h"
+#include <arpa/inet.h>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -17,11 +18,13 @@ namespace {
 // The options that take a value, with what the value is called.
 const char* valueOf(std::string_view option) {
     static const std::map<std::string_view, const char*> kValues = {
-        {"--session", "a file name"}, {"--text", "a text"},          {"--file", "a file name"},
-        {"--voice", "a voice name"},  {"--rate", "a sample rate"},   {"--coding", "a coding"},
-        {"--out", "a file name"},     {"--speed", "a number"},       {"--pitch", "a number"},
-        {"--volume", "a number"},     {"--param", "KEYWORD=VALUE"},  {"--modules", "FIRST,LAST"},
-        {"--tap", "a module name"},   {"--stream", "a port number"},
+        {"--session", "a file name"}, {"--text", "a text"},
+        {"--file", "a file name"},    {"--voice", "a voice name"},
+        {"--rate", "a sample rate"},  {"--coding", "a coding"},
+        {"--out", "a file name"},     {"--speed", "a number"},
+        {"--pitch", "a number"},      {"--volume", "a number"},
+        {"--param", "KEYWORD=VALUE"}, {"--modules", "FIRST,LAST"},
+        {"--tap", "a module name"},   {"--stream", "a port number or ADDRESS:PORT"},
     };
     const auto found = kValues.find(option);
     return found == kValues.end() ? nullptr : found->second;
@@ -119,6 +122,22 @@ int badValue(const char* option, const char* value, const char* wanted) {
     return 2;
 }
 
+// --stream PORT listens on every interface, ADDRESS:PORT on the one of that
+// IPv4 address (127.0.0.1: this host only).
+int takeStream(const char* value, Request* request) {
+    const char* wanted = "a port number from 1 to 65535, or ADDRESS:PORT with an IPv4 address such as 127.0.0.1";
+    const char* colon = std::strrchr(value, ':');
+    const std::string address = colon ? std::string(value, colon) : "";
+    uint32_t port = 0;
+    in_addr parsed{};
+    if (!parseRate(colon ? colon + 1 : value, &port) || port == 0 || port > 65535 ||
+        (colon && inet_pton(AF_INET, address.c_str(), &parsed) != 1))
+        return badValue("--stream", value, wanted);
+    request->stream = "port=" + std::to_string(port) + (colon ? " address=" + address : "");
+    request->streamName = value;
+    return 0;
+}
+
 constexpr const char* kModules[] = {"TOP", "LES", "FON", "CAT", "SIG", "ACU"};
 
 // The module's place in the pipeline, or -1; the name in capitals.
@@ -193,10 +212,7 @@ int takeOption(std::string_view option, const char* value, Request* request) {
     else if (option == "--out") request->out = value;
     else if (option == "--play") request->play = true;
     else if (option == "--stream") {
-        uint32_t port = 0;
-        if (!parseRate(value, &port) || port == 0 || port > 65535)
-            return badValue("--stream", value, "a port number from 1 to 65535");
-        request->stream = "port=" + std::to_string(port);
+        return takeStream(value, request);
     } else if (option == "--events") request->events = true;
     else if (option == "--ssml" || option == "--markup") {
         const Markup markup = option == "--ssml" ? Markup::kSsml : Markup::kPrompt;
@@ -249,7 +265,7 @@ int usage(FILE* to) {
     std::fprintf(to,
                  "usage: sttsread [--session FILE] --voices\n"
                  "       sttsread [--session FILE] [--voice NAME] [--rate HZ] [--coding C] [--out FILE] [--play]\n"
-                 "                [--stream PORT]\n"
+                 "                [--stream [ADDRESS:]PORT]\n"
                  "                [--ssml | --markup] [--events] [--speed N] [--pitch N] [--volume N]\n"
                  "                [--param KEYWORD=VALUE]... [--modules FIRST,LAST] [--tap MODULE]\n"
                  "                --text TEXT | --file FILE\n"
@@ -284,8 +300,10 @@ int usage(FILE* to) {
                  "                  files, one for each utterance; - writes a WAV stream (sizes\n"
                  "                  0xFFFFFFFF) on standard output, and --events then prints on\n"
                  "                  standard error\n"
-                 "  --stream PORT   serve the speech as an ASF stream over HTTP on PORT until the\n"
-                 "                  text ends (a player opens http://HOST:PORT/)\n"
+                 "  --stream [ADDRESS:]PORT\n"
+                 "                  serve the speech as an ASF stream over HTTP on PORT until the\n"
+                 "                  text ends (a player opens http://HOST:PORT/): on every\n"
+                 "                  interface, or only on the IPv4 ADDRESS (127.0.0.1: this host)\n"
                  "  --play          play the speech on the sound device as it is made, the events\n"
                  "                  timed to the playing (STTS_WAVEOUT chooses the device: \"null\"\n"
                  "                  or an ALSA device name); with --out the text is read twice:\n"

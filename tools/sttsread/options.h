@@ -52,7 +52,8 @@ struct Request {
     std::optional<uint32_t> rate;  // --rate; without it, kDefaultRate when the voice offers it
     std::string coding = TTS_AUDIO_LINEAR;
     const char* out = nullptr;
-    std::string stream;  // --stream's destination parameter, "port=PORT"; empty without it
+    std::string stream;      // --stream's destination parameter, "port=PORT[ address=ADDRESS]"; empty without it
+    std::string streamName;  // --stream's value, as given
     bool play = false;
     bool events = false;
     Markup markup = Markup::kDetect;

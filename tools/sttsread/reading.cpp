@@ -33,9 +33,6 @@ struct Destination {
     bool standardOutput = false;  // the samples of the events, on standard output
 };
 
-// The port of a stream's parameter "port=PORT".
-const char* portOf(const Destination& stream) { return stream.parameter + std::strlen("port="); }
-
 bool isAsfName(const char* name) {
     const size_t length = std::strlen(name);
     return length > 4 && strcasecmp(name + length - 4, ".asf") == 0;
@@ -278,8 +275,9 @@ int Reader::readInto(const Destination& to) {
         if (SNVResult r = ttsSetAudio(instance_, to.library, to.parameter, request_.coding.c_str(), 0)) {
             return to.file     ? failed(instance_, r, std::string("opening the sound file ") + request_.out,
                                         "give --out a file in an existing folder that you may write")
-                   : to.stream ? failed(instance_, r, std::string("serving the speech on port ") + portOf(to),
-                                        "give --stream a port that no other program listens on")
+                   : to.stream ? failed(instance_, r, "serving the speech on " + request_.streamName,
+                                        "give --stream a port that no other program listens on, on an address "
+                                        "of this host")
                                : failed(instance_, r, "opening the sound device",
                                         "check STTS_WAVEOUT (\"null\" or an ALSA device name)");
         }
@@ -335,8 +333,8 @@ int Reader::readText(const Destination& to, uint32_t writeFailuresBefore) {
                      "was: mend what the message names\n",
                      input_.name().c_str(), request_.out, request_.out);
     } else if (to.stream) {
-        std::fprintf(stderr, "sttsread: the engine reported an error while streaming %s on port %s (above)\n",
-                     input_.name().c_str(), portOf(to));
+        std::fprintf(stderr, "sttsread: the engine reported an error while streaming %s on %s (above)\n",
+                     input_.name().c_str(), request_.streamName.c_str());
     } else {
         std::fprintf(stderr,
                      "sttsread: the engine reported an error while playing %s (above): check STTS_WAVEOUT "
