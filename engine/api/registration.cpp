@@ -2,6 +2,7 @@
 // section learns the engine's directory as its DataPath. Results follow the
 // registration convention of the platform: 0 success, E_FAIL or 1 failure.
 #include "api/frame.h"
+#include "core/descriptors/descriptor_text.h"
 #include "core/session/engine_library.h"
 #include "plat/registry.h"
 
@@ -11,6 +12,18 @@ constexpr int32_t kFail = static_cast<int32_t>(0x80004005u);  // E_FAIL
 constexpr char kSttsKey[] = "Software\\Sonavira\\STTS\\";
 constexpr char kDefaultSessionKey[] = "Software\\Sonavira\\STTS\\default.session";
 constexpr auto kMachine = plat::reg::Root::LocalMachine;
+
+// The engine's folder becomes the default session's DataPath; a folder
+// without voices gives a session that opens with none, which the user hears
+// of now rather than at the first reading.
+void warnWithoutVoices(SNVLogContext* log) {
+    if (!SNVListFolder(SNVEngineDirectory(), ".vde").empty()) return;
+    SNVReport(SNV_LOG_ERROR, log,
+              "Warning: DllRegisterServer: %s holds no voice (no .vde file): the default session finds no voices "
+              "until its DataPath names their folder (the registry section [default.session], or a session "
+              "file)\n",
+              SNVEngineDirectory());
+}
 
 }  // namespace
 
@@ -34,6 +47,7 @@ extern "C" STTS_API int32_t DllRegisterServer(void) {
                   kDefaultSessionKey);
         return 1;
     }
+    warnWithoutVoices(&log.context);
     return 0;
 }
 

@@ -37,12 +37,23 @@ uint16_t number(const std::vector<std::string>& fields, size_t n, uint16_t other
     return n < fields.size() ? static_cast<uint16_t>(std::strtoul(fields[n].c_str(), nullptr, 10)) : otherwise;
 }
 
+// A line that names no phoneme of the voice is no FON output: the first of
+// a phrase is reported, so that a file of another kind is not read as
+// silence without a word.
+void reportUnknown(CatChannelType* ch, const std::string& name) {
+    SNVReport(SNV_LOG_ERROR, ch->log,
+              "Unknown phoneme \"%.40s\" in the input of CAT: a line is a phoneme name, then "
+              "its duration, pitch, volume, modality, label and tags\n",
+              name.c_str());
+}
+
 void endRecord(FonPhonemeType* p) { *p = {0, kDefaultPitch, kNominalVolume, FON_CODE_END, FON_LABEL_NONE, nullptr, 0}; }
 
 }  // namespace
 
 SNVResult SNVReadFonPhonemes(FILE* file, FonSentenceType* phrase, CatChannelType* ch, uint8_t* end) {
     SNVResult result = SNV_OK;
+    bool reported = false;
     uint32_t n = 0;
     char line[kLineSize];
     phrase->modality = 'D';
@@ -52,6 +63,10 @@ SNVResult SNVReadFonPhonemes(FILE* file, FonSentenceType* phrase, CatChannelType
         if (line[std::strspn(line, kWhiteSpace)] == 0) continue;
         FonPhonemeType& p = phrase->phonemes[n];
         p.code = fields.empty() ? uint8_t{FON_CODE_UNKNOWN} : SNVPhonemeCode(ch->phonemes, fields[0].c_str());
+        if (p.code == FON_CODE_UNKNOWN && !reported) {
+            reportUnknown(ch, fields.empty() ? std::string(line, std::strcspn(line, "\r\n")) : fields[0]);
+            reported = true;
+        }
         p.duration = number(fields, 1, kDefaultDuration);
         p.pitch = number(fields, 2, kDefaultPitch);
         p.volume = number(fields, 3, kNominalVolume);

@@ -13,6 +13,8 @@ namespace audioasf {
 namespace {
 
 constexpr char kPortKey[] = "port=";
+// A stream listens on every interface unless "address=" names the one.
+constexpr char kAddressKey[] = "address=";
 constexpr int64_t kTicksPerSecond = 10000000;  // 100-ns units
 // How far a stream may run ahead of the clock: the engine's blocks are paced
 // as a sound board paces them.
@@ -26,6 +28,14 @@ std::optional<uint16_t> portOf(const char* text) {
     long port = std::strtol(text, &end, 10);
     if (end == text || port <= 0 || port > 65535) return std::nullopt;
     return static_cast<uint16_t>(port);
+}
+
+// The value after "address=" up to the next blank; empty without one.
+std::string addressOf(const char* parameter) {
+    const char* address = std::strstr(parameter, kAddressKey);
+    if (!address) return {};
+    address += std::strlen(kAddressKey);
+    return std::string(address, std::strcspn(address, " \t"));
 }
 
 }  // namespace
@@ -47,6 +57,7 @@ uint32_t AsfDestination::open(const char* parameter, uint32_t rate, const char* 
         std::optional<uint16_t> number = portOf(port);
         if (!number) return kInvalidParameter;
         d->port_ = *number;
+        d->address_ = addressOf(parameter);
     }
     if (realTime) *realTime = port ? 1 : 0;
     if (!isLinear(coding)) return kInvalidCoding;
@@ -185,7 +196,7 @@ uint32_t AsfDestination::prepareWriter() {
 uint32_t AsfDestination::prepareNetworkConnection() {
     plat::debugOutput("PrepareNetworkConnection\n");
     std::string url;
-    if (!writer_->openNetworkSink(static_cast<uint16_t>(port_), kMaxClients, &url)) {
+    if (!writer_->openNetworkSink(address_, static_cast<uint16_t>(port_), kMaxClients, &url)) {
         plat::debugOutput("Network sink failed to open port\n");
         return kNetworkError;
     }

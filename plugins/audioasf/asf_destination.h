@@ -66,6 +66,7 @@ private:
     uint32_t lastNumber_ = 0;
     std::string fileName_;  // of the stream being written
     int32_t port_ = -1;     // -1: file mode
+    std::string address_;   // the address a stream listens on; empty: every interface
     bool writing_ = false;
     std::unique_ptr<plat::MediaWriter> writer_;
     bool sinkOpen_ = false;

@@ -92,10 +92,14 @@ SNVResult addTrack(SNVMixer* m, const char* name, uint32_t startOffset, uint32_t
     else
         r = MixOpenData(&source, m->readMode, 1, repeat, m->log, file, 0, channels, rate, width, startOffset,
                         m->settings);
+    // A source the text names and that cannot be played is an error the
+    // caller sees, as a file that cannot be opened is.
     if (r == SNV_OK &&
         (!snv::mixer::widthMixable(source->bytesPerSample) || !snv::mixer::ratioConvertible(m->rate, source->rate))) {
-        SNVReport(SNV_LOG_RESERVED, m->log, "SNVMixerSetAudioSource: %s: %u Hz, %u bytes per sample not supported.\n",
-                  name, source->rate, static_cast<unsigned>(source->bytesPerSample));
+        SNVReport(SNV_LOG_ERROR, m->log,
+                  "SNVMixerSetAudioSource: %s cannot be played: %u Hz, %u bytes per sample (the mixer plays 1 or 2 "
+                  "bytes per sample at 1/64 to 64 times its %u Hz).\n",
+                  name, source->rate, static_cast<unsigned>(source->bytesPerSample), m->rate);
         MixCloseData(source);
         r = SNV_ERR_ARGUMENT;
     }

@@ -161,10 +161,15 @@ void trackFrames(MixWork& work, MixTrack& track, uint32_t frames, const Format& 
     }
     const size_t rawBytes = need * from.frameBytes();
     uint8_t* raw = sized(work.raw, rawBytes);
-    std::memset(raw, 0, rawBytes);  // silence past the source's end
+    // 8-bit WAVE samples are unsigned (128 is silence); the mixer works on
+    // signed ones, as raw 8-bit sources are given.
+    const bool unsignedSamples = from.width == 1 && track.source->type == MIX_SOURCE_WAVE;
+    std::memset(raw, unsignedSamples ? 0x80 : 0, rawBytes);  // silence past the source's end
     // A source that cannot be read is reported by the read and finished: the
     // track ends, and the voice goes on.
     MixReadData(track.source, raw, static_cast<uint32_t>(rawBytes));
+    if (unsignedSamples)
+        for (size_t i = 0; i < rawBytes; ++i) raw[i] ^= 0x80;
     uint8_t* out = sized(work.track, size_t{frames} * to.frameBytes());
     if (!track.converter && from.channels == to.channels && from.width == to.width) {
         std::memcpy(out, raw, size_t{frames} * to.frameBytes());

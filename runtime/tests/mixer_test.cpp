@@ -89,6 +89,48 @@ protected:
     SNVUrlSettings settings{};
 };
 
+// 8-bit WAVE samples are unsigned, 128 the zero; raw 8-bit samples are
+// signed. Each is heard against a silent voice, in a 16-bit and an 8-bit mixer.
+TEST_F(MixerTest, EightBitWaveSamplesAreUnsignedAndRawOnesSigned) {
+    struct Case {
+        const char* what;
+        bool wave;
+        uint8_t byte;
+        int16_t heard16;
+        int8_t heard8;
+    } cases[] = {
+        {"wave silence", true, 0x80, 0, 0},        {"wave top", true, 0xFF, 127 * 256, 127},
+        {"wave bottom", true, 0x00, -32768, -128}, {"wave just below", true, 0x7F, -256, -1},
+        {"raw silence", false, 0x00, 0, 0},        {"raw top", false, 0x7F, 127 * 256, 127},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes(8000, static_cast<char>(c.byte));
+        for (uint16_t width : {uint16_t{2}, uint16_t{1}}) {
+            Mixer m = make(8000, width);
+            if (c.wave) {
+                const std::string name = dir.write("b.wav", testsupport::waveBytes8(8000, 1, bytes));
+                ASSERT_EQ(SNVMixerSetAudioSourceFromWavFile(m.get(), name.c_str(), 0, 0, 0, 0), SNV_OK) << log.all();
+            } else {
+                const std::string name = dir.write("b.raw", bytes);
+                ASSERT_EQ(SNVMixerSetAudioSourceFromRawFile(m.get(), name.c_str(), 0, 0, 0, 0, 8000, 1, 1), SNV_OK)
+                    << log.all();
+            }
+            // Longer than the source: past its end the track is silent.
+            const std::string voice(size_t{9000} * width, '\0');
+            const std::string out = putAndGet(m.get(), voice);
+            ASSERT_EQ(out.size(), voice.size()) << c.what;
+            auto at = [&](size_t i) {
+                return width == 2 ? static_cast<int16_t>(uint8_t(out[2 * i]) | uint8_t(out[2 * i + 1]) << 8)
+                                  : static_cast<int16_t>(static_cast<int8_t>(out[i]));
+            };
+            const int16_t heard = width == 2 ? c.heard16 : c.heard8;
+            EXPECT_EQ(at(0), heard) << c.what << " width " << width;
+            EXPECT_EQ(at(7999), heard) << c.what << " width " << width;
+            EXPECT_EQ(at(8500), 0) << c.what << " width " << width << ": silence after the end";
+        }
+    }
+}
+
 struct RuleCase {
     uint16_t width;
     int a, b, mixed;
@@ -137,6 +179,30 @@ TEST_F(MixerTest, OtherWidthsAreRefused) {
     EXPECT_EQ(SNVMixerSetAudioSourceFromRawFile(ok.get(), name.c_str(), 0, 0, 0, 0, 16000, 1, 4), SNV_ERR_ARGUMENT);
     EXPECT_TRUE(log.saw("SNVMixerSetAudioSourceFromWavFile: Audio Resource Initializatio error.\n"));
     EXPECT_EQ(ok->trackCount, 0u);
+}
+
+// A WAVE file the mixer cannot convert is refused with an error (which the
+// caller sees as an error event) naming the file and why.
+TEST_F(MixerTest, AWaveFileThatCannotBePlayedIsAnErrorNamingItAndWhy) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* why;
+    } cases[] = {
+        {"one-hertz.wav", waveBytes(1, 1, Samples(8, 0)), "1 Hz, 2 bytes per sample"},
+        {"too-fast.wav", waveBytes(16000 * 65, 1, Samples(8, 0)), "1040000 Hz, 2 bytes per sample"},
+        {"slowest.wav", waveBytes(16000 / 64 - 1, 1, Samples(8, 0)), "249 Hz, 2 bytes per sample"},
+    };
+    for (const Case& c : cases) {
+        LogCapture errors(SNV_LOG_ERROR);
+        SNVMixer* raw = nullptr;
+        ASSERT_EQ(SNVMixerInit(&raw, 16000, 1, 2, "l", errors.log(), &settings), SNV_OK);
+        Mixer m(raw);
+        const std::string name = dir.write(c.name, c.bytes);
+        EXPECT_EQ(SNVMixerSetAudioSourceFromWavFile(m.get(), name.c_str(), 0, 0, 1, 0), SNV_ERR_ARGUMENT) << c.name;
+        EXPECT_EQ(m->trackCount, 0u) << c.name;
+        EXPECT_TRUE(errors.sawPart(name + " cannot be played: " + c.why)) << errors.all();
+    }
 }
 
 TEST_F(MixerTest, VolumeScalesTheTrackTowardZeroAndClamps) {

@@ -1,4 +1,6 @@
 #include "events.h"
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <langinfo.h>
@@ -15,6 +17,14 @@ constexpr size_t kShownTextBytes = 160;
 
 // A text of more bytes than this is long: its reading shows its progress.
 constexpr uint64_t kLongTextBytes = 2000;
+
+// The progress line is rewritten at most this often: a terminal that took a
+// rewrite for every sentence would slow the reading down.
+constexpr auto kProgressInterval = std::chrono::milliseconds(250);
+
+// A not-sent event with this parameter says that the destination is full
+// for now, not that it failed.
+constexpr uintptr_t kDestinationFull = 0xFFFFFFFF;
 
 const char* eventName(uint32_t event) {
     static const char* const names[] = {"bookmark", "data",     "audio start", "end of speech", "free space",
@@ -132,28 +142,49 @@ void Waker::wait(int milliseconds) {
     if (poll(&ready, 1, milliseconds) > 0 && read(descriptor_, &count, sizeof count) < 0) return;
 }
 
-ReadingEvents::ReadingEvents(bool printEvents, uint64_t textSize, Waker* waker)
-    : printEvents_(printEvents), showProgress_(textSize > kLongTextBytes && isatty(STDERR_FILENO)), waker_(waker) {}
+ReadingEvents::ReadingEvents(bool printEvents, FILE* eventsTo, uint64_t textSize, Waker* waker)
+    : printEvents_(printEvents),
+      eventsTo_(eventsTo),
+      showProgress_(textSize > kLongTextBytes && isatty(STDERR_FILENO)),
+      waker_(waker) {}
 
 int32_t TTSAPI ReadingEvents::callback(uint32_t event, uintptr_t param, intptr_t user) {
     reinterpret_cast<ReadingEvents*>(user)->onEvent(event, param);
     return 0;
 }
 
+void ReadingEvents::sendSamplesTo(FILE* samples) {
+    const std::lock_guard hold(output_);
+    samples_ = samples;
+}
+
+// The samples of a block, to the stream that takes them; a stream that
+// takes no more is a failed write, and takes nothing after it.
+void ReadingEvents::writeSamples(const ttsAudioBlock& block) {
+    if (!samples_ || !block.samples || !block.bytes) return;
+    if (std::fwrite(block.samples, 1, block.bytes, samples_) == block.bytes && std::fflush(samples_) == 0) return;
+    ++writeFailures_;
+    std::fprintf(stderr, "sttsread: writing the speech on standard output failed: %s\n", std::strerror(errno));
+    samples_ = nullptr;
+}
+
 void ReadingEvents::restart() {
     const std::lock_guard hold(output_);
-    bytes_ = milliseconds_ = shownSeconds_ = 0;
+    bytes_ = milliseconds_ = 0;
     sentences_ = 0;
 }
 
 void ReadingEvents::finish() {
     const std::lock_guard hold(output_);
-    if (progressShown_) std::fputc('\n', stderr);
+    if (progressShown_) {
+        writeProgress();  // the last counts, which a rewrite too soon after another left out
+        std::fputc('\n', stderr);
+    }
     progressShown_ = false;
     if (printEvents_) {
-        std::printf("total: %llu bytes, %llu ms\n", static_cast<unsigned long long>(bytes_),
-                    static_cast<unsigned long long>(milliseconds_));
-        std::fflush(stdout);
+        std::fprintf(eventsTo_, "total: %llu bytes, %llu ms\n", static_cast<unsigned long long>(bytes_),
+                     static_cast<unsigned long long>(milliseconds_));
+        std::fflush(eventsTo_);
     }
 }
 
@@ -164,8 +195,10 @@ void ReadingEvents::onEvent(uint32_t event, uintptr_t param) {
             const auto* block = reinterpret_cast<const ttsAudioBlock*>(param);
             bytes_ += block->bytes;
             milliseconds_ += block->duration;
+            writeSamples(*block);
         }
         if (event == TTSEVT_SENTENCE) ++sentences_;
+        if (event == TTSEVT_NOTSENT && param != kDestinationFull) ++writeFailures_;
         if (event == TTSEVT_ERROR) {
             ++errors_;
             if (progressShown_) std::fputc('\n', stderr);
@@ -176,9 +209,7 @@ void ReadingEvents::onEvent(uint32_t event, uintptr_t param) {
             std::fprintf(stderr, "%s%s", text, length && text[length - 1] == '\n' ? "" : "\n");
         }
         if (printEvents_) printEvent(event, param);
-        if (showProgress_ && (event == TTSEVT_SENTENCE || event == TTSEVT_DATA)) {
-            showProgress(event == TTSEVT_SENTENCE);
-        }
+        if (showProgress_ && (event == TTSEVT_SENTENCE || event == TTSEVT_DATA)) showProgress();
     }
     if (event == TTSEVT_ENDOFSPEECH) waker_->wake();
 }
@@ -199,8 +230,8 @@ void ReadingEvents::printEvent(uint32_t event, uintptr_t param) {
     } else if (carriesNumber(event)) {
         line += ": " + std::to_string(param);
     }
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
+    std::fprintf(eventsTo_, "%s\n", line.c_str());
+    std::fflush(eventsTo_);
 }
 
 // The phonemes of a phoneme list by name, and how long they last.
@@ -224,13 +255,17 @@ std::string ReadingEvents::phonemes(const void* list) {
 }
 
 // "sttsread: 12 sentences, 40 s of audio", rewritten in place as the
-// reading goes on.
-void ReadingEvents::showProgress(bool newSentence) {
-    const uint64_t seconds = milliseconds_ / 1000;
-    if (progressShown_ && !newSentence && seconds == shownSeconds_) return;
-    shownSeconds_ = seconds;
+// reading goes on, a few times a second at most.
+void ReadingEvents::showProgress() {
+    const auto now = std::chrono::steady_clock::now();
+    if (progressShown_ && now - progressWritten_ < kProgressInterval) return;
+    progressWritten_ = now;
+    writeProgress();
+}
+
+void ReadingEvents::writeProgress() {
     std::fprintf(stderr, "\rsttsread: %u sentences, %llu s of audio", sentences_,
-                 static_cast<unsigned long long>(seconds));
+                 static_cast<unsigned long long>(milliseconds_ / 1000));
     std::fflush(stderr);
     progressShown_ = true;
 }

@@ -9,7 +9,9 @@
 #define STTSREAD_EVENTS_H
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <iconv.h>
 #include <map>
 #include <mutex>
@@ -51,11 +53,15 @@ private:
 
 class ReadingEvents {
 public:
-    // textSize: the bytes of the text, to decide whether it is long.
-    ReadingEvents(bool printEvents, uint64_t textSize, Waker* waker);
+    // eventsTo: where the printed events go; textSize: the bytes of the
+    // text, to decide whether it is long.
+    ReadingEvents(bool printEvents, FILE* eventsTo, uint64_t textSize, Waker* waker);
 
     // The instance whose phoneme names the phoneme events print.
     void setInstance(ttsHandleType instance) { instance_ = instance; }
+    // The samples of the audio blocks go to the stream from now on (null:
+    // nowhere).
+    void sendSamplesTo(FILE* samples);
     // A new read of the text (into the next destination) starts.
     void restart();
     // Prints the audio total of the read with --events, and ends the
@@ -64,6 +70,9 @@ public:
     bool errorSeen() const { return errors_.load() != 0; }
     // How many error events have come so far.
     uint32_t errorCount() const { return errors_.load(); }
+    // How many blocks the destination failed to write so far (a full
+    // destination that takes them later is no failure).
+    uint32_t writeFailures() const { return writeFailures_.load(); }
 
     static int32_t TTSAPI callback(uint32_t event, uintptr_t param, intptr_t user);
 
@@ -71,21 +80,26 @@ private:
     void onEvent(uint32_t event, uintptr_t param);
     void printEvent(uint32_t event, uintptr_t param);
     std::string phonemes(const void* list);
-    void showProgress(bool newSentence);
+    void showProgress();
+    void writeSamples(const ttsAudioBlock& block);
+    void writeProgress();
 
     const bool printEvents_;
+    FILE* const eventsTo_;
     const bool showProgress_;
     Waker* waker_;
     ttsHandleType instance_ = nullptr;
     std::atomic<uint32_t> errors_{0};
+    std::atomic<uint32_t> writeFailures_{0};
 
     std::mutex output_;  // guards what follows and the lines written
     LocaleText localeText_;
+    FILE* samples_ = nullptr;
     std::map<uint32_t, std::string> phonemeNames_;  // by IPA code
     uint64_t bytes_ = 0;
     uint64_t milliseconds_ = 0;
     uint32_t sentences_ = 0;
-    uint64_t shownSeconds_ = 0;
+    std::chrono::steady_clock::time_point progressWritten_;
     bool progressShown_ = false;
 };
 

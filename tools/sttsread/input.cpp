@@ -49,15 +49,64 @@ std::string asciiStart(std::string_view text, Width width, size_t count) {
     return ascii;
 }
 
+// The length of the UTF-8 character that starts at `at`, 0 when the bytes
+// there are no UTF-8 character (a stray continuation byte, a sequence cut
+// short, an overlong form, a surrogate or a code past U+10FFFF).
+size_t utf8Length(std::string_view text, size_t at) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80) return 1;
+    const size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                          : lead >= 0xE0 && lead <= 0xEF ? 3
+                          : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                         : 0;
+    if (length == 0 || at + length > text.size()) return 0;
+    for (size_t k = 1; k < length; ++k)
+        if ((byte(at + k) & 0xC0) != 0x80) return 0;
+    const unsigned char second = byte(at + 1);
+    if (lead == 0xE0 && second < 0xA0) return 0;  // overlong
+    if (lead == 0xED && second > 0x9F) return 0;  // a surrogate
+    if (lead == 0xF0 && second < 0x90) return 0;  // overlong
+    if (lead == 0xF4 && second > 0x8F) return 0;  // past U+10FFFF
+    return length;
+}
+
 }  // namespace
 
-bool startsAsSsml(std::string_view head) {
+Markup markupOf(std::string_view head) {
     const Width width = unitWidth(head);
     const std::string ascii = asciiStart(head, width, kHeadBytes);
-    const size_t start = ascii.find_first_not_of(" \t\r\n");
-    if (start == std::string::npos) return false;
-    const std::string_view markup = std::string_view(ascii).substr(start);
-    return markup.starts_with("<?xml") || markup.starts_with("<speak");
+    std::string_view markup = ascii;
+    const auto skipBlanks = [&] {
+        const size_t start = markup.find_first_not_of(" \t\r\n");
+        markup.remove_prefix(start == std::string_view::npos ? markup.size() : start);
+    };
+    skipBlanks();
+    if (markup.starts_with("<prompt")) return Markup::kPrompt;
+    if (markup.starts_with("<speak")) return Markup::kSsml;
+    if (!markup.starts_with("<?xml")) return Markup::kDetect;
+    // A document with a declaration is SSML unless its root is a prompt.
+    const size_t declared = markup.find("?>");
+    if (declared != std::string_view::npos) {
+        markup.remove_prefix(declared + 2);
+        skipBlanks();
+        if (markup.starts_with("<prompt")) return Markup::kPrompt;
+    }
+    return Markup::kSsml;
+}
+
+InvalidUtf8 findInvalidUtf8(std::string_view text) {
+    InvalidUtf8 invalid;
+    for (size_t at = 0; at < text.size();) {
+        const size_t length = utf8Length(text, at);
+        if (length) {
+            at += length;
+            continue;
+        }
+        if (invalid.count++ == 0) invalid.first = at;
+        ++at;
+    }
+    return invalid;
 }
 
 TextInput::~TextInput() {
@@ -70,6 +119,7 @@ int TextInput::open(const Request& request) {
         text_ = request.text;
         size_ = std::strlen(request.text);
         name_ = "the text";
+        reportInvalidUtf8(request.text);
     } else {
         name_ = std::strcmp(request.text, "-") == 0 ? "standard input" : request.text;
         inputType_ = TTS_INPUT_FILE;
@@ -90,12 +140,29 @@ int TextInput::open(const Request& request) {
         }
         text_ = path_.c_str();
     }
-    switch (request.markup) {
+    // An address is fetched by the engine: it tells markup from plain text
+    // once the copy is there.
+    const Markup markup = request.markup != Markup::kDetect                          ? request.markup
+                          : inputType_ == TTS_INPUT_FILE && isAddress(path_.c_str()) ? Markup::kDetect
+                                                                                     : markupOf(head());
+    switch (markup) {
         case Markup::kSsml: readingMode_ = TTS_READING_SSML; break;
         case Markup::kPrompt: readingMode_ = TTS_READING_XML; break;
-        case Markup::kDetect: readingMode_ = startsAsSsml(head()) ? TTS_READING_SSML : TTS_READING_DEFAULT; break;
+        case Markup::kDetect: readingMode_ = isAddress(path_.c_str()) ? TTS_READING_DETECT : TTS_READING_DEFAULT; break;
     }
     return 0;
+}
+
+// The engine leaves out what is not UTF-8 in a UTF-8 text: the user hears
+// of it here.
+void TextInput::reportInvalidUtf8(std::string_view text) const {
+    const InvalidUtf8 invalid = findInvalidUtf8(text);
+    if (invalid.count == 0) return;
+    std::fprintf(stderr,
+                 "sttsread: %s is not all UTF-8: %zu byte%s that %s no UTF-8 character (the first at byte %zu) "
+                 "%s left out\n",
+                 name_.c_str(), invalid.count, invalid.count == 1 ? "" : "s", invalid.count == 1 ? "is" : "are",
+                 invalid.first, invalid.count == 1 ? "is" : "are");
 }
 
 // Standard input, a pipe or a device, copied into a temporary file up to the

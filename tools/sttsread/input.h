@@ -12,10 +12,19 @@
 
 namespace sttsread {
 
-// True when a text starts, after a byte-order mark and blanks, with
-// "<?xml" or "<speak": an SSML document. UTF-16 in either byte order is
-// recognised with or without its mark.
-bool startsAsSsml(std::string_view head);
+// The markup a text starts with, after a byte-order mark and blanks: SSML
+// for "<speak" or an XML declaration, the prompt dialect for "<prompt"
+// (also after a declaration); kDetect for any other text. UTF-16 in either
+// byte order is recognised with or without its mark.
+Markup markupOf(std::string_view head);
+
+// The bytes of a text that are no UTF-8 character: how many, and the
+// offset of the first.
+struct InvalidUtf8 {
+    size_t count = 0;
+    size_t first = 0;
+};
+InvalidUtf8 findInvalidUtf8(std::string_view text);
 
 class TextInput {
 public:
@@ -40,6 +49,7 @@ public:
 
 private:
     int copyStream(const char* name);
+    void reportInvalidUtf8(std::string_view text) const;
     std::string head() const;
 
     const void* text_ = nullptr;

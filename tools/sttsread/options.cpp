@@ -1,4 +1,5 @@
 #include "options.h"
+#include <arpa/inet.h>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -17,11 +18,13 @@ namespace {
 // The options that take a value, with what the value is called.
 const char* valueOf(std::string_view option) {
     static const std::map<std::string_view, const char*> kValues = {
-        {"--session", "a file name"}, {"--text", "a text"},          {"--file", "a file name"},
-        {"--voice", "a voice name"},  {"--rate", "a sample rate"},   {"--coding", "a coding"},
-        {"--out", "a file name"},     {"--speed", "a number"},       {"--pitch", "a number"},
-        {"--volume", "a number"},     {"--param", "KEYWORD=VALUE"},  {"--modules", "FIRST,LAST"},
-        {"--tap", "a module name"},   {"--stream", "a port number"},
+        {"--session", "a file name"}, {"--text", "a text"},
+        {"--file", "a file name"},    {"--voice", "a voice name"},
+        {"--rate", "a sample rate"},  {"--coding", "a coding"},
+        {"--out", "a file name"},     {"--speed", "a number"},
+        {"--pitch", "a number"},      {"--volume", "a number"},
+        {"--param", "KEYWORD=VALUE"}, {"--modules", "FIRST,LAST"},
+        {"--tap", "a module name"},   {"--stream", "a port number or ADDRESS:PORT"},
     };
     const auto found = kValues.find(option);
     return found == kValues.end() ? nullptr : found->second;
@@ -94,9 +97,45 @@ int checkSoundFile(const char* name) {
     return 1;
 }
 
+// A command line that asks for nothing or for two things: the reason in
+// one line, then where the whole usage is.
+int usageError(const std::string& reason) {
+    std::fprintf(stderr, "sttsread: %s\nsttsread: see sttsread --help for the options\n", reason.c_str());
+    return 2;
+}
+
+// The option that chose an action, as the command line gave it.
+const char* actionOption(Action action) {
+    switch (action) {
+        case Action::kVoices: return "--voices";
+        case Action::kText: return "--text";
+        case Action::kFile: return "--file";
+        case Action::kVersion: return "--version";
+        case Action::kHelp: return "--help";
+        case Action::kNone: break;
+    }
+    return "";
+}
+
 int badValue(const char* option, const char* value, const char* wanted) {
     std::fprintf(stderr, "sttsread: %s needs %s, not \"%s\"\n", option, wanted, value);
     return 2;
+}
+
+// --stream PORT listens on every interface, ADDRESS:PORT on the one of that
+// IPv4 address (127.0.0.1: this host only).
+int takeStream(const char* value, Request* request) {
+    const char* wanted = "a port number from 1 to 65535, or ADDRESS:PORT with an IPv4 address such as 127.0.0.1";
+    const char* colon = std::strrchr(value, ':');
+    const std::string address = colon ? std::string(value, colon) : "";
+    uint32_t port = 0;
+    in_addr parsed{};
+    if (!parseRate(colon ? colon + 1 : value, &port) || port == 0 || port > 65535 ||
+        (colon && inet_pton(AF_INET, address.c_str(), &parsed) != 1))
+        return badValue("--stream", value, wanted);
+    request->stream = "port=" + std::to_string(port) + (colon ? " address=" + address : "");
+    request->streamName = value;
+    return 0;
 }
 
 constexpr const char* kModules[] = {"TOP", "LES", "FON", "CAT", "SIG", "ACU"};
@@ -159,7 +198,11 @@ int checkPipeline(const Request& request) {
 // Takes one option and its value; 0 when it holds.
 int takeOption(std::string_view option, const char* value, Request* request) {
     auto takeAction = [&](Action action) {
-        if (request->action != Action::kNone) return usage(stderr);
+        if (request->action != Action::kNone) {
+            const std::string first = actionOption(request->action);
+            return usageError(first + " and " + std::string(option) + " were both given: give one of --voices, " +
+                              "--text, --file, --version and --help, once");
+        }
         request->action = action;
         request->text = value;
         return 0;
@@ -169,10 +212,7 @@ int takeOption(std::string_view option, const char* value, Request* request) {
     else if (option == "--out") request->out = value;
     else if (option == "--play") request->play = true;
     else if (option == "--stream") {
-        uint32_t port = 0;
-        if (!parseRate(value, &port) || port == 0 || port > 65535)
-            return badValue("--stream", value, "a port number from 1 to 65535");
-        request->stream = "port=" + std::to_string(port);
+        return takeStream(value, request);
     } else if (option == "--events") request->events = true;
     else if (option == "--ssml" || option == "--markup") {
         const Markup markup = option == "--ssml" ? Markup::kSsml : Markup::kPrompt;
@@ -182,7 +222,9 @@ int takeOption(std::string_view option, const char* value, Request* request) {
         }
         request->markup = markup;
     } else if (option == "--rate") {
-        if (!parseRate(value, &request->rate)) return badValue("--rate", value, "a sample rate in Hz such as 16000");
+        uint32_t rate = 0;
+        if (!parseRate(value, &rate)) return badValue("--rate", value, "a sample rate in Hz such as 16000");
+        request->rate = rate;
     } else if (option == "--coding") {
         if (!isCoding(value)) return badValue("--coding", value, "l (linear), a (A-law) or u (mu-law)");
         request->coding = value;
@@ -214,6 +256,8 @@ int takeOption(std::string_view option, const char* value, Request* request) {
 
 bool isAddress(const char* name) { return std::strstr(name, "://") != nullptr; }
 
+bool speaksOnStandardOutput(const Request& request) { return request.out && std::strcmp(request.out, "-") == 0; }
+
 bool Pipeline::startsAtTop() const { return first == "TOP"; }
 bool Pipeline::endsAtAcu() const { return last == "ACU"; }
 
@@ -221,7 +265,7 @@ int usage(FILE* to) {
     std::fprintf(to,
                  "usage: sttsread [--session FILE] --voices\n"
                  "       sttsread [--session FILE] [--voice NAME] [--rate HZ] [--coding C] [--out FILE] [--play]\n"
-                 "                [--stream PORT]\n"
+                 "                [--stream [ADDRESS:]PORT]\n"
                  "                [--ssml | --markup] [--events] [--speed N] [--pitch N] [--volume N]\n"
                  "                [--param KEYWORD=VALUE]... [--modules FIRST,LAST] [--tap MODULE]\n"
                  "                --text TEXT | --file FILE\n"
@@ -237,10 +281,13 @@ int usage(FILE* to) {
                  "  --ssml          read the text as SSML\n"
                  "  --markup        read the text as prompt markup\n"
                  "                  (without either, a text that starts with <?xml or <speak is\n"
-                 "                  read as SSML, any other as the instance's ReadingMode says)\n"
+                 "                  read as SSML, one that starts with <prompt as prompt markup,\n"
+                 "                  any other as the instance's ReadingMode says; a text fetched\n"
+                 "                  from an address is read as markup when it reads as markup)\n"
                  "  --voice NAME    read with the voice NAME (default: the session's first voice\n"
                  "                  that offers the rate and coding)\n"
-                 "  --rate HZ       the voice's sample rate (default 16000)\n"
+                 "  --rate HZ       the voice's sample rate (default 16000, or the first rate the\n"
+                 "                  voice offers when it does not offer 16000)\n"
                  "  --coding C      the voice's coding: l linear, a A-law, u mu-law (default l)\n"
                  "  --speed N, --pitch N, --volume N\n"
                  "                  the voice's speed, pitch and volume on the instance's scales\n"
@@ -250,9 +297,13 @@ int usage(FILE* to) {
                  "  --out FILE      speak into FILE: a WAV file when its name ends with .wav, an\n"
                  "                  ASF file (Windows Media audio) when it ends with .asf, raw\n"
                  "                  samples otherwise; a run of %% or ? in the name numbers the\n"
-                 "                  files, one for each utterance\n"
-                 "  --stream PORT   serve the speech as an ASF stream over HTTP on PORT until the\n"
-                 "                  text ends (a player opens http://HOST:PORT/)\n"
+                 "                  files, one for each utterance; - writes a WAV stream (sizes\n"
+                 "                  0xFFFFFFFF) on standard output, and --events then prints on\n"
+                 "                  standard error\n"
+                 "  --stream [ADDRESS:]PORT\n"
+                 "                  serve the speech as an ASF stream over HTTP on PORT until the\n"
+                 "                  text ends (a player opens http://HOST:PORT/): on every\n"
+                 "                  interface, or only on the IPv4 ADDRESS (127.0.0.1: this host)\n"
                  "  --play          play the speech on the sound device as it is made, the events\n"
                  "                  timed to the playing (STTS_WAVEOUT chooses the device: \"null\"\n"
                  "                  or an ALSA device name); with --out the text is read twice:\n"
@@ -279,17 +330,19 @@ int parseOptions(int argc, char** argv, Request* request) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
         const char* wanted = valueOf(option);
-        if (wanted && i + 1 == argc) {
-            std::fprintf(stderr, "sttsread: %s needs %s\n", argv[i], wanted);
-            return usage(stderr);
-        }
+        if (wanted && i + 1 == argc) return usageError(std::string(argv[i]) + " needs " + wanted);
         if (int status = takeOption(option, wanted ? argv[++i] : nullptr, request)) return status;
     }
-    if (request->action == Action::kNone) return usage(stderr);
+    if (request->action == Action::kNone) return usageError("nothing to do: give --text TEXT, --file FILE or --voices");
     if (request->action != Action::kText && request->action != Action::kFile) return 0;
     if (int status = checkPipeline(*request)) return status;
     if (request->action == Action::kFile) {
         if (int status = checkTextFile(request->text)) return status;
+    }
+    if (speaksOnStandardOutput(*request)) {
+        if (!request->pipeline.tap.empty())
+            return usageError("--out - and --tap both write on standard output: give --out a file name");
+        return 0;
     }
     return request->out ? checkSoundFile(request->out) : 0;
 }

@@ -40,15 +40,20 @@ struct Pipeline {
     bool endsAtAcu() const;
 };
 
+// The rate a reading asks of a voice without --rate, when the voice offers
+// it; a voice that does not is read at the first rate it offers.
+constexpr uint32_t kDefaultRate = 16000;
+
 struct Request {
     const char* session = nullptr;
     Action action = Action::kNone;
     const char* text = nullptr;  // --text's text, or --file's name ("-": standard input)
     const char* voice = nullptr;
-    uint32_t rate = 16000;
+    std::optional<uint32_t> rate;  // --rate; without it, kDefaultRate when the voice offers it
     std::string coding = TTS_AUDIO_LINEAR;
     const char* out = nullptr;
-    std::string stream;  // --stream's destination parameter, "port=PORT"; empty without it
+    std::string stream;      // --stream's destination parameter, "port=PORT[ address=ADDRESS]"; empty without it
+    std::string streamName;  // --stream's value, as given
     bool play = false;
     bool events = false;
     Markup markup = Markup::kDetect;
@@ -58,6 +63,10 @@ struct Request {
     std::vector<Keyword> keywords;
     Pipeline pipeline;
 };
+
+// True when --out is "-": the speech goes to standard output as a WAV
+// stream, and the events to standard error.
+bool speaksOnStandardOutput(const Request& request);
 
 // True for a file or URL address, which the engine fetches itself.
 bool isAddress(const char* name);

@@ -1,4 +1,6 @@
 #include "reading.h"
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -16,6 +18,9 @@ namespace {
 // instance; the end of speech and a stop signal wake it earlier.
 constexpr int kWaitMilliseconds = 250;
 
+// The size a WAV header on a stream gives for what follows: not known.
+constexpr uint32_t kStreamSize = 0xFFFFFFFF;
+
 // The text handed to ttsRead when the pipeline does not start at TOP.
 constexpr const char* kStartOnly = " ";
 
@@ -25,10 +30,8 @@ struct Destination {
     const char* parameter;
     bool file;
     bool stream = false;
+    bool standardOutput = false;  // the samples of the events, on standard output
 };
-
-// The port of a stream's parameter "port=PORT".
-const char* portOf(const Destination& stream) { return stream.parameter + std::strlen("port="); }
 
 bool isAsfName(const char* name) {
     const size_t length = std::strlen(name);
@@ -40,12 +43,39 @@ bool isAsfName(const char* name) {
 // destination when it names neither.
 std::vector<Destination> destinationsOf(const Request& request, const OutputFile& output) {
     std::vector<Destination> reads;
-    if (request.out)
+    if (speaksOnStandardOutput(request)) reads.push_back({nullptr, nullptr, false, false, true});
+    else if (request.out)
         reads.push_back({isAsfName(request.out) ? "SonAudioAsf" : "SonAudioFile", output.written().c_str(), true});
     if (!request.stream.empty()) reads.push_back({"SonAudioAsf", request.stream.c_str(), false, true});
     if (request.play) reads.push_back({"SonAudioBoard", "", false});
     if (reads.empty()) reads.push_back({nullptr, nullptr, false});
     return reads;
+}
+
+// A WAV header as a stream has it, before samples of unknown length: the
+// RIFF and data sizes 0xFFFFFFFF. One channel at the rate, in the coding.
+bool writeStreamHeader(FILE* to, uint32_t rate, const std::string& coding) {
+    const bool linear = coding == TTS_AUDIO_LINEAR;
+    const uint16_t tag = linear ? 1 : (coding == TTS_AUDIO_ALAW ? 6 : 7);
+    const uint16_t bytesPerSample = linear ? 2 : 1;
+    std::string header;
+    auto put = [&header](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) header.push_back(static_cast<char>(value >> (8 * i)));
+    };
+    header += "RIFF";
+    put(kStreamSize, 4);
+    header += "WAVEfmt ";
+    put(18, 4);
+    put(tag, 2);
+    put(1, 2);
+    put(rate, 4);
+    put(rate * bytesPerSample, 4);
+    put(bytesPerSample, 2);
+    put(8 * bytesPerSample, 2);
+    put(0, 2);
+    header += "data";
+    put(kStreamSize, 4);
+    return std::fwrite(header.data(), 1, header.size(), to) == header.size() && std::fflush(to) == 0;
 }
 
 // The getter of a control's scale and its setter.
@@ -58,17 +88,19 @@ public:
         : request_(request),
           input_(input),
           signals_(signals),
-          events_(request.events, input.size(), &signals.waker()),
-          output_(request.out ? request.out : "") {}
+          events_(request.events, speaksOnStandardOutput(request) ? stderr : stdout, input.size(), &signals.waker()),
+          output_(request.out && !speaksOnStandardOutput(request) ? request.out : "") {}
 
     int run(ttsHandleType session);
 
 private:
     int openVoice(ttsHandleType session);
+    uint32_t voiceRate(ttsHandleType session) const;
     int setKeywords();
     int setControl(const ProsodyControl& control, RangeGetter range, ValueSetter set);
     int setPipeline();
     int readInto(const Destination& to);
+    int readText(const Destination& to, uint32_t writeFailuresBefore);
     void waitForEnd();
     int failed(ttsHandleType handle, SNVResult r, const std::string& what, const std::string& advice);
     void finishOutput();
@@ -80,6 +112,7 @@ private:
     ttsHandleType instance_ = nullptr;
     ttsHandleType voice_ = nullptr;
     std::string voiceName_;
+    uint32_t rate_ = 0;  // the voice's sample rate
     uint32_t errorsBefore_ = 0;
     OutputFile output_;
     bool fileOpened_ = false;  // the sound file's destination was opened
@@ -146,22 +179,37 @@ void Reader::finishOutput() {
     else output_.drop(fileOpened_);
 }
 
+// Without --rate: the default rate when the voice offers it, else the first
+// rate it offers, named on standard error. A voice that offers none in the
+// coding is asked for the default, and its opening says what it offers.
+uint32_t Reader::voiceRate(ttsHandleType session) const {
+    if (request_.rate) return *request_.rate;
+    const std::vector<unsigned> rates = ratesOffered(session, voiceName_, request_.coding);
+    if (rates.empty() || std::find(rates.begin(), rates.end(), kDefaultRate) != rates.end()) return kDefaultRate;
+    std::fprintf(stderr,
+                 "sttsread: reading at %u Hz, the first rate %s offers in coding %s (--rate HZ chooses another)\n",
+                 rates.front(), voiceName_.c_str(), request_.coding.c_str());
+    return rates.front();
+}
+
 int Reader::openVoice(ttsHandleType session) {
-    voiceName_ = request_.voice ? request_.voice : firstVoice(session, request_.rate, request_.coding);
+    const uint32_t asked = request_.rate.value_or(kDefaultRate);
+    voiceName_ = request_.voice ? request_.voice : firstVoice(session, asked, request_.coding);
     if (voiceName_.empty()) return 1;
     if (!request_.voice) {
         std::fprintf(stderr,
                      "sttsread: reading with the voice %s, the session's first for %u Hz, coding %s (--voice NAME "
                      "chooses another)\n",
-                     voiceName_.c_str(), static_cast<unsigned>(request_.rate), request_.coding.c_str());
+                     voiceName_.c_str(), static_cast<unsigned>(asked), request_.coding.c_str());
     }
+    const uint32_t rate = rate_ = voiceRate(session);
     errorsBefore_ = events_.errorCount();
     const std::string advice = "see sttsread --voices for the voices and the rates and codings each offers";
-    if (SNVResult r = ttsNewVoice(&voice_, instance_, voiceName_.c_str(), request_.rate, request_.coding.c_str())) {
-        return failed(instance_, r,
-                      "opening the voice " + voiceName_ + " at " + std::to_string(request_.rate) + " Hz, coding " +
-                          request_.coding,
-                      advice);
+    if (SNVResult r = ttsNewVoice(&voice_, instance_, voiceName_.c_str(), rate, request_.coding.c_str())) {
+        return failed(
+            instance_, r,
+            "opening the voice " + voiceName_ + " at " + std::to_string(rate) + " Hz, coding " + request_.coding,
+            advice);
     }
     if (SNVResult r = ttsActivateVoice(voice_))
         return failed(instance_, r, "activating the voice " + voiceName_, advice);
@@ -227,8 +275,9 @@ int Reader::readInto(const Destination& to) {
         if (SNVResult r = ttsSetAudio(instance_, to.library, to.parameter, request_.coding.c_str(), 0)) {
             return to.file     ? failed(instance_, r, std::string("opening the sound file ") + request_.out,
                                         "give --out a file in an existing folder that you may write")
-                   : to.stream ? failed(instance_, r, std::string("serving the speech on port ") + portOf(to),
-                                        "give --stream a port that no other program listens on")
+                   : to.stream ? failed(instance_, r, "serving the speech on " + request_.streamName,
+                                        "give --stream a port that no other program listens on, on an address "
+                                        "of this host")
                                : failed(instance_, r, "opening the sound device",
                                         "check STTS_WAVEOUT (\"null\" or an ALSA device name)");
         }
@@ -237,6 +286,22 @@ int Reader::readInto(const Destination& to) {
             output_.opened();
         }
     }
+    if (to.standardOutput) {
+        if (!writeStreamHeader(stdout, rate_, request_.coding)) {
+            std::fprintf(stderr, "sttsread: writing the speech on standard output failed: %s\n", std::strerror(errno));
+            return 1;
+        }
+        events_.sendSamplesTo(stdout);
+    }
+    const uint32_t writeFailuresBefore = events_.writeFailures();
+    const int status = readText(to, writeFailuresBefore);
+    events_.sendSamplesTo(nullptr);
+    if (to.standardOutput && events_.writeFailures() != writeFailuresBefore) return 1;
+    return status;
+}
+
+// The text read into the destination opened for it, waited for.
+int Reader::readText(const Destination& to, uint32_t writeFailuresBefore) {
     // A pipeline that starts after TOP reads its own file: the text read
     // only starts the reading.
     const bool fromTop = request_.pipeline.startsAtTop();
@@ -254,18 +319,22 @@ int Reader::readInto(const Destination& to) {
         std::fprintf(stderr, "sttsread: the engine reported an error while reading %s (above)\n",
                      input_.name().c_str());
     } else if (to.file && output_.inPlace()) {
+        // The disk is worth checking only when writing failed; a text the
+        // engine could not read is mended in the text.
+        const bool writing = events_.writeFailures() != writeFailuresBefore;
         std::fprintf(stderr,
                      "sttsread: the engine reported an error while reading %s into %s (above); the speech in "
-                     "it may be incomplete: check the disk and that the file may be written\n",
-                     input_.name().c_str(), request_.out);
+                     "it may be incomplete: %s\n",
+                     input_.name().c_str(), request_.out,
+                     writing ? "check the disk and that the file may be written" : "mend what the message names");
     } else if (to.file) {
         std::fprintf(stderr,
                      "sttsread: the engine reported an error while reading %s into %s (above); %s is left as it "
                      "was: mend what the message names\n",
                      input_.name().c_str(), request_.out, request_.out);
     } else if (to.stream) {
-        std::fprintf(stderr, "sttsread: the engine reported an error while streaming %s on port %s (above)\n",
-                     input_.name().c_str(), portOf(to));
+        std::fprintf(stderr, "sttsread: the engine reported an error while streaming %s on %s (above)\n",
+                     input_.name().c_str(), request_.streamName.c_str());
     } else {
         std::fprintf(stderr,
                      "sttsread: the engine reported an error while playing %s (above): check STTS_WAVEOUT "

@@ -108,6 +108,17 @@ std::string firstVoice(ttsHandleType session, unsigned rate, const std::string& 
     return names.front();
 }
 
+std::vector<unsigned> ratesOffered(ttsHandleType session, const std::string& speaker, const std::string& coding) {
+    std::vector<unsigned> rates;
+    for (const std::string& token : split(query(session, "FrequencyAndCoding", "Speaker=" + speaker), ',')) {
+        const size_t dot = token.find('.');
+        if (dot == std::string::npos || token.substr(dot + 1) != coding) continue;
+        const auto rate = static_cast<unsigned>(std::strtoul(token.c_str(), nullptr, 10));
+        if (rate && std::find(rates.begin(), rates.end(), rate) == rates.end()) rates.push_back(rate);
+    }
+    return rates;
+}
+
 int listVoices(ttsHandleType session) {
     const std::string speakers = query(session, "Speaker", "*");
     if (speakers.empty()) {

@@ -4,6 +4,7 @@
 #define STTSREAD_VOICES_H
 
 #include <string>
+#include <vector>
 #include "stts.h"
 
 namespace sttsread {
@@ -15,6 +16,10 @@ int listVoices(ttsHandleType session);
 // of the list (whose opening then says what it offers); empty (after saying
 // why) when there is none.
 std::string firstVoice(ttsHandleType session, unsigned rate, const std::string& coding);
+
+// The rates the voice offers in the coding, in the order its descriptor
+// lists them; empty when it offers none (or is not in the session).
+std::vector<unsigned> ratesOffered(ttsHandleType session, const std::string& speaker, const std::string& coding);
 
 }  // namespace sttsread
 

@@ -57,6 +57,31 @@ TEST(RegistrationTest, RegisteringNamesTheEngineDirectoryAsDataPath) {
     EXPECT_EQ(value, dataPath);
 }
 
+// The engine's folder becomes the default session's DataPath: registering
+// says so when that folder holds no voice, and registers all the same.
+TEST(RegistrationTest, RegisteringWarnsWhenTheEngineFolderHoldsNoVoice) {
+    testsupport::TempRegistry registry;
+    testsupport::TempDir dir;
+    for (const char* library : {"libSonTTS6.so", "libSonTTS6_UTIL.so", "libSonPlatform.so"})
+        fs::copy_file(testsupport::libDir() + "/" + library, dir.file(library));
+    const std::string tool = testsupport::libDir() + "/../bin/stts-regsvr " + dir.file("libSonTTS6.so");
+    const std::string warning = "holds no voice (no .vde file)";
+    struct Case {
+        const char* voiceFile;  // written into the engine's folder; null: none
+        bool warned;
+    } cases[] = {{nullptr, true}, {"fixvox.vde", false}};
+    for (const Case& c : cases) {
+        if (c.voiceFile) dir.write(c.voiceFile, "Speaker = fixvox\n");
+        testsupport::TempDir out;
+        const std::string errors = out.file("stderr.txt");
+        const int status = std::system((tool + " >/dev/null 2>" + errors).c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << out.read("stderr.txt");
+        EXPECT_EQ(out.read("stderr.txt").find(warning) != std::string::npos, c.warned) << out.read("stderr.txt");
+        EXPECT_TRUE(fs::equivalent(registeredDataPath(), dir.path()));
+    }
+}
+
 TEST(RegistrationTest, UnregisteringRemovesTheKeyAndMayBeRepeated) {
     testsupport::TempRegistry registry;
     ASSERT_EQ(runEntry("DllRegisterServer"), 0);

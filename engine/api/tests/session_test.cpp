@@ -191,6 +191,36 @@ TEST(GlobalSessionTest, AnInstanceWithoutSessionMakesItFromItsOwnSource) {
     EXPECT_EQ(ttsDeleteSession(nullptr), TTS_OK);
 }
 
+// The instance that could not read its source is gone: the session's error
+// text names the source, and so does the wrapper's exception.
+TEST(NewInstanceTest, AnInstanceSourceThatCannotBeReadIsNamedInTheSessionsErrorText) {
+    testsupport::TempDir dir;
+    fixture::writeDataPath(dir);
+    CttsSession session(dir.write("w.ses", "DataPath = " + dir.path() + "\n").c_str());
+    const std::string missing = dir.file("missing.ses");
+    const std::string empty = dir.write("empty.ses", "");
+    struct Case {
+        std::string source, text;
+    } cases[] = {
+        {missing, "Error opening file \"" + missing + "\"\n"},
+        {empty, "File \"" + empty + "\" is zero length\n"},
+    };
+    for (const Case& c : cases) {
+        ttsHandleType instance = nullptr;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ttsNewInstance(&instance, session.GetHandle(), c.source.c_str()), SNV_ERR_SOURCE) << c.source;
+        EXPECT_EQ(instance, nullptr);
+        EXPECT_EQ(ttsGetError(session.GetHandle()), c.text);
+        try {
+            CttsInstance wrapped(session, c.source.c_str());
+            ADD_FAILURE() << "an instance from " << c.source;
+        } catch (const CttsError& e) {
+            EXPECT_EQ(e.GetText(), c.text);
+        }
+        testing::internal::GetCapturedStderr();
+    }
+}
+
 TEST(WrappedSessionTest, OpensFromASourceAndThrowsWhenItCannot) {
     testsupport::TempDir dir;
     fixture::writeDataPath(dir);

@@ -51,6 +51,29 @@ TEST_F(FonReaderTest, AnEmptyFileEndsTheInput) {
     EXPECT_EQ(phrase.get()->modality, 'D');
 }
 
+// A line that names no phoneme of the voice is reported, once a phrase:
+// a file of another kind is not read as silence without a word.
+TEST_F(FonReaderTest, ALineThatNamesNoPhonemeIsReportedOnce) {
+    struct Case {
+        const char* text;
+        const char* reported;  // null: nothing
+    } cases[] = {
+        {"root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1::/usr/sbin:/bin/sh\n", "\"root:x:0:0:root:/root:/bin/bash\""},
+        {"o 80 120 13000 D S\nzz 10 100 13107 D U\n", "\"zz\""},
+        {"o 80 120 13000 D S\nl 90 110 13107 D U\n", nullptr},
+    };
+    for (const Case& k : cases) {
+        c.log.messages.clear();
+        ASSERT_EQ(read(k.text), SNV_OK) << k.text;
+        size_t reports = 0;
+        for (const std::string& m : c.log.messages) reports += m.rfind("Unknown phoneme ", 0) == 0;
+        EXPECT_EQ(reports, k.reported ? 1u : 0u) << k.text;
+        if (k.reported) {
+            EXPECT_TRUE(c.log.sawPart(k.reported)) << k.text;
+        }
+    }
+}
+
 TEST_F(FonReaderTest, TagsThatDoNotFitStopTheReadingWithAWarning) {
     ASSERT_TRUE(SNVSpaceAdd(std::string(2030, 'x').c_str(), c.strings));
     EXPECT_EQ(read("a 1 1 1 D U \\Cc\na 1 1 1 D U \\Pp=longer-than-the-room-left\na\n"), SNV_WARN_CAT_TAGS_FULL);

@@ -95,6 +95,12 @@ SNVResult makeLists(SNVInstanceRecord* record) {
     return SNV_OK;
 }
 
+// The record's error text becomes the session's, where the caller reads it
+// once the record that failed to open is gone.
+void keepErrorText(SNVInstanceRecord* record) {
+    std::memcpy(record->session->log.lastError, record->log.lastError, sizeof record->log.lastError);
+}
+
 // What SNVOpen builds once the record has its settings; the record is whole
 // when its state is the idle letter and the result no error.
 SNVResult build(SNVInstanceRecord* record) {
@@ -111,7 +117,7 @@ SNVResult build(SNVInstanceRecord* record) {
     }
     const SNVResult opened = openChannels(record);
     if (record->state < SNV_MODULE_COUNT) {
-        std::memcpy(record->session->log.lastError, record->log.lastError, sizeof record->log.lastError);
+        keepErrorText(record);
         return opened;
     }
     record->state = SNV_STATE_IDLE;
@@ -157,7 +163,8 @@ SNVResult SNVOpen(SNVInstanceRecord** out, SNVSessionRecord* session, const char
     }
     takeFromSession(record, session, quiet);
     SNVResult result = SNVApplyInstanceSource(record, source);
-    if (!SNV_IS_ERROR(result)) result = build(record);
+    if (SNV_IS_ERROR(result)) keepErrorText(record);
+    else result = build(record);
     if (SNV_IS_ERROR(result) || record->state != SNV_STATE_IDLE) {
         SNVClose(record);
         return result;

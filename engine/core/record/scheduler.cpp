@@ -79,6 +79,15 @@ bool askForInput(SNVInstanceRecord* record, uint32_t row, SNVResult* result) {
     return true;
 }
 
+// The letter after a row's output: the next stage processes it, and the last
+// module wants its next input. TOP's wants-input letter is the idle one,
+// which ends the text: a TOP that is last goes on the way LES asks it for
+// the next paragraph.
+uint8_t letterAfterOutput(const SNVInstanceRecord* record, uint32_t row) {
+    if (row < record->modules.last) return kLetters[row].hands;
+    return row == SNV_TOP ? kLetters[SNV_LES].asks : kLetters[row].wants;
+}
+
 SNVResult process(SNVInstanceRecord* record, uint32_t row, uint32_t* produced) {
     const SNVStageOperations* stage = record->stages[row];
     void* channel = record->channels[row];
@@ -89,7 +98,7 @@ SNVResult process(SNVInstanceRecord* record, uint32_t row, uint32_t* produced) {
         return result;
     }
     *produced = row;
-    record->state = row < record->modules.last ? kLetters[row].hands : kLetters[row].wants;
+    record->state = letterAfterOutput(record, row);
     const SNVOutputTap& tap = record->modules.taps[row];
     if (tap.writer) {
         if (SNVResult r = tap.writer(tap.stream, channel, tap.trace)) return r;
@@ -112,8 +121,14 @@ SNVResult audioForNewText(SNVInstanceRecord* record) {
     return SNVAudioFollowsVoice(record, sig.sampleRate, coding);
 }
 
+// ACU ends a text it took part in with its end of speech. A pipeline that
+// ends before ACU ends here, once: ACU got nothing to flush, and its flush
+// would raise a second end of speech.
 SNVResult endOfText(SNVInstanceRecord* record) {
-    if (record->modules.last != SNV_ACU) SNVForwardEvent(record, TTSEVT_ENDOFSPEECH, 0);
+    if (record->modules.last != SNV_ACU) {
+        SNVForwardEvent(record, TTSEVT_ENDOFSPEECH, 0);
+        return SNV_OK;
+    }
     const SNVStageOperations* acu = record->stages[SNV_ACU];
     if (!acu->flush) return SNV_OK;
     void* samples = record->stages[SNV_SIG]->output(record->channels[SNV_SIG]);

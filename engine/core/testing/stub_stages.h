@@ -170,9 +170,11 @@ struct Stage {
         return SNV_OK;
     }
     static SNVResult pause(void*) { return StubStages::get().pauseResult; }
+    // As ACU's own, the flush ends the text with an end of speech, also when
+    // the text made no sound.
     static SNVResult flush(void* channel, void*) {
         StubStages::get().note(M, "flush");
-        return of(channel)->audioStarted ? endOfSpeech(of(channel)) : SNV_OK;
+        return endOfSpeech(of(channel));
     }
 
     static constexpr SNVStageOperations operations = {

@@ -300,6 +300,18 @@ TEST(RewriteCharacterData, RewritesByTheFlags) {
         {TOP_XML_X_AS_BLANK, "1x2X3", "1 2 3"},
         {TOP_XML_STAR_AS_DOT, "3*14", "3.14"},
         {0, "as it is", "as it is"},
+        // Which rule holds when an element's flags carry several: currency,
+        // then sub, then date; the others apply together, character by
+        // character.
+        {TOP_XML_SUB | TOP_XML_DATE, "20240315", ""},
+        {TOP_XML_CURRENCY | TOP_XML_DATE, "EUR10.50", "10.50EUR"},
+        {TOP_XML_DATE | TOP_XML_TIME, "20240315", "ymd 2024/03/15"},
+        {TOP_XML_DATE | TOP_XML_X_AS_BLANK, "2024x03x15", " 2024x03x15"},
+        {TOP_XML_X_AS_BLANK | TOP_XML_STAR_AS_DOT, "2x3*5 X", "2 3.5  "},
+        {TOP_XML_TIME | TOP_XML_STAR_AS_DOT, "0930p", "09:30\\s pm"},
+        {TOP_XML_TIME | TOP_XML_X_AS_BLANK, "1x45", "1 4:5"},  // an x made a blank counts as one
+        // Flags that steer no text: the element's end pops its stacks.
+        {TOP_XML_POP_RATE | TOP_XML_POP_VOL | TOP_XML_POP_PITCH | TOP_XML_PHON | TOP_XML_CLASS, "a*x", "a*x"},
     };
     for (const Case& c : cases) {
         top::XmlText out;

@@ -14,10 +14,12 @@ public:
     // Fixes the input: mono 16-bit samples at rate Hz. False for a rate the
     // encoder does not take.
     virtual bool prepare(uint32_t rate) = 0;
-    // Opens a sink that serves the ASF stream over HTTP on port to at most
-    // maxClients clients; hostUrl becomes "http://<host name>:<port>".
-    // False when the port cannot be opened.
-    virtual bool openNetworkSink(uint16_t port, uint32_t maxClients, std::string* hostUrl) = 0;
+    // Opens a sink that serves the ASF stream over HTTP on port of address
+    // (an IPv4 address; empty: every interface) to at most maxClients
+    // clients; hostUrl becomes "http://<address or host name>:<port>". False
+    // when the port cannot be opened there.
+    virtual bool openNetworkSink(const std::string& address, uint16_t port, uint32_t maxClients,
+                                 std::string* hostUrl) = 0;
     virtual void closeNetworkSink() = 0;
     // The file the next writing goes to (file mode, no sink open).
     virtual bool setOutputFile(const std::string& name) = 0;

@@ -66,9 +66,10 @@ public:
         rate_ = rate;
         return openEncoder(rate) != nullptr;
     }
-    bool openNetworkSink(uint16_t port, uint32_t maxClients, std::string* hostUrl) override {
+    bool openNetworkSink(const std::string& address, uint16_t port, uint32_t maxClients,
+                         std::string* hostUrl) override {
         auto sink = std::make_unique<NetworkSink>();
-        if (!sink->open(port, maxClients)) return false;
+        if (!sink->open(address, port, maxClients)) return false;
         if (hostUrl) *hostUrl = sink->hostUrl();
         sink_ = std::move(sink);
         return true;

@@ -1,5 +1,6 @@
 #include "network_sink.h"
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cerrno>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -35,25 +36,28 @@ NetworkSink::~NetworkSink() {
         if (fd >= 0) close(fd);
 }
 
-bool NetworkSink::open(uint16_t port, uint32_t maxClients) {
+bool NetworkSink::open(const std::string& address, uint16_t port, uint32_t maxClients) {
+    sockaddr_in bound{};
+    bound.sin_family = AF_INET;
+    bound.sin_addr.s_addr = htonl(INADDR_ANY);
+    bound.sin_port = htons(port);
+    if (!address.empty() && inet_pton(AF_INET, address.c_str(), &bound.sin_addr) != 1) return false;
     listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listener_ < 0 || pipe2(wakePipe_, O_CLOEXEC | O_NONBLOCK) != 0) return false;
     int yes = 1;
     setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_ANY);
-    address.sin_port = htons(port);
-    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener_, 16) != 0)
+    if (bind(listener_, reinterpret_cast<sockaddr*>(&bound), sizeof bound) != 0 || listen(listener_, 16) != 0)
         return false;
     setNonBlocking(listener_);
     port_ = port;
+    address_ = address;
     maxClients_ = maxClients;
     server_ = std::thread([this] { serve(); });
     return true;
 }
 
 std::string NetworkSink::hostUrl() const {
+    if (!address_.empty()) return "http://" + address_ + ":" + std::to_string(port_);
     char host[256] = "localhost";
     gethostname(host, sizeof host - 1);
     return "http://" + std::string(host) + ":" + std::to_string(port_);

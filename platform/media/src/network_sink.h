@@ -21,10 +21,10 @@ public:
     NetworkSink(const NetworkSink&) = delete;
     NetworkSink& operator=(const NetworkSink&) = delete;
 
-    // Listens on port (every interface) and starts serving; false when the
-    // port cannot be opened.
-    bool open(uint16_t port, uint32_t maxClients);
-    // "http://<host name>:<port>".
+    // Listens on port of address (an IPv4 address; empty: every interface)
+    // and starts serving; false when the port cannot be opened there.
+    bool open(const std::string& address, uint16_t port, uint32_t maxClients);
+    // "http://<address or host name>:<port>".
     std::string hostUrl() const;
     // A new stream starts with this header; the clients waiting get it.
     void beginStream(std::string header);
@@ -51,6 +51,7 @@ private:
     void wake();
 
     uint16_t port_ = 0;
+    std::string address_;
     uint32_t maxClients_ = 0;
     int listener_ = -1;
     int wakePipe_[2] = {-1, -1};

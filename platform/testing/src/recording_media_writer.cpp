@@ -9,9 +9,12 @@ public:
     RecordingMediaWriter() { note("create", ""); }
     ~RecordingMediaWriter() override { note("release", ""); }
     bool prepare(uint32_t rate) override { return note("prepare", std::to_string(rate)); }
-    bool openNetworkSink(uint16_t port, uint32_t maxClients, std::string* hostUrl) override {
-        if (hostUrl) *hostUrl = "http://localhost:" + std::to_string(port);
-        return note("sink", std::to_string(port) + " for " + std::to_string(maxClients));
+    bool openNetworkSink(const std::string& address, uint16_t port, uint32_t maxClients,
+                         std::string* hostUrl) override {
+        const std::string where = (address.empty() ? "" : address + ":") + std::to_string(port);
+        if (hostUrl)
+            *hostUrl = "http://" + (address.empty() ? std::string("localhost") : address) + ":" + std::to_string(port);
+        return note("sink", where + " for " + std::to_string(maxClients));
     }
     void closeNetworkSink() override { note("close sink", ""); }
     bool setOutputFile(const std::string& name) override { return note("file", name); }

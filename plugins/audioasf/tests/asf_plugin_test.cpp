@@ -307,6 +307,25 @@ TEST_F(AsfPluginTest, StopPauseAndResumeChangeNothing) {
     EXPECT_LE(d.seconds, 1.0 + kSlackSeconds);
 }
 
+// "address=" binds the stream to one address: the loopback answers there, an
+// address of no interface of the host or no address at all cannot be opened.
+TEST_F(AsfStreamTest, AStreamListensOnTheAddressItIsGiven) {
+    struct Case {
+        const char* address;
+        uint32_t result;
+    } cases[] = {{"127.0.0.1", 0}, {"192.0.2.1", kNetworkError}, {"localhost", kNetworkError}};
+    for (const Case& c : cases) {
+        const uint16_t port = freePort();
+        const std::string parameter = "port=" + std::to_string(port) + " address=" + c.address;
+        void* handle = nullptr;
+        EXPECT_EQ(open_(&handle, parameter.c_str(), 16000, "l", &realTime_), c.result) << c.address;
+        if (!handle) continue;
+        RawClient raw(port);
+        EXPECT_EQ(raw.read(sizeof kAnswer - 1), kAnswer) << c.address;
+        EXPECT_EQ(close_(handle), 0u);
+    }
+}
+
 TEST_F(AsfStreamTest, TakenPortIsANetworkError) {
     ASSERT_EQ(open_(&handle_, parameter_.c_str(), 16000, "l", &realTime_), 0u);
     void* second = nullptr;

@@ -1,5 +1,5 @@
 // Sounds for tests: a sine tone of 16-bit samples, and a RIFF/WAVE file of
-// 16-bit PCM samples as bytes, ready to be written into a temporary folder.
+// 16-bit (or 8-bit) PCM samples as bytes, ready to be written into a temporary folder.
 #pragma once
 #include <cmath>
 #include <cstdint>
@@ -25,6 +25,16 @@ inline std::string waveBytes(uint32_t rate, uint16_t channels, const Samples& in
         le16(1) + le16(channels) + le32(rate) + le32(rate * channels * 2) + le16(uint16_t(channels * 2)) + le16(16);
     const std::string body =
         "WAVE" + std::string("fmt ") + le32(16) + fmt + "data" + le32(uint32_t(data.size())) + data;
+    return "RIFF" + le32(uint32_t(body.size())) + body;
+}
+
+// An 8-bit PCM RIFF/WAVE file: its samples are unsigned bytes, 128 the zero.
+inline std::string waveBytes8(uint32_t rate, uint16_t channels, const std::string& bytes) {
+    const std::string fmt = le16(1) + le16(channels) + le32(rate) + le32(rate * channels) + le16(channels) + le16(8);
+    std::string data = bytes;
+    if (data.size() & 1) data += '\x80';  // chunks are padded to an even size
+    const std::string body =
+        "WAVE" + std::string("fmt ") + le32(16) + fmt + "data" + le32(uint32_t(bytes.size())) + data;
     return "RIFF" + le32(uint32_t(body.size())) + body;
 }
 

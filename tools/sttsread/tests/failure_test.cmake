@@ -5,7 +5,7 @@
 # -DARGS=<options, separated by |>, -DSTATUS=<exit status>, -DERR=<pattern
 # of standard error>, and optionally -DENV=<VAR=value pairs, separated by |>
 # and -DNO_SESSION=1 (no --session), -DWRAP=<a command that runs sttsread,
-# separated by |>. In ARGS and ENV, %WORK% stands for the work folder, which
+# separated by |>, -DNOT_ERR=<a pattern standard error must not hold>. In ARGS and ENV, %WORK% stands for the work folder, which
 # holds an empty folder "empty" and a session file "empty.ses" naming it.
 include(${CMAKE_CURRENT_LIST_DIR}/helpers.cmake)
 
@@ -24,6 +24,9 @@ endif()
 run(${CMAKE_COMMAND} -E env ${env} ${wrap} ${STTSREAD} ${session} ${args})
 expect_status("sttsread ${ARGS}" ${STATUS})
 expect_match("sttsread ${ARGS}" "${RUN_ERR}" "${ERR}")
+if(NOT_ERR)
+  expect_no_match("sttsread ${ARGS}" "${RUN_ERR}" "${NOT_ERR}")
+endif()
 file(GLOB left ${WORK}/*.wav ${WORK}/*.raw)
 if(left)
   fail("sttsread ${ARGS} left ${left}")

@@ -45,7 +45,8 @@ expect_match("--session without a file" "${RUN_ERR}" "--session needs a file nam
 
 run(${STTSREAD} --voices --version)
 expect_status("two actions" 2)
-expect_match("two actions" "${RUN_ERR}" "^usage: sttsread")
+expect_match("two actions" "${RUN_ERR}"
+             "^sttsread: --voices and --version were both given: [^\n]*\nsttsread: see sttsread --help[^\n]*\n$")
 
 run(${STTSREAD} --help)
 expect_status("--help" 0)

@@ -5,10 +5,21 @@
 # Called with -DSTTSREAD=<program> -DSESSION=<session file> -DWORK=<folder>,
 # -DARGS=<the options after the voice, separated by |>, -DWORDS=<the words,
 # separated by |> and optionally -DINPUT=<file given as standard input>,
-# -DVOICE=<another voice than fixvox> and -DLINE=<a line the output holds>.
+# -DVOICE=<another voice than fixvox>, -DLINE=<a line the output holds>,
+# -DERR=<a pattern of standard error> and -DWRAP=<a command that runs
+# sttsread, separated by |>. In ARGS, %BYTE_XX% stands for the byte of the
+# hexadecimal number XX.
 include(${CMAKE_CURRENT_LIST_DIR}/helpers.cmake)
 
-string(REPLACE "|" ";" args "${ARGS}")
+set(args "${ARGS}")
+string(REGEX MATCHALL "%BYTE_[0-9A-F][0-9A-F]%" marks "${args}")
+foreach(mark ${marks})
+  string(SUBSTRING "${mark}" 6 2 hex)
+  math(EXPR code "0x${hex}")
+  string(ASCII ${code} byte)
+  string(REPLACE "${mark}" "${byte}" args "${args}")
+endforeach()
+string(REPLACE "|" ";" args "${args}")
 string(REPLACE "|" ";" expected "${WORDS}")
 set(input)
 if(INPUT)
@@ -17,11 +28,15 @@ endif()
 if(NOT VOICE)
   set(VOICE fixvox)
 endif()
-run(${STTSREAD} --session ${SESSION} --voice ${VOICE} --events ${args} ${input})
+string(REPLACE "|" ";" wrap "${WRAP}")
+run(${wrap} ${STTSREAD} --session ${SESSION} --voice ${VOICE} --events ${args} ${input})
 expect_status("sttsread ${ARGS}" 0)
 words_of("${RUN_OUT}" words)
 if(NOT words STREQUAL expected)
   fail("sttsread ${ARGS}: words \"${words}\", not \"${expected}\"")
+endif()
+if(ERR)
+  expect_match("sttsread ${ARGS}" "${RUN_ERR}" "${ERR}")
 endif()
 if(LINE)
   expect_match("sttsread --voice ${VOICE} ${ARGS}" "${RUN_OUT}" "(^|\n)${LINE}\n")

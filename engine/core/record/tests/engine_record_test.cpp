@@ -1,10 +1,11 @@
 // Opening and closing an engine record on stub stages: the channels open TOP
 // to ACU and close in reverse order, and a failing open closes exactly the
-// channels that opened.
+// channels that opened; an instance source that cannot be read.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 #include "core/testing/stub_stages.h"
+#include "testsupport/tempdir.h"
 
 namespace {
 
@@ -64,6 +65,28 @@ TEST(EngineRecordTest, AChannelFailureLeavesItsErrorTextInTheSession) {
     SNVInstanceRecord* record = nullptr;
     EXPECT_EQ(SNVOpen(&record, pipeline.session, nullptr, 0), SNV_ERROR_CODE(SNV_MODULE_SIG, 16));
     EXPECT_STREQ(pipeline.session->log.lastError, "Unknown or invalid sample coding\n");
+}
+
+// The record that could not read its instance source is gone: the session
+// keeps the text that names the source.
+TEST(EngineRecordTest, AnInstanceSourceThatCannotBeReadLeavesItsErrorTextInTheSession) {
+    testsupport::TempDir dir;
+    const std::string missing = dir.file("none.ses");
+    const std::string empty = dir.write("empty.ses", "");
+    struct Case {
+        std::string source, text;
+    } cases[] = {
+        {missing, "Error opening file \"" + missing + "\"\n"},
+        {empty, "File \"" + empty + "\" is zero length\n"},
+        {dir.path(), "Error opening file \"" + dir.path() + "\"\n"},
+    };
+    for (const Case& c : cases) {
+        stubs::Pipeline pipeline;
+        SNVInstanceRecord* record = nullptr;
+        EXPECT_EQ(SNVOpen(&record, pipeline.session, c.source.c_str(), 0), SNV_ERR_SOURCE) << c.source;
+        EXPECT_EQ(record, nullptr);
+        EXPECT_EQ(pipeline.session->log.lastError, c.text);
+    }
 }
 
 TEST(EngineRecordTest, AQuietRecordTakesNoInstanceNumber) {

@@ -94,6 +94,23 @@ TEST_F(SchedulerTest, WithFonLastEveryPhraseIsTappedAndThePassRaisesTheEndOfSpee
     EXPECT_EQ(dir.read("fon.txt"), "one\ntwo\nthree\n");
 }
 
+// TOP's wants-input letter is the idle one: as the last module it still
+// reads every paragraph, and the text ends once, after the last.
+TEST_F(SchedulerTest, WithTopLastEveryParagraphIsTappedAndTheTextEndsOnce) {
+    testsupport::TempDir dir;
+    const std::string tap = dir.file("top.txt");
+    ASSERT_EQ(SNVSetModularStructure(record, "TOP", "TOP", nullptr), SNV_OK);
+    ASSERT_EQ(SNVSetOutputTap(record, "TOP", nullptr, tap.c_str()), SNV_OK);
+    read("one\ntwo\nthree");
+    EXPECT_EQ(lettersUntilIdle(), "yyye");
+    SNVListClear(record->readList);
+    read("four\nfive");
+    passUntilIdle();
+    EXPECT_EQ(events.count(TTSEVT_ENDOFSPEECH), 1);
+    ASSERT_EQ(SNVSetOutputTap(record, "TOP", nullptr, nullptr), SNV_OK);
+    EXPECT_EQ(dir.read("top.txt"), "one\ntwo\nthree\nfour\nfive\n");
+}
+
 TEST_F(SchedulerTest, AFirstModuleReadsItsFileToTheEndAndStartsItAgainWithTheNextText) {
     testsupport::TempDir dir;
     const std::string input = dir.write("units.txt", "one\ntwo\n");
