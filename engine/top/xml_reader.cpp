@@ -263,6 +263,13 @@ void XMLStartElementHandler(void* user, const char* name, const char** attribute
             return;
         }
     }
+    // Elements that keep nothing on a stack are bounded too, whatever their
+    // name: a document nested deeper is refused as a full stack is.
+    if (reader.depth >= TOP_XML_MAX_DEPTH) {
+        SNVReport(SNV_LOG_ERROR, channel.log, "Too many nested attributes\n");
+        reader.handlerError = SNV_ERR_REFUSED;
+        return;
+    }
     const TopXmlDialect& dialect = top::dialectOf(reader.dialect);
     if (dialect.start) reader.handlerError = dialect.start(channel, name, attributes);
     ++reader.depth;

@@ -79,6 +79,9 @@ constexpr int32_t TOP_XML_DROP_DESCRIPTION = 17;  // "desc", "metadata"
 
 // The longest attribute value the element handlers take, in characters.
 constexpr size_t TOP_XML_ATTRIBUTE_MAX = 512;
+// The deepest a document's elements nest: well beyond what ten levels on
+// each stack need, well below what would cost time or memory.
+constexpr int32_t TOP_XML_MAX_DEPTH = 100;
 // The longest tag value written from an attribute (an address, a phonetic
 // text), in bytes: TOP reads a tag of at most 511 characters and would read
 // the tail of a longer one as text.

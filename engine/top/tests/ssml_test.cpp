@@ -12,6 +12,7 @@
 #include "phonetics/tests/phoneme_fixture.h"
 #include "snv/log.h"
 #include "testsupport/tempdir.h"
+#include "testsupport/wave.h"
 #include "top/ssml_dialect.h"
 #include "top/top_channel.h"
 #include "top/top_stage.h"
@@ -273,15 +274,21 @@ TEST_F(SsmlTest, MarkerElementsWriteTheirMarkers) {
 }
 
 // A playable source is played and the first piece of its text kept; an
-// unplayable one has its text read instead.
-TEST_F(SsmlTest, AudioPlaysWhatCanBeOpened) {
+// unplayable one (missing, or no audio the mixer plays) has its text read
+// instead, and the mixer says which source it refused.
+TEST_F(SsmlTest, AudioPlaysWhatTheMixerPlays) {
     testsupport::TempDir dir;
-    const std::string path = dir.write("a b.wav", "RIFF");
+    dir.write("a b.wav", testsupport::waveBytes(16000, 1, testsupport::tone(440, 16000, 160)));
     const std::string src = dir.path() + "/a b.wav";
     const std::string played = dir.path() + "/a%20b.wav";
     EXPECT_EQ(body("<audio src=\"" + src + "\">alt<desc>d</desc>more</audio>after"),
               "\\{audio(play=" + played + ") altafter");
-    EXPECT_EQ(body("<audio src=\"" + dir.path() + "/none.wav\">alt</audio>"), "alt");
+    const std::string missing = dir.path() + "/none.wav", text = dir.write("notes.txt", "a text\n"),
+                      fake = dir.write("fake.wav", "RIFF");
+    for (const std::string& refused : {missing, text, fake}) {
+        EXPECT_EQ(body("<audio src=\"" + refused + "\">alt</audio>"), "alt") << refused;
+        EXPECT_EQ(logged("MixOpenData: file type not supported (\"" + refused + "\")"), refused != missing);
+    }
 }
 
 // A document's lexicons are let go at its end, whichever voice speaks then.

@@ -28,7 +28,13 @@ int32_t TTSAPI listen(uint32_t event, uintptr_t param, intptr_t user) {
         const std::string text = reinterpret_cast<const char*>(param);
         heard.words += (heard.words.empty() ? "" : " ") + text.substr(0, text.find('='));
     } else if (event == TTSEVT_ERROR) {
-        heard.messages += reinterpret_cast<const char*>(param);
+        // Where a period that the waveform step rebuilds has no zero crossing
+        // to end its straight copy at, it traces that at this level and ends
+        // the period with a warning of no text: that says nothing about the
+        // reading.
+        const std::string text = reinterpret_cast<const char*>(param);
+        if (text.rfind("Left BSA border undetected", 0) != 0 && text.find_first_not_of('\n') != std::string::npos)
+            heard.messages += text;
     } else if (event == TTSEVT_DATA) {
         const auto* block = reinterpret_cast<const ttsAudioBlock*>(param);
         const auto* first = reinterpret_cast<const int16_t*>(block->samples);
