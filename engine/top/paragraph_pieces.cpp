@@ -145,8 +145,9 @@ bool ParagraphPieces::publish(TopCommonInstanceType& common) {
     }
     if (recording_) {
         for (size_t p = 0; p < passes_.size(); ++p) {
-            if (recorded_[p]) std::copy(std::begin(passes_[p].records), std::end(passes_[p].records),
-                                        common.replacements[planned_[p].set]);
+            if (recorded_[p])
+                std::copy(std::begin(passes_[p].records), std::end(passes_[p].records),
+                          common.replacements[planned_[p].set]);
         }
     }
     common.partial = !whole;

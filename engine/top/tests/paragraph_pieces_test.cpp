@@ -84,7 +84,8 @@ protected:
             EXPECT_EQ(pieces.messages, whole.messages) << "pieces of " << pieceChars;
             ASSERT_EQ(pieces.map.size(), whole.map.size());
             for (size_t r = 0; r < whole.map.size(); ++r) {
-                EXPECT_EQ(pieces.map[r].position, whole.map[r].position) << "record " << r << ", pieces of " << pieceChars;
+                EXPECT_EQ(pieces.map[r].position, whole.map[r].position)
+                    << "record " << r << ", pieces of " << pieceChars;
                 EXPECT_EQ(pieces.map[r].shift, whole.map[r].shift) << "record " << r << ", pieces of " << pieceChars;
             }
         }
@@ -132,7 +133,8 @@ TEST_F(ParagraphPiecesTest, OnePassCutAtItsBreaksRewritesAsWhole) {
 // tag right before a comma leaves no cut there for it.
 TEST_F(ParagraphPiecesTest, PassesAfterPassesRewriteAsWhole) {
     const Lexicon first = load("first.lex", kEntries);
-    const Lexicon second = load("second.lex", "\"\\rw\" = \"ww\"\n\"\\rNm\" = \"nm\"\n\"\\r\\<etcetera\\>\" = \"etc\"\n");
+    const Lexicon second =
+        load("second.lex", "\"\\rw\" = \"ww\"\n\"\\rNm\" = \"nm\"\n\"\\r\\<etcetera\\>\" = \"etc\"\n");
     const Lexicon third = load("third.lex", "\"\\rab\" = \"zz\"\n");
     ASSERT_TRUE(first && second && third);
     expectPiecesAsWhole(paragraph(12), {{third.get(), 2}, {first.get(), 2}, {second.get(), 1}});

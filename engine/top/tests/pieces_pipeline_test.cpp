@@ -95,9 +95,12 @@ protected:
 std::string paragraph(int times) {
     const char* const parts[] = {
         "En el siglo XV, el cap\xEDtulo IV del libro II hablaba del 1.\xBA piso y del 3.er intento; ",
-        "el Sr. Garc\xED" "a (con J. P\xE9rez) lleg\xF3 el 21.\xAA vez, etc. Luego vino la fase III, ",
-        "y la reina Isabel II, con Carlos V, vio el tipo IX. \"Nadie sab\xED" "a\", dijo, \\{Nm 3 veces, ",
-        "a las 8:30 de la ma\xF1" "ana, el 12 de octubre de 1492, con 1.500 euros (o 2,5 %). ",
+        "el Sr. Garc\xED"
+        "a (con J. P\xE9rez) lleg\xF3 el 21.\xAA vez, etc. Luego vino la fase III, ",
+        "y la reina Isabel II, con Carlos V, vio el tipo IX. \"Nadie sab\xED"
+        "a\", dijo, \\{Nm 3 veces, ",
+        "a las 8:30 de la ma\xF1"
+        "ana, el 12 de octubre de 1492, con 1.500 euros (o 2,5 %). ",
         "Al parecer, el 2\xBA premio fue para la serie XII, etc. Y as\xED   sigui\xF3 el acto III... ",
         "\xBFQu\xE9 hora es? \xA1Las 3! Dr. L\xF3pez, vol. II, p\xE1g. 45: fin del cap. XX. ",
     };
