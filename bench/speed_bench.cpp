@@ -5,7 +5,8 @@
 //   speed_bench SESSION VOICE rtf REPEAT     CPU seconds per audio second and
 //                                            peak memory, the paragraph REPEAT times
 //   speed_bench SESSION VOICE first          time from ttsRead to the first data
-//                                            event, short sentence and paragraph
+//                                            event: short sentence, the paragraph,
+//                                            and 5 and 20 times it as one paragraph
 //   speed_bench SESSION VOICE threads N      1, 2, 4 ... N instances at once, each
 //                                            on its own thread: audio seconds per
 //                                            second, ratio to one, CPU per audio
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
@@ -62,18 +64,25 @@ const char* const kParagraph =
 
 const char* const kStages[] = {"TOP", "LES", "FON", "CAT", "SIG", "ACU"};
 
+// Written on the synthesis thread; a reading that does not wait for its end
+// polls gotData from the calling thread.
 struct Reading {
     Clock::time_point firstData;
-    bool gotData = false;
+    std::atomic<bool> gotData{false};
     uint64_t bytes = 0;
+
+    void reset() {
+        gotData = false;
+        bytes = 0;
+    }
 };
 
 int32_t TTSAPI onEvent(uint32_t event, uintptr_t param, intptr_t user) {
     if (event != TTSEVT_DATA || !param) return 0;
     auto* reading = reinterpret_cast<Reading*>(user);
-    if (!reading->gotData) {
+    if (!reading->gotData.load(std::memory_order_relaxed)) {
         reading->firstData = Clock::now();
-        reading->gotData = true;
+        reading->gotData.store(true, std::memory_order_release);
     }
     reading->bytes += reinterpret_cast<const AcuBlockType*>(param)->bytes;
     return 0;
@@ -121,7 +130,7 @@ public:
 
     // Reads the text to its end; the time from the call to the first block.
     double read(const std::string& text) {
-        reading_ = Reading();
+        reading_.reset();
         const Clock::time_point start = Clock::now();
         if (ttsRead(instance_, text.c_str(), TTS_INPUT_BUFFER, TTS_CODING_ANSI, TTS_READING_DEFAULT,
                     TTS_PROCESSING_BLOCKING) != TTS_OK) {
@@ -129,6 +138,24 @@ public:
             return -1;
         }
         return reading_.gotData ? seconds(reading_.firstData - start) : -1;
+    }
+
+    // The time from the call to the first block; the reading is stopped
+    // there, so that a long text costs no more than its first block.
+    double firstBlock(const std::string& text) {
+        reading_.reset();
+        const Clock::time_point start = Clock::now();
+        if (ttsRead(instance_, text.c_str(), TTS_INPUT_BUFFER, TTS_CODING_ANSI, TTS_READING_DEFAULT,
+                    TTS_PROCESSING_NONBLOCKING) != TTS_OK) {
+            std::fprintf(stderr, "speed_bench: reading: %s", ttsGetError(instance_));
+            return -1;
+        }
+        while (!reading_.gotData.load(std::memory_order_acquire) && !ttsDone(instance_))
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        const bool got = reading_.gotData.load(std::memory_order_acquire);
+        ttsStop(instance_);
+        while (!ttsDone(instance_)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return got ? seconds(reading_.firstData - start) : -1;
     }
 
 private:
@@ -166,17 +193,20 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// The sentence, the paragraph, and the paragraph 5 and 20 times over as one
+// paragraph (about 160, 810 and 3,240 words): the first block should come as
+// soon whatever the length.
 int firstData(ttsHandleType session, const char* voice) {
     Reader reader(session, voice);
     if (!reader.ok()) return 1;
     reader.read(kSentence);
-    std::vector<double> sentence, paragraph;
+    const std::string texts[] = {kSentence, kParagraph, paragraphTimes(5), paragraphTimes(20)};
+    std::vector<double> times[std::size(texts)];
     for (int i = 0; i < kFirstDataRuns; ++i) {
-        sentence.push_back(reader.read(kSentence) * 1000);
-        paragraph.push_back(reader.read(kParagraph) * 1000);
+        for (size_t t = 0; t < std::size(texts); ++t) times[t].push_back(reader.firstBlock(texts[t]) * 1000);
     }
-    std::printf("%-8s first data: sentence %.2f ms, paragraph %.2f ms (median of %d)\n", voice, median(sentence),
-                median(paragraph), kFirstDataRuns);
+    std::printf("%-8s first data: sentence %.2f ms, paragraph %.2f ms, x5 %.2f ms, x20 %.2f ms (median of %d)\n", voice,
+                median(times[0]), median(times[1]), median(times[2]), median(times[3]), kFirstDataRuns);
     return 0;
 }
 

@@ -84,6 +84,11 @@ struct LesChannelType {
     // The paragraph: position of the next chunk and length (0: none).
     int32_t paragraphPosition = 0;
     int32_t paragraphLength = 0;
+    // The paragraph is partial (more of it is to come), and the last step
+    // reached the end of what there was of it before its sentence ended: the
+    // step was taken back, to be taken again with more of the paragraph.
+    bool paragraphPartial = false;
+    bool starved = false;
     // Injected text, or chunks carried over from the last sentence, read
     // before the paragraph at the next step: the runtime's injection buffer
     // (les::kPendingTextSize bytes), or ownPending for a channel without one.

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include "core/record/change_payloads.h"
 #include "core/stage/stage_ops.h"
 #include "core/stage/text_blocks.h"
@@ -114,6 +115,7 @@ SNVResult LesCloseChan(LesChannelType* channel) {
 }
 
 SNVResult LesResetChan(LesChannelType& channel) {
+    channel.starved = channel.paragraphPartial = false;
     channel.sentence.count = 0;
     channel.sentence.skip = 0;
     les::endSentence(channel.sentence);
@@ -155,7 +157,7 @@ SNVResult LesSetHandleLexicon(LesChannelType& channel, SNVLexiconEntryType& entr
 }
 
 uint8_t LesNeedsInput(LesChannelType& channel) {
-    return channel.paragraphLength == 0 || channel.paragraphPosition >= channel.paragraphLength;
+    return channel.starved || channel.paragraphLength == 0 || channel.paragraphPosition >= channel.paragraphLength;
 }
 
 uint8_t LesHasOutput(LesChannelType& channel) { return channel.sentence.words[0].text != nullptr; }
@@ -179,16 +181,66 @@ SNVResult completeSentence(LesChannelType& channel) {
     return LesApplyPauseTags(channel);
 }
 
+// What a step changes before it knows whether the paragraph holds enough for
+// its sentence: the channel and what it points to that a sentence's chunks
+// and tags change (the pending text, the instance keywords, the strings of
+// the work space), kept so that a starved step leaves no trace.
+class StepRecord {
+public:
+    explicit StepRecord(LesChannelType& channel)
+        : channel_(channel),
+          saved_(channel),
+          pending_(channel.pendingText(), strnlen(channel.pendingText(), les::kPendingTextSize)),
+          params_(*channel.params),
+          spaceUsed_(channel.space ? channel.space->used : 0) {}
+
+    void takeBack() {
+        channel_ = saved_;
+        std::memcpy(channel_.pendingText(), pending_.c_str(), pending_.size() + 1);
+        *channel_.params = params_;
+        if (channel_.space) channel_.space->used = spaceUsed_;
+    }
+
+private:
+    LesChannelType& channel_;
+    const LesChannelType saved_;
+    const std::string pending_;
+    const SNVInstanceParams params_;
+    const size_t spaceUsed_;
+};
+
 }  // namespace
 
 SNVResult LesProcess(LesChannelType& channel, TopCommonInstanceType* paragraph) {
+    channel.starved = false;
     if (!paragraph || !paragraph->paragraph || !paragraph->paragraph[0]) return SNV_OK;
     channel.sentence.count = 0;
     les::endSentence(channel.sentence);
+    // The window is made before the record is kept, so that taking back
+    // never brings back a window that is gone.
+    if (channel.windowRecords < channel.windowMax) {
+        if (SNVResult r = LesAllocChunks(channel)) return r;
+    }
+    std::unique_ptr<StepRecord> record;
+    if (paragraph->partial) {
+        try {
+            record = std::make_unique<StepRecord>(channel);
+        } catch (const std::bad_alloc&) {
+            reportNoMemory(channel.log);
+            return SNV_ERR_NO_MEMORY;
+        }
+    }
     const SNVResult built = LesBuildSentence(channel, paragraph);
+    if (channel.starved) {
+        record->takeBack();
+        channel.starved = true;
+        les::endSentence(channel.sentence);
+        return SNV_OK;
+    }
     const SNVResult marked = completeSentence(channel);
     channel.sentence.count = 0;
-    if (channel.paragraphPosition >= channel.paragraphLength) channel.paragraphPosition = channel.paragraphLength = 0;
+    if (!paragraph->partial && channel.paragraphPosition >= channel.paragraphLength)
+        channel.paragraphPosition = channel.paragraphLength = 0;
     return built ? built : marked;
 }
 

@@ -61,9 +61,14 @@ void loadWindow(LesChannelType& channel, const char* paragraph) {
             break;
         ++filled;
     }
-    while (filled < max && readChunk(channel, paragraph, channel.paragraphLength, &channel.paragraphPosition,
-                                     window[filled], false) != LesChunkKind::FINE)
+    while (filled < max) {
+        if (readChunk(channel, paragraph, channel.paragraphLength, &channel.paragraphPosition, window[filled], false) ==
+            LesChunkKind::FINE) {
+            channel.starved = channel.paragraphPartial;
+            break;
+        }
         ++filled;
+    }
     std::fill(window + filled, window + max, fineChunk());
     channel.windowFilled = filled;
     channel.pendingText()[0] = 0;
@@ -80,8 +85,10 @@ void advanceWindow(LesChannelType& channel, const char* paragraph, int32_t& posi
     LesChunkType next = fineChunk();
     if (channel.windowFilled == max) {
         if (readChunk(channel, paragraph, channel.paragraphLength, &channel.paragraphPosition, next, false) ==
-            LesChunkKind::FINE)
+            LesChunkKind::FINE) {
+            channel.starved = channel.paragraphPartial;
             --channel.windowFilled;
+        }
     } else {
         --channel.windowFilled;
     }
@@ -262,6 +269,8 @@ SNVResult LesCloseSentence(const TopCommonInstanceType* paragraph, LesChannelTyp
 SNVResult LesBuildSentence(LesChannelType& channel, const TopCommonInstanceType* paragraph) {
     const char* text = paragraph->paragraph;
     channel.paragraphLength = static_cast<int32_t>(std::strlen(text));
+    channel.paragraphPartial = paragraph->partial != 0;
+    channel.starved = false;
     channel.spaceFull = false;
     if (channel.windowRecords < channel.windowMax) {
         if (SNVResult r = LesAllocChunks(channel)) return r;
@@ -271,6 +280,8 @@ SNVResult LesBuildSentence(LesChannelType& channel, const TopCommonInstanceType*
     bool unstored = false;
     int32_t position = 0;
     for (;;) {
+        // The window must never show the end of a paragraph that goes on.
+        if (channel.starved) return SNV_OK;
         LesChunkType* window = channel.window;
         if (window[position].kind == LesChunkKind::FINE)
             return LesCloseSentence(paragraph, channel, channel.paragraphPosition);

@@ -11,7 +11,9 @@
 SNVResult LesAllocChunks(LesChannelType& channel);
 
 // Builds one sentence of the paragraph from the channel's paragraph
-// position: 0, or the warning of the limit that ended it early.
+// position: 0, or the warning of the limit that ended it early. In a
+// partial paragraph it stops, setting starved, where the chunks run out
+// before what the sentence needs of them: the caller takes the step back.
 SNVResult LesBuildSentence(LesChannelType& channel, const TopCommonInstanceType* paragraph);
 
 // Writes the chunks of text over the n window chunks from position (control

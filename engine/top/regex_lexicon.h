@@ -5,9 +5,11 @@
 // paragraph's replacement map, so that LES can map positions back.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 #include "core/stage/channel_records.h"
 #include "snv/langtables.h"
@@ -58,6 +60,36 @@ void TopFreeRegexLexicon(TopRegexLexiconType* lexicon);
 // lexicon serves one thread at a time.
 char* TopApplyRegexLexicon(TopCommonInstanceType* common, int32_t set, const char* paragraph,
                            TopRegexLexiconType* lexicon);
+
+// One lexicon's pass over a paragraph that is rewritten piece by piece: what
+// it carries from one piece to the next, so that the pieces rewritten in turn
+// give what the whole paragraph rewritten at once would.
+struct TopRegexPass {
+    TopRegexLexiconType* lexicon = nullptr;
+    // Where each replacement starts in the paragraph as this pass rewrote it,
+    // as TopApplyRegexLexicon records them.
+    TopReplacement records[TOP_REPLACEMENTS_PER_SET];
+    int32_t replacements = 0;
+    int32_t written = 0;         // characters of the paragraph rewritten so far
+    bool stopped = false;        // a match came after the last replacement allowed: the rest stays as it is
+    std::vector<uint8_t> spent;  // per entry: no usable match left in the paragraph
+};
+
+// Starts a pass of the lexicon over a new paragraph. False when memory runs
+// out.
+bool TopStartRegexPass(TopRegexPass& pass, TopRegexLexiconType* lexicon);
+// Rewrites the next piece of the paragraph, appending it to out. next is the
+// first character of the piece that follows, 0 after the last one: one of
+// the lexicon's breaks (TopNarrowPieceBreaks), with no control tag running
+// into it. False when memory runs out.
+bool TopRewritePiece(TopRegexPass& pass, std::string_view piece, char next, SNVLogContext* log, std::string& out);
+
+// Clears in breaks every character before which this lexicon does not let a
+// paragraph be cut into pieces for TopRewritePiece: a character an expression
+// may take into a match, a word or letter character that its word tests
+// read, white space, a backslash, an apostrophe and 0; and every character
+// when an expression may match the empty text.
+void TopNarrowPieceBreaks(const TopRegexLexiconType& lexicon, std::bitset<256>& breaks);
 
 // Writes the entries back in the file's line form, so that reading the file
 // again gives the same entries; answers the number written.

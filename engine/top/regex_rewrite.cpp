@@ -1,7 +1,9 @@
 // Rewriting a paragraph with the expressions of a regular-expression
 // lexicon, recording where each replacement starts and how far it moves
 // the text after it.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
@@ -38,16 +40,20 @@ struct Match {
 
 class Rewrite {
 public:
-    Rewrite(const char* paragraph, TopRegexLexiconType& lexicon, TopReplacement* records, SNVLogContext* log)
-        : lexicon_(lexicon), records_(records), log_(log) {
-        setTagsAside(paragraph);
+    // The piece with its next character after it: the expressions see that
+    // character (no match takes it in), but nothing is copied from it.
+    Rewrite(std::string_view piece, char next, TopRegexPass& pass, SNVLogContext* log)
+        : lexicon_(*pass.lexicon), pass_(pass), log_(log) {
+        std::string input(piece);
+        if (next) input += next;
+        setTagsAside(input);
+        pieceEnd_ = next ? working_.size() - 1 : working_.size();
     }
 
     std::string run() {
         matches_.resize(lexicon_.entries.size());
-        for (size_t e = 0; e < matches_.size(); ++e) matches_[e] = find(e, 0);
+        for (size_t e = 0; e < matches_.size(); ++e) matches_[e] = pass_.spent[e] ? Match{} : find(e, 0);
         size_t copied = 0;  // of the working text
-        int count = 0;
         for (size_t chosen = earliest(); chosen != kNone; chosen = earliest()) {
             const Match match = matches_[chosen];
             const char* replacement = RegExpSubstitute(lexicon_.entries[chosen].get());
@@ -55,11 +61,12 @@ public:
                 matches_[chosen] = find(chosen, match.length ? match.end() : match.end() + 1);
                 continue;
             }
-            if (count == kMostReplacements) {
+            if (pass_.replacements == kMostReplacements) {
                 SNVReport(SNV_LOG_RESERVED, log_, "Too many regular expressions in a single paragraph\n");
+                pass_.stopped = true;
                 break;
             }
-            replace(copied, match, replacement, count++);
+            replace(copied, match, replacement, pass_.replacements++);
             copied = match.end();
             for (size_t e = 0; e < matches_.size(); ++e) {
                 if (matches_[e].start < 0) continue;
@@ -67,7 +74,7 @@ public:
                 else if (static_cast<size_t>(matches_[e].start) < copied) matches_[e] = find(e, copied);
             }
         }
-        copyStretch(copied, working_.size());
+        copyStretch(copied, pieceEnd_);
         return out_;
     }
 
@@ -77,8 +84,8 @@ private:
     // The working text: the paragraph without the tags the expressions must
     // not see. A tag that stands alone as a word goes with the white space
     // after it, so that the words around it meet as they would without it.
-    void setTagsAside(const char* paragraph) {
-        const size_t length = std::strlen(paragraph);
+    void setTagsAside(const std::string& paragraph) {
+        const size_t length = paragraph.size();
         for (size_t i = 0; i < length;) {
             if (paragraph[i] != '\\') {
                 working_ += paragraph[i++];
@@ -86,14 +93,14 @@ private:
             }
             size_t end = i;
             while (end < length && !isWhite(paragraph[end])) ++end;
-            if (!SNVIsUnknownControlTag(paragraph + i)) {
-                working_.append(paragraph + i, end - i);
+            if (!SNVIsUnknownControlTag(paragraph.c_str() + i)) {
+                working_.append(paragraph, i, end - i);
                 i = end;
                 continue;
             }
             const size_t tagLength = end - i;
             if ((i == 0 || isWhite(paragraph[i - 1])) && end < length) ++end;
-            aside_.push_back({working_.size(), std::string(paragraph + i, end - i), tagLength});
+            aside_.push_back({working_.size(), paragraph.substr(i, end - i), tagLength});
             i = end;
         }
     }
@@ -104,7 +111,11 @@ private:
         TopRegExp* expression = lexicon_.entries[e].get();
         while (from <= working_.size()) {
             const int32_t offset = RegExpExec(expression, working_.c_str() + from);
-            if (offset < 0) break;
+            if (offset < 0) {
+                // Given up, it finds nothing in the rest of the paragraph either.
+                if (expression->abandoned) pass_.spent[e] = 1;
+                break;
+            }
             const size_t start = from + static_cast<size_t>(offset);
             if (insideTag(start)) {
                 from = wordEnd(working_, start);
@@ -139,7 +150,7 @@ private:
 
     // Copies the working text from..to with the tags set aside there put
     // back, a tag at to included: before a match it precedes the match's
-    // first character.
+    // first character, and at the piece's end its next character.
     void copyStretch(size_t from, size_t to) {
         for (size_t at = from; at <= to; ++at) {
             for (; nextAside_ < aside_.size() && aside_[nextAside_].at == at; ++nextAside_)
@@ -154,7 +165,8 @@ private:
         while (white > 0 && isWhite(out_[white - 1])) --white;
         const std::string movedWhite = out_.substr(white);
         out_.resize(white);
-        records_[index].position = static_cast<int32_t>(out_.size());
+        TopReplacement* records = pass_.records;
+        records[index].position = pass_.written + static_cast<int32_t>(out_.size());
 
         // Tags inside the match stand before its replacement.
         size_t inputLength = match.length;
@@ -171,14 +183,15 @@ private:
         out_ += movedWhite;
         out_ += replacement;
         const size_t outputLength = tags.size() + std::strlen(replacement);
-        records_[index + 1].shift =
-            records_[index].shift + static_cast<int32_t>(outputLength) - static_cast<int32_t>(inputLength);
+        records[index + 1].shift =
+            records[index].shift + static_cast<int32_t>(outputLength) - static_cast<int32_t>(inputLength);
     }
 
     TopRegexLexiconType& lexicon_;
-    TopReplacement* records_;
+    TopRegexPass& pass_;
     SNVLogContext* log_;
     std::string working_;
+    size_t pieceEnd_ = 0;  // in the working text: where the next piece's character stands
     std::vector<SetAside> aside_;
     size_t nextAside_ = 0;
     std::vector<Match> matches_;
@@ -191,7 +204,52 @@ char* copyOut(const std::string& text) {
     return copy;
 }
 
+// Characters that the expressions' tests read as part of a word or a letter
+// run, by their grapheme table.
+constexpr uint32_t kWordFlags = SNV_GRAPHEME_ASCII_ALNUM | SNV_GRAPHEME_LETTER;
+
 }  // namespace
+
+bool TopStartRegexPass(TopRegexPass& pass, TopRegexLexiconType* lexicon) {
+    pass.lexicon = lexicon;
+    for (TopReplacement& record : pass.records) record = {-1, 0};
+    pass.replacements = pass.written = 0;
+    pass.stopped = false;
+    try {
+        pass.spent.assign(lexicon ? lexicon->entries.size() : 0, 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+bool TopRewritePiece(TopRegexPass& pass, std::string_view piece, char next, SNVLogContext* log, std::string& out) {
+    try {
+        if (!pass.lexicon || pass.lexicon->entries.empty() || pass.stopped) {
+            out += piece;
+        } else {
+            const std::string rewritten = Rewrite(piece, next, pass, log).run();
+            out += rewritten;
+            pass.written += static_cast<int32_t>(rewritten.size());
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+void TopNarrowPieceBreaks(const TopRegexLexiconType& lexicon, std::bitset<256>& breaks) {
+    for (const char c : {'\0', ' ', '\\', '\'', '`', '_'}) breaks.reset(static_cast<uint8_t>(c));
+    for (int c = 8; c <= 13; ++c) breaks.reset(c);
+    for (const TopRegExpPtr& expression : lexicon.entries) {
+        if (expression->matchesEmpty) breaks.reset();
+        breaks &= ~expression->consumable;
+        if (!expression->graphemes) continue;
+        for (int c = 0; c < 256; ++c) {
+            if (expression->graphemes[c].flags & kWordFlags) breaks.reset(c);
+        }
+    }
+}
 
 char* TopApplyRegexLexicon(TopCommonInstanceType* common, int32_t set, const char* paragraph,
                            TopRegexLexiconType* lexicon) {
@@ -200,9 +258,9 @@ char* TopApplyRegexLexicon(TopCommonInstanceType* common, int32_t set, const cha
     for (int r = 0; r < TOP_REPLACEMENTS_PER_SET; ++r) records[r] = {-1, 0};
     if (!paragraph) paragraph = "";
     if (!lexicon || lexicon->entries.empty()) return copyOut(paragraph);
-    try {
-        return copyOut(Rewrite(paragraph, *lexicon, records, common->log).run());
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    TopRegexPass pass;
+    std::string out;
+    if (!TopStartRegexPass(pass, lexicon) || !TopRewritePiece(pass, paragraph, 0, common->log, out)) return nullptr;
+    std::copy(std::begin(pass.records), std::end(pass.records), records);
+    return copyOut(out);
 }

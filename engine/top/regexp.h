@@ -14,6 +14,7 @@
 // serves one thread at a time.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,11 +35,20 @@ struct TopRegExp {
     char firstCharacter = 0;  // every match begins with it; 0 when unknown
     uint8_t anchored = 0;     // the pattern begins with '^'
     std::string required;     // a literal every match contains; empty when none
+    // The characters a match may take in (a character outside the set ends
+    // every match before it), and whether the pattern may match the empty
+    // text: what a text may be cut at and rewritten piece by piece.
+    std::bitset<256> consumable;
+    uint8_t matchesEmpty = 0;
     // Group positions in the text last given to RegExpExec; -1 for a group
     // that took no part.
     int32_t groupStart[TOP_REGEXP_GROUPS];
     int32_t groupEnd[TOP_REGEXP_GROUPS];
-    uint8_t matched = 0;                          // the last RegExpExec found a match
+    uint8_t matched = 0;  // the last RegExpExec found a match
+    // The last RegExpExec answered -1 without searching the rest of the text:
+    // its leftmost match was longer than the size limit, or the search was
+    // given up.
+    uint8_t abandoned = 0;
     char match[TOP_REGEXP_SIZE_LIMIT + 1];        // its text
     char substituted[TOP_REGEXP_SIZE_LIMIT + 1];  // RegExpSubstitute's last answer
     const SNVGraphemeRow* graphemes = nullptr;    // case forms and letter flags; may be null
@@ -52,7 +62,7 @@ struct TopRegExp {
 TopRegExp* RegExpCompile(int32_t sizeLimit, bool foldCase, const char* pattern, const SNVGraphemeRow* graphemes);
 // The offset in text of the leftmost match, or -1. On a match the group
 // positions are set and the matched text copied; a match longer than the
-// size limit counts as none.
+// size limit counts as none (and sets abandoned).
 int32_t RegExpExec(TopRegExp* expression, const char* text);
 // Keeps a copy of the replacement text; false for a null expression.
 bool RegExpSetReplacement(TopRegExp* expression, const char* text);

@@ -320,6 +320,23 @@ void findHints(TopRegExp& expression, int flags) {
     if (longest) expression.required = longest;
 }
 
+// Every character that a node of the program may take in.
+std::bitset<256> consumableCharacters(const std::vector<uint8_t>& program) {
+    std::bitset<256> characters;
+    for (size_t node = 1; node < program.size();) {
+        const uint8_t op = opcode(program, node);
+        node = operand(node);
+        if (op == kAny) characters.set();
+        if (op != kAnyOf && op != kAnyBut && op != kLiteral) continue;
+        std::bitset<256> listed;
+        const char* text = operandText(program, node - kNodeSize);
+        for (const char* c = text; *c; ++c) listed.set(static_cast<uint8_t>(*c));
+        characters |= op == kAnyBut ? ~listed : listed;
+        node += std::strlen(text) + 1;
+    }
+    return characters.reset(0);
+}
+
 std::string caseClass(uint8_t c, const SNVGraphemeRow& row) {
     if (row.upper == row.lower || row.upper == 0 || row.lower == 0) return std::string(1, static_cast<char>(c));
     return std::string{'[', static_cast<char>(row.upper), static_cast<char>(row.lower), ']'};
@@ -373,6 +390,8 @@ TopRegExp* RegExpCompile(int32_t sizeLimit, bool foldCase, const char* pattern, 
         Compiler compiler(source);
         if (!compiler.compile(expression->program, flags)) return nullptr;
         findHints(*expression, flags);
+        expression->consumable = consumableCharacters(expression->program);
+        expression->matchesEmpty = !(flags & kHasWidth);
         for (int g = 0; g < TOP_REGEXP_GROUPS; ++g) expression->groupStart[g] = expression->groupEnd[g] = -1;
         expression->match[0] = expression->substituted[0] = '\0';
         return expression.release();

@@ -196,6 +196,7 @@ const char* search(const TopRegExp& expression, const char* text, Matcher& match
 
 void forget(TopRegExp& expression) {
     expression.matched = 0;
+    expression.abandoned = 0;
     expression.match[0] = '\0';
     for (int g = 0; g < TOP_REGEXP_GROUPS; ++g) expression.groupStart[g] = expression.groupEnd[g] = -1;
 }
@@ -238,9 +239,15 @@ int32_t RegExpExec(TopRegExp* expression, const char* text) {
     forget(*expression);
     Matcher matcher(*expression, text);
     const char* found = search(*expression, text, matcher);
-    if (!found) return -1;
+    if (!found) {
+        expression->abandoned = matcher.gaveUp();
+        return -1;
+    }
     const long length = matcher.end(0) - matcher.start(0);
-    if (length > expression->sizeLimit) return -1;
+    if (length > expression->sizeLimit) {
+        expression->abandoned = 1;
+        return -1;
+    }
     for (int g = 0; g < TOP_REGEXP_GROUPS; ++g) {
         if (!matcher.start(g) || !matcher.end(g)) continue;
         expression->groupStart[g] = static_cast<int32_t>(matcher.start(g) - text);

@@ -1,4 +1,5 @@
 #include "top/text_layout.h"
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include "core/stage/reading_code.h"
@@ -151,115 +152,109 @@ SNVResult MarkSentences(SNVLogContext* log, const char* text, char** output, Top
 namespace top {
 namespace {
 
-const char* lineEnd(const char* p) {
-    const char* lf = std::strchr(p, '\n');
-    return lf ? lf : p + std::strlen(p);
-}
-
-// A mail quote line of '>' marks and white space only: each mark becomes a
-// line break.
-void breakQuoteLines(char* text) {
-    for (char* line = text; *line;) {
-        char* end = const_cast<char*>(lineEnd(line));
-        bool marks = false, other = false;
-        for (char* p = line; p < end; ++p) {
-            if (*p == '>') marks = true;
-            else if (!isWhite(at(p))) other = true;
-        }
-        if (marks && !other) {
-            for (char* p = line; p < end; ++p) {
-                if (*p == '>') *p = '\n';
-            }
-        }
-        line = *end ? end + 1 : end;
-    }
-}
-
-// The '>' marks that open a line become blanks.
-void blankQuoteMarks(char* text) {
-    bool lineStart = true;
-    for (char* p = text; *p; ++p) {
-        if (*p == '\n') lineStart = true;
-        else if (*p == '>' && lineStart) *p = ' ';
-        else if (!isWhite(at(p))) lineStart = false;
-    }
-}
-
 bool separatesWords(unsigned char c) {
     return c == '\t' || c == '\r' || c == ' ' || c == TOP_PAUSE_SIGN || isOneOf("!,.:;?", c);
 }
 
-// Words from p to the end of its line.
-int32_t wordsToLineEnd(const char* p) {
+}  // namespace
+
+// A mail quote line of '>' marks and white space only: each mark becomes a
+// line break. A line is through once it shows another character, or ends.
+void PauseMarker::breakQuoteLines(char* text, size_t length, bool whole) {
+    auto closeLine = [&](size_t end) {
+        if (lineMarks_ && !lineOther_) {
+            for (size_t p = lineStart_; p < end; ++p) {
+                if (text[p] == '>') text[p] = '\n';
+            }
+        }
+        lineMarks_ = lineOther_ = false;
+        lineStart_ = end + 1;
+    };
+    for (; scanned_ < length; ++scanned_) {
+        const unsigned char c = at(text + scanned_);
+        if (c == '\n') closeLine(scanned_);
+        else if (c == '>') lineMarks_ = true;
+        else if (!isWhite(c)) lineOther_ = true;
+    }
+    if (whole) closeLine(length);
+}
+
+bool PauseMarker::fewWordsToLineEnd(const char* text, size_t p, size_t length, bool whole, bool* known) const {
     int32_t words = 0;
     bool inWord = false;
-    for (; *p && *p != '\n'; ++p) {
-        const bool separator = separatesWords(at(p));
-        if (!separator && !inWord) ++words;
+    for (; p < length && text[p] != '\n'; ++p) {
+        const bool separator = separatesWords(at(text + p));
+        if (!separator && !inWord && ++words >= settings_.maxParPause) break;
         inWord = !separator;
     }
-    return words;
+    *known = whole || p < length;
+    return words < settings_.maxParPause;
 }
 
-struct PauseWalk {
-    int32_t blanks = 0;
-    int32_t weight = 0;
-    int32_t words = 0;
-    bool lineStart = true;
-    bool inWord = false;
-    bool quiet = true;
-};
-
-void lineBreak(PauseWalk& w, const TopPauseSettings& s) {
-    w.blanks = 0;
-    w.inWord = false;
-    w.lineStart = true;
-    if (!w.quiet) {
-        if (s.kind == SNV_KIND_LINES) w.weight += 3;
-        else w.weight += w.words >= s.maxParPause ? 1 : 3;
-    }
-    w.words = 0;
-}
-
-void wordCharacter(PauseWalk& w, const TopPauseSettings& s, char* text, char* p) {
-    const bool pause =
-        p > text && ((s.multiCRPause && w.weight > 1) ||
-                     (s.multiSpacePause && w.blanks > 2 && (!w.lineStart || wordsToLineEnd(p) < s.maxParPause)));
-    if (pause) p[-1] = static_cast<char>(TOP_PAUSE_SIGN);
-    w.blanks = w.weight = 0;
-    w.lineStart = false;
-    if (!w.inWord) ++w.words;
-    w.inWord = true;
-    w.quiet = pause;
-}
-
-void markPauseSigns(char* text, const TopPauseSettings& s) {
-    PauseWalk w;
-    for (char* p = text; *p; ++p) {
-        const unsigned char c = at(p);
+// Pause signs. A line break weighs more after a short line; a word that
+// follows heavy line breaks, or a run of blanks, gets a pause sign in place
+// of the character before it.
+void PauseMarker::markSigns(char* text, size_t until, size_t length, bool whole) {
+    const TopPauseSettings& s = settings_;
+    for (; walked_ < until; ++walked_) {
+        const unsigned char c = at(text + walked_);
         if (c == ' ' || c == '\t' || c == '\r') {
-            if (!w.quiet && c != '\r') w.blanks += c == ' ' ? 1 : 8;
-            w.inWord = false;
+            if (!quiet_ && c != '\r') blanks_ += c == ' ' ? 1 : 8;
+            inWord_ = false;
         } else if (c == 8 || c == 11 || c == 12) {
-            w.blanks = w.weight = 0;
+            blanks_ = weight_ = 0;
         } else if (c == '\n' || c == TOP_PAUSE_SIGN) {
-            lineBreak(w, s);
+            blanks_ = 0;
+            inWord_ = false;
+            atLineStart_ = true;
+            if (!quiet_) {
+                if (s.kind == SNV_KIND_LINES) weight_ += 3;
+                else weight_ += words_ >= s.maxParPause ? 1 : 3;
+            }
+            words_ = 0;
         } else if (isOneOf("!,.:;?", c)) {
-            w.blanks = w.weight = 0;
-            w.lineStart = w.inWord = false;
-            w.quiet = true;
+            blanks_ = weight_ = 0;
+            atLineStart_ = inWord_ = false;
+            quiet_ = true;
         } else {
-            wordCharacter(w, s, text, p);
+            bool pause = false;
+            if (walked_ > 0 && s.multiCRPause && weight_ > 1) {
+                pause = true;
+            } else if (walked_ > 0 && s.multiSpacePause && blanks_ > 2) {
+                bool known = true;
+                pause = !atLineStart_ || fewWordsToLineEnd(text, walked_, length, whole, &known);
+                if (!known) return;  // the rest of the line is still to come
+            }
+            if (pause) text[walked_ - 1] = static_cast<char>(TOP_PAUSE_SIGN);
+            blanks_ = weight_ = 0;
+            atLineStart_ = false;
+            if (!inWord_) ++words_;
+            inWord_ = true;
+            quiet_ = pause;
         }
     }
 }
 
-}  // namespace
+size_t PauseMarker::mark(char* text, size_t length, bool whole) {
+    breakQuoteLines(text, length, whole);
+    // A line that may still turn out to be a quote line waits whole.
+    const size_t quotesThrough = whole || lineOther_ ? length : std::min(lineStart_, length);
+    markSigns(text, quotesThrough, length, whole);
+    // The character before the next word may still become a pause sign.
+    const size_t signsFinal = whole && walked_ == length ? length : (walked_ > 0 ? walked_ - 1 : 0);
+    // The '>' marks that open a line become blanks.
+    for (; blanked_ < signsFinal; ++blanked_) {
+        char& c = text[blanked_];
+        if (c == '\n') blankLineStart_ = true;
+        else if (c == '>' && blankLineStart_) c = ' ';
+        else if (!isWhite(at(&c))) blankLineStart_ = false;
+    }
+    return blanked_;
+}
+
 }  // namespace top
 
 void TopMarkPauses(char* paragraph, const TopPauseSettings& settings) {
     if (!paragraph) return;
-    breakQuoteLines(paragraph);
-    markPauseSigns(paragraph, settings);
-    blankQuoteMarks(paragraph);
+    PauseMarker(settings).mark(paragraph, std::strlen(paragraph), true);
 }

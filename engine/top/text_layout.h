@@ -51,3 +51,43 @@ struct TopPauseSettings {
 
 // Puts pause signs into a paragraph of plain text, in place.
 void TopMarkPauses(char* paragraph, const TopPauseSettings& settings);
+
+namespace top {
+
+// TopMarkPauses over a paragraph that arrives piece by piece: each call
+// marks as far as the text given allows, and the marks come out as they
+// would on the whole paragraph. A character is final once no later piece
+// can change it.
+class PauseMarker {
+public:
+    explicit PauseMarker(const TopPauseSettings& settings) : settings_(settings) {}
+
+    // Marks text[0, length), the paragraph so far (grown at its end since the
+    // last call, its marked characters left as they were); whole: nothing
+    // follows. Answers how many leading characters are final: all of them
+    // when whole.
+    size_t mark(char* text, size_t length, bool whole);
+
+private:
+    // Quote lines: from lineStart_ on, the line not yet through, and what it
+    // holds so far.
+    void breakQuoteLines(char* text, size_t length, bool whole);
+    // Pause signs, up to where the quote lines are through; the walk stops
+    // early where it needs the rest of a line.
+    void markSigns(char* text, size_t until, size_t length, bool whole);
+    // Whether fewer than maxParPause words stand from p to the end of its
+    // line; *known is false when the text given ends before that shows.
+    bool fewWordsToLineEnd(const char* text, size_t p, size_t length, bool whole, bool* known) const;
+
+    TopPauseSettings settings_;
+    size_t lineStart_ = 0;
+    size_t scanned_ = 0;
+    bool lineMarks_ = false, lineOther_ = false;
+    size_t walked_ = 0;
+    int32_t blanks_ = 0, weight_ = 0, words_ = 0;
+    bool atLineStart_ = true, inWord_ = false, quiet_ = true;
+    size_t blanked_ = 0;
+    bool blankLineStart_ = true;
+};
+
+}  // namespace top

@@ -91,6 +91,9 @@ SNVResult TopCloseChan(TopChannel* channel) {
 
 SNVResult TopResetChan(TopChannel& channel) {
     top::freeText(channel.common.paragraph);
+    channel.common.partial = 0;
+    channel.pieces.clear();
+    channel.tapped = 0;
     top::freeText(channel.converted);
     top::freeText(channel.block);
     channel.blockStart = channel.blockLength = channel.blockTextLength = 0;
@@ -99,6 +102,8 @@ SNVResult TopResetChan(TopChannel& channel) {
     // The pending lexicon outlives a reset: it is applied with the next text.
     TopChannelShared& t = channel.shared->top;
     t.pendingVoice[0] = t.pendingLanguage[0] = t.pendingConfiguration[0] = 0;
+    if (channel.held.lexicon[0]) std::memcpy(t.pendingLexicon, channel.held.lexicon, sizeof t.pendingLexicon);
+    channel.held = TopHeldSwitches{};
     return SNV_OK;
 }
 

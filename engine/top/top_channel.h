@@ -5,6 +5,7 @@
 #include "core/stage/channel_records.h"
 #include "core/stage/language_module.h"
 #include "snv/containers.h"
+#include "top/paragraph_pieces.h"
 #include "top/regex_lexicon.h"
 #include "top/text_layout.h"
 #include "top/xml_reader.h"
@@ -18,6 +19,16 @@ struct TopSessionRecord {
     const SNVLanguageGuesser* guesser;
     SNVSessionCatalogue* catalogue;
     bool instanceVoicesOnly;  // markup chooses speakers among the instance's loaded voices only
+};
+
+// The switches a paragraph's tags ask for, held while the paragraph is
+// handed on in pieces: LES asks for new input between the pieces, and the
+// runtime would apply them there, before the rest of the paragraph is read.
+struct TopHeldSwitches {
+    char voice[SNV_VOICE_NAME_SIZE] = "";
+    char language[SNV_LANGUAGE_NAME_SIZE] = "";
+    char lexicon[SNV_LEXICON_NAME_SIZE] = "";
+    char configuration[SNV_CONFIGURATION_SIZE] = "";
 };
 
 struct TopChannel {
@@ -38,6 +49,14 @@ struct TopChannel {
     int32_t paragraphPosition = 0;  // in the block
     int32_t paragraphLength = 0;
     bool languageBlock = false;  // the block is the blank made for a pending language
+
+    // The paragraph handed on a piece at a time, where it ends in the block,
+    // and the switches held until its last piece.
+    top::ParagraphPieces pieces;
+    size_t pieceChars = top::TOP_PIECE_CHARS;
+    int32_t paragraphEnd = 0;
+    TopHeldSwitches held;
+    int32_t tapped = 0;  // characters of the paragraph that its tap has written
 
     // The language in force; "*" for the speaker means none.
     char speaker[SNV_VOICE_NAME_SIZE] = "*";

@@ -1,6 +1,9 @@
 #include "top/top_process.h"
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <string>
+#include <vector>
 #include "core/config/settings.h"
 #include "core/stage/read_element.h"
 #include "core/stage/reading_code.h"
@@ -232,35 +235,72 @@ char* makeParagraph(TopChannel& c, int32_t start, int32_t end) {
     return paragraph;
 }
 
-// One pass of a regular-expression lexicon over the paragraph, recorded in
-// its set of the replacement map; a lexicon absent or without entries is
-// passed over.
-bool rewriteParagraph(TopChannel& c, int32_t set, TopRegexLexiconType* lexicon) {
-    if (!lexicon || lexicon->entries.empty()) return true;
-    char* rewritten = TopApplyRegexLexicon(&c.common, set, c.common.paragraph, lexicon);
-    if (!rewritten) return false;
-    freeText(c.common.paragraph);
-    c.common.paragraph = rewritten;
-    return true;
-}
-
-// The lexicons of the lexicon handles from the newest to the oldest, then
-// lexicon slot 1 and slot 0, each pass rewriting what the one before
-// wrote. A set whose pass is passed over stays empty, so that nothing of an
-// earlier paragraph is mapped into this one.
-SNVResult applyRegexLexicons(TopChannel& c) {
-    for (int32_t set : {kHandleSet, kSlot1Set, kSlot0Set}) c.common.replacements[set][0] = {-1, 0};
-    bool done = true;
+// The passes of the regular-expression lexicons, in the order they rewrite
+// a paragraph: the lexicons of the lexicon handles from the newest to the
+// oldest, then lexicon slot 1 and slot 0, each pass rewriting what the one
+// before wrote. A lexicon absent or without entries makes no pass.
+std::vector<RegexPassPlan> regexPlan(TopChannel& c) {
+    std::vector<RegexPassPlan> plan;
+    auto add = [&plan](TopRegexLexiconType* lexicon, int32_t set) {
+        if (lexicon && !lexicon->entries.empty()) plan.push_back({lexicon, set});
+    };
     SNVList* handles = c.shared->top.lexiconHandles;
     void* item = nullptr;
-    for (bool more = handles && SNVListLast(handles, &item); more && done; more = SNVListPrevious(handles, &item)) {
-        done = rewriteParagraph(c, kHandleSet, static_cast<SNVLexiconEntryType*>(item)->regex);
-    }
-    done = done && rewriteParagraph(c, kSlot1Set, c.regexLexicons[1]);
-    done = done && rewriteParagraph(c, kSlot0Set, c.regexLexicons[0]);
-    if (done) return SNV_OK;
+    for (bool more = handles && SNVListLast(handles, &item); more; more = SNVListPrevious(handles, &item))
+        add(static_cast<SNVLexiconEntryType*>(item)->regex, kHandleSet);
+    add(c.regexLexicons[1], kSlot1Set);
+    add(c.regexLexicons[0], kSlot0Set);
+    return plan;
+}
+
+SNVResult outOfMemory(TopChannel& c) {
     SNVReport(SNV_LOG_ERROR, c.log, "Out of memory\n");
     return SNV_ERR_NO_MEMORY;
+}
+
+// The paragraph through the lexicons and the pause marks, and its first
+// piece handed on.
+SNVResult startParagraph(TopChannel& c, int32_t start, int32_t end, uint32_t kind, const TopKeywords& keywords) {
+    char* paragraph = makeParagraph(c, start, end);
+    if (!paragraph) return SNV_ERR_NO_MEMORY;
+    TopPauseSettings pauses = keywords.pauses;
+    pauses.kind = kind;
+    bool started = false;
+    try {
+        std::string text(paragraph);
+        SNVFree(paragraph);
+        paragraph = nullptr;
+        started = c.pieces.start(std::move(text), regexPlan(c), kind != SNV_KIND_MARKUP ? &pauses : nullptr,
+                                 c.pieceChars, c.common) &&
+                  c.pieces.handOn(c.common, regexPlan(c), c.log);
+    } catch (const std::bad_alloc&) {
+        SNVFree(paragraph);
+    }
+    c.tapped = 0;
+    return started ? SNV_OK : outOfMemory(c);
+}
+
+template <size_t N>
+void moveText(char (&to)[N], char (&from)[N]) {
+    std::memcpy(to, from, N);
+    from[0] = 0;
+}
+
+// While the pieces of a paragraph are handed on, its switches wait.
+void holdSwitches(TopChannel& c) {
+    TopChannelShared& t = c.shared->top;
+    moveText(c.held.voice, t.pendingVoice);
+    moveText(c.held.language, t.pendingLanguage);
+    moveText(c.held.lexicon, t.pendingLexicon);
+    moveText(c.held.configuration, t.pendingConfiguration);
+}
+
+void releaseSwitches(TopChannel& c) {
+    TopChannelShared& t = c.shared->top;
+    moveText(t.pendingVoice, c.held.voice);
+    moveText(t.pendingLanguage, c.held.language);
+    moveText(t.pendingLexicon, c.held.lexicon);
+    moveText(t.pendingConfiguration, c.held.configuration);
 }
 
 // Past the paragraph, the block and the text.
@@ -282,6 +322,21 @@ void advance(TopChannel& c, int32_t end) {
         }
     }
     finishText(c);
+}
+
+// The next piece of the paragraph in hand; after the last, its switches
+// and what follows it in the block.
+SNVResult handOnMore(TopChannel& c) {
+    bool handed = false;
+    try {
+        handed = c.pieces.handOn(c.common, regexPlan(c), c.log);
+    } catch (const std::bad_alloc&) {}
+    if (!handed) return outOfMemory(c);
+    if (!c.pieces.active()) {
+        releaseSwitches(c);
+        advance(c, c.paragraphEnd);
+    }
+    return SNV_OK;
 }
 
 }  // namespace
@@ -318,8 +373,10 @@ uint8_t TopNeedsInput(TopChannel& channel) { return !channel.shared->top.textInP
 uint8_t TopHasOutput(TopChannel& channel) { return channel.common.paragraph && channel.common.paragraph[0]; }
 
 SNVResult TopProcess(TopChannel& c, SNVList* readList) {
+    if (c.pieces.active()) return handOnMore(c);
     TopChannelShared& t = c.shared->top;
     freeText(c.common.paragraph);
+    c.common.partial = 0;
     if (t.skipCount || t.absoluteSkip) {
         freeText(c.block);
         freeText(c.converted);
@@ -353,15 +410,13 @@ SNVResult TopProcess(TopChannel& c, SNVList* readList) {
     }
     c.paragraphLength = end - start;
     if (!white || c.languageBlock) {
-        c.common.paragraph = makeParagraph(c, start, end);
-        if (!c.common.paragraph) return SNV_ERR_NO_MEMORY;
-        if (SNVResult r = applyRegexLexicons(c)) return r;
-        if (kind != SNV_KIND_MARKUP) {
-            TopPauseSettings pauses = keywords.pauses;
-            pauses.kind = kind;
-            TopMarkPauses(c.common.paragraph, pauses);
-        }
+        if (SNVResult r = startParagraph(c, start, end, kind, keywords)) return r;
         c.common.paragraphOffset = c.blockStart + start;
+        if (c.pieces.active()) {
+            c.paragraphEnd = end;
+            holdSwitches(c);
+            return SNV_OK;
+        }
     }
     advance(c, end);
     return SNV_OK;

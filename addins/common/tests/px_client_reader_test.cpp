@@ -3,14 +3,14 @@
 // drop-down, with the debug log's lines.
 #include <gtest/gtest.h>
 #include "addin/px_outlook_client.h"
+#include "addin/testing/fake_reader.h"
 #include "addin_fixture.h"
 #include "plat/codepage.h"
 #include "plat/registry.h"
 #include "plat/testing/fake_combo_box.h"
-#include "plat/testing/fake_reader.h"
 
 using namespace addin;
-using plat::testing::FakeReader;
+using addin::testing::FakeReader;
 
 namespace {
 

@@ -5,16 +5,16 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "addin/testing/fake_reader.h"
 #include "band_fixture.h"
 #include "band_form.h"
 #include "plat/codepage.h"
-#include "plat/testing/fake_reader.h"
 
 namespace {
 
+using addin::testing::FakeReader;
 using ie::TBandForm;
 using plat::testing::FakeDocument;
-using plat::testing::FakeReader;
 using plat::testing::TextSpan;
 
 class BandPageTest : public ietest::BandTest {

@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 #include "addin/ole.h"
+#include "addin/testing/fake_launcher.h"
+#include "addin/testing/fake_reader.h"
 #include "band_fixture.h"
 #include "band_form.h"
 #include "plat/shell.h"
-#include "plat/testing/fake_launcher.h"
-#include "plat/testing/fake_reader.h"
 #include "plat/thread.h"
 
 namespace {
 
+using addin::testing::FakeReader;
+using addin::testing::FakeReaderLauncher;
 using ie::TBandForm;
-using plat::testing::FakeReader;
-using plat::testing::FakeReaderLauncher;
 
 class BandReaderTest : public ietest::BandTest {
 protected:

@@ -11,8 +11,8 @@
 #include <vector>
 #include "acu/stage.h"
 #include "core/handle/instance_handle.h"
-#include "core/testing/stub_stages.h"
 #include "stts.h"
+#include "testing/stub_stages.h"
 #include "testsupport/tempdir.h"
 
 namespace {

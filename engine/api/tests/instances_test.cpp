@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 #include "core/handle/instance_handle.h"
-#include "core/testing/stub_stages.h"
 #include "plat/window.h"
 #include "stts.h"
+#include "testing/stub_stages.h"
 #include "testsupport/tempdir.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 #include "core/handle/instance_handle.h"
 #include "core/stage/read_element.h"
-#include "core/testing/stub_stages.h"
 #include "stts.h"
+#include "testing/stub_stages.h"
 #include "testsupport/tempdir.h"
 #include "top/ssml_dialect.h"
 #include "top/top_stage.h"

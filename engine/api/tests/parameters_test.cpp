@@ -6,9 +6,9 @@
 #include "core/handle/handles.h"
 #include "core/record/instance_keywords.h"
 #include "core/session/session_keywords.h"
-#include "core/testing/stub_stages.h"
 #include "plat/thread.h"
 #include "stts.h"
+#include "testing/stub_stages.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "core/handle/instance_handle.h"
 #include "core/session/voice_cache.h"
 #include "core/stage/stage_records.h"
-#include "core/testing/stub_stages.h"
 #include "plat/dynlib.h"
 #include "stts.h"
 #include "stts.hpp"
+#include "testing/stub_stages.h"
 #include "testsupport/tempdir.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include "core/record/change_messages.h"
 #include "core/record/scheduler.h"
-#include "core/testing/stub_stages.h"
 #include "plat/thread.h"
 #include "stts.h"
+#include "testing/stub_stages.h"
 
 namespace {
 

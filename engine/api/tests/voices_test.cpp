@@ -11,9 +11,9 @@
 #include "core/handle/instance_handle.h"
 #include "core/handle/voice_handles.h"
 #include "core/session/voice_cache.h"
-#include "core/testing/stub_stages.h"
 #include "stts.h"
 #include "stts.hpp"
+#include "testing/stub_stages.h"
 #include "testsupport/tempdir.h"
 
 namespace {

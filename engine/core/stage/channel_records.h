@@ -32,6 +32,10 @@ struct TopCommonInstanceType {
     SNVLogContext* log;
     const SNVDescriptorType* language;
     void* languageChannel;  // the language library's TOP channel, or null
+    // More of the paragraph is to come: TOP hands a long one on a piece at a
+    // time, each time the same text grown at its end (up to a white space),
+    // and its end is no end of the paragraph until this is clear.
+    uint8_t partial;
 };
 
 // ---- Lexicons of lexicon handles ----------------------------------------------

@@ -3,6 +3,8 @@
 // string space emptied before each, the words tapped through the writer.
 #pragma once
 
+#include <algorithm>
+#include <cctype>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -63,7 +65,7 @@ public:
         paragraph.push_back(0);
         top.paragraph = paragraph.data();
         std::vector<Step> steps;
-        for (int guard = 0; guard < 50; ++guard) {
+        for (int guard = 0; guard < 5000; ++guard) {
             SNVSpaceReset(space_);
             const SNVResult r = LesProcess(*channel_, &top);
             tapped().clear();
@@ -71,6 +73,36 @@ public:
             SNVWriteLesWords(stream, *channel_, tap);
             steps.push_back({r, channel_->sentence.kind, tapped()});
             if (LesNeedsInput(*channel_)) break;
+        }
+        return steps;
+    }
+
+    // Reads the paragraph as TOP hands on a long one: a part at a time, each
+    // at least step characters more and ending with white space, marked
+    // partial until all of it is there; a step that finds too little of it
+    // is taken back and taken again with more. The steps that built a
+    // sentence.
+    std::vector<Step> readGrowing(const std::string& text, size_t step) {
+        TopCommonInstanceType top = emptyTop();
+        std::string given;
+        std::vector<Step> steps;
+        auto grow = [&] {
+            size_t end = std::min(text.size(), given.size() + step);
+            while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end - 1]))) ++end;
+            given = text.substr(0, end);
+            top.partial = end < text.size();
+        };
+        grow();
+        for (int guard = 0; guard < 5000; ++guard) {
+            top.paragraph = given.data();
+            SNVSpaceReset(space_);
+            const SNVResult r = LesProcess(*channel_, &top);
+            tapped().clear();
+            SNVWriteLesWords(stderr, *channel_, tap);
+            if (LesHasOutput(*channel_)) steps.push_back({r, channel_->sentence.kind, tapped()});
+            if (!LesNeedsInput(*channel_)) continue;
+            if (!top.partial) break;
+            grow();
         }
         return steps;
     }

@@ -293,6 +293,40 @@ TEST_F(LesStage, WordOffsetsPointIntoTheTextAsRead) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(rig.word(i).offset, expected[i]) << i;
 }
 
+// A paragraph that TOP hands on a part at a time builds the sentences the
+// whole paragraph builds, also when a part ends inside one of them, after a
+// lexicon has pushed chunks on, inside a quotation or after tags that change
+// the instance keywords: a step that ran out of text leaves no trace.
+TEST_F(LesStage, AParagraphHandedOnInPartsBuildsTheSentencesOfTheWhole) {
+    testsupport::TempDir dir;
+    const std::string path = dir.path() + "/toy.lex";
+    std::ofstream(path) << "\"aa\" = \"xa xb xc xd\"\n\"new york\" = \"big apple\"\n";
+    std::string paragraph;
+    for (int i = 0; i < 40; ++i) {
+        paragraph += "I like new york, aa " + distinctWord(i) + "! \\{s2 \\g 'quoted words' and \"more of them\" " +
+                     std::string(i % 7 == 0 ? "\\{s1 \\{Nd" + distinctWord(i) + " " : "") + "then ";
+        for (int w = 0; w < i % 11; ++w) paragraph += distinctWord(w + i) + " ";
+        paragraph += i % 3 ? "end. " : "open: ";
+    }
+    LesRig whole;
+    ASSERT_EQ(LesSetLexicon(whole.channel(), 0, path.c_str(), SNV_LEXICON_LOAD), SNV_OK) << whole.log.all();
+    const std::vector<toy::Step> expected = whole.read(paragraph);
+    ASSERT_GT(expected.size(), 40u);
+    for (size_t step : {1, 2, 9, 60}) {
+        LesRig parts;
+        ASSERT_EQ(LesSetLexicon(parts.channel(), 0, path.c_str(), SNV_LEXICON_LOAD), SNV_OK);
+        const std::vector<toy::Step> read = parts.readGrowing(paragraph, step);
+        ASSERT_EQ(read.size(), expected.size()) << "parts of " << step;
+        for (size_t s = 0; s < read.size(); ++s) {
+            EXPECT_EQ(read[s].result, expected[s].result) << "sentence " << s << ", parts of " << step;
+            EXPECT_EQ(read[s].kind, expected[s].kind) << "sentence " << s << ", parts of " << step;
+            EXPECT_EQ(read[s].written, expected[s].written) << "sentence " << s << ", parts of " << step;
+        }
+        EXPECT_EQ(parts.params().spellingLevel, whole.params().spellingLevel);
+        EXPECT_STREQ(parts.channel().dateOrder, whole.channel().dateOrder);
+    }
+}
+
 TEST_F(LesStage, SplitChunksEndsWithAFineRecord) {
     LesRig rig;
     LesChunkType chunks[3];

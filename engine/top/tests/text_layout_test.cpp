@@ -1,4 +1,5 @@
 #include "top/text_layout.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -176,6 +177,48 @@ TEST(TopMarkPauses, MarksTheLayoutOfPlainText) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(paused(c.text, c.kind, c.multiCR, c.multiSpace), c.result) << c.text;
+    }
+}
+
+// The marks put on a paragraph that arrives step characters at a time: the
+// characters reported final never change after, and the end is the whole
+// paragraph marked at once.
+std::string pausedInSteps(const std::string& whole, const TopPauseSettings& settings, size_t step) {
+    top::PauseMarker marker(settings);
+    std::string text;
+    std::string final;  // as reported final
+    for (size_t given = 0; given < whole.size();) {
+        given = std::min(whole.size(), given + step);
+        text.append(whole, text.size(), given - text.size());
+        const size_t done = marker.mark(text.data(), text.size(), given == whole.size());
+        EXPECT_GE(done, final.size()) << whole;
+        EXPECT_EQ(text.compare(0, final.size(), final), 0) << "a final character changed in " << whole;
+        final = text.substr(0, done);
+    }
+    EXPECT_EQ(final, text) << whole;
+    return text;
+}
+
+TEST(PauseMarker, MarksAParagraphGivenInPiecesAsWhole) {
+    // Quote lines that show what they are only at their end, lines of few
+    // words after runs of blanks (the words to the line's end are counted
+    // across the pieces), heavy line breaks, and tags.
+    const std::string texts[] = {
+        "x\n> >  >\ny a b\n>> quoted, text\n   one two\nthree   four five six seven eight\n\nend",
+        "   a b c d e f\n   a b\n     a\n\n\n b. \\{p200 c\n> >\n>\n",
+        "word\nword\nw o r d s here\n\n\nnext   \tone\r\n>  > x\n",
+        "one\n   a b c d e f g\ntwo    a b c d e f g h\n",
+    };
+    for (const std::string& text : texts) {
+        for (uint32_t kind : {SNV_KIND_LINES, SNV_KIND_PARAGRAPHS}) {
+            for (const TopPauseSettings settings :
+                 {TopPauseSettings{kind, 1, 1, 5}, TopPauseSettings{kind, 0, 1, 3}, TopPauseSettings{kind, 1, 0, 5}}) {
+                std::string whole = text;
+                TopMarkPauses(whole.data(), settings);
+                for (size_t step = 1; step <= text.size(); ++step)
+                    EXPECT_EQ(pausedInSteps(text, settings, step), whole) << "steps of " << step << ": " << text;
+            }
+        }
     }
 }
 

@@ -5,11 +5,11 @@
 #pragma once
 #include <string>
 #include <vector>
+#include "addin/testing/fake_reader.h"
 #include "addin_fixture.h"  // the add-in foundation's fixture
 #include "plat/registry.h"
 #include "plat/screen.h"
 #include "plat/testing/fake_outlook.h"
-#include "plat/testing/fake_reader.h"
 #include "plat/thread.h"
 #include "pxoutlook_addin.h"
 
@@ -63,7 +63,7 @@ protected:
         return explorer.commandBars().named(outlook::TPXOutlookAddin::kBarName);
     }
 
-    plat::testing::FakeReader reader;
+    addin::testing::FakeReader reader;
     Ptr<FakeOutlook> outlook = make<FakeOutlook>();
     Ptr<outlook::TPXOutlookAddin> outlookAddin = make<outlook::TPXOutlookAddin>();
     std::vector<int32_t> bounds;  // the bounds the random source was asked for

@@ -7,7 +7,7 @@
 #include <string>
 #include "core/record/scheduler.h"
 #include "core/record/voice_switch.h"
-#include "core/testing/stub_stages.h"
+#include "testing/stub_stages.h"
 #include "testsupport/tempdir.h"
 
 namespace {

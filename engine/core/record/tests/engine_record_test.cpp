@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "core/testing/stub_stages.h"
+#include "testing/stub_stages.h"
 #include "testsupport/tempdir.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 #include "core/record/change_messages.h"
 #include "core/testing/descriptor_fixture.h"
-#include "core/testing/stub_stages.h"
+#include "testing/stub_stages.h"
 #include "testsupport/tempdir.h"
 
 namespace {

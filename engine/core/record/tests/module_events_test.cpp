@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 #include "core/record/scheduler.h"
-#include "core/testing/stub_stages.h"
+#include "testing/stub_stages.h"
 
 namespace {
 

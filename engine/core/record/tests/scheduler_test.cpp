@@ -8,7 +8,7 @@
 #include <thread>
 #include "core/record/change_messages.h"
 #include "core/record/modular_structure.h"
-#include "core/testing/stub_stages.h"
+#include "testing/stub_stages.h"
 #include "testsupport/tempdir.h"
 
 namespace {

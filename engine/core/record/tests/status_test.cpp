@@ -9,8 +9,8 @@
 #include <vector>
 #include "core/record/change_messages.h"
 #include "core/record/prosody_controls.h"
-#include "core/testing/stub_stages.h"
 #include "keyword_records.h"
+#include "testing/stub_stages.h"
 
 namespace {
 

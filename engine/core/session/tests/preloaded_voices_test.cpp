@@ -5,7 +5,7 @@
 #include <string>
 #include "core/record/change_messages.h"
 #include "core/record/voice_switch.h"
-#include "core/testing/stub_stages.h"
+#include "testing/stub_stages.h"
 
 namespace {
 

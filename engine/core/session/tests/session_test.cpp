@@ -9,8 +9,8 @@
 #include "core/session/preloaded_voices.h"
 #include "core/session/voice_cache.h"
 #include "core/testing/descriptor_fixture.h"
-#include "core/testing/stub_stages.h"
 #include "plat/dynlib.h"
+#include "testing/stub_stages.h"
 #include "testsupport/tempdir.h"
 
 namespace {

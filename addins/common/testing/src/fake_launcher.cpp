@@ -1,8 +1,10 @@
-#include "plat/testing/fake_launcher.h"
+#include "addin/testing/fake_launcher.h"
 #include "plat/com.h"
 #include "plat/registry.h"
 
-namespace plat::testing {
+namespace addin::testing {
+
+using namespace plat;
 
 FakeReaderLauncher::FakeReaderLauncher(FakeReader& reader) : reader_(reader) {
     reg::createKey(reg::Root::ClassesRoot, addin::ParlatrixLocalServerKey());
@@ -19,4 +21,4 @@ bool FakeReaderLauncher::launch(const ShellRequest& request) {
     return true;
 }
 
-}  // namespace plat::testing
+}  // namespace addin::testing

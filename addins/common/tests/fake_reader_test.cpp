@@ -1,12 +1,12 @@
 // The stand-in reading application: the class table and running-object table,
 // its answers, events, messages and panels.
-#include "plat/testing/fake_reader.h"
+#include "addin/testing/fake_reader.h"
 #include <gtest/gtest.h>
 #include "plat/testing/recording_dispatch.h"
 
 using namespace plat;
 using namespace plat::com;
-using plat::testing::FakeReader;
+using addin::testing::FakeReader;
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The stand-in reading application.
-#include "plat/testing/fake_reader.h"
+#include "addin/testing/fake_reader.h"
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include "plat/codepage.h"
 
-namespace plat::testing {
+namespace addin::testing {
 
-using namespace com;
-using addin::IParlatrixIntf;
+using namespace plat;
+using namespace plat::com;
 
 namespace {
 
@@ -314,4 +314,4 @@ void FakeReader::failCalls(const std::string& member, std::u16string message) {
     if (!message.empty()) failures_.emplace_back(member, std::move(message));
 }
 
-}  // namespace plat::testing
+}  // namespace addin::testing

@@ -6,10 +6,10 @@
 #pragma once
 #include <string>
 #include <vector>
+#include "addin/testing/fake_reader.h"
 #include "plat/shell.h"
-#include "plat/testing/fake_reader.h"
 
-namespace plat::testing {
+namespace addin::testing {
 
 class FakeReaderLauncher {
 public:
@@ -22,14 +22,14 @@ public:
     FakeReaderLauncher(const FakeReaderLauncher&) = delete;
     FakeReaderLauncher& operator=(const FakeReaderLauncher&) = delete;
 
-    const std::vector<ShellRequest>& requests() const { return requests_; }
+    const std::vector<plat::ShellRequest>& requests() const { return requests_; }
 
 private:
-    bool launch(const ShellRequest& request);
+    bool launch(const plat::ShellRequest& request);
 
     FakeReader& reader_;
-    std::vector<ShellRequest> requests_;
-    Launcher old_;
+    std::vector<plat::ShellRequest> requests_;
+    plat::Launcher old_;
 };
 
-}  // namespace plat::testing
+}  // namespace addin::testing

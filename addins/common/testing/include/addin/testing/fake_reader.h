@@ -17,7 +17,7 @@
 #include "addin/reader_contract.h"
 #include "plat/window.h"
 
-namespace plat::testing {
+namespace addin::testing {
 
 class FakeReaderServer;
 
@@ -33,7 +33,7 @@ public:
     // Starts a reader, as the user would, unless one runs; notify receives
     // WM_PX_SERVERINITIALIZED once it is initialised (the band names its
     // window so at start).
-    void start(WindowHandle notify = nullptr);
+    void start(plat::WindowHandle notify = nullptr);
     bool running() const;
     // Starts a reader from its command line's arguments, as the system
     // would: "-handle=N" names the window (by its number) that receives
@@ -47,7 +47,7 @@ public:
     // RPC_E_DISCONNECTED.
     void goAway();
     // The running reader (null when none runs).
-    com::Ptr<addin::IParlatrixIntf> server() const;
+    plat::com::Ptr<addin::IParlatrixIntf> server() const;
 
     // ---- scripting; each holds for the running reader and those started later ----
     // The reader answers Initialized false to its first polls polls and true
@@ -93,9 +93,9 @@ public:
     bool clipboardCapture() const { return clipboardCapture_; }
     bool windowHidden() const { return windowHidden_; }
     // The panel window with title (kAboutTitle, ...) that is open, else null.
-    WindowHandle panel(const std::string& title) const;
+    plat::WindowHandle panel(const std::string& title) const;
     // The window SetNotifyWindow named last (null before).
-    WindowHandle notifyWindow() const { return notifyWindow_; }
+    plat::WindowHandle notifyWindow() const { return notifyWindow_; }
     // How many sinks listen to the running reader's events.
     size_t eventSinks() const;
 
@@ -103,7 +103,7 @@ private:
     friend class FakeReaderServer;
     class Factory;
 
-    void startServer(WindowHandle notify);
+    void startServer(plat::WindowHandle notify);
     void record(std::string call) { calls_.push_back(std::move(call)); }
     void openPanel(const std::string& title);
     void closePanels();
@@ -112,16 +112,16 @@ private:
     void becomeInitialized();
 
     uint32_t factoryCookie_ = 0;
-    com::Ptr<FakeReaderServer> running_;
+    plat::com::Ptr<FakeReaderServer> running_;
     uint32_t activeCookie_ = 0;
     int starts_ = 0;
 
     int pollsBeforeInitialized_ = 0;
     int polls_ = 0;
     bool initialized_ = false;
-    WindowHandle startWindow_ = nullptr;
-    WindowHandle notifyWindow_ = nullptr;
-    std::vector<WindowHandle> panels_;
+    plat::WindowHandle startWindow_ = nullptr;
+    plat::WindowHandle notifyWindow_ = nullptr;
+    std::vector<plat::WindowHandle> panels_;
 
     bool busy_ = false;
     std::vector<std::u16string> voices_;
@@ -134,4 +134,4 @@ private:
     std::vector<std::pair<std::string, std::u16string>> failures_;
 };
 
-}  // namespace plat::testing
+}  // namespace addin::testing
