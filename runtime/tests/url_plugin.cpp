@@ -1,9 +1,13 @@
 // A URL plug-in for the URL-input tests: it copies "file://" addresses and
 // fails on any other, or when the source is missing (leaving a partial file
 // behind, as a real transfer may). Its init refuses when the proxy is
-// "refuse". Built without its copy procedure as RtUrlNoCopy.
+// "refuse". It counts the copies that found their transfer in use by
+// another copy. Built without its copy procedure as RtUrlNoCopy.
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 #include "snv/url.h"
 
 #define TEST_EXPORT extern "C" __attribute__((visibility("default")))
@@ -11,11 +15,13 @@
 namespace {
 
 struct Transfer {
-    int copies = 0;
+    std::atomic<int> copies{0};
+    std::atomic<bool> busy{false};
 };
 
-int inits = 0;
-int closes = 0;
+std::atomic<int> inits{0};
+std::atomic<int> closes{0};
+std::atomic<int> sharedCopies{0};
 
 SNVResult version(char* buffer) {
     std::strcpy(buffer, "6");
@@ -38,7 +44,11 @@ SNVResult closeTransfer(void* transfer, SNVUrlSettings*, SNVLogContext*) {
 #ifndef NO_COPY
 SNVResult copyUrl(void* transfer, const char* url, const char* local, SNVUrlSettings*, SNVLogContext*) {
     if (!transfer) return SNV_ERR_NULL_HANDLE;
-    ++static_cast<Transfer*>(transfer)->copies;
+    auto* own = static_cast<Transfer*>(transfer);
+    ++own->copies;
+    if (own->busy.exchange(true)) ++sharedCopies;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));  // a transfer takes a while
+    own->busy = false;
     FILE* out = std::fopen(local, "wb");
     if (!out) return SNV_ERR_REWRITE;
     FILE* in = std::strncmp(url, "file://", 7) == 0 ? std::fopen(url + 7, "rb") : nullptr;
@@ -73,7 +83,10 @@ SNVProcedure table(uint32_t id, void* reserved) {
 
 TEST_EXPORT int rt_url_inits() { return inits; }
 TEST_EXPORT int rt_url_closes() { return closes; }
-TEST_EXPORT int rt_url_copies(void* transfer) { return transfer ? static_cast<Transfer*>(transfer)->copies : -1; }
+TEST_EXPORT int rt_url_shared_copies() { return sharedCopies; }
+TEST_EXPORT int rt_url_copies(void* transfer) {
+    return transfer ? static_cast<Transfer*>(transfer)->copies.load() : -1;
+}
 
 #ifdef NO_COPY
 TEST_EXPORT SNVProcedure RtUrlNoCopy(uint32_t id, void* reserved) { return table(id, reserved); }
