@@ -99,16 +99,19 @@ size_t bufferLength(const uint8_t* text, bool utf16) {
 }
 
 // Sets both log targets of the instance to the null device while it lives,
-// as a validation does.
+// as a validation does. The targets change under the log's lock: the
+// synthesis thread may be reporting meanwhile.
 class SilentLog {
 public:
     explicit SilentLog(SNVLogContext& log) : log_(log) {
+        snv::Hold hold(log.lock);
         std::memcpy(target_, log.target, sizeof target_);
         std::memcpy(traceTarget_, log.traceTarget, sizeof traceTarget_);
         std::strcpy(log.target, "nul:");
         std::strcpy(log.traceTarget, "nul:");
     }
     ~SilentLog() {
+        snv::Hold hold(log_.lock);
         std::memcpy(log_.target, target_, sizeof target_);
         std::memcpy(log_.traceTarget, traceTarget_, sizeof traceTarget_);
     }
