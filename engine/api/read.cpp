@@ -157,9 +157,12 @@ bool convertsAsMarkup(SNVInstanceRecord* engine, const uint8_t* text, size_t siz
     return convertMarkup(engine, text, size, code, nullptr, true) == SNV_OK;
 }
 
-// Markup prosody values start from FON's current values on the API scales in
-// force.
+// Markup prosody values start from the instance's current values on the API
+// scales in force; TOP reads them in its passes, under the drive lock (an
+// instance held too long keeps the values before).
 void setMarkupStart(SNVInstanceRecord* engine) {
+    const SNVDriveHold hold(engine);
+    if (!hold.held()) return;
     const SNVStageProsody& fon = engine->params.fonProsody;
     auto onScale = [](const SNVProsodyControl& c) {
         return static_cast<int32_t>(SNVRangeToScale(&c.range, &c.scale, c.value));

@@ -58,6 +58,7 @@ struct SNVProsodyControl {
     SNVProsodyRange range;
     SNVProsodyScale scale;
     uint32_t value;
+    bool operator==(const SNVProsodyControl&) const = default;
 };
 
 struct SNVStageProsody {

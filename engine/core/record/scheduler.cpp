@@ -170,6 +170,7 @@ void SNVStartReading(SNVInstanceRecord* record) {
     record->textStarting = 1;
     record->shared.top.textInProgress = 1;
     record->shared.fon.newText = 1;
+    record->shared.cat.newText = 1;
 }
 
 void SNVResetChannels(SNVInstanceRecord* record) {

@@ -185,6 +185,7 @@ struct FonChannelShared {
 
 struct CatChannelShared {
     char descriptorTemplate[SNV_TEMPLATE_SIZE];
+    uint8_t newText;  // set when new input arrives: CAT takes the instance's prosody again
 };
 
 // The voice in force, as SIG speaks it.
