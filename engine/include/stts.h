@@ -190,7 +190,11 @@ typedef struct ttsAudioBlock {
 STTS_API SNVResult TTSAPI ttsNewSession(ttsHandleType* session, const char* source);
 /* Deletes the session's instances first, from any thread: calls other
  * threads make on them end first (a text being read is stopped), later
- * calls on them are refused with TTS_E_INVALID_HANDLE. */
+ * calls on them are refused with TTS_E_INVALID_HANDLE. An instance that
+ * cannot be deleted on the calling thread keeps the session (and the
+ * result says why): called from an event callback of that instance, or
+ * while another thread's deletion of it waits for that callback to return,
+ * the call answers TTS_E_WRONG_THREAD; delete the session once it returns. */
 STTS_API SNVResult TTSAPI ttsDeleteSession(ttsHandleType session);
 
 /* ---- instances ----------------------------------------------------------- */
