@@ -96,7 +96,8 @@ bool SNVDispatchingEvents(const SNVInstanceHandle* instance);
 void SNVAnswerWindowSenders(SNVInstanceHandle* instance);
 // Register the application's function or window for the events; each
 // returns once the deliveries still using the one it replaces have returned
-// (at once when called from inside a delivery of the instance, whose own
-// return comes later), so that the old user value may then be freed.
+// on every thread (but the caller's own, when it is inside one, and those of
+// threads replacing it at the same time), so that the old user value may
+// then be freed.
 void SNVSetUserFunction(SNVInstanceHandle* instance, ttsEventCallbackType function, intptr_t user);
 void SNVSetUserWindow(SNVInstanceHandle* instance, plat::WindowHandle window, intptr_t windowValue);

@@ -216,9 +216,12 @@ struct SNVInstanceHandle {
     std::vector<uint64_t> windowSenders;  // under callbackLock: threads waiting in a send to the window
     // Deliveries to the function and window in progress, counted per parity
     // of the registration they took their targets from (callbackEpoch, under
-    // callbackLock), so that a registration can wait for the old ones.
+    // callbackLock), so that a registration can wait for the old ones; of
+    // those, the ones whose thread waits in a registration itself (parked),
+    // which return only after it.
     uint64_t callbackEpoch = 0;
     std::atomic<uint32_t> deliveriesInFlight[2]{};
+    std::atomic<uint32_t> deliveriesParked[2]{};
     SNVCriticalSection* lock = nullptr;  // held while the engine record opens and closes
     SNVCriticalSection* callbackLock = nullptr;
     uint32_t processId = 0;
