@@ -63,9 +63,8 @@ private:
 // sentence skip restarts the text in hand, which has not ended for it.
 bool endOfSpeech(SNVInstanceHandle* instance, uint32_t generation) {
     instance->endings.fetch_add(1);
-    const TopChannelShared& top = instance->engine->shared.top;
-    const bool sentenceSkip = top.skipCount != 0 || top.absoluteSkip;
-    const bool next = snv::StartNextTTS(instance, generation);
+    bool sentenceSkip = false;
+    const bool next = snv::StartNextTTS(instance, generation, &sentenceSkip);
     if (sentenceSkip) return false;
     if (!next) instance->idle.set();
     return true;

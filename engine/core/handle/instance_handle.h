@@ -57,8 +57,9 @@ SNVResult SNVAppendReadElement(SNVInstanceHandle* instance, SNVReadElement* elem
 // False when nothing is left to read: the read list is empty and no
 // REQ_START of a queued text waits to be served; busy is cleared then. An
 // end that comes after a later text started changes nothing: true.
+// *sentenceSkip, when given, tells whether a sentence skip was pending.
 namespace snv {
-bool StartNextTTS(SNVInstanceHandle* instance, uint32_t generation = 0);
+bool StartNextTTS(SNVInstanceHandle* instance, uint32_t generation = 0, bool* sentenceSkip = nullptr);
 }
 // Asks the thread to drop every text and reset the pipeline.
 SNVResult SNVStopInstance(SNVInstanceHandle* instance);

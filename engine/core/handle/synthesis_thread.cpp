@@ -212,8 +212,10 @@ SNVResult SNVAppendReadElement(SNVInstanceHandle* instance, SNVReadElement* elem
     return instance->texts.append(element);
 }
 
-bool snv::StartNextTTS(SNVInstanceHandle* instance, uint32_t generation) {
-    const AfterEndOfSpeech after = instance->texts.endOfSpeech(instance->busy, generation);
+bool snv::StartNextTTS(SNVInstanceHandle* instance, uint32_t generation, bool* sentenceSkip) {
+    bool skip = false;
+    const AfterEndOfSpeech after = instance->texts.endOfSpeech(instance->busy, generation, &skip);
+    if (sentenceSkip) *sentenceSkip = skip;
     if (after == AfterEndOfSpeech::Stale) return true;  // the pause in force is the later text's
     instance->paused.store(0);
     instance->pauseWanted.store(0);

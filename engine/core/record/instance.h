@@ -88,9 +88,11 @@ struct SNVInstanceRecord {
     // requests processed at once hold it, so that a stop asked for inside a
     // callback of a pass cannot reset the channels under that pass.
     plat::RecursiveLock drive;
-    // Calls outside a pass waiting for drive (SNVDriveHold): the synthesis
-    // thread lets them have it between passes.
+    // Calls outside a pass waiting for drive (SNVDriveHold), and how many
+    // times such a call got it: the synthesis thread lets one of them have
+    // it between two passes.
     std::atomic<int> driveWaiters{0};
+    std::atomic<uint64_t> driveGrants{0};
 };
 
 // Holds the record's drive lock for a caller outside a pass (an interface

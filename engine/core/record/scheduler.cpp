@@ -152,8 +152,14 @@ SNVResult SNVSchedulerStep(SNVInstanceRecord* record, uint32_t* produced) {
 SNVResult SNVSynthesisPass(SNVInstanceRecord* record) {
     // The thread would take drive again at once after each pass, and a call
     // that polls for it could wait for as long as the text plays: a waiting
-    // call gets it first (for a while; it may be waiting for this thread).
-    for (int waited = 0; waited < kWaiterTurnMs && record->driveWaiters.load() > 0; ++waited) plat::sleepMs(1);
+    // call gets one turn first (for a while at most; it may be waiting for
+    // this thread). One turn, not every waiter's: a caller that calls again
+    // and again would otherwise keep the passes waiting.
+    const uint64_t granted = record->driveGrants.load();
+    for (int waited = 0;
+         waited < kWaiterTurnMs && record->driveWaiters.load() > 0 && record->driveGrants.load() == granted; ++waited) {
+        plat::sleepMs(1);
+    }
     plat::LockGuard hold(record->drive);
     const SNVStageOperations* acu = record->stages[SNV_ACU];
     for (;;) {
@@ -209,6 +215,7 @@ void SNVDriveWaiter::stopWaiting() {
 
 SNVDriveHold::SNVDriveHold(SNVInstanceRecord* record, int32_t limitMs)
     : SNVDriveWaiter(record), plat::PumpingLockGuard(record->drive, limitMs), record_(record) {
+    if (held()) ++record->driveGrants;
     stopWaiting();
 }
 

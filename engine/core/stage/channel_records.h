@@ -147,8 +147,10 @@ struct TopChannelShared {
     // is set and nothing has been converted, and clears it when the text is
     // used up.
     uint8_t textInProgress;
-    int32_t currentSentence;  // the sentence playing, from 0
-    int32_t skipCount;
+    // The sentence playing, from 0: counted by the thread that plays the
+    // sentence tags, so it is read and written through std::atomic_ref.
+    int32_t currentSentence;
+    int32_t skipCount;  // these two under the drive lock
     uint8_t absoluteSkip;
     uint32_t sequence;     // of the text in hand
     uint32_t readingCode;  // of the text in hand
