@@ -83,9 +83,8 @@ SNVResult AcuSetAudio(AcuChannelType* ch, const char* destination, const char* p
                       intptr_t user);
 // A stop: the destination drops what it holds; the block, its tags and the
 // copy position are dropped. A real-time destination's Notifier ends the
-// utterance with the end of speech; for any other the end of speech is left
-// to the runtime. Waits a bounded time for the Notifier, and never on the
-// Notifier's own thread (an event callback that stops).
+// utterance with the end of speech, after the stop has returned; for any
+// other the end of speech is left to the runtime.
 SNVResult AcuResetChan(AcuChannelType* ch);
 // Pause and resume of a real-time destination (SNV_ERR_NOT_REAL_TIME for
 // another, or one without the operation): the destination holds its

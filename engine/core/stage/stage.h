@@ -164,8 +164,8 @@ typedef SNVResult (*SNVStageReader)(FILE* file, void* input, void* channel, uint
 // a stop. ACU may raise the end of speech and free space from its
 // destination's playback thread; that thread must hold no lock of its own
 // when it does, since the runtime's answer to the end of speech takes the
-// drive lock (to move the read queue on), and a pass holding the drive lock
-// may be waiting on ACU.
+// drive lock (to move the read queue on). Nothing under the drive lock may
+// wait for that thread: a stop leaves the end of speech to it and returns.
 struct SNVStageOperations {
     // Session-wide data of the module, made once per session.
     SNVResult (*openSession)(void** moduleData) = nullptr;
