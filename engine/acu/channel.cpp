@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include "acu/blocks.h"
 #include "core/descriptors/descriptors.h"
 
 namespace {
@@ -18,6 +19,7 @@ char codingLetter(char coding) {
 
 void clearBlock(AcuChannelType* ch) {
     ch->blockWaits = false;
+    ch->endPending = false;
     ch->block = {};
     ch->block.ipa = IPA_CODE_NONE;
     ch->block.samples = ch->samples.empty() ? nullptr : ch->samples.data();
@@ -128,6 +130,7 @@ SNVResult AcuResetChan(AcuChannelType* ch) {
     }
     ch->audioStarted = false;
     clearBlock(ch);
+    AcuShareHandingOut(ch);
     const AcuDestination& d = ch->destination;
     if (!d.stop) return SNV_OK;
     return destinationResult(ch, d.stop(d.handle));

@@ -45,6 +45,7 @@ struct AcuChannelType {
     SNVUrlSettings* url = nullptr;  // the instance's, for the mixer's track files given as addresses
     bool keepMixer = false;         // the mixer lives on from one text to the next
     bool blockWaits = false;        // the full block waits while the mixer plays a source
+    bool endPending = false;        // the end of the text waits for what the mixer plays out
     AcuItemList* items = nullptr;   // the voice's prerecorded items, null when it has none
     char itemsBase[SNV_PATH_SIZE] = {};
     bool ready = true;  // the destination took the last block

@@ -165,8 +165,9 @@ void runPass(SNVInstanceHandle* instance, ThreadState& state) {
     bool ready;
     {
         plat::LockGuard hold(engine->drive);
-        ready = engine->stages[SNV_ACU]->needsInput(engine->channels[SNV_ACU]);
-        state.running = engine->state != SNV_STATE_IDLE;
+        const AcuChannelShared& acu = engine->shared.acu;
+        ready = engine->stages[SNV_ACU]->needsInput(engine->channels[SNV_ACU]) || acu.moreBlocks;
+        state.running = engine->state != SNV_STATE_IDLE || acu.endPending;
     }
     if (ready || realTime(engine)) {
         state.passAllowed = ready;
@@ -281,5 +282,5 @@ void snv::WaitForEndsDelivered(SNVInstanceHandle* instance) {
 
 bool SNVPipelineIdle(SNVInstanceRecord* engine) {
     const SNVDriveHold hold(engine);
-    return hold.held() && engine->state == SNV_STATE_IDLE;
+    return hold.held() && engine->state == SNV_STATE_IDLE && !engine->shared.acu.endPending;
 }

@@ -112,8 +112,12 @@ SNVResult audioForNewText(SNVInstanceRecord* record) {
     return SNVAudioFollowsVoice(record, sig.sampleRate, coding);
 }
 
+// The end of a text; ACU may leave it pending while it plays out what the
+// mixer still plays, and a later pass comes back here.
 SNVResult endOfText(SNVInstanceRecord* record) {
-    if (record->modules.last != SNV_ACU) SNVForwardEvent(record, TTSEVT_ENDOFSPEECH, 0);
+    if (record->modules.last != SNV_ACU && !record->shared.acu.endPending) {
+        SNVForwardEvent(record, TTSEVT_ENDOFSPEECH, 0);
+    }
     const SNVStageOperations* acu = record->stages[SNV_ACU];
     if (!acu->flush) return SNV_OK;
     void* samples = record->stages[SNV_SIG]->output(record->channels[SNV_SIG]);
@@ -161,6 +165,7 @@ SNVResult SNVSynthesisPass(SNVInstanceRecord* record) {
         plat::sleepMs(1);
     }
     plat::LockGuard hold(record->drive);
+    if (record->shared.acu.endPending) return endOfText(record);
     const SNVStageOperations* acu = record->stages[SNV_ACU];
     for (;;) {
         if (SNVResult r = SNVSchedulerStep(record)) return r;

@@ -208,6 +208,14 @@ struct AcuChannelShared {
     // The destination plays as it receives: the synthesis thread then waits
     // for TTSEVT_FREESPACE instead of polling while ACU is not ready.
     uint8_t realTime;
+    // ACU hands out blocks of its own (a source the mixer plays alone) one a
+    // pass, as speech goes out, before it takes more input: moreBlocks while
+    // the destination takes them, so that the next pass follows at once;
+    // endPending while the end of the text waits for them, so that the next
+    // pass flushes again. Written by ACU and read by the runtime under the
+    // drive lock.
+    uint8_t moreBlocks;
+    uint8_t endPending;
     uint64_t notifierThread;  // plat::currentThreadId() of the Notifier; 0 without one
     // The application's own destination (ttsRegisterCallback kind 3), used
     // when no destination library is named.
