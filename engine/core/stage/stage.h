@@ -128,7 +128,9 @@ typedef SNVResult (*SNVStageReader)(FILE* file, void* input, void* channel, uint
 // whichever thread drives the record (the synthesis thread, or the
 // application's thread in slice mode). They answer from the channel's state
 // only: no side effects, no events, no blocking. needsInput of ACU is also
-// asked between passes to know whether the destination takes data.
+// asked between passes to know whether the destination takes data; it says
+// no while ACU has blocks of its own to hand out first, and then
+// AcuChannelShared::moreBlocks says whether the destination takes them.
 //
 // process: under the drive lock on the driving thread; input is the read list
 // for TOP (a list of SNVReadElement, owned by the record), for the first
