@@ -2,7 +2,8 @@
 // fails on any other, or when the source is missing (leaving a partial file
 // behind, as a real transfer may). Its init refuses when the proxy is
 // "refuse". It counts the copies that found their transfer in use by
-// another copy. Built without its copy procedure as RtUrlNoCopy.
+// another copy, and keeps the time-out and byte bound of the last copy's
+// settings. Built without its copy procedure as RtUrlNoCopy.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -22,6 +23,8 @@ struct Transfer {
 std::atomic<int> inits{0};
 std::atomic<int> closes{0};
 std::atomic<int> sharedCopies{0};
+std::atomic<int> lastTimeout{-1};
+std::atomic<uint64_t> lastMaxBytes{0};
 
 SNVResult version(char* buffer) {
     std::strcpy(buffer, "6");
@@ -42,8 +45,10 @@ SNVResult closeTransfer(void* transfer, SNVUrlSettings*, SNVLogContext*) {
 }
 
 #ifndef NO_COPY
-SNVResult copyUrl(void* transfer, const char* url, const char* local, SNVUrlSettings*, SNVLogContext*) {
+SNVResult copyUrl(void* transfer, const char* url, const char* local, SNVUrlSettings* settings, SNVLogContext*) {
     if (!transfer) return SNV_ERR_NULL_HANDLE;
+    lastTimeout = settings->timeout;
+    lastMaxBytes = settings->maxBytes;
     auto* own = static_cast<Transfer*>(transfer);
     ++own->copies;
     if (own->busy.exchange(true)) ++sharedCopies;
@@ -82,6 +87,8 @@ SNVProcedure table(uint32_t id, void* reserved) {
 }  // namespace
 
 TEST_EXPORT int rt_url_inits() { return inits; }
+TEST_EXPORT int rt_url_last_timeout() { return lastTimeout; }
+TEST_EXPORT uint64_t rt_url_last_max_bytes() { return lastMaxBytes; }
 TEST_EXPORT int rt_url_closes() { return closes; }
 TEST_EXPORT int rt_url_shared_copies() { return sharedCopies; }
 TEST_EXPORT int rt_url_copies(void* transfer) {
