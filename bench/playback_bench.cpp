@@ -4,7 +4,9 @@
 // another) and prints, per run, the time from ttsRead to the start of audio,
 // the time from the start of audio to the end of speech against the summed
 // durations of the blocks, and how late each bookmark came after its block
-// should have started to play.
+// should have started to play. Then it reads and stops at once, 1, 5, 20
+// and 50 times in a row, and prints the time from the last ttsStop until
+// ttsDone answers true, and whether every call was taken.
 //
 //   playback_bench [SESSION_FILE [RUNS]]
 #include <algorithm>
@@ -121,6 +123,25 @@ int playRuns(ttsHandleType instance, int runs) {
     return 0;
 }
 
+// Reads and stops at once, pairs times in a row: each stop meets the end of
+// speech of the stop before it on its way from the Notifier.
+int stopPairs(ttsHandleType instance, int pairs) {
+    if (SNVResult r = ttsRegisterCallback(instance, nullptr, 0, TTS_CALLBACK_FUNCTION)) {
+        return bench::fail(kProgram, "clearing the callback", instance, r);
+    }
+    int refused = 0;
+    for (int n = 0; n < pairs; ++n) {
+        refused += ttsRead(instance, kMarkedText, TTS_INPUT_BUFFER, TTS_CODING_UTF8, TTS_READING_SSML,
+                           TTS_PROCESSING_NONBLOCKING) != TTS_OK;
+        refused += ttsStop(instance) != TTS_OK;
+    }
+    const Clock::time_point stopped = Clock::now();
+    while (!ttsDone(instance)) {}
+    std::printf("%d read/stop pairs: done %.1f ms after the last ttsStop; %d calls refused\n", pairs,
+                std::chrono::duration<double, std::milli>(Clock::now() - stopped).count(), refused);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -134,5 +155,9 @@ int main(int argc, char** argv) {
     }
     std::printf("playback_bench: fixvox, %u Hz linear, SonAudioBoard on wave-out device \"%s\", %d runs\n",
                 bench::kRate, std::getenv("STTS_WAVEOUT"), runs);
-    return playRuns(reader.instance(), runs > 0 ? runs : 1);
+    if (int status = playRuns(reader.instance(), runs > 0 ? runs : 1)) return status;
+    for (int pairs : {1, 5, 20, 50}) {
+        if (int status = stopPairs(reader.instance(), pairs)) return status;
+    }
+    return 0;
 }

@@ -1,12 +1,18 @@
 // read_bench: how fast the engine speaks. It reads a fixed Spanish paragraph
 // with the test voice fixvox and no audio destination (the blocks arrive as
 // data events), and prints the real-time factor (reading time over audio
-// time) and the time from the read call to the first data event.
+// time) and the time from the read call to the first data event. Then it
+// counts the readings of the paragraph done in a few seconds, alone and
+// while another thread calls the instance again and again: with a call that
+// waits for the instance between two passes (ttsAudioFreeSpace) and with
+// one that does not (ttsGetError).
 //
 //   read_bench [SESSION_FILE [RUNS]]
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include "core/stage/channel_records.h"  // the block a data event carries: no public header has it yet
 #include "stts.h"
 #include "voice_reader.h"
@@ -76,6 +82,51 @@ int readTimes(ttsHandleType instance, int runs) {
     return 0;
 }
 
+constexpr auto kSpinSeconds = std::chrono::seconds(3);
+
+// Blocking readings of the paragraph done in kSpinSeconds while another
+// thread calls spin (when given) as fast as it can.
+int readingsWhileSpinning(ttsHandleType instance, const char* what, void (*spin)(ttsHandleType)) {
+    std::atomic<bool> reading{true};
+    std::thread spinner;
+    if (spin) {
+        spinner = std::thread([&] {
+            while (reading.load()) spin(instance);
+        });
+    }
+    int readings = 0;
+    for (const Clock::time_point end = Clock::now() + kSpinSeconds; Clock::now() < end; ++readings) {
+        if (SNVResult r = ttsRead(instance, kParagraph, kInputBuffer, kCodingUtf8, kReadingDefault, kBlocking)) {
+            reading = false;
+            if (spinner.joinable()) spinner.join();
+            return bench::fail(kProgram, "reading", instance, r);
+        }
+    }
+    reading = false;
+    if (spinner.joinable()) spinner.join();
+    std::printf("%d readings in %lld s %s\n", readings, static_cast<long long>(kSpinSeconds.count()), what);
+    return 0;
+}
+
+int spinningCalls(ttsHandleType instance) {
+    if (SNVResult r = ttsSetInstanceParam(instance, "IgnoreThreadBoundaryCrossing", "yes")) {
+        return bench::fail(kProgram, "sharing the instance", instance, r);
+    }
+    if (SNVResult r = ttsRegisterCallback(instance, nullptr, 0, TTS_CALLBACK_FUNCTION)) {
+        return bench::fail(kProgram, "clearing the callback", instance, r);
+    }
+    if (int status = readingsWhileSpinning(instance, "alone", nullptr)) return status;
+    if (int status =
+            readingsWhileSpinning(instance, "while another thread calls ttsAudioFreeSpace", [](ttsHandleType i) {
+                unsigned char ready = 0;
+                ttsAudioFreeSpace(i, &ready);
+            })) {
+        return status;
+    }
+    return readingsWhileSpinning(instance, "while another thread calls ttsGetError",
+                                 [](ttsHandleType i) { ttsGetError(i); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,5 +135,6 @@ int main(int argc, char** argv) {
     bench::VoiceReader reader(kProgram, "fixvox");
     if (int status = reader.open(source)) return status;
     std::printf("read_bench: fixvox, %u Hz linear, no destination, %d runs\n", bench::kRate, runs);
-    return readTimes(reader.instance(), runs > 0 ? runs : 1);
+    if (int status = readTimes(reader.instance(), runs > 0 ? runs : 1)) return status;
+    return spinningCalls(reader.instance());
 }

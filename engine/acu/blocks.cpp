@@ -78,7 +78,8 @@ void startPhoneme(AcuChannelType* ch, const SigMarker& marker) {
 
 // Copies SIG's samples and markers into blocks from the saved position on;
 // every block that fills is handed out. A destination that did not take a
-// block stops the copy, which the next call resumes from the saved position.
+// block, or a block that waits for a source the mixer plays alone, stops
+// the copy, which the next call resumes from the saved position.
 SNVResult CopiaFonema(AcuChannelType* ch, const SigSampleBlock& input) {
     const uint32_t width = AcuBytesPerSample(ch->coding);
     const uint32_t markers = input.markerCount < SIG_MARKER_SLOTS ? input.markerCount : SIG_MARKER_SLOTS;
@@ -87,7 +88,7 @@ SNVResult CopiaFonema(AcuChannelType* ch, const SigSampleBlock& input) {
     AcuCopyPosition& at = ch->saved;
     if (ch->blockWaits) {
         if (SNVResult r = deliverBlock(ch)) return r;
-        if (!ch->ready) return SNV_OK;
+        if (!ch->ready || ch->blockWaits) return SNV_OK;
     }
     while (at.input < length || at.marker < markers) {
         if (at.marker < markers && input.markers[at.marker].position <= at.input) {
@@ -114,7 +115,7 @@ SNVResult CopiaFonema(AcuChannelType* ch, const SigSampleBlock& input) {
         at.input += take;
         if (ch->block.bytes >= ch->blockSize) {
             if (SNVResult r = deliverBlock(ch)) return r;
-            if (!ch->ready) return SNV_OK;
+            if (!ch->ready || ch->blockWaits) return SNV_OK;
         }
     }
     at.input = 0;
@@ -123,12 +124,16 @@ SNVResult CopiaFonema(AcuChannelType* ch, const SigSampleBlock& input) {
 }
 
 // The end of a text, after the rest of the block and what the mixer still has
-// to play alone. Unless it lives on from text to text, the mixer is dropped
-// here, on the thread that mixes, whichever thread raises the end of speech.
+// to play alone, which go out a block a call: until they are out the end
+// waits (endPending), and the next flush goes on with them. Unless it lives
+// on from text to text, the mixer is dropped here, on the thread that mixes,
+// whichever thread raises the end of speech.
 SNVResult endUtterance(AcuChannelType* ch) {
     SNVResult r = SNV_OK;
-    if (ch->block.bytes || ch->block.tags[0]) r = deliverBlock(ch);
-    if (!r) r = acu::playOutMixer(ch);
+    if (ch->block.bytes || ch->block.tags[0] || ch->blockWaits) r = deliverBlock(ch);
+    if (!r && !ch->blockWaits) r = acu::playOutMixer(ch);
+    ch->endPending = !r && (ch->blockWaits || acu::mixerPlaysOut(ch));
+    if (ch->endPending) return SNV_OK;
     if (ch->block.bytes > twoMilliseconds(ch)) {
         SNVReport(SNV_LOG_RESERVED, ch->log, "%d unflushed sample(s) in PhonBuffer\n",
                   static_cast<int>(ch->block.bytes / AcuBytesPerSample(ch->coding)));
@@ -172,7 +177,15 @@ SNVResult PhonBuffer(AcuChannelType* ch, const SigSampleBlock* input) {
         r = endUtterance(ch);
     }
     ch->block.capacity = ch->blockSize;
+    AcuShareHandingOut(ch);
     return r;
 }
 
 SNVResult AcuFlushChan(AcuChannelType* ch, const SigSampleBlock*) { return PhonBuffer(ch, nullptr); }
+
+void AcuShareHandingOut(AcuChannelType* ch) {
+    if (!ch->shared) return;
+    AcuChannelShared& shared = ch->shared->acu;
+    shared.moreBlocks = ch->ready && (ch->blockWaits || ch->endPending);
+    shared.endPending = ch->endPending;
+}

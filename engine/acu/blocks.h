@@ -10,8 +10,14 @@ SNVResult PhonBuffer(AcuChannelType* ch, const SigSampleBlock* input);
 
 // The end of a text: the rest of the block, and tags still waiting without
 // samples, go out, then the end of speech. input is SIG's last output, which
-// ACU has taken already.
+// ACU has taken already. A source the mixer plays alone goes out first, a
+// block a call: the end waits for it (endPending), and the runtime flushes
+// again at its next pass.
 SNVResult AcuFlushChan(AcuChannelType* ch, const SigSampleBlock* input);
+
+// Tells the runtime whether ACU has blocks of its own to hand out before it
+// takes more input or ends the text (AcuChannelShared).
+void AcuShareHandingOut(AcuChannelType* ch);
 
 // Hands a complete block out: to the destination when one is bound (which
 // raises the start of audio and the block's tags once it took the block),

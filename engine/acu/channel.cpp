@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include "acu/blocks.h"
 #include "core/descriptors/descriptors.h"
 
 namespace {
@@ -10,10 +11,6 @@ namespace {
 constexpr uint32_t kDefaultRate = 16000;
 constexpr uint32_t kBlockBuffers = 4;  // block sizes in the block buffer
 constexpr uint32_t kSpeedBuffers = 8;  // block sizes in the speed change's buffer
-// How long a stop waits for the Notifier to end the utterance. It may be in
-// an event callback that waits for the thread stopping (which holds the
-// record): the stop then goes on, and the end of speech follows later.
-constexpr int32_t kNotifierStopWaitMs = 2000;
 
 char codingLetter(char coding) {
     if (coding == 0 || coding == 'L') return 'l';
@@ -22,6 +19,7 @@ char codingLetter(char coding) {
 
 void clearBlock(AcuChannelType* ch) {
     ch->blockWaits = false;
+    ch->endPending = false;
     ch->block = {};
     ch->block.ipa = IPA_CODE_NONE;
     ch->block.samples = ch->samples.empty() ? nullptr : ch->samples.data();
@@ -125,11 +123,14 @@ SNVResult AcuSetAudio(AcuChannelType* ch, const char* destination, const char* p
 
 SNVResult AcuResetChan(AcuChannelType* ch) {
     ch->ready = true;
-    if (ch->notifier && !ch->notifier->stop(kNotifierStopWaitMs, AcuGeneration(ch))) {
-        SNVReport(SNV_LOG_RESERVED, ch->log, "AcuResetChan: time-out waiting for the Notifier\n");
+    // The Notifier ends the utterance in its own time: it may be raising
+    // an event whose answer waits for the thread stopping.
+    if (ch->notifier && ch->notifier->stop(AcuGeneration(ch))) {
+        SNVReport(SNV_LOG_RESERVED, ch->log, "AcuResetChan: SNVRequestAdd error\n");
     }
     ch->audioStarted = false;
     clearBlock(ch);
+    AcuShareHandingOut(ch);
     const AcuDestination& d = ch->destination;
     if (!d.stop) return SNV_OK;
     return destinationResult(ch, d.stop(d.handle));

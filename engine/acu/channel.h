@@ -45,6 +45,7 @@ struct AcuChannelType {
     SNVUrlSettings* url = nullptr;  // the instance's, for the mixer's track files given as addresses
     bool keepMixer = false;         // the mixer lives on from one text to the next
     bool blockWaits = false;        // the full block waits while the mixer plays a source
+    bool endPending = false;        // the end of the text waits for what the mixer plays out
     AcuItemList* items = nullptr;   // the voice's prerecorded items, null when it has none
     char itemsBase[SNV_PATH_SIZE] = {};
     bool ready = true;  // the destination took the last block
@@ -83,9 +84,8 @@ SNVResult AcuSetAudio(AcuChannelType* ch, const char* destination, const char* p
                       intptr_t user);
 // A stop: the destination drops what it holds; the block, its tags and the
 // copy position are dropped. A real-time destination's Notifier ends the
-// utterance with the end of speech; for any other the end of speech is left
-// to the runtime. Waits a bounded time for the Notifier, and never on the
-// Notifier's own thread (an event callback that stops).
+// utterance with the end of speech, after the stop has returned; for any
+// other the end of speech is left to the runtime.
 SNVResult AcuResetChan(AcuChannelType* ch);
 // Pause and resume of a real-time destination (SNV_ERR_NOT_REAL_TIME for
 // another, or one without the operation): the destination holds its

@@ -40,18 +40,18 @@ SNVResult mixVoiceBlock(AcuChannelType* ch) {
         if (SNVResult r = mixerRecorder(ch->mixer, ch->block)) return failed(ch, r);
         return SNV_OK;
     }
-    while (mixerPlaysSource(ch->mixer)) {
-        if (SNVResult r = handOutSilence(ch); r || !ch->ready) return stopped(ch, r);
+    if (mixerPlaysSource(ch->mixer)) {
+        const SNVResult r = handOutSilence(ch);
+        if (r || !ch->ready || mixerPlaysSource(ch->mixer)) return stopped(ch, r);
     }
     if (SNVResult r = mixerPutBlock(ch->mixer, ch->block)) return failed(ch, r);
     return handOutMixed(ch);
 }
 
-SNVResult playOutMixer(AcuChannelType* ch) {
-    while (ch->mixer && !mixerRecords(ch->mixer) && (mixerPlaysSource(ch->mixer) || mixerAwaitsSource(ch->mixer))) {
-        if (SNVResult r = handOutSilence(ch); r || !ch->ready) return r;
-    }
-    return SNV_OK;
+bool mixerPlaysOut(const AcuChannelType* ch) {
+    return ch->mixer && !mixerRecords(ch->mixer) && (mixerPlaysSource(ch->mixer) || mixerAwaitsSource(ch->mixer));
 }
+
+SNVResult playOutMixer(AcuChannelType* ch) { return mixerPlaysOut(ch) ? handOutSilence(ch) : SNV_OK; }
 
 }  // namespace acu

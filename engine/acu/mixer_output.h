@@ -12,15 +12,18 @@ MixerFormat mixerFormatOf(const AcuChannelType* ch);
 // A complete voice block through the mixer, in this order: a mixed block the
 // mixer still holds goes out first; while the mixer records, the voice block
 // goes to the recorder and nothing goes out; while a source plays alone,
-// silence is mixed in the voice's place and goes out; then the voice block
-// is mixed and goes out. When the destination stops taking blocks before the
-// voice block went in, the block waits for the next call (ch->blockWaits).
-// A mixer failure is reported and returned.
+// silence is mixed in the voice's place and goes out, one block a call, as
+// speech goes out; then the voice block is mixed and goes out. While a
+// source still plays alone, or when the destination stops taking blocks
+// before the voice block went in, the block waits for the next call
+// (ch->blockWaits). A mixer failure is reported and returned.
 SNVResult mixVoiceBlock(AcuChannelType* ch);
 
 // The end of a text: sources that play alone, or wait to, are played out
-// over silence, so that an item near the end is heard whole before the end
-// of speech.
+// over silence, one block a call, so that an item near the end is heard
+// whole before the end of speech.
 SNVResult playOutMixer(AcuChannelType* ch);
+// A source still to be played out at the end of a text.
+bool mixerPlaysOut(const AcuChannelType* ch);
 
 }  // namespace acu

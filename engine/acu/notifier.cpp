@@ -7,63 +7,84 @@
 
 AcuQueue::AcuQueue(uint32_t slots) : slots_(slots) {}
 
-void AcuQueue::put(const AcuBlockType& block, uint32_t sequence) {
-    std::lock_guard<std::mutex> hold(lock_);
-    AcuQueuedBlock& slot = slots_[write_];
-    slot.block = block;
-    slot.block.samples = nullptr;
-    slot.sequence = sequence;
-    write_ = (write_ + 1) % slots_.size();
-    ++count_;
+void AcuQueue::append(AcuQueueEntry entry) {
+    entry.serial = ++serial_;
+    entries_.push_back(entry);
+    idle_.reset();
 }
 
-bool AcuQueue::peek(AcuQueuedBlock* oldest) const {
+void AcuQueue::put(const AcuBlockType& block, uint32_t sequence) {
     std::lock_guard<std::mutex> hold(lock_);
-    if (count_ == 0) return false;
-    *oldest = slots_[read_];
+    AcuQueueEntry entry;
+    entry.queued = {block, sequence};
+    entry.queued.block.samples = nullptr;
+    append(entry);
+    ++blocks_;
+}
+
+void AcuQueue::putEnd(uint32_t generation) {
+    std::lock_guard<std::mutex> hold(lock_);
+    append({AcuQueueEntry::Kind::End, {}, generation, 0});
+}
+
+void AcuQueue::stop(uint32_t generation) {
+    std::lock_guard<std::mutex> hold(lock_);
+    std::erase_if(entries_, [generation](const AcuQueueEntry& e) {
+        return e.kind == AcuQueueEntry::Kind::Block ||
+               (e.kind == AcuQueueEntry::Kind::End && e.generation == generation);
+    });
+    blocks_ = 0;
+    append({AcuQueueEntry::Kind::Stop, {}, generation, 0});
+}
+
+bool AcuQueue::peek(AcuQueueEntry* oldest) const {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (entries_.empty()) return false;
+    *oldest = entries_.front();
     return true;
 }
 
-bool AcuQueue::get(AcuQueuedBlock* oldest) {
+bool AcuQueue::take(uint64_t serial) {
     std::lock_guard<std::mutex> hold(lock_);
-    if (count_ == 0) return false;
-    *oldest = slots_[read_];
-    read_ = (read_ + 1) % slots_.size();
-    --count_;
+    if (entries_.empty() || entries_.front().serial != serial) return false;
+    const bool block = entries_.front().kind == AcuQueueEntry::Kind::Block;
+    entries_.pop_front();
+    if (block) --blocks_;
+    // After a block the utterance still plays until its end is taken.
+    if (!block && entries_.empty()) idle_.set();
     return true;
 }
 
 uint32_t AcuQueue::free() const {
     std::lock_guard<std::mutex> hold(lock_);
-    return static_cast<uint32_t>(slots_.size()) - count_;
+    return slots_ - blocks_;
 }
 
 bool AcuQueue::empty() const {
     std::lock_guard<std::mutex> hold(lock_);
-    return count_ == 0;
+    return entries_.empty();
 }
+
+bool AcuQueue::idle() const { return idle_.isSignalled(); }
 
 int64_t AcuQueue::duration() const {
     std::lock_guard<std::mutex> hold(lock_);
     int64_t total = 0;
-    for (uint32_t n = 0; n < count_; ++n) total += slots_[(read_ + n) % slots_.size()].block.duration;
+    for (const AcuQueueEntry& e : entries_) {
+        if (e.kind == AcuQueueEntry::Kind::Block) total += e.queued.block.duration;
+    }
     return total;
-}
-
-void AcuQueue::reset() {
-    std::lock_guard<std::mutex> hold(lock_);
-    count_ = 0;
-    read_ = 0;
-    write_ = 0;
 }
 
 namespace acu {
 
 namespace {
 
-enum class Status { Idle, Playing, Ending };
+enum class Status { Idle, Playing };
 
 constexpr int64_t kPlayOutMarginMs = 1000;  // beyond the length of the blocks queued, for a retiring Notifier
+
+int64_t nowMs() { return static_cast<int64_t>(plat::clockMs()); }
 
 }  // namespace
 
@@ -71,10 +92,7 @@ constexpr int64_t kPlayOutMarginMs = 1000;  // beyond the length of the blocks q
 // it outlives a Notifier let go from inside the thread's own callback.
 struct Notifier::State {
     explicit State(AcuChannelType* channel, uint32_t slots) : ch(channel), log(channel->log), queue(slots) {}
-    ~State() {
-        SNVRequestDestroy(request);
-        SNVDeleteEvent(idle);
-    }
+    ~State() { SNVRequestDestroy(request); }
 
     void run();
     // Raises an event through the channel unless the thread was told to end
@@ -83,23 +101,21 @@ struct Notifier::State {
     bool trace(const char* format, int value = 0);
     bool ending() const { return SNVRequestTest(request, kNotifierTerminate); }
     // Retired with nothing more to play or raise.
-    bool retired() const {
-        return status == Status::Idle && SNVRequestTest(request, kNotifierRetire) &&
-               !SNVRequestTest(request, kNotifierEndOfSamples | kNotifierStop) && queue.empty();
-    }
+    bool retired() const { return status == Status::Idle && SNVRequestTest(request, kNotifierRetire) && queue.empty(); }
 
     bool followPause();
-    bool idleRound();
-    bool playingRound();
-    bool endingRound();
+    bool round();
+    bool emptyRound();
+    bool startRound(const AcuQueueEntry& first);
+    bool blockRound(const AcuQueueEntry& oldest);
+    bool endRound(const AcuQueueEntry& end);
+    bool endUtterance(const AcuQueueEntry& end);
 
     AcuChannelType* const ch;
     SNVLogContext* const log;
     AcuQueue queue;
     SNVRequest* request = nullptr;
-    SNVEvent idle = nullptr;  // manual reset: set while no utterance is playing (reset as blocks are queued)
     std::atomic<bool> pauseWanted{false};
-    std::atomic<uint32_t> endGeneration{0};  // of the utterance the next end of speech ends
 
     // The thread's own.
     Status status = Status::Idle;
@@ -127,7 +143,7 @@ bool Notifier::State::followPause() {
     SNVRequestClear(request, kNotifierPause);
     if (pauseWanted.load() == paused) return true;
     if (!trace("* NOTIFIER: REQUEST PAUSE/RESUME\n")) return false;
-    const int64_t now = static_cast<int64_t>(plat::clockMs());
+    const int64_t now = nowMs();
     if (paused) {
         if (!trace("* NOTIFIER: Pause duration = %d msec\n", static_cast<int>(now - pauseStart))) return false;
         origin += now - pauseStart;
@@ -141,55 +157,54 @@ bool Notifier::State::followPause() {
     return raise(TTSEVT_PAUSE);
 }
 
-bool Notifier::State::idleRound() {
-    if (!trace("* NOTIFIER: IDLE\n")) return false;
-    AcuQueuedBlock first;
-    if (SNVRequestTest(request, kNotifierData) && !paused && queue.peek(&first)) {
-        AcuShareSequence(ch->shared->acu, first.sequence);
-        SNVRequestClear(request, kNotifierData);
-        origin = static_cast<int64_t>(plat::clockMs());
-        status = Status::Playing;
-        wait = 0;
-        return raise(TTSEVT_AUDIOSTART);
+// One look at the oldest entry. While paused the blocks and an end wait; a
+// stop does not.
+bool Notifier::State::round() {
+    SNVRequestClear(request, kNotifierData);
+    AcuQueueEntry oldest;
+    if (!queue.peek(&oldest)) return emptyRound();
+    if (oldest.kind == AcuQueueEntry::Kind::Stop) {
+        if (!trace("* NOTIFIER: REQUEST STOP\n")) return false;
+        paused = false;
+        return endUtterance(oldest);
     }
-    if (SNVRequestTest(request, kNotifierEndOfSamples)) {
-        status = Status::Playing;
-        wait = 0;
-    } else {
-        wait = SNV_INFINITE;
-    }
-    return true;
-}
-
-// While paused the queue and a pending end wait: the end comes once the
-// blocks before it have played, the last one to its end (a request may wake
-// the thread while it plays).
-bool Notifier::State::playingRound() {
-    if (!trace("* NOTIFIER: PLAYING\n")) return false;
-    AcuQueuedBlock oldest;
+    if (!trace(status == Status::Idle ? "* NOTIFIER: IDLE\n" : "* NOTIFIER: PLAYING\n")) return false;
     if (paused) {
         wait = SNV_INFINITE;
         return true;
     }
-    if (!queue.peek(&oldest)) {
-        const int64_t playing = origin - static_cast<int64_t>(plat::clockMs());
-        if (SNVRequestTest(request, kNotifierEndOfSamples)) {
-            status = playing > 0 ? Status::Playing : Status::Ending;
-            wait = playing > 0 ? static_cast<int32_t>(playing) : 0;
-            return true;
-        }
-        wait = SNV_INFINITE;
-        return trace("* AUDIO: events underrun...\n");
-    }
-    if (origin - static_cast<int64_t>(plat::clockMs()) < 1) {
-        AcuShareSequence(ch->shared->acu, oldest.sequence);
+    if (oldest.kind == AcuQueueEntry::Kind::End) return endRound(oldest);
+    return status == Status::Idle ? startRound(oldest) : blockRound(oldest);
+}
+
+bool Notifier::State::emptyRound() {
+    wait = SNV_INFINITE;
+    if (status == Status::Idle) return trace("* NOTIFIER: IDLE\n");
+    if (!trace("* NOTIFIER: PLAYING\n")) return false;
+    return paused || trace("* AUDIO: events underrun...\n");
+}
+
+bool Notifier::State::startRound(const AcuQueueEntry& first) {
+    AcuShareSequence(ch->shared->acu, first.queued.sequence);
+    origin = nowMs();
+    status = Status::Playing;
+    wait = 0;
+    return raise(TTSEVT_AUDIOSTART);
+}
+
+// The oldest block starts to play once the blocks before it have played.
+bool Notifier::State::blockRound(const AcuQueueEntry& oldest) {
+    if (origin - nowMs() < 1) {
+        AcuShareSequence(ch->shared->acu, oldest.queued.sequence);
         if (ending()) return false;
-        AcuDeliverTags(ch, oldest.block.tags);
-        queue.get(&oldest);
-        if (!raise(TTSEVT_FREESPACE)) return false;
-        origin += oldest.block.duration;
+        AcuDeliverTags(ch, oldest.queued.block.tags);
+        // A stop may have taken the block meanwhile.
+        if (queue.take(oldest.serial)) {
+            if (!raise(TTSEVT_FREESPACE)) return false;
+            origin += oldest.queued.block.duration;
+        }
     }
-    const int64_t left = origin - static_cast<int64_t>(plat::clockMs());
+    const int64_t left = origin - nowMs();
     wait = left > 0 ? static_cast<int32_t>(left) : 0;
     if (wait > 0 && !ending()) {
         SNVReport(SNV_LOG_TRACE, log, "* NOTIFIER: WAITING for %d msec - status: %d\n", wait, static_cast<int>(status));
@@ -197,39 +212,35 @@ bool Notifier::State::playingRound() {
     return true;
 }
 
-// The idle event is set before the end of speech is raised: a stop waiting
-// for it may hold the lock that the answer to the end of speech takes.
-bool Notifier::State::endingRound() {
+// The end of an utterance comes once its last block has played to its end
+// (a request may wake the thread while it plays); an utterance that played
+// nothing ends at once.
+bool Notifier::State::endRound(const AcuQueueEntry& end) {
+    const int64_t left = status == Status::Playing ? origin - nowMs() : 0;
+    if (left > 0) {
+        wait = static_cast<int32_t>(left);
+        return true;
+    }
+    return endUtterance(end);
+}
+
+// Taking the end sets idle (when nothing follows it) before the end of
+// speech is raised: a caller waiting for idle may hold the lock that the
+// answer to the end of speech takes.
+bool Notifier::State::endUtterance(const AcuQueueEntry& end) {
     if (!trace("* NOTIFIER: ENDING\n")) return false;
-    queue.reset();
-    SNVRequestClear(request, kNotifierEndOfSamples | kNotifierData);
+    queue.take(end.serial);
     if (!trace("* NOTIFIER: END OF TTS CONVERSION\n")) return false;
-    if (SNVSetEvent(idle)) SNVReport(SNV_LOG_RESERVED, log, "Notifier: SNVSetEvent error\n");
     status = Status::Idle;
     wait = 0;
-    return raise(TTSEVT_ENDOFSPEECH, endGeneration.load());
+    return raise(TTSEVT_ENDOFSPEECH, end.generation);
 }
 
 void Notifier::State::run() {
-    origin = static_cast<int64_t>(plat::clockMs());
+    origin = nowMs();
     while (!ending()) {
         SNVWaitEvent(request->event, wait);
-        if (ending()) return;
-        if (SNVRequestTest(request, kNotifierStop)) {
-            if (!trace("* NOTIFIER: REQUEST STOP\n")) return;
-            SNVRequestClear(request, kNotifierStop);
-            paused = false;
-            status = Status::Ending;
-            wait = 0;
-        }
-        if (!followPause()) return;
-        bool going = true;
-        switch (status) {
-            case Status::Idle: going = idleRound(); break;
-            case Status::Playing: going = playingRound(); break;
-            case Status::Ending: going = endingRound(); break;
-        }
-        if (!going || retired()) return;
+        if (ending() || !followPause() || !round() || retired()) return;
     }
 }
 
@@ -248,11 +259,6 @@ std::unique_ptr<Notifier> Notifier::start(AcuChannelType* ch, uint32_t slots, SN
     state->request = SNVRequestCreate(0);
     if (!state->request) {
         SNVReport(SNV_LOG_ERROR, ch->log, "Out of memory in creating SNVRequestCreate\n");
-        return nullptr;
-    }
-    state->idle = SNVCreateEvent(1, 1);
-    if (!state->idle) {
-        SNVReport(SNV_LOG_ERROR, ch->log, "Out of memory while creating event idle\n");
         return nullptr;
     }
     std::unique_ptr<Notifier> notifier(new (std::nothrow) Notifier(state));
@@ -278,16 +284,15 @@ bool Notifier::finish(int32_t timeoutMs) {
 
 void Notifier::retire() {
     State& s = *state_;
-    const int64_t until = static_cast<int64_t>(plat::clockMs()) + s.queue.duration() + kPlayOutMarginMs;
+    const int64_t until = nowMs() + s.queue.duration() + kPlayOutMarginMs;
     plat::Event never(true, false);
-    while (!onThread() && !s.pauseWanted.load() && SNVWaitEvent(s.idle, 0) != SNV_WAIT_SIGNALLED &&
-           static_cast<int64_t>(plat::clockMs()) < until) {
+    while (!onThread() && !s.pauseWanted.load() && !s.queue.idle() && nowMs() < until) {
         plat::waitPumping(never, 1);
     }
     if (request(kNotifierRetire)) SNVReport(SNV_LOG_RESERVED, s.log, "AcuUnsetAudio: SNVRequestAdd error\n");
 }
 
-bool Notifier::playing() const { return SNVWaitEvent(state_->idle, 0) != SNV_WAIT_SIGNALLED; }
+bool Notifier::playing() const { return !state_->queue.idle(); }
 
 bool Notifier::finished() const { return !thread_ || !thread_->started() || thread_->finished(); }
 
@@ -297,11 +302,7 @@ bool Notifier::onThread() const { return threadId() == plat::currentThreadId(); 
 
 uint32_t Notifier::freeSlots() const { return state_->queue.free(); }
 
-void Notifier::queue(const AcuBlockType& block, uint32_t sequence) {
-    // An utterance plays until its end of speech sets idle again.
-    SNVResetEvent(state_->idle);
-    state_->queue.put(block, sequence);
-}
+void Notifier::queue(const AcuBlockType& block, uint32_t sequence) { state_->queue.put(block, sequence); }
 
 SNVResult Notifier::request(uint32_t bits) { return SNVRequestAdd(state_->request, bits); }
 
@@ -313,21 +314,14 @@ SNVResult Notifier::wantPause(bool paused) {
 bool Notifier::pauseWanted() const { return state_->pauseWanted.load(); }
 
 SNVResult Notifier::endUtterance(uint32_t generation) {
-    state_->endGeneration.store(generation);
-    return request(kNotifierEndOfSamples);
+    state_->queue.putEnd(generation);
+    return request(kNotifierData);
 }
 
-bool Notifier::stop(int32_t timeoutMs, uint32_t generation) {
-    State& s = *state_;
-    s.pauseWanted.store(false);
-    s.endGeneration.store(generation);
-    if (SNVResetEvent(s.idle)) SNVReport(SNV_LOG_RESERVED, s.log, "AcuResetChan: SNVResetEvent error\n");
-    if (request(kNotifierStop)) {
-        SNVReport(SNV_LOG_RESERVED, s.log, "AcuResetChan: SNVRequestAdd error\n");
-        return false;
-    }
-    if (onThread()) return true;
-    return SNVWaitEvent(s.idle, timeoutMs) == SNV_WAIT_SIGNALLED;
+SNVResult Notifier::stop(uint32_t generation) {
+    state_->pauseWanted.store(false);
+    state_->queue.stop(generation);
+    return request(kNotifierData);
 }
 
 }  // namespace acu

@@ -6,6 +6,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -22,36 +23,59 @@ struct AcuQueuedBlock {
     uint32_t sequence;
 };
 
-// The descriptions of the blocks written and not yet started, oldest first:
-// a ring of a fixed number of slots. The synthesis thread puts, the Notifier
-// peeks and gets; the count and indexes are kept under the queue's lock.
+// One thing the Notifier has to do, in the order the synthesis thread asked
+// for them: a block that starts to play, or the end of an utterance (once
+// its blocks have played) or of a stop (at once). Each has a serial number,
+// so that the Notifier takes the very entry it looked at.
+struct AcuQueueEntry {
+    enum class Kind : uint8_t { Block, End, Stop };
+    Kind kind = Kind::Block;
+    AcuQueuedBlock queued = {};  // a block's
+    uint32_t generation = 0;     // the utterance an end or stop ends
+    uint64_t serial = 0;
+};
+
+// The Notifier's work, oldest first: the descriptions of the blocks written
+// and not yet started, which take a fixed number of slots, and the ends of
+// utterances between them, which take none. The synthesis thread puts, the
+// Notifier peeks and takes, everything under the queue's lock; idle (set
+// while nothing is queued and the last end has been taken) is kept under
+// it too, so that it never says the queue is done while an entry waits.
 class AcuQueue {
 public:
     explicit AcuQueue(uint32_t slots);
     // The caller has made sure that a slot is free.
     void put(const AcuBlockType& block, uint32_t sequence);
-    bool peek(AcuQueuedBlock* oldest) const;
-    bool get(AcuQueuedBlock* oldest);
+    // The utterance has no more blocks.
+    void putEnd(uint32_t generation);
+    // Stops the utterance: its blocks are dropped with the end they were
+    // waiting for, and a stop takes their place. Ends of earlier
+    // utterances still to be raised stay, in their order.
+    void stop(uint32_t generation);
+    bool peek(AcuQueueEntry* oldest) const;
+    // Takes the oldest entry when it is still the one of that serial.
+    bool take(uint64_t serial);
     uint32_t free() const;
     bool empty() const;
+    bool idle() const;
     // The milliseconds of audio the blocks queued last.
     int64_t duration() const;
-    void reset();
 
 private:
+    void append(AcuQueueEntry entry);
+
     mutable std::mutex lock_;
-    std::vector<AcuQueuedBlock> slots_;
-    uint32_t read_ = 0;
-    uint32_t write_ = 0;
-    uint32_t count_ = 0;
+    std::deque<AcuQueueEntry> entries_;
+    const uint32_t slots_;
+    uint32_t blocks_ = 0;
+    uint64_t serial_ = 0;
+    plat::Event idle_{true, true};
 };
 
 namespace acu {
 
 // The Notifier's request bits.
-constexpr uint32_t kNotifierData = 1;
-constexpr uint32_t kNotifierStop = 2;
-constexpr uint32_t kNotifierEndOfSamples = 4;
+constexpr uint32_t kNotifierData = 1;  // an entry was queued
 constexpr uint32_t kNotifierTerminate = 8;
 constexpr uint32_t kNotifierPause = 16;   // the wanted pause state may have changed
 constexpr uint32_t kNotifierRetire = 32;  // end once the utterance in progress has ended
@@ -81,15 +105,16 @@ public:
     // rebound at the idle pipeline, for a voice of another rate): waits,
     // serving window messages, until the blocks queued have played (at most
     // their length and a margin; not while paused), then tells the thread to
-    // end once its utterance has ended, so that the end of speech and the
-    // events still due reach the application. The thread goes on alone.
+    // end once the queue is done, so that the ends of speech and the events
+    // still due reach the application. The thread goes on alone.
     void retire();
-    // An utterance has begun and its end of speech is not raised yet.
+    // Something is queued, or an end of speech is not raised yet.
     bool playing() const;
     uint64_t threadId() const;
     bool onThread() const;
 
     uint32_t freeSlots() const;
+    // The caller adds kNotifierData once the block is queued.
     void queue(const AcuBlockType& block, uint32_t sequence);
     SNVResult request(uint32_t bits);
     // The pause the application wants; the thread follows it at its next
@@ -101,10 +126,11 @@ public:
     // blocks queued.
     SNVResult endUtterance(uint32_t generation);
     // Stops the utterance numbered generation: queued blocks lose their
-    // events, the end of speech is raised with that number. Waits at most
-    // timeoutMs for the thread to have ended the utterance (not at all on the
-    // thread itself); false on time-out.
-    bool stop(int32_t timeoutMs, uint32_t generation);
+    // events, and the end of speech is raised with that number as soon as
+    // the thread gets to it. Returns at once: the thread may be inside an
+    // event callback that waits for the caller, and the blocks of the next
+    // utterance may be queued behind the stop meanwhile.
+    SNVResult stop(uint32_t generation);
 
     struct State;
 

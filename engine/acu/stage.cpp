@@ -33,7 +33,9 @@ SNVResult closeChannel(AcuChannelType* channel) {
 }
 
 SNVResult resetChannel(AcuChannelType& channel) { return AcuResetChan(&channel); }
-uint8_t needsInput(AcuChannelType& channel) { return channel.ready; }
+// A block waiting for a source the mixer plays alone goes out before more
+// input is taken.
+uint8_t needsInput(AcuChannelType& channel) { return channel.ready && !channel.blockWaits; }
 uint8_t hasOutput(AcuChannelType&) { return 0; }
 // The end of a text comes through flush alone, so that a text has one end
 // of speech however SIG divides its samples: an empty output is no end.

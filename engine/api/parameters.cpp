@@ -15,6 +15,10 @@ namespace {
 // and the seven characters of "\"%s\" = \"%s\"".
 constexpr size_t kLongestPair = 505;
 
+// The instance's parameters are read and written under the drive lock, under
+// which the synthesis thread reads them in its passes: each call below holds
+// it (SNVDriveHold), and is refused when it cannot have it in time.
+
 // The frame of a function on an instance or voice; *engine is the instance's
 // record once it succeeds, and *voice the voice (null for an instance). All
 // but the range getters must come from the instance's creator thread.
@@ -56,6 +60,8 @@ SNVResult setValue(const char* name, ttsHandleType handle, Setter set, uint32_t 
     SNVInstanceRecord* engine;
     SNVVoiceType* voice;
     if (SNVResult r = enter(name, handle, &engine, true, &voice)) return r;
+    const SNVDriveHold hold(engine);
+    if (SNVResult r = hold.refusal()) return r;
     return keepInVoice(set(engine, value), voice, control);
 }
 
@@ -63,6 +69,8 @@ SNVResult getValue(const char* name, ttsHandleType handle, Getter get, int32_t* 
     SNVInstanceRecord* engine;
     if (SNVResult r = enter(name, handle, &engine)) return r;
     if (!value) return nullArgument(name, &engine->log);
+    const SNVDriveHold hold(engine);
+    if (SNVResult r = hold.refusal()) return r;
     return get(engine, value);
 }
 
@@ -71,6 +79,8 @@ SNVResult setScale(const char* name, ttsHandleType handle, ScaleSetter set, uint
     SNVInstanceRecord* engine;
     SNVVoiceType* voice;
     if (SNVResult r = enter(name, handle, &engine, true, &voice)) return r;
+    const SNVDriveHold hold(engine);
+    if (SNVResult r = hold.refusal()) return r;
     return keepInVoice(set(engine, minimum, standard, maximum), voice, control);
 }
 
@@ -78,6 +88,8 @@ SNVResult getScale(const char* name, ttsHandleType handle, ScaleGetter get, int3
                    int32_t* maximum) {
     SNVInstanceRecord* engine;
     if (SNVResult r = enter(name, handle, &engine, false)) return r;
+    const SNVDriveHold hold(engine);
+    if (SNVResult r = hold.refusal()) return r;
     get(engine, minimum, standard, maximum);
     return TTS_OK;
 }
@@ -88,6 +100,8 @@ SNVResult TTSAPI ttsSetDefaultAttributes(ttsHandleType handle) {
     SNVInstanceRecord* engine;
     SNVVoiceType* voice;
     if (SNVResult r = enter("ttsSetDefaultAttributes", handle, &engine, true, &voice)) return r;
+    const SNVDriveHold hold(engine);
+    if (SNVResult r = hold.refusal()) return r;
     return keepInVoice(SNVSetDefaultAttributes(engine), voice, SNV_VOICE_PROSODY);
 }
 
@@ -142,6 +156,8 @@ SNVResult TTSAPI ttsSetInstanceParam(ttsHandleType instance, const char* keyword
         return TTS_E_INVALID_ARGUMENT;
     }
     std::string line = std::string("\"") + keyword + "\" = \"" + value + "\"";
+    const SNVDriveHold hold(engine);
+    if (SNVResult r = hold.refusal()) return r;
     if (!SNVInstanceKeywordParser(engine, line.c_str())) {
         SNVReport(SNV_LOG_ERROR, &engine->log, "ttsSetInstanceParam: unknown keyword or invalid value: %s\n",
                   line.c_str());
@@ -154,6 +170,8 @@ SNVResult TTSAPI ttsGetInstanceParam(ttsHandleType instance, const char* keyword
     SNVInstanceRecord* engine;
     if (SNVResult r = enterInstance("ttsGetInstanceParam", instance, &engine)) return r;
     if (!value) return nullArgument("ttsGetInstanceParam", &engine->log);
+    const SNVDriveHold hold(engine);
+    if (SNVResult r = hold.refusal()) return r;
     return SNVGetParameter(engine, keyword, value, TTS_TEXT_SIZE) ? TTS_OK : TTS_E_INVALID_ARGUMENT;
 }
 
@@ -169,6 +187,8 @@ SNVResult TTSAPI ttsGetSessionParam(ttsHandleType session, const char* keyword, 
 SNVResult TTSAPI ttsSaveStatus(ttsHandleType instance) {
     SNVInstanceRecord* engine;
     if (SNVResult r = enterInstance("ttsSaveStatus", instance, &engine)) return r;
+    const SNVDriveHold hold(engine);
+    if (SNVResult r = hold.refusal()) return r;
     SNVSaveStatus(engine);
     return TTS_OK;
 }
@@ -176,5 +196,7 @@ SNVResult TTSAPI ttsSaveStatus(ttsHandleType instance) {
 SNVResult TTSAPI ttsRecallStatus(ttsHandleType instance) {
     SNVInstanceRecord* engine;
     if (SNVResult r = enterInstance("ttsRecallStatus", instance, &engine)) return r;
+    const SNVDriveHold hold(engine);
+    if (SNVResult r = hold.refusal()) return r;
     return SNVRecallStatus(engine);
 }

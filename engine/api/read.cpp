@@ -99,16 +99,19 @@ size_t bufferLength(const uint8_t* text, bool utf16) {
 }
 
 // Sets both log targets of the instance to the null device while it lives,
-// as a validation does.
+// as a validation does. The targets change under the log's lock: the
+// synthesis thread may be reporting meanwhile.
 class SilentLog {
 public:
     explicit SilentLog(SNVLogContext& log) : log_(log) {
+        snv::Hold hold(log.lock);
         std::memcpy(target_, log.target, sizeof target_);
         std::memcpy(traceTarget_, log.traceTarget, sizeof traceTarget_);
         std::strcpy(log.target, "nul:");
         std::strcpy(log.traceTarget, "nul:");
     }
     ~SilentLog() {
+        snv::Hold hold(log_.lock);
         std::memcpy(log_.target, target_, sizeof target_);
         std::memcpy(log_.traceTarget, traceTarget_, sizeof traceTarget_);
     }
@@ -154,9 +157,12 @@ bool convertsAsMarkup(SNVInstanceRecord* engine, const uint8_t* text, size_t siz
     return convertMarkup(engine, text, size, code, nullptr, true) == SNV_OK;
 }
 
-// Markup prosody values start from FON's current values on the API scales in
-// force.
+// Markup prosody values start from the instance's current values on the API
+// scales in force; TOP reads them in its passes, under the drive lock (an
+// instance held too long keeps the values before).
 void setMarkupStart(SNVInstanceRecord* engine) {
+    const SNVDriveHold hold(engine);
+    if (!hold.held()) return;
     const SNVStageProsody& fon = engine->params.fonProsody;
     auto onScale = [](const SNVProsodyControl& c) {
         return static_cast<int32_t>(SNVRangeToScale(&c.range, &c.scale, c.value));

@@ -55,7 +55,9 @@ SNVResult CatIniChan(CatChannelType* ch, const SNVChannelSetup* setup) {
         }
     }
     CatResetChan(ch);
-    return CatSetDefaults(ch);
+    const SNVResult r = CatSetDefaults(ch);
+    ch->textProsody = ch->seenProsody = ch->params->catProsody;
+    return r;
 }
 
 SNVResult CatResetChan(CatChannelType* ch) {
@@ -83,6 +85,16 @@ SNVResult CatSetDefaults(CatChannelType* ch) {
     ch->rules.joinCost = true;
     ch->rules.continuation = true;
     return SNV_OK;
+}
+
+void CatFollowInstanceProsody(CatChannelType* ch) {
+    const SNVStageProsody& instance = ch->params->catProsody;
+    const bool newText = ch->shared && ch->shared->cat.newText;
+    if (newText) ch->shared->cat.newText = 0;
+    for (auto control : {&SNVStageProsody::pitch, &SNVStageProsody::speed, &SNVStageProsody::volume}) {
+        if (newText || instance.*control != ch->seenProsody.*control) ch->textProsody.*control = instance.*control;
+    }
+    ch->seenProsody = instance;
 }
 
 void CatReleaseVoice(CatChannelType* ch) {

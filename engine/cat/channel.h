@@ -66,8 +66,8 @@ struct CatChannelType {
     SNVSpace* strings;
     SNVLogContext* log;
     SNVStageShared* shared;
-    // The instance keywords: CAT's baseline, speed and gain are its
-    // catProsody, which the API setters write too; TraceSelection.
+    // The instance keywords: the instance's baseline, speed and gain
+    // (catProsody, which the API setters write); TraceSelection.
     SNVInstanceParams* params;
     uint8_t light;  // a preloaded voice's record: no buffers, no sde version check
 
@@ -99,6 +99,13 @@ struct CatChannelType {
     const char* pendingTags;  // tags whose x and w inserts are still to be handed over
     char insertName[CAT_INSERT_NAME_SIZE];
 
+    // The text's prosody: the instance's (params->catProsody) as a text
+    // starts, then what the text's tags ask for. The instance's values
+    // change only through the interface and a voice's ranges; a text being
+    // read takes such a change from its next phrase on.
+    SNVStageProsody textProsody;
+    SNVStageProsody seenProsody;  // the instance's, as CAT last took them
+
     cat::SelectionRules rules;
     uint8_t algorithm;  // current
     uint8_t voiceAlgorithm;
@@ -117,6 +124,9 @@ SNVResult CatCloseGlob(void** moduleData);
 SNVResult CatIniChan(CatChannelType* channel, const SNVChannelSetup* setup);
 SNVResult CatResetChan(CatChannelType* channel);
 SNVResult CatSetDefaults(CatChannelType* channel);
+// As a phrase starts: the instance's prosody for the first phrase of a
+// text, else the controls the instance changed since CAT last looked.
+void CatFollowInstanceProsody(CatChannelType* channel);
 SNVResult CatCloseChan(CatChannelType* channel);
 // Releases every database (last first) and the similarity matrix.
 void CatReleaseVoice(CatChannelType* channel);

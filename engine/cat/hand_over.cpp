@@ -119,7 +119,7 @@ void fillUnit(CatChannelType* ch, const CatItemType& item, const FonPhonemeType&
     u.word = static_cast<uint32_t>(phoneme.word);
     u.phoneme = phoneme.code;
     u.ipa = ipaOf(ch, phoneme.code);
-    SNVStageProsody& prosody = ch->params->catProsody;
+    SNVStageProsody& prosody = ch->textProsody;
     if (newPhoneme) cat::applyProsodyTags(prosody, phoneme.tags);
     applyProsody(u, prosody);
     u.startGain = u.endGain = prosody.volume.value;

@@ -121,6 +121,7 @@ SNVResult CatProcess(CatChannelType* ch, FonSentenceType* phrase) {
     if (ch->selected.empty() || !phrase) return handEnd(ch, SNV_OK);
     if (ch->databaseCount == 0) return noDatabase(ch);
     if (ch->state == CAT_NEEDS_INPUT) {
+        CatFollowInstanceProsody(ch);
         ch->position = 0;
         ch->previous = {};
         ch->selectedCount = 0;

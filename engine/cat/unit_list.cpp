@@ -223,7 +223,7 @@ void cat::applyExplicitDurations(CatChannelType* ch, const FonSentenceType* phra
 }
 
 void cat::writeRealisedDurations(CatChannelType* ch, FonSentenceType* phrase) {
-    SNVStageProsody& prosody = ch->params->catProsody;
+    SNVStageProsody& prosody = ch->textProsody;
     const SNVStageProsody saved = prosody;
     uint64_t sum = 0;
     int32_t phoneme = -1;

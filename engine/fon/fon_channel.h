@@ -121,11 +121,13 @@ SNVResult FonProcess(FonChannelType& channel, LesSentenceType* input);
 
 // ---- the instance's prosody (instance_prosody.cpp) -------------------------------
 
-// The instance keywords and the API setters keep FON's prosody in the
-// instance's parameters; FON reads them at every new sentence and writes
-// back what it changed itself (voice ranges, resets, tags), so that a value
-// set from outside meanwhile is not overwritten.
+// The instance keywords and the API setters keep the instance's prosody in
+// its parameters. FON takes all of it as a text starts, and what changed
+// there at every new sentence; it writes back what it changes for the
+// instance (voice ranges, resets), never what a text's tags change, so that
+// a value set from outside is neither overwritten nor turned into a tag's.
 void FonLoadProsody(FonChannelType& channel);
+void FonTakeInstanceProsody(FonChannelType& channel);
 void FonStoreProsody(FonChannelType& channel);
 
 // ---- phrases (phrases.cpp) ------------------------------------------------------

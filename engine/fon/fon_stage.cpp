@@ -26,8 +26,8 @@ bool allocateBuffers(FonSentenceType& s) {
     return s.words && s.syllableEnds && s.phrases && s.units;
 }
 
-// The scales start as the instance keywords left them (0 to 10 under the
-// session's OldProsodyRange), else on 0 to 100.
+// The scales are the instance's, as the instance keywords and the API left
+// them (0 to 10 under the session's OldProsodyRange), else 0 to 100.
 void setScales(FonChannelType& channel) {
     const SNVStageProsody& p = channel.params->fonProsody;
     fon::ProsodyChannel& prosody = channel.prosody;
@@ -126,6 +126,9 @@ SNVResult FonResetChan(FonChannelType& channel) {
 }
 
 SNVResult FonResetProsody(FonChannelType& channel) {
+    // A text's tags may have changed FON's scales; the defaults are stored
+    // on the instance's.
+    setScales(channel);
     fon::ProsodyChannel& p = channel.prosody;
     channel.pitch = p.baselineRange.defaultValue;
     p.speed = p.speedRange.defaultValue;
@@ -149,6 +152,7 @@ SNVResult FonProcess(FonChannelType& channel, LesSentenceType* input) {
     if (channel.shared->fon.newText) {
         channel.shared->fon.newText = 0;
         channel.firstError = true;
+        FonTakeInstanceProsody(channel);
     }
     if (s.currentPhrase == 0) {
         if (!input || !input->words) return SNV_OK;
@@ -160,7 +164,6 @@ SNVResult FonProcess(FonChannelType& channel, LesSentenceType* input) {
             SNVReport(SNV_LOG_RESERVED, channel.log, "Sentence has no characters/words/phrases\n");
     }
     const SNVResult r = FonTranscribePhrase(channel);
-    FonStoreProsody(channel);
     // A failed phrase is dropped, so that the next step goes on.
     if (r || ++s.currentPhrase >= s.phraseCount) s.currentPhrase = 0;
     return r;

@@ -1,16 +1,9 @@
 // FON's prosody in the instance's parameters, where the API setters and the
-// instance keywords read and change it.
+// instance keywords read and change it. A text's tags change FON's own
+// values only: the instance's are the interface's and the voice's.
 #include "fon/fon_channel.h"
 
 namespace {
-
-bool operator==(const SNVProsodyRange& a, const SNVProsodyRange& b) {
-    return a.minimum == b.minimum && a.maximum == b.maximum && a.defaultValue == b.defaultValue;
-}
-
-bool operator==(const SNVProsodyScale& a, const SNVProsodyScale& b) {
-    return a.low == b.low && a.high == b.high && a.middle == b.middle;
-}
 
 // The channel's side of one control.
 struct ControlView {
@@ -31,37 +24,42 @@ Controls controlsOf(FonChannelType& channel) {
 }
 
 // seen is the parameters' value when FON last met them. Loading takes a
-// value changed there since; storing writes a value FON changed since.
+// value changed there since, taking takes every value; storing writes a
+// value FON changed since.
+enum class Follow { Load, Take, Store };
+
 template <class T>
-void follow(T& mine, T& theirs, T& seen, bool load) {
-    if (load && !(theirs == seen)) mine = theirs;
-    if (!load && !(mine == seen)) theirs = mine;
+void follow(T& mine, T& theirs, T& seen, Follow how) {
+    if (how == Follow::Take || (how == Follow::Load && theirs != seen)) mine = theirs;
+    if (how == Follow::Store && mine != seen) theirs = mine;
     seen = theirs;
 }
 
-void follow(ControlView mine, SNVProsodyControl& theirs, SNVProsodyControl& seen, bool load) {
-    follow(mine.range, theirs.range, seen.range, load);
-    follow(mine.scale, theirs.scale, seen.scale, load);
-    follow(mine.value, theirs.value, seen.value, load);
+void follow(ControlView mine, SNVProsodyControl& theirs, SNVProsodyControl& seen, Follow how) {
+    follow(mine.range, theirs.range, seen.range, how);
+    follow(mine.scale, theirs.scale, seen.scale, how);
+    follow(mine.value, theirs.value, seen.value, how);
 }
 
-void followAll(FonChannelType& channel, bool load) {
+void followAll(FonChannelType& channel, Follow how) {
     Controls mine = controlsOf(channel);
     SNVStageProsody& theirs = channel.params->fonProsody;
     SNVStageProsody& seen = channel.seenProsody;
-    follow(mine.pitch, theirs.pitch, seen.pitch, load);
-    follow(mine.speed, theirs.speed, seen.speed, load);
-    follow(mine.volume, theirs.volume, seen.volume, load);
+    follow(mine.pitch, theirs.pitch, seen.pitch, how);
+    follow(mine.speed, theirs.speed, seen.speed, how);
+    follow(mine.volume, theirs.volume, seen.volume, how);
     auto articulation = static_cast<int32_t>(channel.prosody.articulation);
     auto monotonic = static_cast<int32_t>(channel.prosody.monotonic);
-    follow(articulation, channel.params->articulation, channel.seenArticulation, load);
-    follow(monotonic, channel.params->monotonic, channel.seenMonotonic, load);
+    follow(articulation, channel.params->articulation, channel.seenArticulation, how);
+    follow(monotonic, channel.params->monotonic, channel.seenMonotonic, how);
     channel.prosody.articulation = static_cast<uint32_t>(articulation);
     channel.prosody.monotonic = static_cast<uint32_t>(monotonic);
 }
 
 }  // namespace
 
-void FonLoadProsody(FonChannelType& channel) { followAll(channel, true); }
+void FonLoadProsody(FonChannelType& channel) { followAll(channel, Follow::Load); }
 
-void FonStoreProsody(FonChannelType& channel) { followAll(channel, false); }
+void FonTakeInstanceProsody(FonChannelType& channel) { followAll(channel, Follow::Take); }
+
+void FonStoreProsody(FonChannelType& channel) { followAll(channel, Follow::Store); }

@@ -199,7 +199,11 @@ typedef struct ttsAudioBlock {
 STTS_API SNVResult TTSAPI ttsNewSession(ttsHandleType* session, const char* source);
 /* Deletes the session's instances first, from any thread: calls other
  * threads make on them end first (a text being read is stopped), later
- * calls on them are refused with TTS_E_INVALID_HANDLE. */
+ * calls on them are refused with TTS_E_INVALID_HANDLE. An instance that
+ * cannot be deleted on the calling thread keeps the session (and the
+ * result says why): called from an event callback of that instance, or
+ * while another thread's deletion of it waits for that callback to return,
+ * the call answers TTS_E_WRONG_THREAD; delete the session once it returns. */
 STTS_API SNVResult TTSAPI ttsDeleteSession(ttsHandleType session);
 
 /* ---- instances ----------------------------------------------------------- */
@@ -248,9 +252,11 @@ STTS_API int32_t TTSAPI ttsDone(ttsHandleType handle);
 STTS_API SNVResult TTSAPI ttsGetPromptID(ttsHandleType instance, uint32_t* sequence, int32_t played);
 /* kind: a ttsCallbackKind. Registering a function or window replaces the one
  * before; the call returns once every event delivery still using the old one
- * has returned, so that its user value may be freed then. Called from inside
- * an event callback of the same instance, it returns at once: the old user
- * value may be freed once that callback has returned. */
+ * has returned, on every thread, so that its user value may be freed then.
+ * Called from inside an event callback of the same instance, it does not wait
+ * for that callback (which is still using the old one until it returns), nor
+ * for a callback on another thread that is itself inside this call at that
+ * moment. */
 STTS_API SNVResult TTSAPI ttsRegisterCallback(ttsHandleType instance, void* target, intptr_t user, int32_t kind);
 /* event: a TTSEVT_ number; others are refused. */
 STTS_API SNVResult TTSAPI ttsEnableEvent(ttsHandleType instance, int32_t event, int32_t on);

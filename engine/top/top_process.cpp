@@ -1,4 +1,5 @@
 #include "top/top_process.h"
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -81,10 +82,10 @@ SNVResult takeText(TopChannel& c, SNVList* readList) {
 void applySkip(TopChannel& c) {
     TopChannelShared& t = c.shared->top;
     if ((!t.skipCount && !t.absoluteSkip) || c.sentences.count <= 0) return;
-    int32_t at = t.currentSentence + t.skipCount;
+    int32_t at = std::atomic_ref<int32_t>(t.currentSentence).load() + t.skipCount;
     if (at < 0) at = 0;
     if (at > c.sentences.count - 1) at = c.sentences.count - 1;
-    t.currentSentence = at;
+    std::atomic_ref<int32_t>(t.currentSentence).store(at);
     c.blockStart = c.sentences.offsets[at];
     t.skipCount = 0;
     t.absoluteSkip = 0;

@@ -145,9 +145,32 @@ namespace {
 
 std::atomic<bool> nullPaced{true};
 
+// The latest bytes played, kNullWaveOutKeptBytes at most: a ring whose
+// oldest byte is at start once it is full.
 struct NullPlayed {
     std::mutex lock;
     std::vector<uint8_t> bytes;
+    size_t start = 0;
+
+    void keep(const uint8_t* data, size_t count) {
+        if (count >= kNullWaveOutKeptBytes) {
+            bytes.assign(data + count - kNullWaveOutKeptBytes, data + count);
+            start = 0;
+            return;
+        }
+        const size_t room = kNullWaveOutKeptBytes - bytes.size();
+        const size_t appended = std::min(room, count);
+        bytes.insert(bytes.end(), data, data + appended);
+        for (size_t i = appended; i < count; ++i) {
+            bytes[start] = data[i];
+            start = (start + 1) % kNullWaveOutKeptBytes;
+        }
+    }
+    std::vector<uint8_t> inOrder() const {
+        std::vector<uint8_t> ordered(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end());
+        ordered.insert(ordered.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(start));
+        return ordered;
+    }
 };
 
 // Never destroyed: a device still playing when the process exits goes on
@@ -165,7 +188,7 @@ public:
         {
             NullPlayed& played = nullPlayed();
             std::lock_guard<std::mutex> guard(played.lock);
-            played.bytes.insert(played.bytes.end(), data, data + bytes);
+            played.keep(data, bytes);
         }
         if (paced_) waitPlayingTime(bytes);
         return true;
@@ -207,13 +230,14 @@ void setNullWaveOutPaced(bool paced) { nullPaced = paced; }
 std::vector<uint8_t> nullWaveOutPlayed() {
     NullPlayed& played = nullPlayed();
     std::lock_guard<std::mutex> guard(played.lock);
-    return played.bytes;
+    return played.inOrder();
 }
 
 void clearNullWaveOutPlayed() {
     NullPlayed& played = nullPlayed();
     std::lock_guard<std::mutex> guard(played.lock);
     played.bytes.clear();
+    played.start = 0;
 }
 
 std::unique_ptr<WaveOut> openNullWaveOut(const WaveFormat& format, WaveDoneCallback done, WaveOutResult& result) {

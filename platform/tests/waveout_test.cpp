@@ -104,6 +104,22 @@ TEST_F(NullWaveOutTest, NotPacedHandsBackAtOnce) {
     EXPECT_LT(clockMs() - start, 500u);
 }
 
+// A process that plays for hours keeps only the latest bytes played.
+TEST_F(NullWaveOutTest, KeepsOnlyTheLatestBytesPlayed) {
+    setNullWaveOutPaced(false);
+    auto device = open();
+    const uint32_t ms = kNullWaveOutKeptBytes / kBytesPerMs / 4;
+    makeBuffers(6, ms);  // one and a half times what is kept
+    writeAll(*device);
+    ASSERT_TRUE(returns_.waitFor(6, 5000));
+    const std::vector<uint8_t> played = nullWaveOutPlayed();
+    ASSERT_EQ(played.size(), kNullWaveOutKeptBytes);
+    std::vector<uint8_t> latest;
+    for (auto& b : bytes_) latest.insert(latest.end(), b.begin(), b.end());
+    latest.erase(latest.begin(), latest.end() - kNullWaveOutKeptBytes);
+    EXPECT_EQ(played, latest);
+}
+
 TEST_F(NullWaveOutTest, PauseHoldsThePlayingAndRestartGoesOn) {
     auto device = open();
     makeBuffers(2, 100);

@@ -25,8 +25,12 @@ SNVCriticalSection* outputLock(const SNVLogContext* ctx, uint32_t mask) {
     return (mask & SNV_LOG_SERIALISE) ? ctx->lock : nullptr;
 }
 
-// A target text may fill its whole field without a terminator.
-std::string targetText(const char* field) { return std::string(field, strnlen(field, SNV_LOG_TARGET_SIZE)); }
+// A target text may fill its whole field without a terminator. Its owner
+// changes it under the log's lock while other threads report.
+std::string targetOf(const SNVLogContext* ctx, const char* field) {
+    snv::Hold hold(ctx->lock);
+    return std::string(field, strnlen(field, SNV_LOG_TARGET_SIZE));
+}
 
 // Each report goes out as one line in one write, so that the lines of
 // threads writing at once cannot mix without any lock of the log being held
@@ -85,12 +89,12 @@ int32_t deliver(const Report& r, uint32_t mask) {
         case SNV_LOG_RESERVED:
             if (!(r.level & mask)) return 0;
             event = SNV_LOG_EVENT_ERROR;
-            destination = targetText(ctx->target);
+            destination = targetOf(ctx, ctx->target);
             break;
         case SNV_LOG_TRACE:
             if (!(mask & SNV_LOG_TRACE)) return 0;
             event = SNV_LOG_EVENT_TRACE;
-            destination = targetText(ctx->traceTarget);
+            destination = targetOf(ctx, ctx->traceTarget);
             break;
         default: return 0;
     }

@@ -3,12 +3,55 @@
 #include "snv/url.h"
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <unordered_set>
 #include "plat/files.h"
 #include "plat/process_stop.h"
 #include "snv/log.h"
 #include "snv/portable.h"
 
 namespace {
+
+// An instance copies addresses on its caller's thread and on its synthesis
+// thread at once, through one settings record. Binding and unbinding its
+// plug-in happen under this lock, and the transfer handle the binding made
+// serves one copy at a time: a copy that finds it in use gets a transfer of
+// its own from the plug-in (a libcurl handle serves one thread at a time).
+std::mutex bindingLock;
+std::unordered_set<const void*> transfersInUse;  // under bindingLock
+
+class Transfer {
+public:
+    Transfer(SNVUrlSettings* settings, SNVLogContext* log) : settings_(settings), log_(log) {
+        {
+            std::lock_guard<std::mutex> hold(bindingLock);
+            if (transfersInUse.insert(settings->transfer).second) {
+                handle_ = settings->transfer;
+                shared_ = true;
+                return;
+            }
+        }
+        if (settings->init(&handle_, settings, log) != SNV_OK) handle_ = nullptr;
+    }
+    ~Transfer() {
+        if (!shared_) {
+            if (handle_) settings_->close(handle_, settings_, log_);
+            return;
+        }
+        std::lock_guard<std::mutex> hold(bindingLock);
+        transfersInUse.erase(handle_);
+    }
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+    bool made() const { return shared_ || handle_; }
+    void* handle() const { return handle_; }
+
+private:
+    SNVUrlSettings* settings_;
+    SNVLogContext* log_;
+    void* handle_ = nullptr;
+    bool shared_ = false;
+};
 
 bool knownMode(int32_t mode) {
     return mode == SON_URL_TEXT || mode == SON_URL_BINARY || mode == SON_URL_MAPPED || mode == 'd' || mode == 'm' ||
@@ -26,6 +69,7 @@ void unbindPlugin(SNVUrlSettings* settings) {
 // Loads the plug-in, takes its procedures and lets it make its transfer
 // handle; false (reported) when any step fails.
 bool bindPlugin(SNVUrlSettings* settings, SNVLogContext* log) {
+    std::lock_guard<std::mutex> hold(bindingLock);
     if (settings->library.tag == SNV_LIBRARY_BOUND) return true;
     unbindPlugin(settings);
     if (SNVLoadLibrary(&settings->library, log, settings->pluginName, settings->pluginDirectory, settings->pluginName,
@@ -43,7 +87,7 @@ bool bindPlugin(SNVUrlSettings* settings, SNVLogContext* log) {
     for (Wanted& w : wanted) {
         if (SNVGetProcedure(&settings->library, w.number, &w.procedure) != SNV_OK) {
             SNVReport(SNV_LOG_ERROR, log, "%s", w.message);
-            SonUrlUnload(settings, log);
+            unbindPlugin(settings);
             return false;
         }
     }
@@ -101,7 +145,8 @@ bool fetch(SonUrlHandle* handle, const char* url, SNVUrlSettings* settings, cons
     handle->local = 0;
     handle->exitTicket = plat::removeAtExit(handle->tempName);
     SNVUrlSettings forCopy = copySettings(*settings, bounds);
-    if (settings->copy(settings->transfer, url, handle->tempName, &forCopy, log) != SNV_OK) {
+    const Transfer transfer(settings, log);
+    if (!transfer.made() || settings->copy(transfer.handle(), url, handle->tempName, &forCopy, log) != SNV_OK) {
         // The file was made here, so it goes here, whatever the plug-in left in it.
         removeCopy(handle);
         return false;
@@ -209,7 +254,9 @@ extern "C" SNV_API void* SonUrlGetHandle(SonUrlHandle* handle) {
 extern "C" SNV_API SNVMappedFile* SonUrlGetMapped(SonUrlHandle* handle) { return handle ? handle->mapped : nullptr; }
 
 extern "C" SNV_API void SonUrlUnload(SNVUrlSettings* settings, SNVLogContext* log) {
-    if (!settings || settings->library.tag != SNV_LIBRARY_BOUND) return;
+    if (!settings) return;
+    std::lock_guard<std::mutex> hold(bindingLock);
+    if (settings->library.tag != SNV_LIBRARY_BOUND) return;
     if (settings->close) settings->close(settings->transfer, settings, log);
     unbindPlugin(settings);
 }

@@ -1,10 +1,14 @@
 // A URL plug-in for the URL-input tests: it copies "file://" addresses and
 // fails on any other, or when the source is missing (leaving a partial file
 // behind, as a real transfer may). Its init refuses when the proxy is
-// "refuse". It keeps the time-out and byte bound of the last copy's
+// "refuse". It counts the copies that found their transfer in use by
+// another copy, and keeps the time-out and byte bound of the last copy's
 // settings. Built without its copy procedure as RtUrlNoCopy.
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 #include "snv/url.h"
 
 #define TEST_EXPORT extern "C" __attribute__((visibility("default")))
@@ -12,13 +16,15 @@
 namespace {
 
 struct Transfer {
-    int copies = 0;
+    std::atomic<int> copies{0};
+    std::atomic<bool> busy{false};
 };
 
-int inits = 0;
-int closes = 0;
-int lastTimeout = -1;
-uint64_t lastMaxBytes = 0;
+std::atomic<int> inits{0};
+std::atomic<int> closes{0};
+std::atomic<int> sharedCopies{0};
+std::atomic<int> lastTimeout{-1};
+std::atomic<uint64_t> lastMaxBytes{0};
 
 SNVResult version(char* buffer) {
     std::strcpy(buffer, "6");
@@ -43,7 +49,11 @@ SNVResult copyUrl(void* transfer, const char* url, const char* local, SNVUrlSett
     if (!transfer) return SNV_ERR_NULL_HANDLE;
     lastTimeout = settings->timeout;
     lastMaxBytes = settings->maxBytes;
-    ++static_cast<Transfer*>(transfer)->copies;
+    auto* own = static_cast<Transfer*>(transfer);
+    ++own->copies;
+    if (own->busy.exchange(true)) ++sharedCopies;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));  // a transfer takes a while
+    own->busy = false;
     FILE* out = std::fopen(local, "wb");
     if (!out) return SNV_ERR_REWRITE;
     FILE* in = std::strncmp(url, "file://", 7) == 0 ? std::fopen(url + 7, "rb") : nullptr;
@@ -80,7 +90,10 @@ TEST_EXPORT int rt_url_inits() { return inits; }
 TEST_EXPORT int rt_url_last_timeout() { return lastTimeout; }
 TEST_EXPORT uint64_t rt_url_last_max_bytes() { return lastMaxBytes; }
 TEST_EXPORT int rt_url_closes() { return closes; }
-TEST_EXPORT int rt_url_copies(void* transfer) { return transfer ? static_cast<Transfer*>(transfer)->copies : -1; }
+TEST_EXPORT int rt_url_shared_copies() { return sharedCopies; }
+TEST_EXPORT int rt_url_copies(void* transfer) {
+    return transfer ? static_cast<Transfer*>(transfer)->copies.load() : -1;
+}
 
 #ifdef NO_COPY
 TEST_EXPORT SNVProcedure RtUrlNoCopy(uint32_t id, void* reserved) { return table(id, reserved); }

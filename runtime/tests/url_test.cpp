@@ -2,6 +2,7 @@
 // temporary copies (named, created and removed), every open mode on local
 // files and copies, and the errors.
 #include "snv/url.h"
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <regex>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 #include "plat/dynlib.h"
 #include "plat/process_stop.h"
@@ -136,6 +138,31 @@ TEST_F(UrlTest, EachCopyHasItsOwnTemporaryFile) {
     SonUrlUnload(&settings, log.log());
     EXPECT_NE(settings.library.tag, SNV_LIBRARY_BOUND);
     EXPECT_EQ(settings.transfer, nullptr);
+}
+
+// Copies through one settings record on several threads at once (an
+// instance copies on its caller's thread and on its synthesis thread): the
+// plug-in is bound once, and no transfer serves two copies at once.
+class UrlCopiesTest : public UrlTest {};
+
+TEST_F(UrlCopiesTest, CopiesOnSeveralThreadsAtOnceUseATransferEach) {
+    const std::string expected = data.read("voice data.bin");
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int n = 0; n < 25; ++n) {
+                SonUrlHandle* h = open(url, 'r');
+                if (!h || content(h) != expected) ++failures;
+                if (h) SonUrlClose(h);
+            }
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(pluginCounter("rt_url_shared_copies"), 0);
+    EXPECT_EQ(pluginCounter("rt_url_inits") - pluginCounter("rt_url_closes"), 1)
+        << "the binding's own transfer stays until the plug-in is unbound";
 }
 
 TEST_F(UrlTest, EveryModeOnLocalFilesAndCopies) {

@@ -19,6 +19,7 @@
 #include "snv/audio_block.h"
 #include "stts.h"
 #include "testsupport/tempdir.h"
+#include "testsupport/watchdog.h"
 #include "testsupport/wave.h"
 
 namespace {
@@ -221,6 +222,37 @@ TEST_F(AcuMixerBoardTest, TextsWithAudioTagsPlayOneAfterTheOther) {
     std::lock_guard hold(heard.lock);
     ASSERT_GT(heard.blocks.size(), 3u);
     EXPECT_GT(amplitudeAt(heard.blocks[1], kToneHz), 4000);
+}
+
+// A track played alone on the board as fast as a sound card plays it.
+class AcuMixerPlayingTest : public AcuMixerBoardTest {
+protected:
+    void SetUp() override {
+        setenv("STTS_WAVEOUT", "null", 1);
+        plat::setNullWaveOutPaced(true);
+        AcuMixerSpeechTest::SetUp();
+        ASSERT_EQ(ttsSetAudio(instance, "SonAudioBoard", "", "l", 0), TTS_OK) << ttsGetError(instance);
+    }
+};
+
+// A long track plays block by block as speech does, between which the
+// synthesis thread serves the application: a stop during the track takes
+// effect at once, and a call that needs the instance is answered meanwhile.
+TEST_F(AcuMixerPlayingTest, AStopEndsALongTrackAtOnce) {
+    const std::string track =
+        dir.write("long.wav", testsupport::waveBytes(kRate, 1, testsupport::tone(kToneHz, kRate, kRate * 20, 8000)));
+    ASSERT_EQ(read("Hola. \\audio(play=" + track + ") Adi\xF3s.", TTS_PROCESSING_NONBLOCKING), TTS_OK)
+        << ttsGetError(instance);
+    {
+        std::unique_lock hold(heard.lock);
+        heard.changed.wait_for(hold, std::chrono::seconds(20), [&] { return heard.blocks.size() > 8; });
+    }
+    const testsupport::Watchdog watchdog("a stop while a 20-second track plays", std::chrono::seconds(10));
+    unsigned char ready = 0;
+    EXPECT_EQ(ttsAudioFreeSpace(instance, &ready), TTS_OK) << ttsGetError(instance);
+    ASSERT_EQ(ttsStop(instance), TTS_OK);
+    waitForEnds(1);
+    EXPECT_EQ(heard.count(TTSEVT_ENDOFSPEECH), 1u);
 }
 
 }  // namespace

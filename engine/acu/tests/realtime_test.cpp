@@ -103,8 +103,9 @@ protected:
 
     // The first event with the code (and bookmark name), waiting for it at
     // most a few seconds.
-    std::optional<Timed> waitFor(uint32_t code, const std::string& text = "") {
-        return timeline.waitFor([&](const Timed& t) { return t.code == code && (text.empty() || t.text == text); }, 5s);
+    std::optional<Timed> waitFor(uint32_t code, const std::string& text = "", size_t nth = 0) {
+        return timeline.waitFor([&](const Timed& t) { return t.code == code && (text.empty() || t.text == text); }, 5s,
+                                nth);
     }
     std::vector<Timed> seen(uint32_t code) {
         return timeline.select([code](const Timed& t) { return t.code == code; });
@@ -368,18 +369,31 @@ TEST_F(AcuRealTimeTest, TheNotifiersOwnCallbackMayStopOrRebind) {
 }
 
 // A callback on the Notifier that waits for the thread stopping: the stop
-// waits a bounded time, says so, and goes on; the end of speech follows once
-// the callback returns.
-TEST_F(AcuRealTimeTest, AStopWaitsForABusyNotifierOnlyAWhile) {
+// does not wait for it, and the next utterance's blocks queue behind the
+// stop. Once the callback returns, the stopped utterance ends first (its
+// queued block raising nothing), then the next one plays whole.
+TEST_F(AcuRealTimeTest, AStopDoesNotWaitForABusyNotifier) {
     ASSERT_EQ(bind(), SNV_OK);
     react(TTSEVT_BOOKMARK, "b0", [this] { release.wait(10000); });
     ASSERT_EQ(feedBlocks(0, 2), SNV_OK);
     ASSERT_TRUE(waitFor(TTSEVT_BOOKMARK));
     EXPECT_EQ(AcuResetChan(&ch()), SNV_OK);
-    EXPECT_TRUE(said("AcuResetChan: time-out waiting for the Notifier"));
+    ASSERT_EQ(feedBlocks(10, 2), SNV_OK);
+    ASSERT_EQ(flush(), SNV_OK);
+    EXPECT_TRUE(seen(TTSEVT_ENDOFSPEECH).empty()) << "the Notifier is still in the callback";
     release.set();
-    ASSERT_TRUE(waitFor(TTSEVT_ENDOFSPEECH));
-    EXPECT_EQ(seen(TTSEVT_BOOKMARK).size(), 1u);
+    ASSERT_TRUE(waitFor(TTSEVT_ENDOFSPEECH, "", 1));
+    std::vector<std::string> marks;
+    for (const Timed& t : seen(TTSEVT_BOOKMARK)) marks.push_back(t.text);
+    EXPECT_EQ(marks, (std::vector<std::string>{"b0", "b10", "b11"}));
+    std::vector<uint32_t> order;
+    for (const Timed& t :
+         timeline.select([](const Timed& t) { return t.code == TTSEVT_AUDIOSTART || t.code == TTSEVT_ENDOFSPEECH; })) {
+        order.push_back(t.code);
+    }
+    EXPECT_EQ(order,
+              (std::vector<uint32_t>{TTSEVT_AUDIOSTART, TTSEVT_ENDOFSPEECH, TTSEVT_AUDIOSTART, TTSEVT_ENDOFSPEECH}))
+        << "the stop's end before the next start";
 }
 
 }  // namespace

@@ -22,9 +22,11 @@ struct Handed {
 
 class UnitListTest : public testing::Test {
 protected:
-    // Runs the phrase through CAT and keeps every unit handed over.
+    // Runs the phrase through CAT as a text of its own and keeps every unit
+    // handed over.
     std::vector<Handed> run(Phrase& phrase, uint8_t algorithm) {
         c.ch.algorithm = algorithm;
+        c.shared.cat.newText = 1;
         items.clear();
         std::vector<Handed> units;
         for (int step = 0; step < 500; ++step) {
@@ -183,13 +185,13 @@ TEST_F(UnitListTest, WrittenBackDurationsAreWhatTheUnitsLastAtTheSpeedInForce) {
         std::vector<uint16_t> written;
         for (uint32_t n = 0; n < 3; ++n) written.push_back(phrase[n].duration);
         EXPECT_EQ(written, k.written) << k.what;
-        EXPECT_EQ(c.params.catProsody.speed.value, k.tagsOfL ? 64u : 128u) << "the speed of the last unit handed";
+        EXPECT_EQ(c.ch.textProsody.speed.value, k.tagsOfL ? 64u : 128u) << "the speed of the last unit handed";
+        EXPECT_EQ(c.params.catProsody.speed.value, 128u) << "the instance's: a tag's speed is the text's";
         ASSERT_EQ(units.size(), 6u) << k.what;
         if (k.algorithm == CAT_SEQUENS) {
             for (uint32_t n = 0; n < 3; ++n)
                 EXPECT_EQ(units[2 * n].unit.duration + units[2 * n + 1].unit.duration, written[n]) << k.what << n;
         }
-        c.params.catProsody.speed.value = 128;
     }
 }
 

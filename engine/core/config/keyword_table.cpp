@@ -32,23 +32,31 @@ void setLevel(SNVLogContext& log, uint32_t level) {
     snv::setLogMask(log, SNV_LOG_SERIALISE | level);
 }
 
+// The targets change under the log's lock too, where reports read them.
 constexpr Keyword<SNVLogContext> kLogKeywords[] = {
     {"LogFile",
      [](SNVLogContext& log, const char* v) {
+         snv::Hold hold(log.lock);
          text(log.target, sizeof log.target, v);
          return true;
      },
-     [](const SNVLogContext& log) { return fieldText(log.target, sizeof log.target); }},
+     [](const SNVLogContext& log) {
+         snv::Hold hold(log.lock);
+         return fieldText(log.target, sizeof log.target);
+     }},
     // Naming a trace file switches trace lines on: the trace level, value 2
     // (bit number 2 would be the external level, 4).
     {"TraceFile",
      [](SNVLogContext& log, const char* v) {
-         text(log.traceTarget, sizeof log.traceTarget, v);
          snv::Hold hold(log.lock);
+         text(log.traceTarget, sizeof log.traceTarget, v);
          snv::setLogMask(log, snv::logMask(log) | SNV_LOG_TRACE);
          return true;
      },
-     [](const SNVLogContext& log) { return fieldText(log.traceTarget, sizeof log.traceTarget); }},
+     [](const SNVLogContext& log) {
+         snv::Hold hold(log.lock);
+         return fieldText(log.traceTarget, sizeof log.traceTarget);
+     }},
     {"LogLevel",
      [](SNVLogContext& log, const char* v) {
          setLevel(log, levelMaskOf(v));

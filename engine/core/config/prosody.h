@@ -10,6 +10,7 @@ struct SNVProsodyRange {
     uint32_t minimum;
     uint32_t maximum;
     uint32_t defaultValue;
+    bool operator==(const SNVProsodyRange&) const = default;
 };
 
 // All three zero: no mapping is applied.
@@ -17,6 +18,7 @@ struct SNVProsodyScale {
     uint32_t low;
     uint32_t high;
     uint32_t middle;
+    bool operator==(const SNVProsodyScale&) const = default;
 };
 
 // Read three numbers "minimum, default, maximum" (separated by blanks, commas

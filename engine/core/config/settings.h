@@ -59,6 +59,7 @@ struct SNVProsodyControl {
     SNVProsodyRange range;
     SNVProsodyScale scale;
     uint32_t value;
+    bool operator==(const SNVProsodyControl&) const = default;
 };
 
 struct SNVStageProsody {

@@ -14,6 +14,7 @@ namespace {
 struct Entry {
     const void* record;
     bool retiring = false;
+    uint64_t retiringThread = 0;  // the thread deleting the record
     std::vector<uint64_t> holders;
 };
 
@@ -69,7 +70,7 @@ ttsHandleType SNVHandleBorn(const void* record) {
         return reinterpret_cast<ttsHandleType>(known->second);
     }
     const uintptr_t id = ++live.issued * kHandleStep | kHandleMark;
-    live.byHandle.emplace(id, Entry{record, false, {}});
+    live.byHandle.emplace(id, Entry{record, false, 0, {}});
     live.byRecord.emplace(record, id);
     return reinterpret_cast<ttsHandleType>(id);
 }
@@ -143,6 +144,7 @@ bool SNVRetireRecord(const void* record, void (*nudge)(const void* record)) {
         Entry* entry = entryOf(live, record);
         if (!entry || entry->retiring) return false;
         entry->retiring = true;
+        entry->retiringThread = plat::currentThreadId();
     }
     for (int round = 0;; ++round) {
         {
@@ -156,9 +158,15 @@ bool SNVRetireRecord(const void* record, void (*nudge)(const void* record)) {
     }
 }
 
-void SNVAwaitHandleGone(ttsHandleType handle) {
+bool SNVAwaitHandleGone(ttsHandleType handle) {
     LiveHandles& live = liveHandles();
+    {
+        std::lock_guard lock(live.lock);
+        const Entry* entry = entryOf(live, handle);
+        if (entry && entry->retiring && entry->retiringThread == plat::currentThreadId()) return false;
+    }
     while (SNVHandleRecord(handle)) plat::waitPumping(live.released, kRetireRoundMs);
+    return true;
 }
 
 void SNVReviveRecord(const void* record) {

@@ -96,8 +96,10 @@ void SNVReleaseRecord(const void* record);
 // it has begun: the caller must leave the record alone.
 bool SNVRetireRecord(const void* record, void (*nudge)(const void* record) = nullptr);
 // Waits, serving window messages, until the record a handle names has left
-// the set (another thread's deletion of it is over).
-void SNVAwaitHandleGone(ttsHandleType handle);
+// the set (another thread's deletion of it is over). False, at once, when
+// the deletion is the calling thread's own, further up its stack (a window
+// procedure it serves while it waits).
+bool SNVAwaitHandleGone(ttsHandleType handle);
 // Takes back SNVRetireRecord when the deletion was refused after all.
 void SNVReviveRecord(const void* record);
 

@@ -3,6 +3,7 @@
 // caller of a slice-mode read) and goes on to the application's function and
 // window.
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <iterator>
 #include "core/handle/instance_handle.h"
@@ -39,13 +40,14 @@ const char* const kEventNames[] = {
 // instance knows when the application calls it back from inside one.
 struct Delivery {
     const SNVInstanceHandle* instance;
+    uint64_t epoch;  // of the registration whose targets it took
     const Delivery* outer;
 };
 thread_local const Delivery* tDeliveries = nullptr;
 
 class DeliveryScope {
 public:
-    explicit DeliveryScope(const SNVInstanceHandle* instance) : delivery_{instance, tDeliveries} {
+    DeliveryScope(const SNVInstanceHandle* instance, uint64_t epoch) : delivery_{instance, epoch, tDeliveries} {
         tDeliveries = &delivery_;
     }
     ~DeliveryScope() { tDeliveries = delivery_.outer; }
@@ -61,9 +63,8 @@ private:
 // sentence skip restarts the text in hand, which has not ended for it.
 bool endOfSpeech(SNVInstanceHandle* instance, uint32_t generation) {
     instance->endings.fetch_add(1);
-    const TopChannelShared& top = instance->engine->shared.top;
-    const bool sentenceSkip = top.skipCount != 0 || top.absoluteSkip;
-    const bool next = snv::StartNextTTS(instance, generation);
+    bool sentenceSkip = false;
+    const bool next = snv::StartNextTTS(instance, generation, &sentenceSkip);
     if (sentenceSkip) return false;
     if (!next) instance->idle.set();
     return true;
@@ -107,16 +108,27 @@ void deliver(SNVInstanceHandle* instance, uint32_t event, uintptr_t param) {
         instance->deliveriesInFlight[epoch & 1].fetch_add(1);
     }
     {
-        DeliveryScope scope(instance);
+        DeliveryScope scope(instance, epoch);
         if (function) function(event, param, user);
         if (window) sendToWindow(instance, window, event, param, windowValue);
     }
     instance->deliveriesInFlight[epoch & 1].fetch_sub(1);
 }
 
+// The deliveries of the instance on this thread, per parity of their epoch.
+std::array<uint32_t, 2> ownDeliveries(const SNVInstanceHandle* instance) {
+    std::array<uint32_t, 2> own{};
+    for (const Delivery* d = tDeliveries; d; d = d->outer) {
+        if (d->instance == instance) ++own[d->epoch & 1];
+    }
+    return own;
+}
+
 // Changes the targets under the lock, then waits for the deliveries that
-// took the old ones, serving window messages meanwhile; not from inside a
-// delivery of the instance on this thread, which waits further up the stack.
+// took the old ones, on every thread, serving window messages meanwhile.
+// The deliveries of this thread (when it is inside one) return only after
+// the wait, and so do those of other threads waiting here at the same
+// time: they are parked, and not waited for.
 template <typename Change>
 void replaceTargets(SNVInstanceHandle* instance, Change change) {
     uint64_t old;
@@ -125,9 +137,17 @@ void replaceTargets(SNVInstanceHandle* instance, Change change) {
         change();
         old = instance->callbackEpoch++;
     }
-    if (SNVDispatchingEvents(instance)) return;
+    const std::array<uint32_t, 2> own = ownDeliveries(instance);
+    for (size_t p = 0; p < own.size(); ++p) instance->deliveriesParked[p].fetch_add(own[p]);
+    // In flight is read first: a delivery that returns in between leaves
+    // the difference above 0 for one more round, never at 0 too early.
+    auto othersRunning = [instance, old] {
+        const uint32_t running = instance->deliveriesInFlight[old & 1].load();
+        return running > instance->deliveriesParked[old & 1].load();
+    };
     plat::Event never(true, false);
-    while (instance->deliveriesInFlight[old & 1].load() != 0) plat::waitPumping(never, 1);
+    while (othersRunning()) plat::waitPumping(never, 1);
+    for (size_t p = 0; p < own.size(); ++p) instance->deliveriesParked[p].fetch_sub(own[p]);
 }
 
 }  // namespace

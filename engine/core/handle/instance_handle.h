@@ -57,8 +57,9 @@ SNVResult SNVAppendReadElement(SNVInstanceHandle* instance, SNVReadElement* elem
 // False when nothing is left to read: the read list is empty and no
 // REQ_START of a queued text waits to be served; busy is cleared then. An
 // end that comes after a later text started changes nothing: true.
+// *sentenceSkip, when given, tells whether a sentence skip was pending.
 namespace snv {
-bool StartNextTTS(SNVInstanceHandle* instance, uint32_t generation = 0);
+bool StartNextTTS(SNVInstanceHandle* instance, uint32_t generation = 0, bool* sentenceSkip = nullptr);
 }
 // Asks the thread to drop every text and reset the pipeline.
 SNVResult SNVStopInstance(SNVInstanceHandle* instance);
@@ -96,7 +97,8 @@ bool SNVDispatchingEvents(const SNVInstanceHandle* instance);
 void SNVAnswerWindowSenders(SNVInstanceHandle* instance);
 // Register the application's function or window for the events; each
 // returns once the deliveries still using the one it replaces have returned
-// (at once when called from inside a delivery of the instance, whose own
-// return comes later), so that the old user value may then be freed.
+// on every thread (but the caller's own, when it is inside one, and those of
+// threads replacing it at the same time), so that the old user value may
+// then be freed.
 void SNVSetUserFunction(SNVInstanceHandle* instance, ttsEventCallbackType function, intptr_t user);
 void SNVSetUserWindow(SNVInstanceHandle* instance, plat::WindowHandle window, intptr_t windowValue);

@@ -24,16 +24,25 @@ bool instancesOf(SNVList* list, std::vector<SNVInstanceHandle*>* instances) {
     return copied;
 }
 
+// Waits for another thread's deletion of an instance to end, unless that
+// deletion waits for this very thread: an event callback of the instance
+// (on its synthesis thread or its Notifier), or a window procedure that the
+// deleting thread serves itself. The session is kept then.
+SNVResult awaitDeletion(SNVSessionRecord* record, SNVInstanceHandle* instance, ttsHandleType handle) {
+    if (!SNVDispatchingEvents(instance) && SNVAwaitHandleGone(handle)) return SNV_OK;
+    SNVReport(SNV_LOG_ERROR, &record->log,
+              "ttsDeleteSession: an instance of the session is being deleted, and its deletion waits for this "
+              "thread: the session is kept\n");
+    return TTS_E_WRONG_THREAD;
+}
+
 // Deletes one instance of the session from any thread. The instance is
 // held (by its handle, never by reading it) before it is touched: another
 // thread may be deleting it, and is then waited for.
 SNVResult deleteInstance(SNVSessionRecord* record, SNVInstanceHandle* instance) {
     const ttsHandleType handle = SNVToHandle(instance);
     if (!handle) return SNV_OK;
-    if (SNVHoldHandle(handle) != instance) {
-        SNVAwaitHandleGone(handle);
-        return SNV_OK;
-    }
+    if (SNVHoldHandle(handle) != instance) return awaitDeletion(record, instance, handle);
     // Written only when it changes: another thread may be reading it in a call.
     uint8_t& anyThread = instance->engine->params.ignoreThreadBoundaryCrossing;
     if (!anyThread) anyThread = 1;
@@ -45,8 +54,7 @@ SNVResult deleteInstance(SNVSessionRecord* record, SNVInstanceHandle* instance) 
     // Refused, and whole; or another thread's deletion of it began first.
     SNVReleaseRecord(instance);
     if (r != TTS_E_INVALID_HANDLE) return r;
-    SNVAwaitHandleGone(handle);
-    return SNV_OK;
+    return awaitDeletion(record, instance, handle);
 }
 
 // Deletes every instance of the session; one that fails does not keep the

@@ -165,8 +165,9 @@ void runPass(SNVInstanceHandle* instance, ThreadState& state) {
     bool ready;
     {
         plat::LockGuard hold(engine->drive);
-        ready = engine->stages[SNV_ACU]->needsInput(engine->channels[SNV_ACU]);
-        state.running = engine->state != SNV_STATE_IDLE;
+        const AcuChannelShared& acu = engine->shared.acu;
+        ready = engine->stages[SNV_ACU]->needsInput(engine->channels[SNV_ACU]) || acu.moreBlocks;
+        state.running = engine->state != SNV_STATE_IDLE || acu.endPending;
     }
     if (ready || realTime(engine)) {
         state.passAllowed = ready;
@@ -212,8 +213,10 @@ SNVResult SNVAppendReadElement(SNVInstanceHandle* instance, SNVReadElement* elem
     return instance->texts.append(element);
 }
 
-bool snv::StartNextTTS(SNVInstanceHandle* instance, uint32_t generation) {
-    const AfterEndOfSpeech after = instance->texts.endOfSpeech(instance->busy, generation);
+bool snv::StartNextTTS(SNVInstanceHandle* instance, uint32_t generation, bool* sentenceSkip) {
+    bool skip = false;
+    const AfterEndOfSpeech after = instance->texts.endOfSpeech(instance->busy, generation, &skip);
+    if (sentenceSkip) *sentenceSkip = skip;
     if (after == AfterEndOfSpeech::Stale) return true;  // the pause in force is the later text's
     instance->paused.store(0);
     instance->pauseWanted.store(0);
@@ -279,5 +282,5 @@ void snv::WaitForEndsDelivered(SNVInstanceHandle* instance) {
 
 bool SNVPipelineIdle(SNVInstanceRecord* engine) {
     const SNVDriveHold hold(engine);
-    return hold.held() && engine->state == SNV_STATE_IDLE;
+    return hold.held() && engine->state == SNV_STATE_IDLE && !engine->shared.acu.endPending;
 }

@@ -36,7 +36,7 @@ SNVResult now(SNVInstanceRecord* record, const SNVChangeMessage& message) {
 // False when the pipeline is busy.
 bool processIfIdle(SNVInstanceRecord* record, const SNVChangeMessage& message, SNVResult* result) {
     plat::PumpingLockGuard hold(record->drive, 0);
-    if (!hold.held() || record->state != SNV_STATE_IDLE) return false;
+    if (!hold.held() || record->state != SNV_STATE_IDLE || record->shared.acu.endPending) return false;
     *result = SNVProcessQueuedMessages(record);
     if (!*result) *result = now(record, message);
     return true;

@@ -88,40 +88,39 @@ struct SNVInstanceRecord {
     // requests processed at once hold it, so that a stop asked for inside a
     // callback of a pass cannot reset the channels under that pass.
     plat::RecursiveLock drive;
-    // Calls outside a pass waiting for drive (SNVDriveHold): the synthesis
-    // thread lets them have it between passes.
+    // Calls outside a pass waiting for drive (SNVDriveHold): the thread
+    // that runs passes gives them a turn between two passes, at least once
+    // every kDriveTurnMs (SNVSynthesisPass). offered wakes a waiter when a
+    // turn begins, taken tells the passing thread that one got the lock.
     std::atomic<int> driveWaiters{0};
+    plat::Event driveOffered{false, false};
+    plat::Event driveTaken{false, false};
+    std::atomic<uint64_t> lastDriveTurnMs{0};
 };
 
 // Holds the record's drive lock for a caller outside a pass (an interface
-// call, a bookkeeping step of another thread). While another thread holds it
-// for a pass or a reset, the window messages sent to the caller are served:
-// that thread may be sending one and waiting for the answer. A limit (5 s by
-// default, kInfinite for steps that must happen) covers a holder that waits
-// for the caller itself, such as a reset waiting for a Notifier that is in
-// the application's callback.
-// Counts its caller among the record's waiters for as long as it waits; a
-// base of SNVDriveHold, so that it counts before the lock is tried.
-class SNVDriveWaiter {
-protected:
-    explicit SNVDriveWaiter(SNVInstanceRecord* record);
-    void stopWaiting();
-    ~SNVDriveWaiter() { stopWaiting(); }
-
-private:
-    SNVInstanceRecord* waiting_;
-};
-
-class SNVDriveHold : private SNVDriveWaiter, public plat::PumpingLockGuard {
+// call, a bookkeeping step of another thread), counted among the record's
+// waiters while it waits, so that the thread running passes gives it a turn.
+// While another thread holds the lock, the window messages sent to the
+// caller are served: that thread may be sending one and waiting for the
+// answer. A limit (5 s by default, kInfinite for steps that must happen)
+// covers a holder that waits for the caller itself, such as a pass whose
+// event callback waits for the caller.
+class SNVDriveHold {
 public:
     static constexpr int32_t kDefaultLimitMs = 5000;
     explicit SNVDriveHold(SNVInstanceRecord* record, int32_t limitMs = kDefaultLimitMs);
+    ~SNVDriveHold();
+    SNVDriveHold(const SNVDriveHold&) = delete;
+    SNVDriveHold& operator=(const SNVDriveHold&) = delete;
+    bool held() const { return held_; }
     // 0 when the lock is held; otherwise reports that the instance is held
     // too long and answers SNV_ERR_REFUSED.
     SNVResult refusal() const;
 
 private:
     SNVInstanceRecord* record_;
+    bool held_ = false;
 };
 
 // Request codes of the synthesis thread, served in order of arrival; the
@@ -216,9 +215,12 @@ struct SNVInstanceHandle {
     std::vector<uint64_t> windowSenders;  // under callbackLock: threads waiting in a send to the window
     // Deliveries to the function and window in progress, counted per parity
     // of the registration they took their targets from (callbackEpoch, under
-    // callbackLock), so that a registration can wait for the old ones.
+    // callbackLock), so that a registration can wait for the old ones; of
+    // those, the ones whose thread waits in a registration itself (parked),
+    // which return only after it.
     uint64_t callbackEpoch = 0;
     std::atomic<uint32_t> deliveriesInFlight[2]{};
+    std::atomic<uint32_t> deliveriesParked[2]{};
     SNVCriticalSection* lock = nullptr;  // held while the engine record opens and closes
     SNVCriticalSection* callbackLock = nullptr;
     uint32_t processId = 0;

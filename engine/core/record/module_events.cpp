@@ -1,5 +1,6 @@
 // The module event callback: every channel raises its events here, and they
 // reach the instance callback, tag strings split per tag.
+#include <atomic>
 #include <cstring>
 #include <string>
 #include "core/record/instance.h"
@@ -28,7 +29,7 @@ int32_t raiseTags(SNVInstanceRecord* record, const char* tags) {
             const char* language = value[0] ? value : "RESTORE";
             SNVForwardEvent(record, TTSEVT_LANGUAGECHANGE, reinterpret_cast<uintptr_t>(language));
         } else if (code == SNV_TAG_SENTENCE) {
-            ++record->shared.top.currentSentence;
+            std::atomic_ref<int32_t>(record->shared.top.currentSentence).fetch_add(1);
             SNVForwardEvent(record, TTSEVT_SENTENCE, 0);
         }
     }
@@ -46,11 +47,13 @@ int32_t raiseTags(SNVInstanceRecord* record, const char* tags) {
 
 // ACU drops its mixer itself when it ends a text, on the synthesis thread: a
 // real-time destination's end of speech comes from the Notifier's thread
-// while the next text may be mixing.
+// while the next text may be mixing. The pending skip is read under the
+// drive lock that a skip is set under.
 void endOfSpeech(SNVInstanceRecord* record) {
+    const SNVDriveHold hold(record, plat::kInfinite);
     TopChannelShared& top = record->shared.top;
     const bool relativeSkip = top.skipCount != 0 && !top.absoluteSkip;
-    if (!relativeSkip) top.currentSentence = 0;
+    if (!relativeSkip) std::atomic_ref<int32_t>(top.currentSentence).store(0);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ SNVResult ReadQueue::put(SNVReadElement* element, SNVRequest* request, std::atom
 }
 
 bool ReadQueue::startQueued() {
-    plat::PumpingLockGuard hold(engine_->drive);
+    const SNVDriveHold hold(engine_, plat::kInfinite);
     SNVReadElement* element = nullptr;
     {
         Hold fifo(input_->lock);
@@ -57,7 +57,7 @@ bool ReadQueue::startQueued() {
 
 SNVResult ReadQueue::append(SNVReadElement* element) {
     if (!element) return SNV_OK;
-    plat::PumpingLockGuard hold(engine_->drive);
+    const SNVDriveHold hold(engine_, plat::kInfinite);
     element->generation = generation_;
     if (!SNVListAppend(engine_->readList, element)) {
         SNVReport(SNV_LOG_ERROR, &engine_->log, "Out of memory (ReadList)\n");
@@ -70,25 +70,25 @@ SNVResult ReadQueue::append(SNVReadElement* element) {
 }
 
 bool ReadQueue::hasText() {
-    plat::PumpingLockGuard hold(engine_->drive);
+    const SNVDriveHold hold(engine_, plat::kInfinite);
     return first() != nullptr;
 }
 
 void ReadQueue::dropAll() {
-    plat::PumpingLockGuard hold(engine_->drive);
+    const SNVDriveHold hold(engine_, plat::kInfinite);
     SNVListClear(engine_->readList);
     engine_->shared.top.skipCount = 0;
     engine_->shared.top.absoluteSkip = 0;
 }
 
 void ReadQueue::dropTaken() {
-    plat::PumpingLockGuard hold(engine_->drive);
+    const SNVDriveHold hold(engine_, plat::kInfinite);
     SNVReadElement* inHand = first();
     if (inHand && inHand->taken) SNVListRemoveFirst(engine_->readList);
 }
 
 void ReadQueue::applySkip(const SNVSkip& skip) {
-    plat::PumpingLockGuard hold(engine_->drive);
+    const SNVDriveHold hold(engine_, plat::kInfinite);
     SNVReadElement* inHand = first();
     if (skip.kind == SNV_SKIP_TEXTS) {
         void* item = inHand;
@@ -105,12 +105,14 @@ void ReadQueue::applySkip(const SNVSkip& skip) {
 }
 
 void ReadQueue::nextUtterance() {
-    plat::PumpingLockGuard hold(engine_->drive);
+    const SNVDriveHold hold(engine_, plat::kInfinite);
     AcuShareGeneration(engine_->shared.acu, ++generation_);
 }
 
-AfterEndOfSpeech ReadQueue::endOfSpeech(std::atomic<uint8_t>& busy, uint32_t generation) {
-    plat::PumpingLockGuard hold(engine_->drive);
+AfterEndOfSpeech ReadQueue::endOfSpeech(std::atomic<uint8_t>& busy, uint32_t generation, bool* sentenceSkip) {
+    const SNVDriveHold hold(engine_, plat::kInfinite);
+    const TopChannelShared& top = engine_->shared.top;
+    *sentenceSkip = top.skipCount != 0 || top.absoluteSkip;
     if (generation == 0) generation = generation_;
     SNVReadElement* next = nullptr;
     while ((next = first()) && next->taken && next->generation <= generation) {

@@ -2,9 +2,10 @@
 // FIFO that carries each text from the reading call to the synthesis thread,
 // the count of REQ_STARTs queued and not served yet, and the engine record's
 // read list (the text in hand first), whose texts TOP marks taken.
-// The read list is touched only under the record's drive lock; the FIFO and
-// the count only under the FIFO's lock, taken after the drive lock when both
-// are needed. A text is queued without the drive lock on purpose: a callback
+// The read list is touched only under the record's drive lock (taken as
+// SNVDriveHold does, so that a pass gives way to a Notifier or caller that
+// waits for it); the FIFO and the count only under the FIFO's lock, taken
+// after the drive lock when both are needed. A text is queued without the drive lock on purpose: a callback
 // inside a pass may be waiting for the very thread that reads.
 // The end of speech takes both, so that, raised on whatever thread, it finds
 // the FIFO, the count and the list in agreement.
@@ -81,8 +82,9 @@ public:
     // (0: the one in progress): the texts it read are dropped, then the next
     // text starts; with none, the instance stays busy only for a text queued
     // whose REQ_START waits, else busy is cleared. A text handed in a later
-    // utterance is left alone: the end is Stale.
-    AfterEndOfSpeech endOfSpeech(std::atomic<uint8_t>& busy, uint32_t generation);
+    // utterance is left alone: the end is Stale. *sentenceSkip tells whether
+    // a sentence skip was pending (the end then restarts the text in hand).
+    AfterEndOfSpeech endOfSpeech(std::atomic<uint8_t>& busy, uint32_t generation, bool* sentenceSkip);
 
 private:
     SNVReadElement* first() const;

@@ -9,8 +9,11 @@
 
 namespace {
 
-// How long a pass lets calls waiting for drive go first.
-constexpr int kWaiterTurnMs = 50;
+// How long a pass lets calls waiting for drive go first, at most, and how
+// often: a turn takes a wake-up of the waiting thread, so passes go on
+// back to back for a while between two turns.
+constexpr int32_t kWaiterTurnMs = 50;
+constexpr uint64_t kDriveTurnMs = 10;
 
 struct StageLetters {
     uint8_t wants, processes, asks, hands;
@@ -121,9 +124,25 @@ SNVResult audioForNewText(SNVInstanceRecord* record) {
     return SNVAudioFollowsVoice(record, sig.sampleRate, coding);
 }
 
-// ACU ends a text it took part in with its end of speech. A pipeline that
-// ends before ACU ends here, once: ACU got nothing to flush, and its flush
-// would raise a second end of speech.
+// The thread running passes would take drive again at once after each one,
+// and a call waiting for it could wait for as long as the text plays: at
+// least every kDriveTurnMs a waiting call gets it first, until one has had
+// it (or a while at most: it may be waiting for this thread).
+void giveWaitersATurn(SNVInstanceRecord* record) {
+    const uint64_t now = plat::clockMs();
+    if (record->driveWaiters.load() == 0 || now - record->lastDriveTurnMs.load() < kDriveTurnMs) return;
+    record->lastDriveTurnMs.store(now);
+    record->driveTaken.reset();
+    record->driveOffered.set();
+    for (const uint64_t until = now + kWaiterTurnMs; record->driveWaiters.load() > 0 && plat::clockMs() < until;) {
+        if (record->driveTaken.wait(1) == plat::WaitResult::Signalled) return;
+    }
+}
+
+// ACU ends a text it took part in with its end of speech, which it may leave
+// pending while it plays out what the mixer still plays (a later pass comes
+// back here). A pipeline that ends before ACU ends here, once: ACU got
+// nothing to flush, and its flush would raise a second end of speech.
 SNVResult endOfText(SNVInstanceRecord* record) {
     if (record->modules.last != SNV_ACU) {
         SNVForwardEvent(record, TTSEVT_ENDOFSPEECH, 0);
@@ -165,11 +184,9 @@ SNVResult SNVSchedulerStep(SNVInstanceRecord* record, uint32_t* produced) {
 }
 
 SNVResult SNVSynthesisPass(SNVInstanceRecord* record) {
-    // The thread would take drive again at once after each pass, and a call
-    // that polls for it could wait for as long as the text plays: a waiting
-    // call gets it first (for a while; it may be waiting for this thread).
-    for (int waited = 0; waited < kWaiterTurnMs && record->driveWaiters.load() > 0; ++waited) plat::sleepMs(1);
+    giveWaitersATurn(record);
     plat::LockGuard hold(record->drive);
+    if (record->shared.acu.endPending) return endOfText(record);
     const SNVStageOperations* acu = record->stages[SNV_ACU];
     for (;;) {
         if (SNVResult r = SNVSchedulerStep(record)) return r;
@@ -185,6 +202,7 @@ void SNVStartReading(SNVInstanceRecord* record) {
     record->textStarting = 1;
     record->shared.top.textInProgress = 1;
     record->shared.fon.newText = 1;
+    record->shared.cat.newText = 1;
 }
 
 void SNVResetChannels(SNVInstanceRecord* record) {
@@ -214,16 +232,19 @@ SNVResult SNVSetDefaultAttributes(SNVInstanceRecord* record) {
     return SNV_OK;
 }
 
-SNVDriveWaiter::SNVDriveWaiter(SNVInstanceRecord* record) : waiting_(record) { ++record->driveWaiters; }
-
-void SNVDriveWaiter::stopWaiting() {
-    if (waiting_) --waiting_->driveWaiters;
-    waiting_ = nullptr;
+SNVDriveHold::SNVDriveHold(SNVInstanceRecord* record, int32_t limitMs) : record_(record) {
+    ++record->driveWaiters;
+    const uint64_t start = plat::clockMs();
+    while (!(held_ = record->drive.tryEnter())) {
+        if (limitMs != plat::kInfinite && plat::clockMs() - start >= static_cast<uint64_t>(limitMs)) break;
+        plat::waitPumping(record->driveOffered, 1);
+    }
+    --record->driveWaiters;
+    if (held_) record->driveTaken.set();
 }
 
-SNVDriveHold::SNVDriveHold(SNVInstanceRecord* record, int32_t limitMs)
-    : SNVDriveWaiter(record), plat::PumpingLockGuard(record->drive, limitMs), record_(record) {
-    stopWaiting();
+SNVDriveHold::~SNVDriveHold() {
+    if (held_) record_->drive.leave();
 }
 
 SNVResult SNVDriveHold::refusal() const {

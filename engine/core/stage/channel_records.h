@@ -154,8 +154,10 @@ struct TopChannelShared {
     // is set and nothing has been converted, and clears it when the text is
     // used up.
     uint8_t textInProgress;
-    int32_t currentSentence;  // the sentence playing, from 0
-    int32_t skipCount;
+    // The sentence playing, from 0: counted by the thread that plays the
+    // sentence tags, so it is read and written through std::atomic_ref.
+    int32_t currentSentence;
+    int32_t skipCount;  // these two under the drive lock
     uint8_t absoluteSkip;
     uint32_t sequence;     // of the text in hand
     uint32_t readingCode;  // of the text in hand
@@ -192,6 +194,7 @@ struct FonChannelShared {
 
 struct CatChannelShared {
     char descriptorTemplate[SNV_TEMPLATE_SIZE];
+    uint8_t newText;  // set when new input arrives: CAT takes the instance's prosody again
 };
 
 // The voice in force, as SIG speaks it.
@@ -212,6 +215,14 @@ struct AcuChannelShared {
     // The destination plays as it receives: the synthesis thread then waits
     // for TTSEVT_FREESPACE instead of polling while ACU is not ready.
     uint8_t realTime;
+    // ACU hands out blocks of its own (a source the mixer plays alone) one a
+    // pass, as speech goes out, before it takes more input: moreBlocks while
+    // the destination takes them, so that the next pass follows at once;
+    // endPending while the end of the text waits for them, so that the next
+    // pass flushes again. Written by ACU and read by the runtime under the
+    // drive lock.
+    uint8_t moreBlocks;
+    uint8_t endPending;
     uint64_t notifierThread;  // plat::currentThreadId() of the Notifier; 0 without one
     // The application's own destination (ttsRegisterCallback kind 3), used
     // when no destination library is named.

@@ -128,7 +128,9 @@ typedef SNVResult (*SNVStageReader)(FILE* file, void* input, void* channel, uint
 // whichever thread drives the record (the synthesis thread, or the
 // application's thread in slice mode). They answer from the channel's state
 // only: no side effects, no events, no blocking. needsInput of ACU is also
-// asked between passes to know whether the destination takes data.
+// asked between passes to know whether the destination takes data; it says
+// no while ACU has blocks of its own to hand out first, and then
+// AcuChannelShared::moreBlocks says whether the destination takes them.
 //
 // process: under the drive lock on the driving thread; input is the read list
 // for TOP (a list of SNVReadElement, owned by the record), for the first
@@ -164,8 +166,8 @@ typedef SNVResult (*SNVStageReader)(FILE* file, void* input, void* channel, uint
 // a stop. ACU may raise the end of speech and free space from its
 // destination's playback thread; that thread must hold no lock of its own
 // when it does, since the runtime's answer to the end of speech takes the
-// drive lock (to move the read queue on), and a pass holding the drive lock
-// may be waiting on ACU.
+// drive lock (to move the read queue on). Nothing under the drive lock may
+// wait for that thread: a stop leaves the end of speech to it and returns.
 struct SNVStageOperations {
     // Session-wide data of the module, made once per session.
     SNVResult (*openSession)(void** moduleData) = nullptr;

@@ -343,14 +343,19 @@ TEST_F(FonStageTest, FeatureWordsChooseTheVoicesPhonemes) {
 // ---- the instance's prosody and the string space ---------------------------------------
 
 // A value set in the instance's parameters is taken at the next sentence;
-// what FON changes itself is written back there.
+// what a text's tags change stays the text's, and the next text starts
+// from the instance's values again. A reset is the instance's.
 TEST_F(FonStageTest, ProsodyFollowsTheInstanceParameters) {
     EXPECT_EQ(rig.params().fonProsody.pitch.range.defaultValue, 120u) << "the voice's range";
+    const SNVProsodyScale instanceScale = rig.params().fonProsody.pitch.scale;
     rig.params().fonProsody.speed.value = 400;
     rig.run("pAta ACC GCL \\Rt10,20,30\n");
     EXPECT_EQ(rig.channel().prosody.speed, 400u);
-    const SNVProsodyScale& scale = rig.params().fonProsody.pitch.scale;
+    const SNVProsodyScale& scale = rig.channel().prosody.pitchScale;
     EXPECT_EQ((std::vector<uint32_t>{scale.low, scale.middle, scale.high}), (std::vector<uint32_t>{10, 20, 30}));
+    EXPECT_EQ(rig.params().fonProsody.pitch.scale, instanceScale) << "the tag's scale is the text's";
+    rig.run("pAta ACC GCL\n");
+    EXPECT_EQ(rig.channel().prosody.pitchScale, instanceScale) << "the next text";
     FonResetProsody(rig.channel());
     EXPECT_EQ(rig.params().fonProsody.speed.value, 128u);
 }

@@ -77,7 +77,9 @@ PLAT_API std::unique_ptr<WaveOut> openNullWaveOut(const WaveFormat& format, Wave
                                                   WaveOutResult& result);
 // Paced (the default) or at once, for the null devices opened from now on.
 PLAT_API void setNullWaveOutPaced(bool paced);
-// The bytes the null devices of this process played since the last clear.
+// The bytes the null devices of this process played since the last clear,
+// the latest kNullWaveOutKeptBytes of them: a process may play for hours.
+constexpr size_t kNullWaveOutKeptBytes = 4 * 1024 * 1024;
 PLAT_API std::vector<uint8_t> nullWaveOutPlayed();
 PLAT_API void clearNullWaveOutPlayed();
 

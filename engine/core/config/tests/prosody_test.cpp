@@ -1,11 +1,7 @@
 #include "core/config/prosody.h"
 #include <gtest/gtest.h>
 
-// Beside the type, where the test macros look for them.
-static bool operator==(const SNVProsodyRange& a, const SNVProsodyRange& b) {
-    return a.minimum == b.minimum && a.maximum == b.maximum && a.defaultValue == b.defaultValue;
-}
-
+// Beside the type, where the test macros look for it.
 static std::ostream& operator<<(std::ostream& out, const SNVProsodyRange& r) {
     return out << "{min " << r.minimum << ", max " << r.maximum << ", default " << r.defaultValue << "}";
 }
