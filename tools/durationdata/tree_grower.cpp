@@ -68,7 +68,8 @@ private:
     void consider(Split& best, const Split& candidate, const Stats& holds, const Stats& whole) const;
     void thresholdSplits(Split& best, int feature, const std::array<Stats, 256>& byValue, const Stats& whole) const;
     void maskSplits(Split& best, int feature, const std::array<Stats, 256>& byValue, const Stats& whole) const;
-    void splitNode(int node, const Split& split);
+    // The split by value: adding the children moves the node that holds it.
+    void splitNode(int node, Split split);
     bool canReach(int node, int feature, int value) const;
     bool fillingSplit(int node, Split* split) const;
     void setValues(int node, double parentValue);
@@ -216,7 +217,7 @@ Split Grower::bestSplit(const std::vector<uint32_t>& samples, const Stats& whole
     return best;
 }
 
-void Grower::splitNode(int index, const Split& split) {
+void Grower::splitNode(int index, Split split) {
     const FonDurationNode test{0, 0, 0, split.threshold, split.test, split.feature};
     std::vector<uint32_t> holds, otherwise;
     for (uint32_t i : nodes_[static_cast<size_t>(index)].samples)
