@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 #include "aligner.h"
+#include "alignment_file.h"
 #include "capture.h"
 #include "dialects.h"
 #include "recorded.h"
@@ -244,6 +245,30 @@ void addPieces(voicebuild::VoiceDatabase& database, const std::vector<int16_t>& 
     }
 }
 
+// The recording's phonemes as aligned, in ms, for the alignment file.
+voicebuild::AlignedRecording alignedRecording(const Item& item, const std::vector<NamedPhone>& phones, size_t samples,
+                                              uint32_t rate) {
+    voicebuild::AlignedRecording aligned{item.line.name, item.line.text, {}};
+    const double msPerSample = 1000.0 / rate;
+    for (size_t p = 0; p < phones.size(); ++p) {
+        const size_t end = p + 1 < phones.size() ? phones[p + 1].start : samples;
+        aligned.phones.push_back({phones[p].name, double(phones[p].start) * msPerSample, double(end) * msPerSample});
+    }
+    return aligned;
+}
+
+// The alignment beside the voice's files, for the tools that measure the
+// speaker.
+bool writeAlignment(const std::filesystem::path& folder, const std::vector<voicebuild::AlignedRecording>& aligned) {
+    const std::filesystem::path file = folder / (std::string(voicebuild::kElena.name) + ".alignment");
+    const std::string text = voicebuild::alignmentText(aligned);
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (out) written = std::fclose(out) == 0 && written;
+    if (!written) std::fprintf(stderr, "%s: cannot write %s\n", kProgram, file.c_str());
+    return written;
+}
+
 // The score below which a recording is taken for one whose transcript does
 // not match it: far below the median, in units of the median deviation.
 double outlierScore(const std::vector<voicebuild::AlignmentItem>& alignments) {
@@ -310,6 +335,7 @@ int main(int argc, char** argv) {
     const TabellaFonemi& mexicanTable = *SpanishDialectPhonemes(SPANISH_MEXICAN);
     const uint32_t samplesPerFrame = database.profile.rate / voicebuild::kFramesPerSecond;
     size_t kept = 0;
+    std::vector<voicebuild::AlignedRecording> aligned;
     for (size_t i = 0; i < items.size(); ++i) {
         if (!read[i]) continue;
         if (!(alignments[i].score >= floor)) {
@@ -329,6 +355,7 @@ int main(int argc, char** argv) {
         std::transform(items[i].samples.begin(), items[i].samples.end(), signal.begin(),
                        [&](int16_t s) { return static_cast<int16_t>(std::lround(s * gain)); });
         settlePauses(signal, phones, database.profile.rate);
+        aligned.push_back(alignedRecording(items[i], phones, signal.size(), database.profile.rate));
         quietPauses(signal, phones, database.profile.rate);
         addPieces(database, signal, phones, mexicanTable);
     }
@@ -337,7 +364,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     voicebuild::settlePitch(database);
-    if (!voicebuild::writeVoice(argv[5], database)) return 1;
+    if (!voicebuild::writeVoice(argv[5], database) || !writeAlignment(argv[5], aligned)) return 1;
     std::printf("%s: %s written into %s: %zu of %zu recordings aligned and kept, %zu units\n", kProgram,
                 database.profile.name, argv[5], kept, items.size(), database.units.size());
     return 0;
