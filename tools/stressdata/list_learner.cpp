@@ -20,9 +20,11 @@ struct TrieNode {
     size_t depth = 0;
     PerPosition endAccepting{};  // weight of the words ending here that accept each position
     double endTotal = 0;
-    PerPosition cost{};  // cheapest cost of the subtree for the position in force above
-    Choice item{};       // the item "letters" chosen for the position in force above
-    Choice endItem{};    // the item "letters$" chosen for the position in force here
+    PerPosition cost{};            // cheapest cost of the subtree for the position in force above
+    Choice item{};                 // the item "letters" chosen for the position in force above
+    Choice endItem{};              // the item "letters$" chosen for the position in force here
+    PerPosition priorAccepting{};  // prior weight of the subtree's words that accept each position
+    double priorTotal = 0;
 };
 
 class Learner {
@@ -34,8 +36,11 @@ public:
         for (unsigned char c : word.rest) node = child(node, c);
         TrieNode& end = trie_[node];
         end.endTotal += word.weight;
+        end.priorTotal += word.prior;
         for (int p = 1; p <= kMaxPosition; ++p) {
-            if (word.accepted & (1u << p)) end.endAccepting[p] += word.weight;
+            if (!(word.accepted & (1u << p))) continue;
+            end.endAccepting[p] += word.weight;
+            end.priorAccepting[p] += word.prior;
         }
     }
 
@@ -83,7 +88,20 @@ private:
         return price_.item + price_.character * static_cast<double>(characters);
     }
 
+    // The words that end alike and were never seen are taken to follow the
+    // subtree's words with a prior: the position in force at a trie node
+    // costs the prior weight of the words below that do not accept it,
+    // however deeper items mend them.
+    void gatherPriors(TrieNode& node) const {
+        for (const auto& [c, index] : node.children) {
+            const TrieNode& child = trie_[index];
+            node.priorTotal += child.priorTotal;
+            for (int p = 1; p <= kMaxPosition; ++p) node.priorAccepting[p] += child.priorAccepting[p];
+        }
+    }
+
     void solveNode(TrieNode& node) {
+        gatherPriors(node);
         PerPosition below{};  // cost of the subtree when position p is in force here
         for (int p = 1; p <= kMaxPosition; ++p) {
             double end = node.endTotal - node.endAccepting[p];
@@ -95,7 +113,7 @@ private:
                     node.endItem[p] = static_cast<uint8_t>(q);
                 }
             }
-            below[p] = end;
+            below[p] = end + node.priorTotal - node.priorAccepting[p];
             for (const auto& [c, index] : node.children) below[p] += trie_[index].cost[p];
         }
         for (int above = 1; above <= kMaxPosition; ++above) {

@@ -3,7 +3,11 @@
 // rest) and by the stress positions that would mark their stressed vowel;
 // the list is the cheapest one, by a fixed price per item and per character,
 // whose first matching item gives each word an accepted position, wrong
-// positions costing the words' weights.
+// positions costing the words' weights. A word's prior stands for the words
+// never seen that end like it: wherever a position is in force, the priors of
+// the words below that it does not suit are paid too, even when a deeper
+// item mends those words, so that a group's item does not cover words of
+// another kind that only deeper items keep right.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +23,7 @@ struct NodeWord {
     std::string rest;   // what follows the key in the reversed word
     uint16_t accepted;  // bit p set: position p marks the stressed vowel
     double weight;
+    double prior = 0;
 };
 
 struct ItemPrice {

@@ -76,6 +76,8 @@ constexpr const char* kWholeItems[] = {
     "Examen, taxi, acci\xC3\xB3n, obstante, adscrito, \xC3\xA1tomo, ap\xC3\xB3strofo.",
     "Espa\xC3\xB1"
     "a, Madrid, Barcelona, Sevilla, Valencia, Zaragoza.",
+    // s before d, said as s but written as its voiced sound
+    "Desde aqu\xC3\xAD, desde ayer.",
 };
 
 }  // namespace

@@ -153,6 +153,7 @@ bool applyTranscription(std::vector<SpokenPhone>& phones, const std::string& tra
 
 std::vector<std::string> castilianNames(const TabellaFonemi& castilian, const SpokenPhone& phone) {
     if (phone.ipa.empty()) return {SNVPhonemeName(&castilian, FON_CODE_PAUSE)};
+    if (!phone.row.empty()) return {phone.row};
     const std::u16string units = utf16Of(phone.ipa);
     std::string name = nameOf(castilian, units, phone.stressed);
     if (!name.empty()) return {name};

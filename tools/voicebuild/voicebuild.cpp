@@ -27,7 +27,12 @@ int main(int argc, char** argv) {
     size_t leftOut = 0;
     for (const std::string& text : voicebuild::coverageCorpus()) {
         voicebuild::Recording recording;
-        if (!recorder.record(text, &recording) || !voicebuild::addRecording(database, recording, castilian)) ++leftOut;
+        if (!recorder.record(text, &recording)) {
+            ++leftOut;
+            continue;
+        }
+        voicebuild::labelAsTranscribed(recording, castilian);
+        if (!voicebuild::addRecording(database, recording, castilian)) ++leftOut;
     }
     if (database.units.empty()) {
         std::fprintf(stderr, "voicebuild: no corpus item could be recorded\n");

@@ -69,6 +69,7 @@ struct SpokenPhone {
     size_t start;
     bool stressed = false;
     bool wordEnd = false;
+    std::string row{};  // the castilian row the text asks for, where the sound alone does not tell
 };
 
 // One corpus item as spoken: its samples and its phonemes in order.
@@ -85,8 +86,13 @@ struct Recording {
 // same phonemes in the same order.
 bool applyTranscription(std::vector<SpokenPhone>& phones, const std::string& transcription);
 
-// The castilian rows of a spoken phoneme, found by IPA through the engine's
-// look-ups: the row with exactly its code, else the nearest row with the same
+// Names the phonemes that the synthesizer says as another sound of the same
+// place (y and ll before a vowel, n before f, s before d) with the row that
+// the castilian transcription of the recording's text writes for them.
+void labelAsTranscribed(Recording& recording, const TabellaFonemi& castilian);
+
+// The castilian rows of a spoken phoneme: the row its text asked for, else
+// found by IPA through the engine's look-ups: the row with exactly its code, else the nearest row with the same
 // base symbol, else, for a symbol that the table writes otherwise, the row
 // that the engine's similarity scorer finds nearest to what the IPA says the
 // symbol is. A diphthong that no row holds gives the row of each vowel.

@@ -64,4 +64,20 @@ TEST(ListLearner, HeavierWordsWin) {
     EXPECT_EQ(Answer(stressdata::learnList(words, kDefault, kItem, kPrice), "ab"), 1);
 }
 
+// A group of typed words whose deeper rests also hold written words: without
+// priors one item serves the group and the written words are mended deeper,
+// so that a written word never seen falls to the group's position; with
+// priors the written words' position stays in force.
+TEST(ListLearner, PriorsKeepTheWrittenWordsPositionForWordsNeverSeen) {
+    std::vector<NodeWord> words;
+    for (const char* rest : {"ab", "ac", "ad", "ae", "af", "ag"}) words.push_back({rest, Only(1), 1});
+    for (const char* rest : {"ax", "ay"}) words.push_back({rest, Only(kDefault), 4});
+    const std::string plain = stressdata::learnList(words, kDefault, kItem, kPrice);
+    EXPECT_EQ(Answer(plain, "aw"), 1) << plain;
+    for (NodeWord& word : words) word.prior = word.weight > 1 ? 2 : 0;
+    const std::string withPriors = stressdata::learnList(words, kDefault, kItem, kPrice);
+    EXPECT_EQ(Answer(withPriors, "aw"), kDefault) << withPriors;
+    for (const NodeWord& word : words) EXPECT_TRUE(word.accepted & (1u << Answer(withPriors, word.rest))) << word.rest;
+}
+
 }  // namespace

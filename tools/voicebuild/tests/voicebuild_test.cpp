@@ -138,6 +138,42 @@ TEST(PhoneMappingTest, TranscriptionThatNamesOtherPhonemesIsRefused) {
                                                 "ero s"));  // one phoneme more
 }
 
+// The synthesizer says "yo", "triunfo" and "desde" with the sounds of "Y",
+// "m" and "s"; the castilian transcription writes "J", "M" and "z" there,
+// and the phones take those rows. A text whose words do not pair off with
+// the spoken ones keeps the names of the sounds.
+TEST(PhoneMappingTest, PhonesTakeTheRowsThatTheTranscriptionWrites) {
+    // Phones in IPA; "" is a pause, "|" ends the word before it.
+    auto spoken = [](std::initializer_list<const char*> ipa) {
+        std::vector<SpokenPhone> phones;
+        for (const char* p : ipa) {
+            if (std::string(p) == "|" || (!*p && !phones.empty())) phones.back().wordEnd = true;
+            if (std::string(p) != "|") phones.push_back({p, 0});
+        }
+        return phones;
+    };
+    auto names = [](const voicebuild::Recording& recording) {
+        std::vector<std::string> rows;
+        for (const SpokenPhone& phone : recording.phones)
+            rows.push_back(voicebuild::castilianNames(castilian(), phone).at(0));
+        return rows;
+    };
+    // "Yo, triunfo desde." with the synthesizer's palatal fricative, m and s.
+    voicebuild::Recording recording{"Yo, triunfo desde.",
+                                    16000,
+                                    {},
+                                    spoken({"\xCA\x9D", "o", "", "t", "\xC9\xBE", "i", "u", "m", "f", "o", "|", "d",
+                                            "e", "s", "\xC3\xB0", "e", ""})};
+    voicebuild::labelAsTranscribed(recording, castilian());
+    const std::vector<std::string> expected = {"J", "o", "#",  "tt", "hr", "i",  "u", "M",
+                                               "f", "o", "dd", "e",  "z",  "DH", "e", "#"};
+    EXPECT_EQ(names(recording), expected);
+
+    voicebuild::Recording outOfStep{"Yo yo.", 16000, {}, spoken({"\xCA\x9D", "o", ""})};
+    voicebuild::labelAsTranscribed(outOfStep, castilian());
+    EXPECT_EQ(names(outOfStep), (std::vector<std::string>{"Y", "o", "#"}));
+}
+
 TEST(SignalTest, PitchOfVoicedStretchesAndNoneOfNoiseOrSilence) {
     for (double pitch : {80.0, 110.0, 150.0, 230.0}) {
         SCOPED_TRACE(pitch);
