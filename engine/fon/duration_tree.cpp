@@ -5,16 +5,6 @@ namespace fon {
 
 namespace {
 
-bool holds(const FonDurationNode& node, uint8_t feature) {
-    if (node.test == FON_TREE_THRESHOLD) {
-        auto extended = static_cast<uint16_t>(static_cast<int16_t>(static_cast<int8_t>(feature)));
-        return extended < node.threshold;
-    }
-    // The bit of a value of 16 or more lies outside the mask: the test holds.
-    uint16_t bit = feature < 16 ? static_cast<uint16_t>(0x8000u >> feature) : 0;
-    return (node.threshold & bit) == 0;
-}
-
 uint16_t walk(std::span<const FonDurationNode> subtree, const DurationVector& vector) {
     if (subtree.empty()) return 0;
     size_t index = 0;
@@ -22,7 +12,7 @@ uint16_t walk(std::span<const FonDurationNode> subtree, const DurationVector& ve
         const FonDurationNode& node = subtree[index];
         bool test = node.test == FON_TREE_THRESHOLD || node.test == FON_TREE_MASK;
         if (!test || node.feature >= vector.size()) return node.value;
-        int next = holds(node, vector[node.feature]) ? node.whenHolds : node.otherwise;
+        int next = testHolds(node, vector[node.feature]) ? node.whenHolds : node.otherwise;
         if (next < 0 || static_cast<size_t>(next) >= subtree.size()) return node.value;
         index = static_cast<size_t>(next);
     }
@@ -36,6 +26,16 @@ bool among(uint8_t value, std::initializer_list<uint8_t> set) {
 }
 
 }  // namespace
+
+bool testHolds(const FonDurationNode& node, uint8_t feature) {
+    if (node.test == FON_TREE_THRESHOLD) {
+        auto extended = static_cast<uint16_t>(static_cast<int16_t>(static_cast<int8_t>(feature)));
+        return extended < node.threshold;
+    }
+    // The bit of a value of 16 or more lies outside the mask: the test holds.
+    uint16_t bit = feature < 16 ? static_cast<uint16_t>(0x8000u >> feature) : 0;
+    return (node.threshold & bit) == 0;
+}
 
 int durationSubtree(const DurationVector& v) {
     if (among(v[kCurrent + kStressKind], {0, kStressGeminate, kStressStressed})) return 9;

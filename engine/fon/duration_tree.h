@@ -40,6 +40,9 @@ uint16_t FonDurationTreeLookup(const fon::DurationVector& vector);
 
 namespace fon {
 
+// Whether the test of a node that is no leaf holds for the feature byte.
+bool testHolds(const FonDurationNode& node, uint8_t feature);
+
 // Which subtree (1 to 9) the vector is walked in.
 int durationSubtree(const DurationVector& vector);
 

@@ -1,5 +1,6 @@
 #include "fon/durations.h"
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include "fon/duration_tree.h"
 #include "fon/phrase_view.h"
@@ -67,22 +68,6 @@ bool trillBeforePause(const FonSentenceType& s, uint32_t j, uint32_t count) {
            !FonHasFeature(next, kSemiConsonant) && isPause(s.phonemes[j + 2].code);
 }
 
-uint16_t applyLengthening(const FonSentenceType& s, const DurationVector& v, uint32_t j, uint32_t word, uint16_t d) {
-    const uint32_t count = phonemeCount(s);
-    if (trillBeforePause(s, j, count) && d < kTrillLeast) return kTrillLeast;
-    const uint8_t cls = v[kCurrent + kClass], place = v[kCurrent + kPlace];
-    const bool voiced = v[kCurrent + kVoicing] == kVoiced;
-    const bool geminate = v[kCurrent + kStressKind] == kStressGeminate;
-    const bool labiodental = cls == kClassFricative && place == kPlaceLabiodental && !voiced && !geminate;
-    if (j == FonWordStart(s, word)) {
-        if (cls == kClassPlosive && place == kPlaceBilabial && voiced && !geminate) return lengthened(d);
-        if (cls == kClassFricative && place == kPlacePalatal && !voiced) return lengthened(d);
-        if (labiodental) return lengthened(d);
-    }
-    if (j == FonWordEnd(s, word) && labiodental) return lengthened(d);
-    return d;
-}
-
 uint16_t phonemeDuration(const ProsodyChannel& ch, uint32_t j, uint32_t syllable, uint32_t word, bool shortPhrase) {
     DurationVector v;
     FonDurationFeatures(v, ch, j, syllable, word);
@@ -107,6 +92,33 @@ uint32_t spokenSyllables(const FonSentenceType& s) {
 }  // namespace
 
 uint16_t lengthened(uint16_t duration) { return toDuration(static_cast<uint64_t>(duration) * 715827883u >> 29); }
+
+uint16_t applyLengthening(const FonSentenceType& s, const DurationVector& v, uint32_t j, uint32_t word, uint16_t d) {
+    const uint32_t count = phonemeCount(s);
+    if (trillBeforePause(s, j, count) && d < kTrillLeast) return kTrillLeast;
+    const uint8_t cls = v[kCurrent + kClass], place = v[kCurrent + kPlace];
+    const bool voiced = v[kCurrent + kVoicing] == kVoiced;
+    const bool geminate = v[kCurrent + kStressKind] == kStressGeminate;
+    const bool labiodental = cls == kClassFricative && place == kPlaceLabiodental && !voiced && !geminate;
+    if (j == FonWordStart(s, word)) {
+        if (cls == kClassPlosive && place == kPlaceBilabial && voiced && !geminate) return lengthened(d);
+        if (cls == kClassFricative && place == kPlacePalatal && !voiced) return lengthened(d);
+        if (labiodental) return lengthened(d);
+    }
+    if (j == FonWordEnd(s, word) && labiodental) return lengthened(d);
+    return d;
+}
+
+void forEachPhonemePlace(const FonSentenceType& s, const std::function<void(uint32_t, uint32_t, uint32_t)>& visit) {
+    const uint32_t count = phonemeCount(s), words = wordCount(s);
+    uint32_t word = words > 0 && boundaryOf(s, 0) == kBoundarySKP ? FonNextWord(0, s) : 0;
+    uint32_t syllable = 0;
+    for (uint32_t j = 0; j < count; ++j) {
+        visit(j, word, syllable);
+        while (word < words && s.words[word].lastPhoneme <= j) word = FonNextWord(word, s);
+        if (syllable + 1 < syllableCount(s) && s.syllableEnds[syllable] <= j) ++syllable;
+    }
+}
 
 uint16_t pauseDuration(const ProsodyChannel& ch, uint32_t word, bool shortPhrase) {
     const FonSentenceType& s = *ch.sentence;
@@ -185,11 +197,9 @@ void FonComputeDurations(ProsodyChannel& ch) {
     if (ch.sentence == nullptr || currentPhrase(*ch.sentence) == nullptr || ch.sentence->phonemes == nullptr) return;
     FonSentenceType& s = *ch.sentence;
     const uint32_t startArticulation = ch.articulation;
-    const uint32_t count = phonemeCount(s), words = wordCount(s);
+    const uint32_t count = phonemeCount(s);
     const bool shortPhrase = spokenSyllables(s) < FON_SHORT_PHRASE_SYLLABLES;
-    uint32_t word = words > 0 && boundaryOf(s, 0) == kBoundarySKP ? FonNextWord(0, s) : 0;
-    uint32_t syllable = 0;
-    for (uint32_t j = 0; j < count; ++j) {
+    forEachPhonemePlace(s, [&](uint32_t j, uint32_t word, uint32_t syllable) {
         FonApplyPhonemeTags(ch, j);
         FonPhonemeType& p = s.phonemes[j];
         if (isUnset(p.duration)) p.duration = 0;
@@ -197,9 +207,7 @@ void FonComputeDurations(ProsodyChannel& ch) {
             p.duration = isPause(p.code) ? pauseDuration(ch, word, shortPhrase)
                                          : phonemeDuration(ch, j, syllable, word, shortPhrase);
         }
-        while (word < words && s.words[word].lastPhoneme <= j) word = FonNextWord(word, s);
-        if (syllable + 1 < syllableCount(s) && s.syllableEnds[syllable] <= j) ++syllable;
-    }
+    });
     FonApplyPhonemeTags(ch, count);
     s.phonemes[count].duration = 0;
     ch.articulation = startArticulation;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include "fon/duration_features.h"
 #include "fon/prosody_channel.h"
 
@@ -29,5 +30,13 @@ uint16_t pauseDuration(const ProsodyChannel& channel, uint32_t word, bool shortP
 int speedRateRow(const DurationVector& vector);
 // d x 4/3, rounded down.
 uint16_t lengthened(uint16_t duration);
+// The tree's duration d of phoneme j (of word `word`, with vector v) after
+// the lengthening rules.
+uint16_t applyLengthening(const FonSentenceType& s, const DurationVector& v, uint32_t j, uint32_t word, uint16_t d);
+// Calls visit(phoneme, word, syllable) for every phoneme of the current
+// phrase in order, with the word and syllable it lies in as the durations
+// read them (words of class SKP passed over).
+void forEachPhonemePlace(const FonSentenceType& s,
+                         const std::function<void(uint32_t phoneme, uint32_t word, uint32_t syllable)>& visit);
 
 }  // namespace fon

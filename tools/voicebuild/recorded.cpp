@@ -1,12 +1,14 @@
 #include "recorded.h"
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <string_view>
 
 namespace voicebuild {
 
@@ -180,6 +182,68 @@ std::vector<FonPhone> parseFon(const std::string& text) {
             phones.push_back({name, duration, std::string("YABE").find(label) != std::string::npos});
     }
     return phones;
+}
+
+std::string asRecorded(const std::string& catText) {
+    constexpr std::string_view kAlgorithm = "ALGO = ";
+    std::string text;
+    size_t from = 0;
+    while (from < catText.size()) {
+        size_t end = catText.find('\n', from);
+        end = end == std::string::npos ? catText.size() : end + 1;
+        const std::string_view line(catText.data() + from, end - from);
+        if (line.starts_with(kAlgorithm)) text.append(kAlgorithm).append("COPIA\n");
+        else text.append(line);
+        from = end;
+    }
+    return text;
+}
+
+namespace {
+
+// A unit of the CAT stage's text: its phoneme and how many samples it
+// copies at the rate (its stretch rounded to samples at either end).
+struct CatUnit {
+    std::string phoneme;
+    size_t samples;
+};
+
+// The units of the text; false when a unit has no phoneme or stretch, or
+// its stretch ends before it starts.
+bool catUnits(const std::string& catText, uint32_t rate, std::vector<CatUnit>* units) {
+    for (size_t at = catText.find("BEGIN\n"); at != std::string::npos;) {
+        const size_t next = catText.find("BEGIN\n", at + 1);
+        const std::string unit = catText.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        at = next;
+        const size_t phoneme = unit.find("\nFONEMA = "), stretch = unit.find("\nCONFINI = ");
+        char name[32];
+        double start = 0, end = 0;
+        if (phoneme == std::string::npos || stretch == std::string::npos ||
+            std::sscanf(unit.c_str() + phoneme, "\nFONEMA = %31s", name) != 1 ||
+            std::sscanf(unit.c_str() + stretch, "\nCONFINI = %lf %lf", &start, &end) != 2)
+            return false;
+        const long first = std::lround(start * rate), last = std::lround(end * rate);
+        if (last < first) return false;
+        units->push_back({name, size_t(last - first)});
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<size_t> recordedPhoneStarts(const std::string& catText, const std::vector<std::string>& phonemes,
+                                        uint32_t rate) {
+    std::vector<CatUnit> units;
+    if (!catUnits(catText, rate, &units)) return {};
+    std::vector<size_t> starts;
+    size_t at = 0, unit = 0;
+    for (const std::string& phoneme : phonemes) {
+        starts.push_back(at);
+        for (int half = 0; half < 2 && unit < units.size() && units[unit].phoneme == phoneme; ++half)
+            at += units[unit++].samples;
+    }
+    if (unit != units.size()) return {};
+    return starts;
 }
 
 double gainToPeak(const std::vector<std::vector<int16_t>>& signals, int peak) {

@@ -64,6 +64,20 @@ struct FonPhone {
 // The phonemes of FON's text output, its other lines skipped.
 std::vector<FonPhone> parseFon(const std::string& text);
 
+// The guide's units as the CAT stage writes them, each one set to be copied
+// as recorded ("ALGO = COPIA"): read so, the guide speaks its recordings at
+// their own length and spectrum, whatever its voice's algorithm, and each
+// demiphone lasts exactly its database stretch.
+std::string asRecorded(const std::string& catText);
+
+// The sample where each of the phonemes starts when the CAT stage's units
+// are copied as recorded at the rate: a phoneme's units are its two halves,
+// each lasting its stretch ("CONFINI = START END", in s). A phoneme for
+// which the voice has no unit (one of another dialect's) lasts nothing.
+// Empty when a unit is left that no phoneme names, or a unit is malformed.
+std::vector<size_t> recordedPhoneStarts(const std::string& catText, const std::vector<std::string>& phonemes,
+                                        uint32_t rate);
+
 // The recording of a name: "name.wav" below sounds, or where there is no
 // such file, the one whose path differs from it only in the case of its
 // letters (a transcript may write "digits/1f" for "digits/1F.wav").

@@ -3,8 +3,9 @@
 // the recordings ("name.wav", 16-bit mono at 8000 Hz). Each kept text is
 // transcribed into Mexican phonemes by the engine (TOP to FON with a Mexican
 // voice of the phoneme session), read from those phonemes by the guide voice
-// Pablo (CAT to ACU), whose phoneme times are the durations FON gave them;
-// dynamic time warping maps the guide's phonemes onto the recording, and a
+// Pablo, whose chosen units are copied as recorded, so that each phoneme's
+// time in the reading is its units' length in his recordings; dynamic time
+// warping maps the guide's phonemes onto the recording, and a
 // small aligner trained on the speaker refines them. Recordings that align
 // poorly are left out and listed. The aligned recordings are cut into
 // demiphones with their pitch and written as the voice's files at 8000 Hz.
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 #include "aligner.h"
+#include "alignment_file.h"
 #include "capture.h"
 #include "dialects.h"
 #include "recorded.h"
@@ -65,28 +67,48 @@ int transcribe(const Reader& mexican, const std::string& text, std::vector<voice
     return 0;
 }
 
-// The guide voice's reading of FON's text (written into a file, which the
-// CAT stage reads) at kGuideRate.
-int readPhonemes(const Reader& guide, const std::filesystem::path& file, std::vector<int16_t>* samples) {
+bool writeFile(const std::filesystem::path& file, const std::string& text) {
     std::FILE* out = std::fopen(file.c_str(), "wb");
-    if (!out || std::fwrite(voicebuild::capturedStageText().data(), 1, voicebuild::capturedStageText().size(), out) !=
-                    voicebuild::capturedStageText().size()) {
-        if (out) std::fclose(out);
-        std::fprintf(stderr, "%s: cannot write %s\n", kProgram, file.c_str());
-        return 1;
-    }
-    std::fclose(out);
-    samples->clear();
+    bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (out) written = std::fclose(out) == 0 && written;
+    if (!written) std::fprintf(stderr, "%s: cannot write %s\n", kProgram, file.c_str());
+    return written;
+}
+
+// Reads the stage text in file through the guide's stages first to last.
+int readStages(const Reader& guide, const char* first, const char* last, const std::filesystem::path& file) {
     ttsHandleType instance = guide.instance();
-    if (SNVResult r = ttsSetModularStructure(instance, "CAT", "ACU", file.c_str()))
+    if (SNVResult r = ttsSetModularStructure(instance, first, last, file.c_str()))
         return fail("reading phonemes", instance, r);
-    if (SNVResult r = ttsRegisterCallback(instance, reinterpret_cast<void*>(&voicebuild::appendSamples),
-                                          reinterpret_cast<intptr_t>(samples), TTS_CALLBACK_FUNCTION))
-        return fail("registering the callback", instance, r);
     if (SNVResult r =
             ttsRead(instance, " ", TTS_INPUT_BUFFER, TTS_CODING_UTF8, TTS_READING_DEFAULT, TTS_PROCESSING_BLOCKING))
         return fail("reading phonemes", instance, r);
     return 0;
+}
+
+// The guide voice's reading of FON's text at kGuideRate, and where each of
+// its phonemes starts in it (in samples). The guide chooses its units for
+// the phonemes (CAT, through a file that the stage reads) and they are
+// copied as recorded (SIG and ACU): the guide's algorithm would rebuild
+// them to FON's pitch and durations, and the spectra that the warping
+// compares would then be those of rebuilt periods, not of speech.
+int readPhonemes(const Reader& guide, const std::string& fon, const std::vector<std::string>& phonemes,
+                 const std::filesystem::path& file, std::vector<int16_t>* samples, std::vector<size_t>* starts) {
+    if (!writeFile(file, fon)) return 1;
+    voicebuild::capturedStageText().clear();
+    if (int status = readStages(guide, "CAT", "CAT", file)) return status;
+    const std::string units = voicebuild::capturedStageText();
+    *starts = voicebuild::recordedPhoneStarts(units, phonemes, kGuideRate);
+    if (starts->empty()) {
+        std::fprintf(stderr, "%s: the guide's units do not follow its phonemes\n", kProgram);
+        return 1;
+    }
+    if (!writeFile(file, voicebuild::asRecorded(units))) return 1;
+    samples->clear();
+    if (SNVResult r = ttsRegisterCallback(guide.instance(), reinterpret_cast<void*>(&voicebuild::appendSamples),
+                                          reinterpret_cast<intptr_t>(samples), TTS_CALLBACK_FUNCTION))
+        return fail("registering the callback", guide.instance(), r);
+    return readStages(guide, "SIG", "ACU", file);
 }
 
 // A recording of the corpus on its way to the voice.
@@ -136,18 +158,19 @@ int warpedItem(const Reader& mexican, const Reader& guide, const std::filesystem
                voicebuild::AlignmentItem* alignment) {
     if (int status = transcribe(mexican, item.line.text, &item.phones)) return status;
     std::vector<int16_t> guided;
-    if (int status = readPhonemes(guide, fonFile, &guided)) return status;
+    std::vector<size_t> starts;
+    const std::string fon = voicebuild::capturedStageText();
+    std::vector<std::string> names;
+    for (const voicebuild::FonPhone& p : item.phones) {
+        names.push_back(p.name);
+        alignment->phones.push_back(pauseAsPause(p.name));
+    }
+    if (int status = readPhonemes(guide, fon, names, fonFile, &guided, &starts)) return status;
     const uint32_t rate = voicebuild::kElena.rate;
     const std::vector<voicebuild::Feature> reference =
         voicebuild::alignmentFeatures(voicebuild::resample(guided, kGuideRate, rate), rate);
     alignment->frames = voicebuild::alignmentFeatures(item.samples, rate);
-    std::vector<size_t> starts;
-    uint32_t ms = 0;
-    for (const voicebuild::FonPhone& p : item.phones) {
-        starts.push_back(ms * voicebuild::kFramesPerSecond / 1000);
-        alignment->phones.push_back(pauseAsPause(p.name));
-        ms += p.duration;
-    }
+    for (size_t& start : starts) start = start * voicebuild::kFramesPerSecond / kGuideRate;
     alignment->setPhoneStarts(voicebuild::warpStarts(reference, alignment->frames, starts));
     return 0;
 }
@@ -244,6 +267,26 @@ void addPieces(voicebuild::VoiceDatabase& database, const std::vector<int16_t>& 
     }
 }
 
+// The recording's phonemes as aligned, in ms, for the alignment file.
+voicebuild::AlignedRecording alignedRecording(const Item& item, const std::vector<NamedPhone>& phones, size_t samples,
+                                              uint32_t rate) {
+    voicebuild::AlignedRecording aligned{item.line.name, item.line.text, {}};
+    const double msPerSample = 1000.0 / rate;
+    for (size_t p = 0; p < phones.size(); ++p) {
+        const size_t end = p + 1 < phones.size() ? phones[p + 1].start : samples;
+        aligned.phones.push_back({phones[p].name, double(phones[p].start) * msPerSample, double(end) * msPerSample});
+    }
+    return aligned;
+}
+
+// The alignment beside the voice's files, for the tools that measure the
+// speaker.
+bool writeAlignment(const std::filesystem::path& folder, const std::vector<voicebuild::AlignedRecording>& aligned) {
+    const std::filesystem::path file = folder / (std::string(voicebuild::kElena.name) + ".alignment");
+    const std::string text = voicebuild::alignmentText(aligned);
+    return writeFile(file, text);
+}
+
 // The score below which a recording is taken for one whose transcript does
 // not match it: far below the median, in units of the median deviation.
 double outlierScore(const std::vector<voicebuild::AlignmentItem>& alignments) {
@@ -286,6 +329,8 @@ int main(int argc, char** argv) {
         return fail("transcribing", mexican.instance(), r);
     if (SNVResult r = ttsSetOutput(mexican.instance(), "FON", voicebuild::captureStageText, "fon"))
         return fail("transcribing", mexican.instance(), r);
+    if (SNVResult r = ttsSetOutput(guide.instance(), "CAT", voicebuild::captureStageText, "cat"))
+        return fail("choosing the guide's units", guide.instance(), r);
     const std::filesystem::path fonFile = std::filesystem::path(argv[5]).concat(".fon");
 
     // A text the engine cannot read is left out; the engine said why.
@@ -310,6 +355,7 @@ int main(int argc, char** argv) {
     const TabellaFonemi& mexicanTable = *SpanishDialectPhonemes(SPANISH_MEXICAN);
     const uint32_t samplesPerFrame = database.profile.rate / voicebuild::kFramesPerSecond;
     size_t kept = 0;
+    std::vector<voicebuild::AlignedRecording> aligned;
     for (size_t i = 0; i < items.size(); ++i) {
         if (!read[i]) continue;
         if (!(alignments[i].score >= floor)) {
@@ -329,6 +375,7 @@ int main(int argc, char** argv) {
         std::transform(items[i].samples.begin(), items[i].samples.end(), signal.begin(),
                        [&](int16_t s) { return static_cast<int16_t>(std::lround(s * gain)); });
         settlePauses(signal, phones, database.profile.rate);
+        aligned.push_back(alignedRecording(items[i], phones, signal.size(), database.profile.rate));
         quietPauses(signal, phones, database.profile.rate);
         addPieces(database, signal, phones, mexicanTable);
     }
@@ -337,7 +384,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     voicebuild::settlePitch(database);
-    if (!voicebuild::writeVoice(argv[5], database)) return 1;
+    if (!voicebuild::writeVoice(argv[5], database) || !writeAlignment(argv[5], aligned)) return 1;
     std::printf("%s: %s written into %s: %zu of %zu recordings aligned and kept, %zu units\n", kProgram,
                 database.profile.name, argv[5], kept, items.size(), database.units.size());
     return 0;

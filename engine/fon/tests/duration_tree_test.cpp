@@ -1,6 +1,7 @@
 #include "fon/duration_tree.h"
 #include <array>
 #include <gtest/gtest.h>
+#include <span>
 #include <vector>
 #include "fon/rate_table.h"
 
@@ -113,17 +114,38 @@ TEST(DurationTreeWalk, EachSubtreeIsChosenByItsTest) {
     }
 }
 
-// ---- the built-in placeholder ------------------------------------------------
+// ---- the built-in tree ------------------------------------------------------
+
+// How often each node of a subtree is reached from its node 0.
+std::vector<int> timesReached(std::span<const FonDurationNode> subtree) {
+    std::vector<int> reached(subtree.size(), 0);
+    std::vector<size_t> open = {0};
+    while (!open.empty()) {
+        const size_t at = open.back();
+        open.pop_back();
+        if (at >= subtree.size() || ++reached[at] > 1) continue;  // a loop or a shared node stops here
+        const FonDurationNode& n = subtree[at];
+        if (n.test == FON_TREE_LEAF) continue;
+        open.push_back(static_cast<size_t>(n.whenHolds));
+        open.push_back(static_cast<size_t>(n.otherwise));
+    }
+    return reached;
+}
 
 TEST(DurationTreeData, SizesIndexesAndGivenNodes) {
+    const uint16_t sizes[FON_DURATION_SUBTREES] = {57, 359, 55, 471, 141, 245, 377, 99, 527};
     size_t total = 0;
-    for (uint16_t size : FonDurationTree.sizes) {
-        EXPECT_GT(size, 0);
-        total += size;
+    for (int k = 0; k < FON_DURATION_SUBTREES; ++k) {
+        EXPECT_EQ(FonDurationTree.sizes[k], sizes[k]) << "subtree " << k + 1;
+        total += FonDurationTree.sizes[k];
     }
+    ASSERT_EQ(total, 2331u);
     ASSERT_EQ(total, FonDurationTree.nodes.size());
     size_t first = 0;
     for (uint16_t size : FonDurationTree.sizes) {
+        // A tree: every node is reached from node 0 once, by one path.
+        const std::vector<int> reached = timesReached(FonDurationTree.nodes.subspan(first, size));
+        for (size_t k = 0; k < size; ++k) EXPECT_EQ(reached[k], 1) << "node " << first + k;
         for (size_t k = first; k < first + size; ++k) {
             const FonDurationNode& n = FonDurationTree.nodes[k];
             if (n.test == FON_TREE_LEAF) {
@@ -136,6 +158,7 @@ TEST(DurationTreeData, SizesIndexesAndGivenNodes) {
             EXPECT_LE(n.feature, 32) << k;
             EXPECT_TRUE(n.whenHolds > 0 && n.whenHolds < size) << k;
             EXPECT_TRUE(n.otherwise > 0 && n.otherwise < size) << k;
+            EXPECT_NE(n.threshold, 0) << k;  // a test that always holds, or never
         }
         first += size;
     }

@@ -1,4 +1,5 @@
 #include "fon/durations.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 #include "fon/duration_tree.h"
 #include "prosody_fixture.h"
@@ -113,10 +114,15 @@ TEST(Lengthening, WordStartsAndTheTrillBeforeAPause) {
     EXPECT_EQ(phrase[4].duration, f * 4 / 3);
     EXPECT_EQ(phrase[5].duration, f2 * 4 / 3);
 
+    // The trill's floor, whatever the built-in tree gives it.
     Phrase trill({{"t `a r t #", kSOS}});
-    ASSERT_LT(treeValue(trill, 2, 0), 80);
+    fon::DurationVector v;
+    FonDurationFeatures(v, trill.channel(), 2, fon::syllableOf(trill.sentence(), 2), 0);
+    EXPECT_EQ(fon::applyLengthening(trill.sentence(), v, 2, 0, 50), 80);
+    EXPECT_EQ(fon::applyLengthening(trill.sentence(), v, 2, 0, 90), 90);
+    const uint16_t tree = treeValue(trill, 2, 0);
     FonComputeDurations(trill.channel());
-    EXPECT_EQ(trill[2].duration, 80);
+    EXPECT_EQ(trill[2].duration, std::max<uint16_t>(tree, 80));
     EXPECT_EQ(fon::lengthened(3), 4);
     EXPECT_EQ(fon::lengthened(60000), 65535);  // saturates
 }

@@ -116,6 +116,67 @@ TEST(TranscriptTest, WordsGetTheAccentsThatTheWordListGivesThemAlone) {
     EXPECT_EQ(voicebuild::withAccents("contrasena", {}), "contrasena") << "no word list, no change";
 }
 
+// ---- the guide's units -------------------------------------------------------
+
+// A unit of the CAT stage's text: its algorithm, phoneme and stretch in s.
+std::string catUnit(const char* algorithm, const char* phoneme, const char* stretch) {
+    return std::string("BEGIN\nPRELOADED = Pablo\nALGO = ") + algorithm + "\nFONEMA = " + phoneme +
+           "\nIPACODE = 46137344\nCONFINI = " + stretch + "\nDURATA = 45\nF0 = 99 97\nNMARKERS = 1\nEND\n\n";
+}
+
+TEST(GuideUnitsTest, EveryUnitIsCopiedAsRecordedAndTheRestKept) {
+    const std::string units = catUnit("SEQUENS", "b", "1.000000 1.010000") + catUnit("SCALING", "b", "2.0 2.5") +
+                              catUnit("COPIA", "#", "3.0 3.1");
+    const std::string recorded = voicebuild::asRecorded(units);
+    EXPECT_EQ(recorded, catUnit("COPIA", "b", "1.000000 1.010000") + catUnit("COPIA", "b", "2.0 2.5") +
+                            catUnit("COPIA", "#", "3.0 3.1"));
+    EXPECT_EQ(voicebuild::asRecorded("ALGO = SEQUENS"), "ALGO = COPIA\n") << "a last line without its end";
+}
+
+struct PhoneStartsCase {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> units;  // phoneme, stretch in s
+    std::vector<std::string> phonemes;
+    std::vector<size_t> starts;  // at 16000 Hz; empty: refused
+};
+
+const PhoneStartsCase kPhoneStartsCases[] = {
+    // 10 ms + 5 ms, then 20 ms + 1 ms from another part of the database.
+    {"two phonemes",
+     {{"b", "1.000 1.010"}, {"b", "1.010 1.015"}, {"e", "7.500 7.520"}, {"e", "2.000 2.001"}},
+     {"b", "e"},
+     {0, 240}},
+    // 0.48 -> 0, 1.6 -> 2 and 3.2 -> 3 samples: the samples copied.
+    {"stretches rounded to samples at either end",
+     {{"a", "0.00003 0.00010"}, {"a", "0.00010 0.00020"}, {"@", "0 0.001"}, {"@", "0 0"}},
+     {"a", "@"},
+     {0, 3}},
+    {"the same phoneme twice",
+     {{"a", "0 0.01"}, {"a", "0 0.01"}, {"a", "0 0.02"}, {"a", "0 0.02"}},
+     {"a", "a"},
+     {0, 320}},
+    // The castilian voice has no unit of the Mexican "z".
+    {"a phoneme without units",
+     {{"e", "0 0.01"}, {"e", "0 0.01"}, {"DH", "0 0.02"}, {"DH", "0 0.02"}},
+     {"e", "z", "DH"},
+     {0, 320, 320}},
+    {"a phoneme with one unit", {{"e", "0 0.01"}, {"s", "0 0.02"}, {"s", "0 0.02"}}, {"e", "s"}, {0, 160}},
+    {"a unit that no phoneme names", {{"e", "0 0.01"}, {"e", "0 0.01"}, {"x", "0 0.01"}}, {"e"}, {}},
+    {"a stretch that ends before it starts", {{"e", "1.0 0.9"}, {"e", "1.0 1.1"}}, {"e"}, {}},
+    {"no units", {}, {"e"}, {0}},
+};
+
+TEST(GuideUnitsTest, PhonemesStartWhereTheirFirstUnitStartsInTheCopiedReading) {
+    for (const PhoneStartsCase& c : kPhoneStartsCases) {
+        SCOPED_TRACE(c.what);
+        std::string units;
+        for (const auto& [phoneme, stretch] : c.units) units += catUnit("COPIA", phoneme, stretch);
+        EXPECT_EQ(voicebuild::recordedPhoneStarts(units, c.phonemes, 16000), c.starts);
+    }
+    EXPECT_EQ(voicebuild::recordedPhoneStarts("BEGIN\nFONEMA = a\nEND\n", {"a"}, 16000), std::vector<size_t>{})
+        << "a unit without its stretch";
+}
+
 // ---- WAVE files -----------------------------------------------------------
 
 std::string le(uint32_t value, int bytes) {
