@@ -13,8 +13,16 @@ using outlook::ERegExpr;
 using outlook::TRegExpr;
 
 // The host's stack may be as small as 1 MB; under a sanitizer, unoptimised,
-// each frame is larger, so the same depth takes more room.
+// each frame is larger, so the same depth takes more room. g++ names a
+// sanitizer by a macro, clang by a feature.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define REGEXPR_TEST_SANITIZED
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define REGEXPR_TEST_SANITIZED
+#endif
+#endif
+#ifdef REGEXPR_TEST_SANITIZED
 constexpr size_t kHostStack = 4 << 20;
 #else
 constexpr size_t kHostStack = 1 << 20;
