@@ -126,4 +126,25 @@ TEST(RegExprDeepInputTest, ABlankRunIsCountedWithoutNesting) {
     });
 }
 
+// Nested repetitions over a text they do not match try about 2^n ways to
+// split its n characters: the search gives up with 1014 instead of running
+// for hours, and the object works on. The same patterns match at once where
+// the text lets them.
+TEST(RegExprBacktrackingTest, NestedRepetitionsThatCannotMatchRaise1014) {
+    const std::string letters(40, 'a');
+    for (const char* pattern : {"([a-z]+)*!", "(a|aa)+!", "((ab|a)+b?)*!", "([a\\xE0-\\xFF]+)*!"}) {
+        SCOPED_TRACE(pattern);
+        TRegExpr re;
+        re.SetExpression(pattern);
+        try {
+            re.Exec(letters);
+            FAIL() << "no error";
+        } catch (const ERegExpr& e) {
+            EXPECT_EQ(e.ErrorCode(), 1014);
+        }
+        EXPECT_EQ(re.MatchPos(0), -1);
+        EXPECT_TRUE(re.Exec(letters + "!"));
+    }
+}
+
 }  // namespace
