@@ -24,8 +24,11 @@ std::string boundedSpec(std::string_view spec) {
             out += spec[i++];
             continue;
         }
+        // Leading zeros are the zero-padding flag (or a precision of 0).
+        while (i < spec.size() && spec[i] == '0') out += spec[i++];
         size_t end = i;
         while (end < spec.size() && spec[end] >= '0' && spec[end] <= '9') ++end;
+        if (end == i) continue;
         const std::string_view digits = spec.substr(i, end - i);
         out += digits.size() > 3 || std::stoul(std::string(digits)) > kMaxField ? std::to_string(kMaxField)
                                                                                 : std::string(digits);

@@ -129,7 +129,8 @@ TEST(RegExprDeepInputTest, ABlankRunIsCountedWithoutNesting) {
 // Nested repetitions over a text they do not match try about 2^n ways to
 // split its n characters: the search gives up with 1014 instead of running
 // for hours, and the object works on. The same patterns match at once where
-// the text lets them.
+// the text lets them. The text holds the "!" the patterns need, so that the
+// search cannot rule the text out before it tries.
 TEST(RegExprBacktrackingTest, NestedRepetitionsThatCannotMatchRaise1014) {
     const std::string letters(40, 'a');
     for (const char* pattern : {"([a-z]+)*!", "(a|aa)+!", "((ab|a)+b?)*!", "([a\\xE0-\\xFF]+)*!"}) {
@@ -137,7 +138,7 @@ TEST(RegExprBacktrackingTest, NestedRepetitionsThatCannotMatchRaise1014) {
         TRegExpr re;
         re.SetExpression(pattern);
         try {
-            re.Exec(letters);
+            re.Exec(letters + "1!");
             FAIL() << "no error";
         } catch (const ERegExpr& e) {
             EXPECT_EQ(e.ErrorCode(), 1014);
