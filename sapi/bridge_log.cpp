@@ -112,8 +112,10 @@ std::string expandLogFormat(std::string_view format, const std::vector<LogArg>& 
         if (kConversions.find(letter) == std::string_view::npos) {
             out += letter;
         } else if (next < args.size()) {
-            std::string spec = boundedSpec(format.substr(i, end - i));
+            // Without the 'h's first: they would split a long width into short ones.
+            std::string spec(format.substr(i, end - i));
             std::erase(spec, 'h');
+            spec = boundedSpec(spec);
             out += convert(spec, letter, args[next++]);
         }
         i = end;

@@ -40,8 +40,9 @@ TEST(BridgeLogTest, AWidthOrPrecisionAboveTheLimitIsCutTo255) {
         {"%0300d", {int64_t{7}}, ""},
         {"%999999999999999999999s", {std::string("ab")}, ""},
         {"%255.255X", {uint64_t{0xF}}, ""},
+        {"%-50h05050h01h0s", {std::string("ab")}, ""},
     };
-    const std::string expected[] = {zeros254 + "7", zeros254 + "7", blanks253 + "ab", zeros254 + "F"};
+    const std::string expected[] = {zeros254 + "7", zeros254 + "7", blanks253 + "ab", zeros254 + "F", "ab" + blanks253};
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(expandLogFormat(cases[i].format, cases[i].args), expected[i]) << cases[i].format;
 }
