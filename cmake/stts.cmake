@@ -62,6 +62,19 @@ if(PkgConfig_FOUND)
   pkg_check_modules(ESPEAK_NG QUIET IMPORTED_TARGET espeak-ng)
 endif()
 
+# The folder of the listening voices. A build whose STTS_LISTENING_VOICES_FROM
+# names another build folder (the sanitizer presets name the default one)
+# reads the voices made there instead of making them again: making them is
+# the longest step of a build. Its programs are still built, and the tests
+# still read the voices.
+set(STTS_LISTENING_VOICES_FROM "" CACHE PATH
+    "A build folder whose listening voices this build reads instead of making its own")
+if(STTS_LISTENING_VOICES_FROM)
+  set(STTS_LISTENING_VOICE ${STTS_LISTENING_VOICES_FROM}/listening)
+else()
+  set(STTS_LISTENING_VOICE ${CMAKE_BINARY_DIR}/listening)
+endif()
+
 # One test program per folder, <prefix>_tests, of every tests/*_test.cpp of
 # the calling folder; tests/*.cmake files add what a folder's tests need
 # beyond that (test plug-ins, fixtures). DIR names another folder than the

@@ -12,6 +12,30 @@ namespace {
 constexpr const char* kBoxCaption = "SonaviraTTS SAPI 5 wrapper";
 constexpr std::string_view kConversions = "Xcdilosux";
 constexpr std::string_view kFlagsAndWidth = "-+ #0123456789.h";
+// Widths and precisions above this are cut to it: "%.999999999d" would
+// otherwise pad a billion characters.
+constexpr unsigned long kMaxField = 255;
+
+// The spec with each number in it (width, precision) at most kMaxField.
+std::string boundedSpec(std::string_view spec) {
+    std::string out;
+    for (size_t i = 0; i < spec.size();) {
+        if (spec[i] < '0' || spec[i] > '9') {
+            out += spec[i++];
+            continue;
+        }
+        // Leading zeros are the zero-padding flag (or a precision of 0).
+        while (i < spec.size() && spec[i] == '0') out += spec[i++];
+        size_t end = i;
+        while (end < spec.size() && spec[end] >= '0' && spec[end] <= '9') ++end;
+        if (end == i) continue;
+        const std::string_view digits = spec.substr(i, end - i);
+        out += digits.size() > 3 || std::stoul(std::string(digits)) > kMaxField ? std::to_string(kMaxField)
+                                                                                : std::string(digits);
+        i = end;
+    }
+    return out;
+}
 
 // One conversion with its flags and width (spec "%08X"), for one argument.
 std::string convert(std::string spec, char letter, const LogArg& arg) {
@@ -27,7 +51,7 @@ std::string convert(std::string spec, char letter, const LogArg& arg) {
     long long number = 0;
     if (const int64_t* s = std::get_if<int64_t>(&arg)) number = *s;
     if (const uint64_t* u = std::get_if<uint64_t>(&arg)) number = static_cast<long long>(*u);
-    char out[64];
+    char out[kMaxField + 32];
     if (letter == 'c') {
         std::snprintf(out, sizeof out, (spec + 'c').c_str(), static_cast<int>(static_cast<unsigned char>(number)));
         return out;
@@ -88,8 +112,10 @@ std::string expandLogFormat(std::string_view format, const std::vector<LogArg>& 
         if (kConversions.find(letter) == std::string_view::npos) {
             out += letter;
         } else if (next < args.size()) {
+            // Without the 'h's first: they would split a long width into short ones.
             std::string spec(format.substr(i, end - i));
             std::erase(spec, 'h');
+            spec = boundedSpec(spec);
             out += convert(spec, letter, args[next++]);
         }
         i = end;

@@ -15,11 +15,12 @@ if ! $check; then
   clang-format -i --style=file "${files[@]}"
   exit 0
 fi
-differ=0
-for f in "${files[@]}"; do
-  if ! clang-format --style=file "$f" | cmp -s - "$f"; then
-    echo "$f"
-    differ=1
-  fi
-done
-exit $differ
+# One clang-format for every file: starting it once per file takes longer
+# than the formatting itself. It names each place that would change.
+if report=$(clang-format --dry-run --Werror --style=file "${files[@]}" 2>&1); then
+  exit 0
+fi
+differ=$(sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' <<<"$report" | sort -u)
+# Any other failure (a file it cannot read) is shown as clang-format says it.
+echo "${differ:-$report}"
+exit 1

@@ -17,7 +17,13 @@ build=$root/build/fuzz
 
 scripts/install-deps.sh
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz --target fuzz spanish test_voices >/dev/null
+# Quiet unless the build fails; then its output without the progress lines,
+# so that the compiler's errors show.
+if ! built=$(cmake --build --preset fuzz --target fuzz spanish test_voices 2>&1); then
+  grep -v '^\[[0-9]*/[0-9]*\] ' <<<"$built" >&2
+  echo "fuzz.sh: the fuzz preset did not build" >&2
+  exit 1
+fi
 
 # Every target the preset built, unless the command line names some.
 mapfile -t all < <(cd "$build/bin" && ls fuzz_* | sed 's/^fuzz_//')

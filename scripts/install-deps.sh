@@ -16,11 +16,16 @@ packages=(
   libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us  # listening_bench's speaker-independent recognizer
   locales  # localedef builds the decimal-comma locale a test runs under
   time  # scripts/bench.sh measures the reference reader with it
-  clang libfuzzer-14-dev  # the fuzz preset
+  clang libclang-rt-14-dev  # the asan and fuzz presets' compiler and its sanitizer runtime
+  libfuzzer-14-dev  # the fuzz preset
 )
+# One query for all of them (one each takes seconds on a busy machine); it
+# fails when any is unknown, and names the others.
+installed=" $( (dpkg-query -W -f='${db:Status-Status} ${Package}\n' "${packages[@]}" 2>/dev/null || true) |
+  awk '$1 == "installed" { printf "%s ", $2 }')"
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  [[ "$installed" == *" $p "* ]] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 if [ "$(id -u)" -eq 0 ]; then

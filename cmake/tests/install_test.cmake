@@ -5,7 +5,7 @@
 # Called with -DBUILD=<build folder> -DWORK=<folder> -DSOURCES=<this folder>
 # -DLIBDIR=<library folder below the prefix> -DPKGCONFIGDIR=<pkg-config folder
 # below the prefix> -DCC=<C compiler> -DCFLAGS=<build's C flags>
-# -DCXXFLAGS=<build's C++ flags> -DGENERATOR=<CMake generator>.
+# -DCXX=<C++ compiler> -DCXXFLAGS=<build's C++ flags> -DGENERATOR=<CMake generator>.
 
 function(run what)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -60,10 +60,20 @@ set(ENV{PKG_CONFIG_PATH} ${prefix}/${PKGCONFIGDIR})
 run("pkg-config" pkg-config --cflags --libs stts)
 string(STRIP "${RUN_OUT}" stts_flags)
 separate_arguments(stts_flags UNIX_COMMAND "${stts_flags}")
+# What compiles only (clang refuses link flags that a check of syntax leaves unused).
+run("pkg-config" pkg-config --cflags stts)
+string(STRIP "${RUN_OUT}" stts_cflags)
+separate_arguments(stts_cflags UNIX_COMMAND "${stts_cflags}")
 separate_arguments(build_flags UNIX_COMMAND "${CFLAGS}")
 run("stts.h alone in pedantic C99" ${CC} -std=c99 -pedantic-errors -Wall -Wextra -Werror -fsyntax-only
-    ${stts_flags} -include stts.h -x c /dev/null)
-run("building read_text" ${CC} -std=c99 -Wall -Wextra -Werror ${build_flags} ${SOURCES}/read_text.c
+    ${stts_cflags} -include stts.h -x c /dev/null)
+# A sanitized engine needs the sanitizers' C++ runtime, which clang's C link
+# leaves out: there the C++ compiler builds the program, as C.
+set(c_compiler ${CC})
+if(CFLAGS MATCHES "-fsanitize")
+  set(c_compiler ${CXX} -x c)
+endif()
+run("building read_text" ${c_compiler} -std=c99 -Wall -Wextra -Werror ${build_flags} ${SOURCES}/read_text.c
     -o ${WORK}/read_text ${stts_flags})
 run("read_text" ${WORK}/read_text ${session} ${WORK}/hola.wav)
 expect_match("read_text" "${RUN_OUT}" "^end of speech\n$")
@@ -76,7 +86,7 @@ endif()
 
 # The C++ program: find_package(STTS) alone.
 run("configuring the find_package program" ${CMAKE_COMMAND} -G ${GENERATOR} -S ${SOURCES}/find_package
-    -B ${WORK}/find_package -DCMAKE_PREFIX_PATH=${prefix} "-DCMAKE_CXX_FLAGS=${CXXFLAGS}")
+    -B ${WORK}/find_package -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXXFLAGS}")
 run("building the find_package program" ${CMAKE_COMMAND} --build ${WORK}/find_package)
 run("the find_package program" ${WORK}/find_package/version ${session})
 expect_match("the find_package program" "${RUN_OUT}" "^SonaviraTTS Multimedia.*\nDataPath ${voices}\n$")

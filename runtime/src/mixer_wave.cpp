@@ -34,7 +34,9 @@ uint64_t afterFormat(const uint8_t* header) {
 uint32_t findData(const uint8_t* header, uint32_t examined) {
     for (uint64_t at = afterFormat(header); at + kChunkHead <= examined;) {
         if (tagAt(header + at, "data")) return static_cast<uint32_t>(at);
-        uint32_t size = le32(header + at + 4);
+        // In 64 bits: a size near 4 GiB would wrap to 0 and the loop would
+        // stand still on the same chunk.
+        const uint64_t size = le32(header + at + 4);
         at += kChunkHead + size + (size & 1);
     }
     return 0;

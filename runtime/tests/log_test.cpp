@@ -66,6 +66,17 @@ protected:
     plat::TextSink oldDebug, oldBox;
 };
 
+// %hhu given an int wider than a char, which C allows: the value is cut to an
+// unsigned char. clang warns of the int, which is the point of the case.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wformat"
+#endif
+void reportShortAndWide(SNVLogContext* c) { SNVReport(1, c, "%hd %hhu", static_cast<short>(-1), 257); }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
+
 TEST_F(LogTest, BodyFormatting) {
     const std::string longText(600, 'a');
     struct Case {
@@ -83,7 +94,7 @@ TEST_F(LogTest, BodyFormatting) {
          std::to_string(LLONG_MAX) + " 5"},
         {"size", [](SNVLogContext* c) { SNVReport(1, c, "%zu %s", SIZE_MAX, "after"); },
          std::to_string(SIZE_MAX) + " after"},
-        {"short", [](SNVLogContext* c) { SNVReport(1, c, "%hd %hhu", static_cast<short>(-1), 257); }, "-1 1"},
+        {"short", reportShortAndWide, "-1 1"},
         {"percent", [](SNVLogContext* c) { SNVReport(1, c, "100%% of %d", 3); }, "100% of 3"},
         {"null text", [](SNVLogContext* c) { SNVReport(1, c, "[%s]", kNullText); }, "[(null)]"},
         {"precision", [](SNVLogContext* c) { SNVReport(1, c, "[%5.2s]", "abc"); }, "[   ab]"},

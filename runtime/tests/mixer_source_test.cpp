@@ -304,6 +304,9 @@ TEST_F(MixSourceTest, WaveHeadersThatAreRefused) {
     farData.between = chunk("LIST", std::string(1000, 'z'));
     Wave hugeChunk;
     hugeChunk.between = "junk" + le32(0xFFFFFFF0u);
+    // Head, size and pad byte come to exactly 4 GiB: the same chunk again in 32 bits.
+    Wave wrappingChunk;
+    wrappingChunk.between = "junk" + le32(0xFFFFFFF7u);
     const std::string header = "GetWavParameters: Error in header file";
     for (const Case& c : {
              Case{"43 bytes", good.substr(0, 43), "GetWavParameters: Error in header file.\n"},
@@ -315,6 +318,8 @@ TEST_F(MixSourceTest, WaveHeadersThatAreRefused) {
              Case{"data past 1024 bytes", farData.bytes(),
                   "GetWavParameters: Error in header file ('data' descriptor missed).\n"},
              Case{"a chunk size past the file", hugeChunk.bytes(),
+                  "GetWavParameters: Error in header file ('data' descriptor missed).\n"},
+             Case{"a chunk size that wraps to the same chunk", wrappingChunk.bytes(),
                   "GetWavParameters: Error in header file ('data' descriptor missed).\n"},
              Case{"no channels", mono0.bytes(), nullptr},
              Case{"4 bits", bits4.bytes(), nullptr},

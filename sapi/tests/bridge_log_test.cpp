@@ -33,6 +33,20 @@ TEST(BridgeLogTest, ExpandsItsConversionsFromTypedArguments) {
     for (const Expansion& c : cases) EXPECT_EQ(expandLogFormat(c.format, c.args), c.expected) << c.format;
 }
 
+TEST(BridgeLogTest, AWidthOrPrecisionAboveTheLimitIsCutTo255) {
+    const std::string zeros254(254, '0'), blanks253(253, ' ');
+    const Expansion cases[] = {
+        {"%.999999999l", {int64_t{7}}, ""},
+        {"%0300d", {int64_t{7}}, ""},
+        {"%999999999999999999999s", {std::string("ab")}, ""},
+        {"%255.255X", {uint64_t{0xF}}, ""},
+        {"%-50h05050h01h0s", {std::string("ab")}, ""},
+    };
+    const std::string expected[] = {zeros254 + "7", zeros254 + "7", blanks253 + "ab", zeros254 + "F", "ab" + blanks253};
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(expandLogFormat(cases[i].format, cases[i].args), expected[i]) << cases[i].format;
+}
+
 TEST(BridgeLogTest, TheFirstLinearFormatAt16000Or8000) {
     const std::pair<const char*, std::optional<VoiceFormat>> cases[] = {
         {"16000.l;8000.l", VoiceFormat{16000, "l"}},

@@ -1,6 +1,7 @@
 // The matcher: runs a compiled program over a text by backtracking, from one
 // start position, and records the whole match and the groups.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include "regexpr_program.h"
@@ -37,10 +38,23 @@ public:
     // and this many fit in a 1 MB stack.
     static constexpr int kMaxDepth = 3000;
     static constexpr int kLoopStackSize = 10;
+    // Steps (nested calls made) one search may take, per character of the
+    // text and at least: nested repetitions such as "([a-z]+)*!" try
+    // exponentially many ways to split a text that does not match, and the
+    // search gives up with error 1014 as a match too deep does, rather than
+    // hold the reading for hours. An ordinary search takes a few steps a
+    // character.
+    static constexpr uint64_t kStepsPerCharacter = 1000;
+    static constexpr uint64_t kMinSteps = 100000;
 
     // `input` ends with a zero cell at input[length].
     Matcher(const Code& code, const Cell* input, size_t length, const Settings& settings, MatchTable& matches)
-        : code_(code), input_(input), length_(length), settings_(settings), matches_(matches) {}
+        : code_(code),
+          input_(input),
+          length_(length),
+          settings_(settings),
+          matches_(matches),
+          stepsLeft_(std::max<uint64_t>(kMinSteps, kStepsPerCharacter * (uint64_t{length} + 1))) {}
 
     // Tries a match at `start`; on success entry 0 holds it. Throws Failure.
     bool tryAt(size_t start) {
@@ -66,12 +80,15 @@ private:
     LoopStack loops_;
     int depth_ = 0;
     size_t pos_ = 0;
+    uint64_t stepsLeft_;  // over every start position of the search
 
     [[noreturn]] static void fail(int code) { throw Failure{code, 0}; }
 
     struct DepthGuard {
         int& depth;
-        explicit DepthGuard(int& d) : depth(d) {
+        DepthGuard(int& d, uint64_t& stepsLeft) : depth(d) {
+            if (stepsLeft == 0) fail(1014);
+            --stepsLeft;
             if (++depth > kMaxDepth) fail(1014);
         }
         ~DepthGuard() { --depth; }
@@ -177,7 +194,7 @@ private:
     }
 
     bool matchChain(size_t node) {
-        DepthGuard guard(depth_);
+        DepthGuard guard(depth_, stepsLeft_);
         while (node != kNone) {
             size_t next = code_.next(node);
             const int op = code_.op(node);

@@ -7,7 +7,10 @@ add_dependencies(engine_api_tests stts-regsvr)
 add_executable(engine_api_c99 ${CMAKE_CURRENT_LIST_DIR}/version_c99.c)
 target_link_libraries(engine_api_c99 PRIVATE SonTTS6)
 target_compile_options(engine_api_c99 PRIVATE -std=c99 -pedantic -Wall -Werror)
+# Linked as the engine's C++ is: clang's sanitizers check it with a C++
+# runtime that a C link leaves out.
 set_target_properties(engine_api_c99 PROPERTIES
+  LINKER_LANGUAGE CXX
   C_EXTENSIONS OFF
   BUILD_RPATH "$ORIGIN/../lib"
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

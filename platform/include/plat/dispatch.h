@@ -55,7 +55,7 @@ public:
     VariantArray(int32_t lowerBound, std::vector<Variant> items);
     int32_t lowerBound() const { return lower_; }
     int32_t upperBound() const;
-    size_t size() const { return items_.size(); }
+    size_t size() const;
     // The element at a bounded index: DISP_E_BADINDEX outside the bounds.
     HRESULT get(int32_t index, Variant* out) const;
     HRESULT put(int32_t index, Variant value);
@@ -116,6 +116,7 @@ private:
 inline VariantArray::VariantArray(int32_t lowerBound) : lower_(lowerBound) {}
 inline VariantArray::VariantArray(int32_t lowerBound, std::vector<Variant> items)
     : lower_(lowerBound), items_(std::move(items)) {}
+inline size_t VariantArray::size() const { return items_.size(); }
 inline void VariantArray::append(Variant value) { items_.push_back(std::move(value)); }
 
 // ---- IDispatch ----------------------------------------------------------

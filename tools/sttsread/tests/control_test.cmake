@@ -10,15 +10,17 @@ include(${CMAKE_CURRENT_LIST_DIR}/helpers.cmake)
 file(MAKE_DIRECTORY ${WORK})
 set(text "Hola, buenos dias. El tren sale a las ocho.")
 
-# The mean magnitude of every 16th sample of a 16-bit linear WAV file.
+# The mean magnitude of every 16th sample of a 16-bit linear WAV file. The
+# samples' text is cut into pieces of 16 samples (64 digits) at once: a
+# substring of the whole text per sample would copy it each time.
 function(level_of file result)
   file(READ ${file} hex HEX OFFSET 46)
-  string(LENGTH "${hex}" digits)
+  string(REPEAT ".?" 60 rest)
+  string(REGEX MATCHALL "....${rest}" pieces "${hex}")
   set(sum 0)
   set(count 0)
-  math(EXPR last "${digits} - 4")
-  foreach(at RANGE 0 ${last} 64)
-    string(SUBSTRING "${hex}" ${at} 4 sample)
+  foreach(piece IN LISTS pieces)
+    string(SUBSTRING "${piece}" 0 4 sample)
     string(SUBSTRING "${sample}" 0 2 low)
     string(SUBSTRING "${sample}" 2 2 high)
     math(EXPR value "0x${high}${low}")

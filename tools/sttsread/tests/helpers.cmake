@@ -76,6 +76,7 @@ endfunction()
 # block align, bits) and WAV_DATA the data chunk's size.
 function(read_wav file)
   file(SIZE ${file} size)
+  # The header only: a stopped long reading leaves megabytes of speech.
   file(READ ${file} hex LIMIT 46 HEX)
   text_at("${hex}" 0 4 riff)
   text_at("${hex}" 8 8 form)

@@ -13,8 +13,16 @@ using outlook::ERegExpr;
 using outlook::TRegExpr;
 
 // The host's stack may be as small as 1 MB; under a sanitizer, unoptimised,
-// each frame is larger, so the same depth takes more room.
+// each frame is larger, so the same depth takes more room. g++ names a
+// sanitizer by a macro, clang by a feature.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define REGEXPR_TEST_SANITIZED
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define REGEXPR_TEST_SANITIZED
+#endif
+#endif
+#ifdef REGEXPR_TEST_SANITIZED
 constexpr size_t kHostStack = 4 << 20;
 #else
 constexpr size_t kHostStack = 1 << 20;
@@ -116,6 +124,28 @@ TEST(RegExprDeepInputTest, ABlankRunIsCountedWithoutNesting) {
         EXPECT_TRUE(re.Exec(input));
         EXPECT_EQ(re.MatchLen(0), static_cast<int>(input.size()));
     });
+}
+
+// Nested repetitions over a text they do not match try about 2^n ways to
+// split its n characters: the search gives up with 1014 instead of running
+// for hours, and the object works on. The same patterns match at once where
+// the text lets them. The text holds the "!" the patterns need, so that the
+// search cannot rule the text out before it tries.
+TEST(RegExprBacktrackingTest, NestedRepetitionsThatCannotMatchRaise1014) {
+    const std::string letters(40, 'a');
+    for (const char* pattern : {"([a-z]+)*!", "(a|aa)+!", "((ab|a)+b?)*!", "([a\\xE0-\\xFF]+)*!"}) {
+        SCOPED_TRACE(pattern);
+        TRegExpr re;
+        re.SetExpression(pattern);
+        try {
+            re.Exec(letters + "1!");
+            FAIL() << "no error";
+        } catch (const ERegExpr& e) {
+            EXPECT_EQ(e.ErrorCode(), 1014);
+        }
+        EXPECT_EQ(re.MatchPos(0), -1);
+        EXPECT_TRUE(re.Exec(letters + "!"));
+    }
 }
 
 }  // namespace
