@@ -1,6 +1,7 @@
 #include "bridge_markers.h"
 #include <algorithm>
 #include <cstdio>
+#include "stts.h"
 
 namespace sapi {
 
@@ -27,6 +28,15 @@ std::string wordMarker(uint64_t offset, size_t length, bool spelled) {
     return "\\#wd" + std::to_string(offset) + "," + std::to_string(length) + (spelled ? "\\s " : " ");
 }
 
+std::string documentMarker(std::string_view marker) {
+    if (marker.starts_with('\\')) marker.remove_prefix(1);
+    return std::string("<" TTS_MARKER_ELEMENT " name=\"").append(marker).append(kDocumentMarkerEnd);
+}
+
+void appendPlainText(std::u16string& to, std::u16string_view text) {
+    for (char16_t c : text) to.push_back(c == u'\\' ? u' ' : c);
+}
+
 std::u16string SanitizeBookmarkName(std::u16string_view name) {
     std::u16string sanitized(name);
     std::replace_if(
@@ -46,6 +56,11 @@ char* NextMarkerToken(char* text, std::string_view delimiters, size_t* position)
     while (text[p] && !isDelimiter(text[p])) ++p;
     while (isDelimiter(text[p])) text[p++] = 0;
     *position = p;
+    return token;
+}
+
+std::string_view tagWithoutBrace(std::string_view token) {
+    if (token.starts_with('{')) token.remove_prefix(1);
     return token;
 }
 

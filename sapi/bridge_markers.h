@@ -39,6 +39,18 @@ void fillSentenceCount(std::u16string& chunk, size_t at, uint32_t count);
 // marker ends in "\s " instead, the tag that spells it.
 std::string wordMarker(uint64_t offset, size_t length, bool spelled);
 
+// A marker as a markup document carries it: the engine's marker element,
+// whose name is the marker without its backslash. The markup reader reads
+// the text of a document as text, backslashes and all.
+std::string documentMarker(std::string_view marker);
+// What follows the marker's text in the element.
+inline constexpr std::string_view kDocumentMarkerEnd = "\"/>";
+
+// Text of the application as the engine reads it in plain text: a backslash,
+// which would start a control tag, becomes a blank (the engine's plain text
+// has no way of writing one that it reads as the character).
+void appendPlainText(std::u16string& to, std::u16string_view text);
+
 // A bookmark's name as it may stand in a tag: blanks and backslashes
 // become "_".
 std::u16string SanitizeBookmarkName(std::u16string_view name);
@@ -47,6 +59,8 @@ std::u16string SanitizeBookmarkName(std::u16string_view name);
 // delimiters after the token with zeros and moves *position past them; null
 // when the text is used up. text must end with a zero.
 char* NextMarkerToken(char* text, std::string_view delimiters, size_t* position);
+// A token of a tag string without the "{" a tag may be written with.
+std::string_view tagWithoutBrace(std::string_view token);
 
 // The IPA codes of the phrase being spoken, in order and ended by 0, and the
 // index of the phoneme that comes next. The index never passes the 0, so a

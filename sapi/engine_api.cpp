@@ -18,5 +18,3 @@ bool readSetting(const char* source, const char* keyword, std::string* value) {
 bool readBridgeSetting(const char* keyword, std::string* value) { return readSetting(kBridgeSection, keyword, value); }
 
 }  // namespace sapi
-
-extern "C" __attribute__((visibility("default"))) sapi::EngineApi* SonSapi5EngineApi() { return &sapi::engineApi(); }

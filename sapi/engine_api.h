@@ -1,7 +1,9 @@
 // The engine's C interface as the bridge calls it: one table of the
 // functions it uses, filled with the engine's own. Every call of the bridge
 // goes through it, so that a test may wrap an entry to record the calls (or
-// make one fail) while the real engine answers the rest.
+// make one fail) while the real engine answers the rest: the tests' own
+// copy of the core, or the module built for the tests, which hands its
+// table out (the shipped module exports nothing but its COM entries).
 #pragma once
 
 #include <string>
@@ -51,7 +53,3 @@ bool readSetting(const char* source, const char* keyword, std::string* value);
 bool readBridgeSetting(const char* keyword, std::string* value);
 
 }  // namespace sapi
-
-// The table, for a test that loads the module: the entries may be replaced
-// while no object of the module is alive.
-extern "C" sapi::EngineApi* SonSapi5EngineApi();

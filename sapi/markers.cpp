@@ -85,21 +85,24 @@ void CTTSEngine::ParseMarkers(const ttsAudioBlock& block) {
     std::memcpy(tags, block.tags, strnlen(block.tags, sizeof block.tags));
     size_t position = 0;
     while (char* token = NextMarkerToken(tags, "\\", &position)) {
-        const std::string_view t(token);
-        if (t.starts_with("#V")) setMarkupVolume(static_cast<int32_t>(std::atol(token + 2)));
+        // Markup writes every tag with a brace: the markers a document
+        // carries and SSML's marks come back so.
+        const std::string_view t = tagWithoutBrace(token);
+        const char* text = t.data();
+        if (t.starts_with("#V")) setMarkupVolume(static_cast<int32_t>(std::atol(text + 2)));
         if (t.starts_with("#v")) {
-            markupRate_ = static_cast<int32_t>(std::atol(token + 2));
+            markupRate_ = static_cast<int32_t>(std::atol(text + 2));
             setSpeed(markupRate_ + siteRate_ + 10);
         }
         long first = 0, second = 0;
-        if (t.starts_with("#wd") && readPair(token + 3, &first, &second)) {
+        if (t.starts_with("#wd") && readPair(text + 3, &first, &second)) {
             Log(kLogTrace, "SonaviraTTS SAPI5 - Word Boundary offset = %d\n", first);
             addEvent(SPEI_WORD_BOUNDARY, static_cast<uintptr_t>(second), first);
         }
         if (t.starts_with("#sn")) {
             ++sentenceCounter_;
             Log(kLogTrace, "SonaviraTTS SAPI5 - Sentence Boundary m_nfrase = %d\n", sentenceCounter_);
-            if (readPair(token + 3, &first, &second))
+            if (readPair(text + 3, &first, &second))
                 addEvent(SPEI_SENTENCE_BOUNDARY, static_cast<uintptr_t>(second), first);
         }
         if (t.starts_with("k")) {

@@ -40,6 +40,16 @@ constexpr auto kStopWait = std::chrono::seconds(5);
 
 }  // namespace
 
+std::vector<SPVTEXTFRAG> readableFragments(const SPVTEXTFRAG* first) {
+    std::vector<SPVTEXTFRAG> readable;
+    for (const SPVTEXTFRAG* f = first; f; f = f->pNext) {
+        SPVTEXTFRAG& copy = readable.emplace_back(*f);
+        copy.pNext = nullptr;
+        std::ranges::replace(copy.text, u'\0', u' ');
+    }
+    return readable;
+}
+
 SentenceTable buildSentenceTable(const std::vector<const SPVTEXTFRAG*>& fragments) {
     SentenceTable table{{0, 0}};
     for (size_t f = 0; f < fragments.size(); ++f) {
@@ -82,8 +92,9 @@ HRESULT CTTSEngine::Speak(uint32_t flags, const GUID& formatId, const WAVEFORMAT
         uint64_t interest = 0;
         site->GetEventInterest(&interest);
         Log(kLogTrace, "SonaviraTTS SAPI5 - m_ullEventInterest=%l\n", interest);
+        const std::vector<SPVTEXTFRAG> readable = readableFragments(fragments);
         std::vector<const SPVTEXTFRAG*> list;
-        for (const SPVTEXTFRAG* f = fragments; f; f = f->pNext) list.push_back(f);
+        for (const SPVTEXTFRAG& f : readable) list.push_back(&f);
         hr = speakFragments(list, buildSentenceTable(list), site);
     }
     setOutputSite(nullptr);

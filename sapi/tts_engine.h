@@ -78,6 +78,10 @@ struct TextPlace {
 // What TranslateFragment and MarkWords answer once a fragment is used up.
 inline constexpr size_t kFragmentDone = SIZE_MAX;
 
+// The fragment list as Speak reads it: copies whose NULs, which would end
+// the engine's text there, are blanks.
+std::vector<plat::sapi::SPVTEXTFRAG> readableFragments(const plat::sapi::SPVTEXTFRAG* first);
+
 // Where each sentence of the fragments starts, the first at row 0, and as
 // the last row the place after the last fragment: a skip restarts at a row.
 using SentenceTable = std::vector<TextPlace>;
@@ -86,6 +90,9 @@ SentenceTable buildSentenceTable(const std::vector<const plat::sapi::SPVTEXTFRAG
 
 // How MarkWords writes each word: as it stands, or spelled.
 enum class WordMode { kSay = 0, kSpell = 4 };
+// What a fragment's text is read as: plain text, an SSML document, or
+// another document (the prompt or sapi dialect).
+enum class TextKind { kPlain, kSsml, kDocument };
 
 class CTTSEngine final
     : public plat::com::Object<plat::sapi::ISpTTSEngine, plat::sapi::ISpObjectWithToken, IEngineState>,
@@ -160,7 +167,8 @@ private:
     void applySiteVolume(plat::sapi::ISpTTSEngineSite* site);
     TextPlace skipSentences(const SentenceTable& table, plat::sapi::ISpTTSEngineSite* site);
     void writeCategoryStart(const plat::sapi::SPVSTATE& state, Chunk& chunk, std::string* after) const;
-    void writeWord(std::u16string_view word, uint64_t offset, WordMode mode, Chunk& chunk);
+    size_t copyTag(const plat::sapi::SPVTEXTFRAG& fragment, size_t at, Chunk& chunk, bool& sentenceStarts);
+    void writeWord(std::u16string_view word, TextKind kind, Chunk& chunk);
     // Events. ParseMarkers turns the markers and bookmarks of a block's tag
     // string into events.
     void ParseMarkers(const ttsAudioBlock& block);

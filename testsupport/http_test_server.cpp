@@ -1,9 +1,13 @@
 // Runs a command while a test HTTP server answers on 127.0.0.1, for tests
 // that run a program as a user does:
-//   http-test-server ok|notfound BODY COMMAND [ARGUMENT...]
+//   http-test-server ok|notfound|silent|endless BODY COMMAND [ARGUMENT...]
 // Every "%URL%" in the arguments becomes the server's address of
-// "hola.txt"; the server answers 200 with BODY or 404. Exits with the
-// command's status (127 when it cannot be run, 2 for a bad command line).
+// "hola.txt", every "%SERVER%" its address without a path
+// ("http://127.0.0.1:PORT"); the server answers as HttpServer does (200 with
+// BODY, 404, nothing, or BODY over and over without end). When the command
+// has ended, "http-test-server: N requests" goes to standard error. Exits
+// with the command's status (127 when it cannot be run, 2 for a bad command
+// line).
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,14 +18,18 @@
 
 namespace {
 
-std::string withUrl(std::string argument, const std::string& url) {
-    for (size_t at; (at = argument.find("%URL%")) != std::string::npos;) argument.replace(at, 5, url);
+using testsupport::HttpServer;
+
+std::string replaced(std::string argument, const std::string& mark, const std::string& by) {
+    for (size_t at; (at = argument.find(mark)) != std::string::npos;) argument.replace(at, mark.size(), by);
     return argument;
 }
 
-int runCommand(char** command, const std::string& url) {
+int runCommand(char** command, const HttpServer& server) {
     std::vector<std::string> arguments;
-    for (char** a = command; *a; ++a) arguments.push_back(withUrl(*a, url));
+    const std::string url = server.url("hola.txt");
+    const std::string base = url.substr(0, url.rfind('/'));
+    for (char** a = command; *a; ++a) arguments.push_back(replaced(replaced(*a, "%URL%", url), "%SERVER%", base));
     std::vector<char*> argv;
     for (std::string& a : arguments) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -36,19 +44,36 @@ int runCommand(char** command, const std::string& url) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+bool answerNamed(const char* name, HttpServer::Answer* answer) {
+    const struct {
+        const char* name;
+        HttpServer::Answer answer;
+    } kAnswers[] = {{"ok", HttpServer::Answer::kOk},
+                    {"notfound", HttpServer::Answer::kNotFound},
+                    {"silent", HttpServer::Answer::kSilent},
+                    {"endless", HttpServer::Answer::kEndless}};
+    for (const auto& a : kAnswers) {
+        if (std::strcmp(name, a.name) != 0) continue;
+        *answer = a.answer;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool ok = argc >= 4 && std::strcmp(argv[1], "ok") == 0;
-    if (argc < 4 || (!ok && std::strcmp(argv[1], "notfound") != 0)) {
-        std::fprintf(stderr, "usage: http-test-server ok|notfound BODY COMMAND [ARGUMENT...]\n");
+    HttpServer::Answer answer = HttpServer::Answer::kOk;
+    if (argc < 4 || !answerNamed(argv[1], &answer)) {
+        std::fprintf(stderr, "usage: http-test-server ok|notfound|silent|endless BODY COMMAND [ARGUMENT...]\n");
         return 2;
     }
-    using testsupport::HttpServer;
-    HttpServer server(ok ? HttpServer::Answer::kOk : HttpServer::Answer::kNotFound, argv[2]);
+    HttpServer server(answer, argv[2]);
     if (!server.listening()) {
         std::fprintf(stderr, "http-test-server: cannot listen on 127.0.0.1\n");
         return 2;
     }
-    return runCommand(argv + 3, server.url("hola.txt"));
+    const int status = runCommand(argv + 3, server);
+    std::fprintf(stderr, "http-test-server: %zu requests\n", server.requests().size());
+    return status;
 }

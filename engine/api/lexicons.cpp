@@ -23,7 +23,8 @@ SNVResult TTSAPI ttsNewLexicon(ttsHandleType* out, ttsHandleType voice, const ch
     *out = nullptr;
     if (!fileName || !*fileName) return missing(frame.log, "Invalid lexicon filename\n");
     SNVLexiconHandle* lexicon = nullptr;
-    const SNVResult r = ttsLexiconType(frame.instance->engine, frame.voice, &lexicon, true, fileName);
+    const SNVResult r =
+        ttsLexiconType(frame.instance->engine, frame.voice, &lexicon, SNVLexiconRequester::kCaller, fileName);
     *out = SNVToHandle(lexicon);
     return r;
 }

@@ -173,6 +173,15 @@ typedef enum ttsCallbackKind {
  * parameter is a number or a pointer, as the event says. */
 typedef int32_t(TTSAPI* ttsEventCallbackType)(uint32_t event, uintptr_t param, intptr_t user);
 
+/* The element through which a markup document carries markers of its
+ * reader's own: <x-sonavira-marker name="#wd12,4"/> puts the marker "\{#wd12,4 "
+ * where the element stands, and the marker comes back in the tags of the
+ * audio block in which the next word starts. A marker is '#', a letter, then
+ * letters, digits and ",.+-"; it names none of the engine's control tags.
+ * Markup reads every backslash of its text as a blank, so this is its only
+ * way of placing a marker. */
+#define TTS_MARKER_ELEMENT "x-sonavira-marker"
+
 /* What the parameter of TTSEVT_DATA points to, valid during the callback:
  * one audio block of at most 250 ms. */
 #define TTS_BLOCK_TAGS_SIZE 512

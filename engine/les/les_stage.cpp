@@ -147,7 +147,9 @@ SNVResult LesSetHandleLexicon(LesChannelType& channel, SNVLexiconEntryType& entr
     entry.lexicon = nullptr;
     if (!(flags & SNV_LEXICON_LOAD)) return SNV_OK;
     void* lexicon = nullptr;
-    if (SNVResult r = LesLoadLexicon(&lexicon, entry.path, &channel)) return r;
+    const SNVResult r = entry.namedByText ? les::loadTextLexicon(&lexicon, entry.path, channel)
+                                          : LesLoadLexicon(&lexicon, entry.path, &channel);
+    if (r) return r;
     entry.lexicon = static_cast<LesLexiconType*>(lexicon);
     return SNV_OK;
 }

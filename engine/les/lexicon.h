@@ -80,6 +80,11 @@ bool LesRemoveLexiconEntry(const LesChannelType& channel, LesLexiconType& lexico
 
 namespace les {
 
+// LesLoadLexicon for a file a text named (its tag or document): no message
+// quotes a line of it, so that naming a file that is no lexicon shows
+// nothing of it, and its address is fetched as one a text names.
+SNVResult loadTextLexicon(void** lexicon, const char* path, LesChannelType& channel);
+
 // Takes the lexicon of path from a lexicon cache (set up with LesLoadLexicon
 // and LesFreeLexicon), loading it on first use, and raises the channel's
 // window for it: whether this channel loaded it or another did. Release it

@@ -35,7 +35,8 @@ bool isExact(const std::string& left) { return left.compare(0, kExactMarkLength,
 
 class Loader {
 public:
-    Loader(LesChannelType& channel, const char* path) : channel_(channel), path_(path), log_(channel.log) {}
+    Loader(LesChannelType& channel, const char* path, bool namedByText)
+        : channel_(channel), path_(path), log_(channel.log), namedByText_(namedByText) {}
 
     SNVResult load(void** lexicon) {
         try {
@@ -63,7 +64,7 @@ private:
     // be deciphered here. A file refused for what it is or for its size, and
     // a file that reaches the line bound, are reported here, once.
     SNVResult countEntries(EntryCounts& counts) {
-        snv::LexiconFile lines(path_, channel_.url, log_, snv::LexiconFile::Opening::kRefusalsOnly);
+        snv::LexiconFile lines(path_, channel_.url, log_, snv::LexiconFile::Opening::kRefusalsOnly, namedByText_);
         if (!lines.isOpen() || lines.refuseScrambled(log_)) return LES_ERR_LEXICON_FILE;
         std::string left, right;
         while (lines.next()) {
@@ -77,7 +78,7 @@ private:
     }
 
     SNVResult readEntries(const EntryCounts& counts) {
-        snv::LexiconFile lines(path_, channel_.url, nullptr);
+        snv::LexiconFile lines(path_, channel_.url, nullptr, snv::LexiconFile::Opening::kEveryReason, namedByText_);
         if (!lines.isOpen()) {
             SNVReport(SNV_LOG_ERROR, log_, "Error opening lexicon file \"%s\". Check INI file or registry settings\n",
                       path_);
@@ -125,7 +126,12 @@ private:
         lexicon_->largestChunkCount =
             std::max({lexicon_->largestChunkCount, static_cast<int32_t>(chunks.size()), rightChunks});
         if (!knownPhonemes(right)) {
-            SNVReport(SNV_LOG_ERROR, log_, "Unknown phoneme in lexicon file \"%s\": \"%s\"\n", path_, right.c_str());
+            if (namedByText_) {
+                SNVReport(SNV_LOG_ERROR, log_, "Unknown phoneme in lexicon file \"%s\" at line %d\n", path_, number);
+            } else {
+                SNVReport(SNV_LOG_ERROR, log_, "Unknown phoneme in lexicon file \"%s\": \"%s\"\n", path_,
+                          right.c_str());
+            }
             return SNV_OK;
         }
         if (chunks.size() > 1) {
@@ -191,7 +197,8 @@ private:
         bool found = false;
         for (size_t i = 1; i < entries.size(); ++i) {
             if (keyView(entries[i - 1]) != keyView(entries[i])) continue;
-            SNVReport(SNV_LOG_RESERVED, log_, "Duplicated entry in lexicon file: <%s>\n", key(entries[i]));
+            if (!namedByText_)
+                SNVReport(SNV_LOG_RESERVED, log_, "Duplicated entry in lexicon file: <%s>\n", key(entries[i]));
             found = true;
         }
         return found;
@@ -200,6 +207,7 @@ private:
     LesChannelType& channel_;
     const char* path_;
     SNVLogContext* log_;
+    const bool namedByText_;
     std::unique_ptr<LesLexiconType> lexicon_;
     std::vector<LesLexiconEntryType> multiWord_;
 };
@@ -209,6 +217,13 @@ private:
 SNVResult LesLoadLexicon(void** lexicon, const char* path, void* channel) {
     if (!lexicon || !path || !channel) return LES_ERR_LEXICON_FILE;
     *lexicon = nullptr;
-    Loader loader(*static_cast<LesChannelType*>(channel), path);
+    Loader loader(*static_cast<LesChannelType*>(channel), path, false);
+    return loader.load(lexicon);
+}
+
+SNVResult les::loadTextLexicon(void** lexicon, const char* path, LesChannelType& channel) {
+    if (!lexicon || !path) return LES_ERR_LEXICON_FILE;
+    *lexicon = nullptr;
+    Loader loader(channel, path, true);
     return loader.load(lexicon);
 }

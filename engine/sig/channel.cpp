@@ -68,6 +68,7 @@ SNVResult SigResetChan(SigChannelType* ch) {
     ch->unitBin = nullptr;
     ch->marks = {};
     ch->plan = {};
+    ch->carried = 0;
     ch->periodCounter = 0;
     ch->firstPeriod = false;
     ch->state = SIG_TAKE_UNIT;
@@ -100,6 +101,11 @@ void sig::followOutputCoding(SigChannelType* ch) {
 }
 
 uint32_t sig::outputCapacity(const SigChannelType& ch) { return ch.output.capacity / bytesPerSample(ch.outputCoding); }
+
+bool sig::holdsUnhandedOutput(const SigChannelType& ch) {
+    if (ch.hasOutput) return ch.outputLength > ch.output.length;
+    return ch.outputLength > 0 || ch.output.markerCount > 0 || !ch.pendingTags.empty();
+}
 
 SNVResult SigSetBuffer(SigChannelType* ch, uint32_t bytes) {
     const uint32_t minimum = SIG_MIN_BUFFER_SAMPLES * sig::bytesPerSample(ch->outputCoding);

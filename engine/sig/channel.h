@@ -64,12 +64,22 @@ struct SigPitchMarks {
 };
 
 // How a unit is rebuilt period by period: periods output periods made from
-// sourcePeriods periods of the recording (between consecutive marks).
+// sourcePeriods periods of the recording (between consecutive marks). After
+// the last mark the source periods go on in tailPieces pieces of tailStep
+// samples, the last one ending where the unit ends: a SCALING unit's always
+// (it is rebuilt whole), a SEQUENS unit's where that stretch holds a whole
+// period or more.
 struct SigPeriodPlan {
     bool on = false;
     uint32_t periods = 0;
     uint32_t sourcePeriods = 0;
     uint32_t firstSource = 0;  // 1 when the unit starts with a piece of a period
+    uint32_t tailPieces = 0;
+    uint32_t tailStep = 0;
+    uint32_t head = 0;     // samples before a mark that each period fades in
+    uint32_t length = 0;   // the unit's samples
+    uint64_t asked = 0;    // the samples its duration asks for
+    uint64_t planned = 0;  // the samples its periods make
 };
 
 // The unit's samples as 16-bit values: those of the file from first on, so
@@ -116,6 +126,7 @@ struct SigChannelType {
     SigUnitSamples unit;
     SigPitchMarks marks;
     SigPeriodPlan plan;
+    int64_t carried = 0;  // samples the units rebuilt in a row made beyond what they asked
     uint32_t periodCounter = 0;
     bool firstPeriod = false;  // the output ends with overlap-added periods
     SigDirectJoin join;
@@ -172,4 +183,7 @@ void releaseSampleFiles(SigChannelType* channel);
 void followOutputCoding(SigChannelType* channel);
 // Output samples per buffer.
 uint32_t outputCapacity(const SigChannelType& channel);
+// Whether samples, markers or tags wait to be handed over: what a unit of
+// kind 0 (the end of a phrase) would hand over.
+bool holdsUnhandedOutput(const SigChannelType& channel);
 }  // namespace sig

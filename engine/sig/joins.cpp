@@ -70,8 +70,12 @@ bool outputHasRoom(const SigChannelType& ch, uint32_t samples) {
 
 SNVResult overlapAddPeriod(SigChannelType& ch, const CatUnitType& unit, const PeriodChoice& period) {
     const uint32_t length = period.sourceLength;
-    const uint32_t mark = ch.unit.start + ch.marks.at[period.source];
-    const uint32_t head = std::min(length / 2, mark - ch.unit.first);
+    const uint32_t mark = ch.unit.start + period.sourceStart;
+    // Every period of the unit lays its mark the same way after the join
+    // position, so that the marks come out exactly an output period apart
+    // whatever their source periods' lengths.
+    const uint32_t reach = ch.plan.head ? ch.plan.head : length / 2;
+    const uint32_t head = std::min(reach, mark - ch.unit.first);
     const uint32_t body = std::min(length, ch.unit.end - mark);
     if (head + body == 0) {
         SNVReport(SNV_LOG_RESERVED, ch.log, "Invalid <testa-finestra> assignment: internal error\n");
@@ -90,14 +94,14 @@ SNVResult overlapAddPeriod(SigChannelType& ch, const CatUnitType& unit, const Pe
     const bool fast = out < length && fade >= length / 2 && fade / 3 < length - out;
     const FadeTable& fadeOut = fast ? fastFadeTableB() : windowTableA();
 
-    const uint32_t at = ch.joinPosition;
+    const uint32_t at = ch.joinPosition + (reach - head);
     for (uint32_t k = 0; k < head; ++k)
         mixAt(ch, at + k,
               weighted(unitSample(ch, mark - head + k, unit.startGain), arrivingWeight(windowTableA(), k, head)));
     for (uint32_t k = 0; k < border; ++k) mixAt(ch, at + head + k, segment[k]);
     for (uint32_t k = 0; k < fade; ++k)
         mixAt(ch, at + head + border + k, weighted(segment[border + k], leavingWeight(fadeOut, k, fade)));
-    ch.joinPosition = std::min(at + out, outputCapacity(ch));
+    ch.joinPosition = std::min(ch.joinPosition + out, outputCapacity(ch));
     extendOutput(ch, ch.joinPosition);
     return result;
 }

@@ -1,5 +1,6 @@
 #include "sig/period_plan.h"
 #include <algorithm>
+#include <cstdlib>
 
 namespace sig {
 namespace {
@@ -42,26 +43,123 @@ uint32_t scalingPeriods(const CatUnitType& u, uint32_t sourcePeriods) {
     return static_cast<uint32_t>((static_cast<uint64_t>(sourcePeriods) * u.duration + 50) / 100);
 }
 
-uint32_t sequensPeriods(const CatUnitType& u, const SigPitchMarks& marks, uint32_t rate) {
+// period: the unit's own, which an unvoiced unit's output periods last.
+uint32_t sequensPeriods(const CatUnitType& u, uint32_t period, uint32_t rate) {
     const uint64_t samples = static_cast<uint64_t>(rate) * u.duration / 1000;
     uint32_t c = periodOf(rate, u.endPitch);
     uint32_t d = periodOf(rate, u.startPitch);
-    if (!voicedUnit(u)) c = d = meanMarkDistance(marks);
+    if (!voicedUnit(u)) c = d = period;
     return roundedDivision(2 * samples, c + d);
+}
+
+// The unit's period: the recorded pitch's, else the mean distance of its
+// marks; 0 with neither.
+uint32_t typicalPeriod(const CatUnitType& u, const SigPitchMarks& marks, uint32_t rate) {
+    if (voicedUnit(u) && u.meanPitch) return std::max(rate / u.meanPitch, 1u);
+    return marks.count >= 2 ? std::max(meanMarkDistance(marks), 1u) : 0;
+}
+
+// A SCALING unit keeps every sample of its recording: its first piece of a
+// period is a source period of its own, and what follows its last mark
+// (which the mark search leaves up to two periods long) is cut into pieces of
+// about a period that end where the unit ends. Rebuilt at its own duration
+// and pitch, the unit then lasts as long as its recording; at any other
+// duration its length follows that duration, and at any other pitch it keeps
+// it.
+void coverWholeUnit(SigPeriodPlan& plan, const SigPitchMarks& marks, uint32_t period) {
+    const uint32_t last = marks.at[marks.count - 1];
+    const uint32_t tail = plan.length > last ? plan.length - last : 0;
+    if (tail) {
+        plan.tailStep = period ? period : tail;
+        plan.tailPieces = std::max(roundedDivision(tail, plan.tailStep), 1u);
+    }
+    plan.sourcePeriods = marks.count - 1 + plan.tailPieces;
+}
+
+// A SEQUENS unit stretches every source period to a period of its pitch, so
+// a piece of a period would break that pitch: what follows its last mark
+// becomes source periods only when it holds about a whole period or more,
+// as it does when the unit ends where a period starts (the mark search stops
+// a period before such an end). A unit as short as one period is then
+// rebuilt from it instead of being copied at its recorded length.
+void closeWithWholePeriods(SigPeriodPlan& plan, const SigPitchMarks& marks, uint32_t period) {
+    const uint32_t last = marks.at[marks.count - 1];
+    const uint32_t tail = plan.length > last ? plan.length - last : 0;
+    if (period && 4 * tail >= 3 * period) {
+        plan.tailStep = period;
+        plan.tailPieces = std::max(roundedDivision(tail, period), 1u);
+    }
+    plan.sourcePeriods = marks.count - 1 + plan.tailPieces - plan.firstSource;
+}
+
+// Where source period i begins, counted from the unit's start; i =
+// sourcePeriods gives where the last one ends.
+uint32_t sourceBoundary(const SigPitchMarks& marks, const SigPeriodPlan& plan, uint32_t i) {
+    if (i < marks.count) return marks.at[i];
+    const uint32_t piece = i - (marks.count - 1);
+    if (piece >= plan.tailPieces) return plan.length;
+    return marks.at[marks.count - 1] + piece * plan.tailStep;
+}
+
+// The samples that the plan's periods make.
+uint64_t plannedSamples(const CatUnitType& u, const SigPitchMarks& marks, const SigPeriodPlan& plan, uint32_t rate) {
+    uint64_t samples = 0;
+    for (uint32_t j = 0; j < plan.periods; ++j) samples += choosePeriod(u, marks, plan, j, rate).outputLength;
+    return samples;
+}
+
+// Counted as the algorithm counts them, a unit's periods miss its duration
+// by up to half a period, and units of like length would all miss it the
+// same way. Of the counts near that estimate, the unit takes the one whose
+// periods come nearest to the samples it asks for less what the units before
+// it made too much (carried; negative when they made too little).
+void fitPeriods(SigPeriodPlan& plan, const CatUnitType& u, const SigPitchMarks& marks, uint32_t rate, uint32_t estimate,
+                int64_t carried) {
+    const int64_t goal = std::max<int64_t>(static_cast<int64_t>(plan.asked) - carried, 0);
+    estimate = std::max(estimate, 1u);
+    uint32_t best = estimate;
+    uint64_t bestSamples = 0;
+    int64_t bestMiss = -1;
+    for (int32_t step : {0, -1, 1, -2, 2}) {
+        const int64_t n = static_cast<int64_t>(estimate) + step;
+        if (n < 1) continue;
+        plan.periods = static_cast<uint32_t>(n);
+        const uint64_t samples = plannedSamples(u, marks, plan, rate);
+        const int64_t miss = std::llabs(static_cast<int64_t>(samples) - goal);
+        if (bestMiss < 0 || miss < bestMiss) {
+            best = plan.periods;
+            bestSamples = samples;
+            bestMiss = miss;
+        }
+    }
+    plan.periods = best;
+    plan.planned = bestSamples;
 }
 
 }  // namespace
 
-SigPeriodPlan planPeriods(const CatUnitType& unit, const SigPitchMarks& marks, uint32_t rate) {
+SigPeriodPlan planPeriods(const CatUnitType& unit, const SigPitchMarks& marks, uint32_t rate, int64_t carried) {
     SigPeriodPlan plan;
-    const bool synchronous = unit.algorithm == CAT_SEQUENS || unit.algorithm == CAT_SCALING;
-    if (!synchronous || marks.count < 2) return plan;
-    plan.on = true;
+    const bool scaling = unit.algorithm == CAT_SCALING;
+    if (marks.count == 0 || (!scaling && unit.algorithm != CAT_SEQUENS)) return plan;
+    const uint32_t period = typicalPeriod(unit, marks, rate);
+    plan.head = period / 2;
+    plan.length = marks.end - marks.start;
+    if (scaling) {
+        coverWholeUnit(plan, marks, period);
+        if (plan.sourcePeriods == 0) return {};
+        plan.on = true;
+        plan.asked = static_cast<uint64_t>(plan.length) * unit.duration / 100;
+        fitPeriods(plan, unit, marks, rate, scalingPeriods(unit, plan.sourcePeriods), carried);
+        return plan;
+    }
     plan.firstSource = startsWithPiece(unit, marks) ? 1 : 0;
-    plan.sourcePeriods = marks.count - 1 - plan.firstSource;
-    plan.periods =
-        unit.algorithm == CAT_SCALING ? scalingPeriods(unit, plan.sourcePeriods) : sequensPeriods(unit, marks, rate);
-    plan.periods = std::max(plan.periods, 1u);
+    closeWithWholePeriods(plan, marks, period);
+    if (plan.sourcePeriods == 0) return {};
+    plan.on = true;
+    plan.asked = static_cast<uint64_t>(rate) * unit.duration / 1000;
+    const uint32_t estimate = sequensPeriods(unit, period ? period : plan.length, rate);
+    fitPeriods(plan, unit, marks, rate, estimate, carried);
     return plan;
 }
 
@@ -72,7 +170,8 @@ PeriodChoice choosePeriod(const CatUnitType& unit, const SigPitchMarks& marks, c
     PeriodChoice p;
     p.source =
         plan.firstSource + (n > 1 ? std::min(roundedDivision(static_cast<uint64_t>(j) * (m - 1), n - 1), m - 1) : 0);
-    p.sourceLength = marks.at[p.source + 1] - marks.at[p.source];
+    p.sourceStart = sourceBoundary(marks, plan, p.source);
+    p.sourceLength = sourceBoundary(marks, plan, p.source + 1) - p.sourceStart;
     if (!voicedUnit(unit)) p.outputLength = p.sourceLength;
     else if (unit.algorithm == CAT_SEQUENS)
         p.outputLength = periodOf(rate, interpolate(unit.startPitch, unit.endPitch, j, n));

@@ -49,6 +49,7 @@ void endOfPhrase(SigChannelType& ch, const CatUnitType& unit) {
         handOver(ch, ch.outputLength);
     }
     ch.firstPeriod = false;
+    ch.carried = 0;
     ch.state = SIG_TAKE_UNIT;
     ch.needsInput = 1;
 }
@@ -73,7 +74,11 @@ SNVResult prepareUnit(SigChannelType& ch, const CatUnitType& unit) {
         marks.start = range.start;
         marks.end = range.end;
     }
-    ch.plan = pitchSynchronous(unit) ? planPeriods(unit, marks, ch.sampleRate) : SigPeriodPlan{};
+    ch.plan = pitchSynchronous(unit) ? planPeriods(unit, marks, ch.sampleRate, ch.carried) : SigPeriodPlan{};
+    // A unit copied as recorded makes what it makes: the count starts again.
+    if (ch.plan.on && unit.duration)
+        ch.carried += static_cast<int64_t>(ch.plan.planned) - static_cast<int64_t>(ch.plan.asked);
+    else ch.carried = 0;
     return SNV_OK;
 }
 

@@ -87,6 +87,8 @@ SNVResult SNVReadCatUnit(FILE* file, CatUnitType* u, SigChannelType* ch, uint8_t
             }
         }
     }
-    *end = u->kind == 0;
+    // A block without samples (or the file's end) ends the phrase: SIG first
+    // hands over what it still holds, as it does at the end of CAT's phrase.
+    *end = u->kind == 0 && !sig::holdsUnhandedOutput(*ch);
     return SNV_OK;
 }

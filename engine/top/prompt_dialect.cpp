@@ -115,7 +115,10 @@ SNVResult writeParagraphEnd(TopChannel& channel) {
     return SNV_OK;
 }
 
+// Each open emp is kept on the "emphasis" stack, so that emp nests no deeper
+// than any element that keeps something there.
 SNVResult startEmphasis(TopChannel& channel, const char** attributes) {
+    if (SNVResult r = TopXmlPush(channel, "emphasis", 0)) return r;
     if (!attributes[0] || !is(attributes[0], "level")) return SNV_OK;
     const char* level = attributes[1];
     if (is(level, "strong") || is(level, "moderate")) {
@@ -128,6 +131,8 @@ SNVResult startEmphasis(TopChannel& channel, const char** attributes) {
 }
 
 SNVResult endEmphasis(TopChannel& channel) {
+    int32_t level = 0;
+    if (SNVResult r = popNumber(channel, "emphasis", &level)) return r;
     TopXmlWriteTag(channel, TOP_TAG_EMPHASIS_END, " ");
     return SNV_OK;
 }
@@ -257,6 +262,7 @@ constexpr PromptElement kElements[] = {
     {"emp", startEmphasis, endEmphasis},
     {"sayas", startSayAs, endSayAs},
     {"builtin", startBuiltin, endBuiltin},
+    {TOP_XML_MARKER_ELEMENT, TopXmlWriteMarker, nullptr},
 };
 
 const PromptElement* elementNamed(const char* name) {

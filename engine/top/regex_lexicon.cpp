@@ -31,7 +31,8 @@ public:
 
 private:
     SNVResult readEntries(TopRegexLexiconType& lexicon) {
-        snv::LexiconFile lines(path_, setting_.url, setting_.log);
+        snv::LexiconFile lines(path_, setting_.url, setting_.log, snv::LexiconFile::Opening::kEveryReason,
+                               setting_.namedByText);
         if (!lines.isOpen()) {
             SNVReport(SNV_LOG_ERROR, setting_.log,
                       "Error opening lexicon file \"%s\". Check INI file or registry settings\n", path_);

@@ -27,7 +27,8 @@ namespace top {
 struct RegexLexiconSetting {
     const SNVGraphemeRow* graphemes;  // the language's, for case folding and word tests; kept by the entries
     SNVLogContext* log;
-    SNVUrlSettings* url;  // the instance's, to open a path that is an address
+    SNVUrlSettings* url;       // the instance's, to open a path that is an address
+    bool namedByText = false;  // a text's tag named the file (SonUrlBounds)
 };
 
 }  // namespace top

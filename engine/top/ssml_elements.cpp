@@ -8,6 +8,7 @@
 #include "core/descriptors/descriptor_text.h"
 #include "core/text/control_tags.h"
 #include "snv/log.h"
+#include "snv/mixer_source.h"
 #include "snv/portable.h"
 #include "snv/url.h"
 #include "top/ipa_value.h"
@@ -432,10 +433,17 @@ SNVResult endBreak(TopChannel& channel) {
     return SNV_OK;
 }
 
+// A source is played only when the mixer will play it: a WAVE file whose
+// header it accepts, or raw samples in a file named so (their format is
+// the mixer's to give; any will do for the test). The mixer says why not.
 bool playable(TopChannel& channel, const std::string& source) {
-    SonUrlHandle* handle = SonUrlOpen(source.c_str(), SON_URL_BINARY, channel.url, channel.log, nullptr);
-    if (!handle) return false;
-    SonUrlClose(handle);
+    constexpr uint16_t kChannels = 1, kBytesPerSample = 2;
+    constexpr uint32_t kRate = 16000;
+    MixAudioSource* audio = nullptr;
+    if (MixOpenData(&audio, 'd', 1, 0, channel.log, source.c_str(), 0, kChannels, kRate, kBytesPerSample, 0,
+                    channel.url) != SNV_OK)
+        return false;
+    MixCloseData(audio);
     return true;
 }
 
@@ -486,6 +494,7 @@ constexpr SsmlElement kElements[] = {
     {"audio", startAudio, [](TopChannel& c) { return endStack(c, "audio"); }, true},
     {"desc", [](TopChannel& c, const char**) { return TopXmlPush(c, "desc", TOP_XML_DROP_DESCRIPTION); },
      [](TopChannel& c) { return endStack(c, "desc"); }, true},
+    {TOP_XML_MARKER_ELEMENT, TopXmlWriteMarker, nullptr, false},
 };
 
 const SsmlElement* elementNamed(const char* name) {

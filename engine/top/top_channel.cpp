@@ -115,7 +115,8 @@ SNVResult TopSetHandleLexicon(TopChannel& channel, SNVLexiconEntryType& entry, u
     TopFreeRegexLexicon(entry.regex);
     entry.regex = nullptr;
     if (!(flags & SNV_LEXICON_LOAD)) return SNV_OK;
-    return TopOpenRegexLexicon(&entry.regex, entry.path, {channel.graphemes, channel.log, channel.url});
+    return TopOpenRegexLexicon(&entry.regex, entry.path,
+                               {channel.graphemes, channel.log, channel.url, entry.namedByText != 0});
 }
 
 SNVResult TopBindProcedures(TopChannel& channel) {

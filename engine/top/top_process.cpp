@@ -40,6 +40,13 @@ bool onlyWhite(const char* p, const char* end) {
     return true;
 }
 
+// Without tagged text a plain text carries no control tag at all. A
+// backslash before "{" would still start one (the form the markup reader
+// writes its own tags in), so it is read as a blank, as it is in markup.
+void blankBraceTags(char* text) {
+    for (char* p = text; (p = std::strstr(p, "\\{")) != nullptr; ++p) *p = ' ';
+}
+
 // The first text of the read list, converted.
 SNVResult takeText(TopChannel& c, SNVList* readList) {
     TopChannelShared& t = c.shared->top;
@@ -58,6 +65,7 @@ SNVResult takeText(TopChannel& c, SNVList* readList) {
         return r == SNV_WARN_MARKUP_SYNTAX || r == SNV_WARN_MARKUP_CONTENT ? SNV_ERR_ARGUMENT : r;
     }
     if (!c.converted) return SNV_OK;
+    if (!SNVIsMarkupReadingCode(element->readingCode) && !TopKeywordsOf(c).taggedText) blankBraceTags(c.converted);
     c.convertedLength = static_cast<int32_t>(std::strlen(c.converted));
     if (TopKeywordsOf(c).oem) SNVOemToAnsi(c.converted);
     SNVRaiseEvent(c.shared, TTSEVT_TEXT, reinterpret_cast<uintptr_t>(c.converted));

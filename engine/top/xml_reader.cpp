@@ -17,7 +17,12 @@ constexpr const char* kStackNames[] = {"auxiliary", "voice", "rate",     "vol", 
                                        "duration",  "phon",  "sub",      "TagBond", "class", "metadata", "break",
                                        "lexicon",   "audio", "emphasis", "xmllang", "desc",  "tagOrder"};
 
-constexpr TopXmlDialect kSapiDialect = {nullptr, nullptr};
+// The sapi dialect reads its text and nothing of its elements but markers.
+SNVResult sapiStart(TopChannel& channel, const char* name, const char** attributes) {
+    return SNVEqualNoCase(name, TOP_XML_MARKER_ELEMENT) ? TopXmlWriteMarker(channel, attributes) : SNV_OK;
+}
+
+constexpr TopXmlDialect kSapiDialect = {sapiStart, nullptr};
 
 const TopXmlDialect& dialectOf(TopXmlDialectKind kind) {
     switch (kind) {
@@ -257,6 +262,13 @@ void XMLStartElementHandler(void* user, const char* name, const char** attribute
             reader.handlerError = SNV_ERR_MARKUP;
             return;
         }
+    }
+    // Elements that keep nothing on a stack are bounded too, whatever their
+    // name: a document nested deeper is refused as a full stack is.
+    if (reader.depth >= TOP_XML_MAX_DEPTH) {
+        SNVReport(SNV_LOG_ERROR, channel.log, "Too many nested attributes\n");
+        reader.handlerError = SNV_ERR_REFUSED;
+        return;
     }
     const TopXmlDialect& dialect = top::dialectOf(reader.dialect);
     if (dialect.start) reader.handlerError = dialect.start(channel, name, attributes);

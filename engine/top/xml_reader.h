@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include "stts.h"
 #include "top/xml_stacks.h"
 
 struct TopChannel;
@@ -78,6 +79,9 @@ constexpr int32_t TOP_XML_DROP_DESCRIPTION = 17;  // "desc", "metadata"
 
 // The longest attribute value the element handlers take, in characters.
 constexpr size_t TOP_XML_ATTRIBUTE_MAX = 512;
+// The deepest a document's elements nest: well beyond what ten levels on
+// each stack need, well below what would cost time or memory.
+constexpr int32_t TOP_XML_MAX_DEPTH = 100;
 // The longest tag value written from an attribute (an address, a phonetic
 // text), in bytes: TOP reads a tag of at most 511 characters and would read
 // the tail of a longer one as text.
@@ -179,6 +183,19 @@ void TopXmlWriteSpokenText(TopChannel& channel, const char* text);
 // and white space "%20", so that the value neither ends its tag early nor
 // starts another one.
 std::string TopXmlTagValue(std::string_view value);
+
+// The element through which a document carries markers of its reader's own
+// (TTS_MARKER_ELEMENT): the marker is written as a control tag that names
+// none of the engine's, which the stages carry unchanged to the audio block
+// where its word starts. A marker is '#', a letter, then letters, digits and
+// ",.+-" (blanks after it are dropped): it can neither be one of the
+// engine's tags nor start another.
+inline constexpr const char* TOP_XML_MARKER_ELEMENT = TTS_MARKER_ELEMENT;
+constexpr size_t TOP_XML_MARKER_MAX = 63;
+// The start of the marker element in every dialect: writes the marker where
+// the text is not dropped, without counting as a piece of the text; refuses
+// a name that is no marker.
+SNVResult TopXmlWriteMarker(TopChannel& channel, const char** attributes);
 
 // Sets the handler error for a push onto a full stack and a missing stack.
 SNVResult TopXmlPush(TopChannel& channel, const char* stack, top::XmlStackValue value);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include "core/descriptors/descriptor_text.h"
 #include "core/text/control_tags.h"
 #include "top/text_layout.h"
 #include "top/top_channel.h"
@@ -147,14 +148,18 @@ bool hasTop(TopXmlAttributeStacks& stacks, const char* name, int32_t value) {
     return stack && !stack->empty() && stack->topNumber() == value;
 }
 
+// Where the text of the document is dropped: inside a phonetic or
+// substituted element, an audio element whose text was taken, a description.
+bool dropsText(TopXmlAttributeStacks& stacks) {
+    return hasTop(stacks, "phon", TOP_XML_DROP_TEXT) || hasTop(stacks, "sub", TOP_XML_DROP_TEXT) ||
+           hasTop(stacks, "audio", TOP_XML_AUDIO_TAKEN) || hasTop(stacks, "desc", TOP_XML_DROP_DESCRIPTION) ||
+           hasTop(stacks, "metadata", TOP_XML_DROP_DESCRIPTION);
+}
+
 // Steps taken for every piece, text or tag: whether it is dropped, and the
 // pieces counted after a break.
 bool takesPiece(TopXmlAttributeStacks& stacks) {
-    if (hasTop(stacks, "phon", TOP_XML_DROP_TEXT) || hasTop(stacks, "sub", TOP_XML_DROP_TEXT) ||
-        hasTop(stacks, "audio", TOP_XML_AUDIO_TAKEN) || hasTop(stacks, "desc", TOP_XML_DROP_DESCRIPTION) ||
-        hasTop(stacks, "metadata", TOP_XML_DROP_DESCRIPTION)) {
-        return false;
-    }
+    if (dropsText(stacks)) return false;
     if (XmlAttributeStack* audio = stacks.find("audio"); audio && hasTop(stacks, "audio", TOP_XML_AUDIO_OPEN)) {
         audio->replaceTop(TOP_XML_AUDIO_TAKEN);
     }
@@ -253,6 +258,39 @@ void TopXmlWriteTag(TopChannel& channel, uint32_t tagCode, const char* format, .
     length += std::vsnprintf(tag + length, sizeof tag - static_cast<size_t>(length), format, values);
     va_end(values);
     TopXmlWriteText(channel, tag, std::min(static_cast<size_t>(length), sizeof tag - 1));
+}
+
+namespace top {
+namespace {
+
+bool isMarker(std::string_view marker) {
+    auto isMarkerCharacter = [](char c) {
+        return isLetter(c) || isDigit(c) || c == ',' || c == '.' || c == '+' || c == '-';
+    };
+    return marker.size() >= 2 && marker.size() <= TOP_XML_MARKER_MAX && marker[0] == '#' && isLetter(marker[1]) &&
+           std::all_of(marker.begin() + 1, marker.end(), isMarkerCharacter);
+}
+
+}  // namespace
+}  // namespace top
+
+SNVResult TopXmlWriteMarker(TopChannel& channel, const char** attributes) {
+    const char* name = "";
+    for (const char** at = attributes; at[0]; at += 2) {
+        if (SNVEqualNoCase(at[0], "name")) name = at[1];
+    }
+    std::string_view marker(name);
+    while (!marker.empty() && top::isWhite(static_cast<unsigned char>(marker.back()))) marker.remove_suffix(1);
+    if (!top::isMarker(marker)) {
+        SNVReport(SNV_LOG_ERROR, channel.log, "The \"name\" attribute of \"%s\" is no marker: \"%.*s\"\n",
+                  TOP_XML_MARKER_ELEMENT, static_cast<int>(std::min<size_t>(marker.size(), 64)), marker.data());
+        return SNV_ERR_MARKUP_INVALID;
+    }
+    TopXmlReader& reader = channel.xml;
+    if (!top::auxiliaryFor(channel) || top::dropsText(reader.stacks)) return reader.handlerError;
+    const std::string tag = "\\{" + std::string(marker) + " ";
+    if (!reader.output.append(tag.data(), tag.size())) top::outOfMemory(channel);
+    return reader.handlerError;
 }
 
 SNVResult TopXmlPush(TopChannel& channel, const char* name, top::XmlStackValue value) {

@@ -11,8 +11,6 @@ using namespace spanish;
 
 namespace {
 
-// Places the cardinal slot reads; a longer integer is read digit by digit.
-constexpr size_t kCardinalPlaces = 12;
 constexpr size_t kCentDigits = 2;
 
 // The article an amount of one takes, by the gender of the currency's name.

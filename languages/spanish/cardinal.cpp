@@ -1,6 +1,7 @@
-// Digit strings as Spanish words: cardinals built group by group, leading
-// zeros spoken one by one, and the rule that chooses between a cardinal and
-// the digits one by one.
+// Digit strings as Spanish words: cardinals built group by group, in the
+// gender of the noun they count, leading zeros spoken one by one, and the
+// rule that chooses between a cardinal and the digits one by one.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -10,12 +11,37 @@ namespace {
 
 using namespace spanish;
 
-constexpr size_t kCardinalPlaces = 12;  // up to hundreds of thousand-millions
+constexpr size_t kGroupPlaces = 12;  // what CardinalReader reads: up to hundreds of thousand-millions
+constexpr size_t kPeriodPlaces = 6;  // a billón is a million millions, a trillón a million billones
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 void append(char* text, const char* word) { std::strcat(text, word); }
 void join(char* text, int32_t code) { SNVAppendWord(text, GetNumberWord(code)); }
+char* end(char* text) { return text + std::strlen(text); }
+
+// A text ends with one boundary word at most, and a reading without one.
+void cutFinalBoundary(char* text) {
+    const char* boundary = GetNumberWord(SNV_NUMBER_WORD_BOUNDARY);
+    const size_t length = std::strlen(text);
+    const size_t cut = std::strlen(boundary);
+    if (length >= cut && std::strcmp(text + length - cut, boundary) == 0) text[length - cut] = '\0';
+}
+
+// The digits before a gender mark, and the gender it names: the mark is cut
+// at the first 'm', else at the first 'f', as the kit cuts it.
+struct MarkedDigits {
+    std::string_view digits;
+    NumberGender gender;
+};
+MarkedDigits splitGenderMark(std::string_view digits) {
+    for (const auto& [mark, gender] : {std::pair{kGenderMarkMasculine, NumberGender::kMasculine},
+                                       std::pair{kGenderMarkFeminine, NumberGender::kFeminine}}) {
+        const size_t at = digits.find(mark);
+        if (at != std::string_view::npos) return {digits.substr(0, at), gender};
+    }
+    return {digits, NumberGender::kNone};
+}
 
 // The digits a reader looks at: at most a token's characters.
 std::string_view tokenDigits(const char* digits) {
@@ -29,20 +55,20 @@ int32_t tensJoiner(char tens, char unit) {
     return twenty ? kWordTwentyAnd : kWordTensAnd;
 }
 
-// Reads a digit string of at most kCardinalPlaces characters place by place
+// Reads a digit string of at most kGroupPlaces characters place by place
 // from the left; a place is named by its value, 1 the units, 12 the hundreds
-// of thousand-millions.
+// of thousand-millions. Before a noun the final one and the hundreds of the
+// units and thousands take the noun's gender ("veintiún días", "doscientas
+// mil personas"); the millions and above count "millones", a masculine noun.
 class CardinalReader {
 public:
-    CardinalReader(char* out, std::string_view digits) : out_(out), digits_(digits) {}
+    CardinalReader(char* out, std::string_view digits, NumberGender gender)
+        : out_(out), digits_(digits), gender_(gender) {}
 
     void read() {
         out_[0] = '\0';
         for (size_t place = digits_.size(); place >= 1; --place) readPlace(place);
-        const char* boundary = GetNumberWord(SNV_NUMBER_WORD_BOUNDARY);
-        const size_t length = std::strlen(out_);
-        const size_t cut = std::strlen(boundary);
-        if (length >= cut && std::strcmp(out_ + length - cut, boundary) == 0) out_[length - cut] = '\0';
+        cutFinalBoundary(out_);
     }
 
 private:
@@ -53,9 +79,9 @@ private:
     void readPlace(size_t place) {
         switch (place) {
             case 12:
-            case 9:
+            case 9: groupZero_ = !HundredsWord(out_, from(place)); break;
             case 6:
-            case 3: groupZero_ = !HundredsWord(out_, from(place)); break;
+            case 3: groupZero_ = !HundredsWord(out_, from(place), gender_ == NumberGender::kFeminine); break;
             case 11:
                 tensRead_ = true;
                 TwoDigitWords(out_, from(11));
@@ -71,19 +97,38 @@ private:
         if (place == 6) sixDigits_ = true;
     }
 
-    // The scale word of a group whose units digit is c: the single form
-    // ("un millón") stands alone, the plural follows the group's number.
-    void scale(char c, bool single, int32_t one, int32_t many) {
+    // The rest of a group's number before its scale word, c being the
+    // group's units digit: its unit when the tens did not read it, and a
+    // blank; nothing for a group that is just "one" (single).
+    void groupNumber(char c, bool single) {
         if (!single && c != '1' && !tensRead_) append(out_, NumberStemWord(c - '0'));
         if (!single) join(out_, SNV_NUMBER_WORD_BLANK);
+    }
+
+    // The scale word of a group: the single form ("un millón") stands alone,
+    // the plural follows the group's number.
+    void scale(char c, bool single, int32_t one, int32_t many) {
+        groupNumber(c, single);
         append(out_, GetNumberWord(single ? one : many));
         join(out_, SNV_NUMBER_WORD_BOUNDARY);
     }
 
+    bool millionsFollow() const { return at(9) != '0' || at(8) != '0' || at(7) != '0'; }
+
+    // Thousands of millions before more millions are counted in thousands:
+    // "tres mil quinientos millones", "mil un millones".
     void thousandMillions() {
         const char c = at(10);
         if (at(12) != '0' || at(11) != '0' || c != '0') {
-            scale(c, c == '1' && !tensRead_, kWordThousandMillion, kWordThousandMillions);
+            const bool single = c == '1' && !tensRead_;
+            if (millionsFollow()) {
+                groupNumber(c, single);
+                append(out_, GetNumberWord(single ? kWordThousand : kWordThousands));
+                join(out_, SNV_NUMBER_WORD_BLANK);
+                millionsInThousands_ = true;
+            } else {
+                scale(c, single, kWordThousandMillion, kWordThousandMillions);
+            }
         }
         tensRead_ = false;
         groupZero_ = true;
@@ -103,7 +148,11 @@ private:
 
     void millions() {
         const char c = at(7);
-        if (c != '0' || !groupZero_) scale(c, millionOne_ || (c == '1' && !tensRead_), kWordMillion, kWordMillions);
+        if (c != '0' || !groupZero_) {
+            const bool single = millionOne_ || (c == '1' && !tensRead_);
+            if (single && millionsInThousands_) append(out_, NumberStemWord(1));
+            scale(c, single && !millionsInThousands_, kWordMillion, kWordMillions);
+        }
         tensRead_ = false;
         groupZero_ = true;
     }
@@ -130,19 +179,75 @@ private:
     }
 
     // A final one reads "uno" ("veintiuno", "cientouno"), but eleven stays.
+    // Before a noun it is "un" or "una" ("treinta y un días", "veintiuna
+    // semanas"); twenty-one fused into one word is stressed on its last
+    // syllable, which Spanish writes: "veintiún".
     void units() {
         TwoDigitWords(out_, from(2));
-        if (at(1) == '1' && at(2) != '1') append(out_, "o");
+        if (at(1) != '1' || at(2) == '1') return;
+        switch (gender_) {
+            case NumberGender::kNone: append(out_, "o"); break;
+            case NumberGender::kFeminine: append(out_, "a"); break;
+            case NumberGender::kMasculine:
+                if (at(2) == '2') out_[std::strlen(out_) - 2] = kStressedU;
+                break;
+        }
     }
+
+    static constexpr char kStressedU = '\xFA';
 
     char* out_;
     std::string_view digits_;
+    NumberGender gender_;
+    bool millionsInThousands_ = false;
     bool tensRead_ = false;
     bool groupZero_ = true;
     bool millionOne_ = false;
     bool thousandOne_ = false;
     bool sixDigits_ = false;
 };
+
+// The feminine hundreds: the stem and "cientas" ("doscientas",
+// "setecientas"), and "quinientas", the feminine of the irregular form.
+void appendFeminineHundreds(char* out, char digit) {
+    switch (digit) {
+        case '5':
+            append(out, GetNumberWord(kWordFiveHundred));
+            end(out)[-2] = 'a';  // "quinientos"
+            return;
+        case '7': append(out, GetNumberWord(kWordSevenHundreds)); break;
+        case '9': append(out, GetNumberWord(kWordNineHundreds)); break;
+        default: append(out, NumberStemWord(digit - '0')); break;
+    }
+    append(out, GetNumberWord(kWordHundredsFeminine));
+}
+
+// The periods above the twelve places that CardinalReader reads: six digits
+// each, counted in billones and then trillones. A period of one reads the
+// single form ("un billón"); another reads its number before a masculine
+// noun ("veintiún billones", "mil billones") and the plural.
+void readPeriod(char* out, std::string_view digits, const LargeScaleWords& scale) {
+    digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
+    if (digits.empty()) return;
+    if (digits == "1") {
+        append(out, scale.one);
+    } else {
+        if (digits.size() == 1) {
+            append(out, NumberStemWord(digits[0] - '0'));
+        } else {
+            CardinalReader(end(out), digits, NumberGender::kMasculine).read();
+        }
+        join(out, SNV_NUMBER_WORD_BLANK);
+        append(out, scale.many);
+    }
+    join(out, SNV_NUMBER_WORD_BOUNDARY);
+}
+
+void readLargePeriods(char* out, std::string_view above) {
+    const size_t billionPlaces = std::min(above.size(), kPeriodPlaces);
+    readPeriod(out, above.substr(0, above.size() - billionPlaces), LargeScaleTable[kTrillions]);
+    readPeriod(out, above.substr(above.size() - billionPlaces), LargeScaleTable[kBillions]);
+}
 
 }  // namespace
 
@@ -160,9 +265,14 @@ char* TwoDigitWords(char* text, const char* digits) {
     return text;
 }
 
-bool HundredsWord(char* out, const char* digits) {
+bool HundredsWord(char* out, const char* digits, bool feminine) {
     if (out == nullptr || digits == nullptr || !isDigit(digits[0]) || digits[0] == '0') return false;
     const std::string_view after(digits + 1, strnlen(digits + 1, 2));
+    if (feminine && digits[0] != '1') {
+        appendFeminineHundreds(out, digits[0]);
+        join(out, SNV_NUMBER_WORD_BLANK);
+        return true;
+    }
     switch (digits[0]) {
         case '1': append(out, GetNumberWord(after == "00" ? kWordHundred : kWordHundredAnd)); break;
         case '2': append(out, GetNumberWord(kWordTwoHundred)); break;
@@ -189,11 +299,18 @@ bool HundredsWord(char* out, const char* digits) {
 
 void ReadCardinal(char* out, const char* digits) {
     if (out == nullptr) return;
-    std::string_view d = digits ? std::string_view(digits) : std::string_view();
+    auto [d, gender] = splitGenderMark(digits ? std::string_view(digits) : std::string_view());
     // The kit hands over digit strings with their leading zeros: they must
-    // not push the significant digits out of the twelve places.
+    // not push the significant digits out of the places read.
     while (d.size() > kCardinalPlaces && d.front() == '0') d.remove_prefix(1);
-    CardinalReader(out, d.substr(0, kCardinalPlaces)).read();
+    d = d.substr(0, kCardinalPlaces);
+    out[0] = '\0';
+    if (d.size() > kGroupPlaces) {
+        readLargePeriods(out, d.substr(0, d.size() - kGroupPlaces));
+        d.remove_prefix(d.size() - kGroupPlaces);
+    }
+    CardinalReader(end(out), d, gender).read();
+    cutFinalBoundary(out);
 }
 
 uint8_t SpellDigitsTest(uint8_t force, uint32_t count, uint8_t hasLeadingZero) {

@@ -2,6 +2,7 @@
 // sentence's number-reading record.
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include "number_reading.h"
 #include "numeric_tokens.h"
 
@@ -48,15 +49,27 @@ void readCode(const NumberSlots& slots, char* out, const NumberTokenType& token)
     if (code.hasSecond) appendDecimals(slots, out, code.second, isLong, true);
 }
 
+// One before a noun, its gender marked behind the digit, is the article
+// the noun takes: "un hombre", "una hija". The kit reads a single digit by
+// its digit word, "uno".
+bool appendOneBeforeNoun(const NumberSlots& slots, char* out, std::string_view integer) {
+    if (integer.size() != 2 || integer[0] != '1') return false;
+    if (integer[1] == kGenderMarkMasculine) slots.appendWord(out, kWordOneMasculine);
+    if (integer[1] == kGenderMarkFeminine) slots.appendWord(out, kWordOneFeminine);
+    return integer[1] == kGenderMarkMasculine || integer[1] == kGenderMarkFeminine;
+}
+
 // Decimal and grouped numbers. An integer grouped with dots is read without
 // them; the grouped kind's integer is read the same way, since it may hold
-// dots too.
+// dots too. A whole number may carry the gender mark of the noun it counts.
 void readDecimal(const NumberSlots& slots, char* out, const NumberTokenType& token) {
     const auto& number = token.payload.number;
     joinSign(slots, out, number.minus, number.plus);
     const bool grouped = token.kind == kTokenGrouped || token.subKind == kSubKindDotGrouped;
     bool boundary = grouped;
-    if (grouped) {
+    if (appendOneBeforeNoun(slots, out, number.integer)) {
+        boundary = false;
+    } else if (grouped) {
         SNVReadGroupedNumber(end(out), number.integer, slots.record());
     } else {
         boundary = slots.appendNumber(end(out), number.integer, false);

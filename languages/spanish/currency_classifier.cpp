@@ -19,7 +19,6 @@ constexpr const char* kPeseta = "|";
 constexpr const char* kPeso = "_";
 constexpr const char* kReal = "~";
 
-constexpr const char* kConsumedChunk = "n";
 constexpr const char* kPoundWord = "libra";  // only before "esterlina" or "esterlinas"
 
 struct CurrencyWord {
@@ -74,15 +73,6 @@ bool hasDecimalPoint(std::string_view text) {
     return point > lastComma;
 }
 
-// The chunks after the number that named the currency become "n", and LES
-// passes over them.
-void consume(const TokenContext& context, int32_t count) {
-    for (int32_t i = 1; i <= count; ++i) {
-        if (LesChunkType* chunk = context.neighbour(i)) std::strcpy(chunk->text, kConsumedChunk);
-    }
-    if (context.sentence != nullptr) context.sentence->skip = count;
-}
-
 }  // namespace
 
 namespace spanish {
@@ -114,17 +104,17 @@ uint8_t ClassifyCurrency(const TokenContext& context, NumberTokenType* token) {
     }
     if (beginsWithSign(next)) {
         copyField(currency.symbol, next);
-        consume(context, 1);
+        consumeChunks(context, 1);
         return 1;
     }
     if (const CurrencyWord* word = findCurrencyWord(next)) {
         copyField(currency.symbol, word->symbol);
-        consume(context, 1);
+        consumeChunks(context, 1);
         return 1;
     }
     if (namesPound(context)) {
         copyField(currency.symbol, kPound);
-        consume(context, 2);
+        consumeChunks(context, 2);
         return 1;
     }
     return rejectToken(context, token);

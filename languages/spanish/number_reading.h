@@ -16,6 +16,7 @@
 // read gives no words.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include "language_module.h"
 #include "snv/numbers.h"
@@ -39,18 +40,23 @@ const char* GetNumberWord(int32_t code);
 const char* GetDigitWord(char digit);
 
 // Slot 4: 1 when the kit is to read count digits one by one rather than as a
-// cardinal: forced, more than 12 digits, more than 3 after a leading zero, or
-// a single digit.
+// cardinal: forced, more than kCardinalPlaces digits, more than 3 after a
+// leading zero, or a single digit.
 uint8_t SpellDigitsTest(uint8_t force, uint32_t count, uint8_t hasLeadingZero);
 
 // Slot 2: empties the text at out and writes the cardinal words of digits
-// (digits only; a digit string as the kit hands it, leading zeros included).
-// Groups of zeros are silent, so is a single digit (callers read single
-// digits with GetDigitWord). A string of more than 12 characters loses
-// leading zeros until it has 12; what is still longer is read as its first
-// 12 characters. Words of one group are fused or blank-separated as Spanish
-// stress wants them ("cientouno", "dosmil cuatro"); groups are parted by the
-// boundary word; the text may end with a blank. Fewer than 200 characters.
+// (digits only; a digit string as the kit hands it, leading zeros included,
+// and a gender mark behind the digits when the number counts a noun: 'm'
+// masculine, 'f' feminine). Groups of zeros are silent, so is a single digit
+// (callers read single digits with GetDigitWord). Up to kCardinalPlaces
+// digits are read, into billones and trillones; a longer string loses
+// leading zeros until it has kCardinalPlaces, and what is still longer is
+// read as its first kCardinalPlaces characters. Words of one group are fused
+// or blank-separated as Spanish stress wants them ("cientouno", "dosmil
+// cuatro"); groups are parted by the boundary word; the text may end with a
+// blank. With a gender mark a final one is "un" or "una" ("veintiún",
+// "treinta y una") and the hundreds below the millions take the feminine
+// ("doscientas"). Fewer than 400 characters.
 void ReadCardinal(char* out, const char* digits);
 
 // Slot 6: appends the leading zeros of digits as "cero" words, then the rest:
@@ -89,10 +95,11 @@ const char* NumberStemWord(int32_t value);
 char* TwoDigitWords(char* text, const char* digits);
 
 // Appends the hundreds word of the three characters at digits ("cien",
-// "ciento", "doscientos", "setecientos") and the blank that follows it,
-// except that "ciento" joins the next words ("cientouno") unless they are
-// "dos", "tres" or "diez". A '0' writes nothing. Returns whether it wrote.
-bool HundredsWord(char* out, const char* digits);
+// "ciento", "doscientos", "setecientos"; feminine: "doscientas",
+// "quinientas") and the blank that follows it, except that "ciento" joins
+// the next words ("cientouno") unless they are "dos", "tres" or "diez". A
+// '0' writes nothing. Returns whether it wrote.
+bool HundredsWord(char* out, const char* digits, bool feminine = false);
 
 // The length of the telephone prefix that digits begin with (its first
 // SNV_NUMBER_TEXT_SIZE - 1 characters are looked at), 0 when none.
@@ -101,6 +108,16 @@ uint32_t PhonePrefixLength(const char* digits);
 // ---- the tables --------------------------------------------------------------------
 
 namespace spanish {
+
+// The most digits read as a cardinal: up to hundreds of thousands of
+// trillones. A longer number is read digit by digit.
+constexpr size_t kCardinalPlaces = 24;
+
+// The gender of the noun a number counts, and the mark the module puts
+// behind the digits for it (the kit cuts the mark before it counts them).
+enum class NumberGender : uint8_t { kNone, kMasculine, kFeminine };
+constexpr char kGenderMarkMasculine = 'm';
+constexpr char kGenderMarkFeminine = 'f';
 
 // Word codes the Spanish readers ask for by name; the kit's own (boundary,
 // blank, ...) are the SNV_NUMBER_WORD_ codes.
@@ -121,9 +138,10 @@ enum NumberWordCode : int32_t {
     kWordTensAlone = 49,
     kWordTensAnd = 50,
     kWordTensAndOne = 51,
-    kWordHundred = 58,     // "cien", exactly one hundred
-    kWordHundredAnd = 59,  // "ciento", one hundred and more
-    kWordHundreds = 60,    // "cientos", after a stem
+    kWordHundred = 58,           // "cien", exactly one hundred
+    kWordHundredAnd = 59,        // "ciento", one hundred and more
+    kWordHundreds = 60,          // "cientos", after a stem
+    kWordHundredsFeminine = 61,  // "cientas"
     kWordTwoHundred = 62,
     kWordThreeHundred = 63,
     kWordFiveHundred = 65,
@@ -151,6 +169,15 @@ struct NumberWordRow {
 constexpr uint32_t kNumberWordRows = 87;
 // Searched front to back; codes appear once.
 extern const NumberWordRow NumberWordTable[kNumberWordRows];
+
+// The scales above the thousand millions, which the kit never asks for: the
+// single form and the plural.
+struct LargeScaleWords {
+    const char* one;
+    const char* many;
+};
+enum LargeScale : uint32_t { kBillions, kTrillions, kLargeScales };
+extern const LargeScaleWords LargeScaleTable[kLargeScales];
 
 // Sorted in ascending byte order; no entry begins another.
 constexpr uint32_t kPhonePrefixes = 247;

@@ -98,6 +98,12 @@ const NumberWordRow NumberWordTable[kNumberWordRows] = {
     {98, ""},
 };
 
+// A billón is a million millions, a trillón a million billones.
+const LargeScaleWords LargeScaleTable[kLargeScales] = {
+    {"un bill\xF3n", "billones"},
+    {"un trill\xF3n", "trillones"},
+};
+
 // The prefixes a telephone number is read with: the prefix as one unit, the
 // rest in pairs. All but "144", "167" and "800" begin with the trunk zero.
 const char* const PhonePrefixTable[kPhonePrefixes] = {

@@ -1,14 +1,18 @@
 // Slot 9: what a number chunk is, decided by classifiers tried in a fixed
-// order (the one the text's reading kind names first), and its reading.
+// order (the one the text's reading kind names first), and its reading, in
+// the gender of the noun or unit it counts and with the unit's name.
 #include <algorithm>
 #include <cstring>
 #include <iterator>
 #include "numeric_tokens.h"
 
 using spanish::Classifier;
+using spanish::NumberGender;
 using spanish::TokenContext;
 
 namespace {
+
+constexpr const char* kConsumedChunk = "n";
 
 constexpr Classifier kDefaultOrder[spanish::kClassifiers] = {
     ClassifyDate,     ClassifyTime,      ClassifyOrdinal, ClassifyCurrency, ClassifyGrouped,
@@ -44,6 +48,52 @@ void recordReadingKind(const TokenContext& context, int32_t readingKind, NumberT
     }
 }
 
+bool isWholeNumber(const NumberTokenType& token) {
+    return (token.kind == spanish::kTokenDecimal || token.kind == spanish::kTokenGrouped) &&
+           token.payload.number.decimals[0] == '\0';
+}
+
+// Exactly one: the noun or unit it counts is in the singular.
+bool countsOne(const NumberTokenType& token) {
+    return isWholeNumber(token) && std::strcmp(token.payload.number.integer, "1") == 0;
+}
+
+// Numbers read as quantities take a unit after them; a time takes its "h".
+bool takesUnit(const NumberTokenType& token) {
+    switch (token.kind) {
+        case spanish::kTokenPlain:
+        case spanish::kTokenDecimal:
+        case spanish::kTokenGrouped:
+        case spanish::kTokenTime: return true;
+        default: return false;
+    }
+}
+
+// The gender mark behind the digits of a whole number, which its readers
+// hand on to the cardinal reader; the mark and the digits fit the field.
+void markGender(NumberTokenType* token, NumberGender gender) {
+    if (gender == NumberGender::kNone) return;
+    char* integer = token->payload.number.integer;
+    const size_t length = std::strlen(integer);
+    if (length + 1 >= sizeof token->payload.number.integer) return;
+    integer[length] = gender == NumberGender::kFeminine ? spanish::kGenderMarkFeminine : spanish::kGenderMarkMasculine;
+    integer[length + 1] = '\0';
+}
+
+// The classifiers in the order the reading kind asks for. A number before a
+// unit is a quantity: unless the text asks otherwise, no date and no time of
+// day ("1,30 m" is no half past one).
+bool classify(const TokenContext& context, NumberTokenType* token, bool quantity) {
+    Classifier order[spanish::kClassifiers];
+    std::copy(std::begin(kDefaultOrder), std::end(kDefaultOrder), order);
+    SetClassifierOrder(order, token->readingKind);
+    const bool asQuantity = quantity && token->readingKind == NUMBER_READ_NONE;
+    return std::any_of(std::begin(order), std::end(order), [&](Classifier classifier) {
+        if (asQuantity && (classifier == ClassifyDate || classifier == ClassifyTime)) return false;
+        return classifier(context, token) != 0;
+    });
+}
+
 }  // namespace
 
 namespace spanish {
@@ -76,6 +126,13 @@ uint8_t rejectToken(const TokenContext& context, NumberTokenType* token) {
     return SNVNumReaderInit(token, context.chunkText);
 }
 
+void consumeChunks(const TokenContext& context, int32_t count) {
+    for (int32_t i = 1; i <= count; ++i) {
+        if (LesChunkType* chunk = context.neighbour(i)) std::strcpy(chunk->text, kConsumedChunk);
+    }
+    if (context.sentence != nullptr) context.sentence->skip = count;
+}
+
 }  // namespace spanish
 
 void SetClassifierOrder(Classifier classifiers[spanish::kClassifiers], int32_t readingKind) {
@@ -95,12 +152,19 @@ char* ReadNumericToken(LesSentenceType* sentence, int32_t readingKind, int32_t c
     NumberTokenType token{};
     SNVNumReaderInit(&token, chunkText);
     recordReadingKind(context, readingKind, &token);
+    const spanish::UnitAfterNumber unit = spanish::findUnitAfter(context);
+    if (!classify(context, &token, unit.row != nullptr)) SNVNumReaderInit(&token, chunkText);
 
-    Classifier order[spanish::kClassifiers];
-    std::copy(std::begin(kDefaultOrder), std::end(kDefaultOrder), order);
-    SetClassifierOrder(order, token.readingKind);
-    const bool taken = std::any_of(std::begin(order), std::end(order),
-                                   [&](Classifier classify) { return classify(context, &token) != 0; });
-    if (!taken) SNVNumReaderInit(&token, chunkText);
-    return ReadClassifiedNumber(sentence, chunkIndex, dateOrder, out, token);
+    // The noun a whole number counts, or its unit, gives it its gender.
+    const bool readsUnit = unit.row != nullptr && takesUnit(token);
+    const bool one = countsOne(token);
+    if (isWholeNumber(token)) {
+        markGender(&token, readsUnit ? unit.row->gender : spanish::countedNounGender(context, one));
+    }
+    ReadClassifiedNumber(sentence, chunkIndex, dateOrder, out, token);
+    if (readsUnit) {
+        spanish::takeUnit(context, unit);
+        spanish::appendUnitName(out, *unit.row, one);
+    }
+    return out;
 }

@@ -10,13 +10,15 @@
 // SNV_NUMBER_TEXT_SIZE - 1 characters, so no reading of one token comes near
 // the SNV_NUMBER_READING_SIZE buffer LES hands over.
 //
-// Stateless: the only effects outside the output are the currency
-// classifier's writes to the chunk window and the sentence's skip count.
+// Stateless: the only effects outside the output are the writes to the
+// chunk window and the sentence's skip count of the currency classifier and
+// of a unit read after a number.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include "number_reading.h"
 #include "number_slots.h"
 #include "stage_records.h"
 
@@ -87,6 +89,43 @@ void copyField(char (&field)[N], std::string_view text) {
 // True when the chunks around the number name a currency: a currency sign
 // before or after it, or a currency word after it.
 bool namesCurrency(const TokenContext& context);
+
+// The first count chunks after the number become "n" and the sentence's skip
+// count makes LES pass over them: the number's reading has read them.
+void consumeChunks(const TokenContext& context, int32_t count);
+
+// ---- what a number counts ------------------------------------------------------
+
+// A unit symbol and its name, in whose gender the number is read.
+struct UnitRow {
+    const char* symbol;
+    const char* singular;
+    const char* plural;
+    NumberGender gender;
+};
+
+// A unit written after a number chunk: its row (null when none), the chunks
+// after the number that wrote it (with a dot that ends no sentence), and
+// whether it is one chunk with a dot that ends the sentence ("m."), which
+// is then left as the sentence's end.
+struct UnitAfterNumber {
+    const UnitRow* row = nullptr;
+    int32_t chunks = 0;
+    bool keepsSentenceEnd = false;
+};
+UnitAfterNumber findUnitAfter(const TokenContext& context);
+// Consumes the chunks of a unit found, leaving a dot that ends the sentence.
+void takeUnit(const TokenContext& context, const UnitAfterNumber& unit);
+// Appends the unit's name after a blank, singular after exactly one.
+void appendUnitName(char* out, const UnitRow& unit, bool singular);
+
+// The gender of a noun (engine text), by the common nouns whose ending
+// misleads and else by its ending.
+NumberGender nounGender(std::string_view word);
+// The gender of the noun the number chunk counts, kNone when what follows
+// it is no noun it counts; countsOne: the number is exactly one, so the
+// noun is in the singular.
+NumberGender countedNounGender(const TokenContext& context, bool countsOne);
 
 }  // namespace spanish
 

@@ -2,7 +2,6 @@
 // "data" chunk holds them).
 #pragma once
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include "plat/riff.h"
@@ -28,9 +27,11 @@ public:
 
     // 0, kCannotOpenFile, or kUnknownCoding for a WAV file.
     uint32_t open(const std::string& path, bool raw, const std::string& coding, uint32_t rate);
-    bool isOpen() const { return raw_ || wav_; }
+    bool isOpen() const { return raw_ >= 0 || wav_; }
     // 0, kCannotWrite, or kFileTooLarge when a WAV file would pass what its
-    // header can say (the file keeps what it had).
+    // header can say (the file keeps what it had). A WAV header is brought
+    // up to date at least once a second while samples come, so that a
+    // program killed mid-speech leaves a file that reads whole up to then.
     uint32_t write(const void* samples, uint32_t bytes);
     // Makes the file whole as it is now: what was written reaches the disk,
     // and a WAV header says the sizes so far. False when bytes written did
@@ -44,8 +45,9 @@ public:
 private:
     uint32_t openWav(const std::string& path, const WaveFormat& format);
 
-    FILE* raw_ = nullptr;
+    int raw_ = -1;
     plat::RiffFile wav_ = nullptr;
+    uint64_t syncedAt_ = 0;  // when the WAV header was last brought up to date (ms)
     plat::RiffChunk riff_;
     plat::RiffChunk data_;
 };

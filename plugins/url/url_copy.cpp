@@ -1,12 +1,14 @@
 // The URL plug-in: copies an http, https, ftp or file address into a local
 // file with libcurl's easy interface, through the proxy, credentials and
-// time-out of the caller's URL settings. Every message goes to the caller's
-// log context; a copy that fails once the local file is open leaves no file.
+// time-out of the caller's URL settings, up to their bound of bytes and
+// until the process is asked to stop. Every message goes to the caller's log
+// context; a copy that fails once the local file is open leaves no file.
 #include <cstdio>
 #include <cstring>
 #include <curl/curl.h>
 #include <string>
 #include "common/operation_table.h"
+#include "plat/process_stop.h"
 #include "snv/log.h"
 #include "snv/portable.h"
 #include "snv/url.h"
@@ -81,18 +83,63 @@ bool setNetworkOptions(CURL* curl, const SNVUrlSettings& settings, SNVLogContext
     return true;
 }
 
+// Where the content goes, and why a transfer was cut short.
+struct Landing {
+    FILE* file;
+    uint64_t maxBytes;  // 0: no bound
+    uint64_t written = 0;
+    bool tooLarge = false;
+    bool stopped = false;
+};
+
 // The content as it arrives, written as it is with the C library's fwrite
-// (through the callback type libcurl calls); a short count stops the transfer.
-size_t writeBlock(char* bytes, size_t size, size_t count, void* file) {
-    return std::fwrite(bytes, size, count, static_cast<FILE*>(file));
+// (through the callback type libcurl calls); a short count stops the
+// transfer, as does content past the bound.
+size_t writeBlock(char* bytes, size_t size, size_t count, void* landing) {
+    auto& to = *static_cast<Landing*>(landing);
+    const size_t n = size * count;
+    if (to.maxBytes && to.written + n > to.maxBytes) {
+        to.tooLarge = true;
+        return 0;
+    }
+    to.written += n;
+    return std::fwrite(bytes, 1, n, to.file);
+}
+
+// Called by libcurl about once a second, and more often while data comes: a
+// nonzero answer ends the transfer.
+int progress(void* landing, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto& to = *static_cast<Landing*>(landing);
+    to.stopped = plat::stopRequested();
+    return to.stopped ? 1 : 0;
+}
+
+bool setTransferOptions(CURL* curl, Landing& landing) {
+    return curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBlock) == CURLE_OK &&
+           curl_easy_setopt(curl, CURLOPT_WRITEDATA, &landing) == CURLE_OK &&
+           curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress) == CURLE_OK &&
+           curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &landing) == CURLE_OK &&
+           curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
+           curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
+}
+
+// Why a transfer that libcurl reports failed did not end whole.
+void reportFailedCopy(const Landing& landing, const char* url, const char* errorText, SNVLogContext* log) {
+    if (landing.tooLarge) {
+        SNVReport(SNV_LOG_ERROR, log, "Unable to copy from URL \"%s\" - reason: larger than %u bytes\n", url,
+                  static_cast<unsigned>(landing.maxBytes));
+    } else if (landing.stopped) {
+        SNVReport(SNV_LOG_ERROR, log, "Unable to copy from URL \"%s\" - reason: the program is stopping\n", url);
+    } else {
+        SNVReport(SNV_LOG_ERROR, log, "Unable to copy from URL \"%s\" - reason: %s\n", url, errorText);
+    }
 }
 
 // Everything of a copy once the local file is open; false after reporting
 // why the content is not whole.
 bool transferInto(CURL* curl, FILE* out, const char* url, const SNVUrlSettings& settings, SNVLogContext* log) {
-    if (curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBlock) != CURLE_OK ||
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, out) != CURLE_OK ||
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L) != CURLE_OK) {
+    Landing landing{out, settings.maxBytes};
+    if (!setTransferOptions(curl, landing)) {
         SNVReport(SNV_LOG_ERROR, log, "Internal error in URL management\n");
         return false;
     }
@@ -106,8 +153,7 @@ bool transferInto(CURL* curl, FILE* out, const char* url, const SNVUrlSettings& 
     // The buffer lives on this stack only: libcurl must not keep it.
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, static_cast<char*>(nullptr));
     if (performed != CURLE_OK) {
-        SNVReport(SNV_LOG_ERROR, log, "Unable to copy from URL \"%s\" - reason: %s\n", url,
-                  errorText[0] ? errorText : curl_easy_strerror(performed));
+        reportFailedCopy(landing, url, errorText[0] ? errorText : curl_easy_strerror(performed), log);
         return false;
     }
     long code = 0;

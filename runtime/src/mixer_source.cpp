@@ -45,6 +45,17 @@ SNVResult openMemory(MixAudioSource* source, void* block, uint32_t size, uint16_
     return SNV_OK;
 }
 
+// A source that is not audio the mixer can play: nothing of it is read.
+SNVResult refuseSource(SNVLogContext* log, const char* name) {
+    SNVReport(SNV_LOG_ERROR, log,
+              "MixOpenData: file type not supported (\"%s\"): the mixer plays WAVE files, and raw samples in "
+              "files named .raw or .pcm.\n",
+              name);
+    return SNV_ERR_ARGUMENT;
+}
+
+// The name is judged before anything is opened or fetched, the header of a
+// WAVE file once it is open.
 SNVResult openFile(MixAudioSource* source, char readMode, const char* name, uint16_t channels, uint32_t rate,
                    uint16_t bytesPerSample) {
     SNVLogContext* log = source->log;
@@ -53,7 +64,10 @@ SNVResult openFile(MixAudioSource* source, char readMode, const char* name, uint
         SNVReport(SNV_LOG_RESERVED, log, "MixOpenData: read mode <%c> unknown.\n", readMode);
         return SNV_ERR_ARGUMENT;
     }
-    source->file = SonUrlOpen(name, readMode, source->settings, log, nullptr);
+    source->type = MixSourceType(name);
+    if (source->type == MIX_SOURCE_UNSUPPORTED) return refuseSource(log, name);
+    const SonUrlBounds bounds{MIX_SOURCE_MAX_BYTES, 1};
+    source->file = SonUrlOpenBounded(name, readMode, source->settings, log, nullptr, &bounds);
     if (!source->file) {
         SNVReport(SNV_LOG_ERROR, log, "MixOpenData: Error opening file.\n");
         return SNV_ERR_OPEN_SOURCE;
@@ -62,17 +76,10 @@ SNVResult openFile(MixAudioSource* source, char readMode, const char* name, uint
         SNVReport(SNV_LOG_ERROR, log, "MixOpenData: seek error.\n");
         return SNV_ERR_ARGUMENT;
     }
-    source->type = MixSourceType(name);
-    switch (source->type) {
-        case MIX_SOURCE_RAW:
-            if (SNVResult r = checkFormat(log, channels, rate, bytesPerSample)) return r;
-            setFormat(source, channels, rate, bytesPerSample, snv::mixer::sourceSize(source));
-            return SNV_OK;
-        case MIX_SOURCE_WAVE:
-            if (GetFileParameters(source) == SNV_OK) return SNV_OK;
-            [[fallthrough]];
-        default: SNVReport(SNV_LOG_ERROR, log, "MixOpenData: file type not supported.\n"); return SNV_ERR_ARGUMENT;
-    }
+    if (source->type == MIX_SOURCE_WAVE) return GetFileParameters(source) == SNV_OK ? SNV_OK : refuseSource(log, name);
+    if (SNVResult r = checkFormat(log, channels, rate, bytesPerSample)) return r;
+    setFormat(source, channels, rate, bytesPerSample, snv::mixer::sourceSize(source));
+    return SNV_OK;
 }
 
 // At the end of a source that repeats, its data starts again; a source
@@ -97,18 +104,20 @@ const uint8_t* snv::mixer::sourceBytes(MixAudioSource* source, uint32_t offset, 
     return static_cast<const uint8_t*>(SNVBinGetBuffer(dataFile(source), offset, count, 1));
 }
 
+// Any other name is refused: a text may name any file it likes, and only a
+// name that says so makes bytes samples.
 extern "C" SNV_API uint8_t MixSourceType(const char* name) {
     if (!name) return MIX_SOURCE_UNSUPPORTED;
     size_t length = std::strlen(name);
-    if (length < 4) return MIX_SOURCE_RAW;
+    if (length < 4) return MIX_SOURCE_UNSUPPORTED;
     char ending[5] = {};
     for (int i = 0; i < 4; ++i)
         ending[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[length - 4 + i])));
     for (const char* wave : {".wav", ".eps"})
         if (std::strcmp(ending, wave) == 0) return MIX_SOURCE_WAVE;
-    for (const char* other : {".mp3", ".wma", ".asf", ".ogg", ".avi", ".mpg"})
-        if (std::strcmp(ending, other) == 0) return MIX_SOURCE_UNSUPPORTED;
-    return MIX_SOURCE_RAW;
+    for (const char* raw : {".raw", ".pcm"})
+        if (std::strcmp(ending, raw) == 0) return MIX_SOURCE_RAW;
+    return MIX_SOURCE_UNSUPPORTED;
 }
 
 extern "C" SNV_API SNVResult MixOpenData(MixAudioSource** out, char readMode, uint8_t fromFile, uint32_t repeat,

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include "plat/files.h"
+#include "plat/process_stop.h"
 #include "snv/log.h"
 #include "snv/portable.h"
 
@@ -57,18 +58,52 @@ bool bindPlugin(SNVUrlSettings* settings, SNVLogContext* log) {
     return true;
 }
 
+void reportUnfetched(SNVLogContext* log, const char* url) {
+    SNVReport(SNV_LOG_ERROR, log,
+              "SonUrlOpen: \"%s\" is not fetched: this session fetches no address that a text names\n", url);
+}
+
+bool isNetworkAddress(const char* name) {
+    for (const char* prefix : {"http://", "https://", "ftp://"})
+        if (std::strncmp(name, prefix, std::strlen(prefix)) == 0) return true;
+    return false;
+}
+
+// The settings the plug-in gets for one copy: the instance's, with this
+// copy's bound and time-out.
+SNVUrlSettings copySettings(const SNVUrlSettings& settings, const SonUrlBounds& bounds) {
+    SNVUrlSettings forCopy = settings;
+    forCopy.maxBytes = bounds.maxBytes ? bounds.maxBytes : SNV_TEXT_FILE_MAX_BYTES;
+    if (bounds.namedByText && forCopy.timeout <= 0) forCopy.timeout = SNV_TEXT_URL_TIMEOUT;
+    return forCopy;
+}
+
+void removeCopy(SonUrlHandle* handle) {
+    plat::forgetAtExit(handle->exitTicket);
+    handle->exitTicket = -1;
+    SNVRemoveFile(handle->tempName);
+    handle->tempName[0] = 0;
+}
+
 // Copies the address into a new temporary file named in the handle.
-bool fetch(SonUrlHandle* handle, const char* url, SNVUrlSettings* settings, SNVLogContext* log) {
+bool fetch(SonUrlHandle* handle, const char* url, SNVUrlSettings* settings, const SonUrlBounds& bounds,
+           SNVLogContext* log) {
     if (!settings) {
         SNVReport(SNV_LOG_ERROR, log, "SonUrlOpen: no URL settings for \"%s\"\n", url);
         return false;
     }
+    if (bounds.namedByText && settings->textUrlsRefused && isNetworkAddress(url)) {
+        reportUnfetched(log, url);
+        errno = EPERM;
+        return false;
+    }
     if (!bindPlugin(settings, log) || SNVMakeTempName(handle->tempName, url, log) != SNV_OK) return false;
     handle->local = 0;
-    if (settings->copy(settings->transfer, url, handle->tempName, settings, log) != SNV_OK) {
+    handle->exitTicket = plat::removeAtExit(handle->tempName);
+    SNVUrlSettings forCopy = copySettings(*settings, bounds);
+    if (settings->copy(settings->transfer, url, handle->tempName, &forCopy, log) != SNV_OK) {
         // The file was made here, so it goes here, whatever the plug-in left in it.
-        SNVRemoveFile(handle->tempName);
-        handle->tempName[0] = 0;
+        removeCopy(handle);
         return false;
     }
     return true;
@@ -89,7 +124,7 @@ bool openObject(SonUrlHandle* handle, const char* path) {
 }
 
 void deleteCopy(SonUrlHandle* handle) {
-    if (!handle->local && handle->tempName[0]) SNVRemoveFile(handle->tempName);
+    if (!handle->local && handle->tempName[0]) removeCopy(handle);
 }
 
 }  // namespace
@@ -104,6 +139,11 @@ extern "C" SNV_API uint8_t SNVIsUrl(const char* name) {
 
 extern "C" SNV_API SonUrlHandle* SonUrlOpen(const char* name, int32_t mode, SNVUrlSettings* settings,
                                             SNVLogContext* log, void* user) {
+    return SonUrlOpenBounded(name, mode, settings, log, user, nullptr);
+}
+
+extern "C" SNV_API SonUrlHandle* SonUrlOpenBounded(const char* name, int32_t mode, SNVUrlSettings* settings,
+                                                   SNVLogContext* log, void* user, const SonUrlBounds* bounds) {
     if (!name || !*name) {
         SNVReport(SNV_LOG_ERROR, log, "Invalid filename or URL\n");
         return nullptr;
@@ -123,8 +163,9 @@ extern "C" SNV_API SonUrlHandle* SonUrlOpen(const char* name, int32_t mode, SNVU
     handle->log = log;
     handle->local = 1;
     handle->user = user;
+    handle->exitTicket = -1;
     bool url = SNVIsUrl(name);
-    if (url && !fetch(handle, name, settings, log)) {
+    if (url && !fetch(handle, name, settings, bounds ? *bounds : SonUrlBounds{}, log)) {
         SNVFree(handle);
         return nullptr;
     }
@@ -174,6 +215,10 @@ extern "C" SNV_API void SonUrlUnload(SNVUrlSettings* settings, SNVLogContext* lo
 }
 
 SNV_API bool snv::reportRefusedFile(SNVLogContext* log, const char* name, int error) {
+    if (error == EPERM && SNVIsUrl(name)) {
+        reportUnfetched(log, name);
+        return true;
+    }
     if (const char* kind = plat::irregularFileKind(name)) {
         SNVReport(SNV_LOG_ERROR, log, "\"%s\" is %s, not a regular file: it is not read\n", name, kind);
         return true;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "plat/dynlib.h"
 #include "testsupport/log_capture.h"
 #include "testsupport/process.h"
 #include "testsupport/tempdir.h"
@@ -81,6 +82,8 @@ protected:
     SNVResult result = SNV_OK;
 };
 
+// Only a name that says so makes bytes samples: any other file a text
+// names (a text, a key, a program) is no audio source.
 TEST(MixSourceTypeTest, TheTypeComesFromTheNamesEnding) {
     struct Case {
         const char* name;
@@ -90,9 +93,12 @@ TEST(MixSourceTypeTest, TheTypeComesFromTheNamesEnding) {
         {"jingle.eps", MIX_SOURCE_WAVE},
         {"a.Wav", MIX_SOURCE_WAVE},
         {"take.pcm", MIX_SOURCE_RAW},
-        {"noextension", MIX_SOURCE_RAW},
-        {"ab", MIX_SOURCE_RAW},
-        {"", MIX_SOURCE_RAW},
+        {"take.RAW", MIX_SOURCE_RAW},
+        {"noextension", MIX_SOURCE_UNSUPPORTED},
+        {"/etc/passwd", MIX_SOURCE_UNSUPPORTED},
+        {"notes.txt", MIX_SOURCE_UNSUPPORTED},
+        {"ab", MIX_SOURCE_UNSUPPORTED},
+        {"", MIX_SOURCE_UNSUPPORTED},
         {"song.MP3", MIX_SOURCE_UNSUPPORTED},
         {"x.wma", MIX_SOURCE_UNSUPPORTED},
         {"x.asf", MIX_SOURCE_UNSUPPORTED},
@@ -245,6 +251,42 @@ TEST_F(MixSourceTest, AnAddressIsReadThroughTheUrlPlugin) {
     SonUrlUnload(&settings, log.log());
 }
 
+// A text file named as audio in any way is refused by its name, or by its
+// header under a WAVE name, before a byte of it is read as samples; an
+// address is judged before it is fetched and copied within the bounds of an
+// audio source that a text names.
+TEST_F(MixSourceTest, ATextFileIsNoAudioWhateverItsName) {
+    testsupport::EnvVar tmp{"TMP", dir.path()};
+    settings.pluginName = "RtUrlTest";
+    const std::string libDir = testsupport::libDir();
+    settings.pluginDirectory = libDir.c_str();
+    const std::string text = "a line of a text file\n";
+    struct Case {
+        std::string name;
+        bool fetched;
+    } cases[] = {
+        {dir.write("notes.txt", text), false},
+        {dir.write("notes", text), false},
+        {dir.write("notes.wav", text), false},
+        {"file://" + dir.write("remote.txt", text), false},
+        {"file://" + dir.write("remote.wav", text), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.messages.clear();
+        EXPECT_EQ(openFile(c.name), nullptr);
+        EXPECT_TRUE(log.sawPart("MixOpenData: file type not supported (\"" + c.name + "\")")) << log.all();
+        EXPECT_EQ(settings.library.tag == SNV_LIBRARY_BOUND, c.fetched);
+    }
+    auto symbol = [&](const char* name) {
+        return plat::librarySymbol(static_cast<plat::LibraryHandle>(settings.library.module), name);
+    };
+    EXPECT_EQ(reinterpret_cast<uint64_t (*)()>(symbol("rt_url_last_max_bytes"))(), MIX_SOURCE_MAX_BYTES);
+    EXPECT_EQ(reinterpret_cast<int (*)()>(symbol("rt_url_last_timeout"))(), SNV_TEXT_URL_TIMEOUT);
+    EXPECT_NE(openFile(dir.write("take.raw", text)), nullptr) << "a name that says so is raw samples";
+    SonUrlUnload(&settings, log.log());
+}
+
 TEST_F(MixSourceTest, WaveHeadersThatAreRefused) {
     struct Case {
         const char* what;
@@ -283,7 +325,7 @@ TEST_F(MixSourceTest, WaveHeadersThatAreRefused) {
         Source s = openFile(dir.write("bad.wav", c.bytes));
         EXPECT_EQ(s, nullptr);
         EXPECT_EQ(result, SNV_ERR_ARGUMENT);
-        EXPECT_TRUE(log.saw("MixOpenData: file type not supported.\n")) << log.all();
+        EXPECT_TRUE(log.sawPart("MixOpenData: file type not supported (\"" + dir.file("bad.wav") + "\")")) << log.all();
         EXPECT_TRUE(c.message ? log.saw(c.message) : log.sawPart(header)) << log.all();
     }
 }
@@ -302,11 +344,13 @@ TEST_F(MixSourceTest, OpeningErrors) {
     };
     const std::string raw = dir.write("take.pcm", "0123456789");
     const std::string mp3 = dir.write("song.mp3", "ID3...");
+    const std::string unsupported = "MixOpenData: file type not supported (\"" + mp3 +
+                                    "\"): the mixer plays WAVE files, and raw samples in files named .raw or .pcm.\n";
     for (const Case& c : {
              Case{"missing file", dir.file("none.wav"), 'r', 0, 1, 8000, 2, SNV_ERR_OPEN_SOURCE,
                   "MixOpenData: Error opening file.\n"},
              Case{"offset past the end", raw, 'd', 11, 1, 8000, 2, SNV_ERR_ARGUMENT, "MixOpenData: seek error.\n"},
-             Case{"unsupported", mp3, 'r', 0, 1, 8000, 2, SNV_ERR_ARGUMENT, "MixOpenData: file type not supported.\n"},
+             Case{"unsupported", mp3, 'r', 0, 1, 8000, 2, SNV_ERR_ARGUMENT, unsupported.c_str()},
              Case{"stdio mode", raw, 1, 0, 1, 8000, 2, SNV_ERR_ARGUMENT, "MixOpenData: read mode <\x01> unknown.\n"},
              Case{"raw without channels", raw, 'r', 0, 0, 8000, 2, SNV_ERR_ARGUMENT,
                   "MixOpenData: invalid format: 0 channels, 8000 Hz, 2 bytes per sample.\n"},

@@ -1,7 +1,8 @@
 // A URL plug-in for the URL-input tests: it copies "file://" addresses and
 // fails on any other, or when the source is missing (leaving a partial file
 // behind, as a real transfer may). Its init refuses when the proxy is
-// "refuse". Built without its copy procedure as RtUrlNoCopy.
+// "refuse". It keeps the time-out and byte bound of the last copy's
+// settings. Built without its copy procedure as RtUrlNoCopy.
 #include <cstdio>
 #include <cstring>
 #include "snv/url.h"
@@ -16,6 +17,8 @@ struct Transfer {
 
 int inits = 0;
 int closes = 0;
+int lastTimeout = -1;
+uint64_t lastMaxBytes = 0;
 
 SNVResult version(char* buffer) {
     std::strcpy(buffer, "6");
@@ -36,8 +39,10 @@ SNVResult closeTransfer(void* transfer, SNVUrlSettings*, SNVLogContext*) {
 }
 
 #ifndef NO_COPY
-SNVResult copyUrl(void* transfer, const char* url, const char* local, SNVUrlSettings*, SNVLogContext*) {
+SNVResult copyUrl(void* transfer, const char* url, const char* local, SNVUrlSettings* settings, SNVLogContext*) {
     if (!transfer) return SNV_ERR_NULL_HANDLE;
+    lastTimeout = settings->timeout;
+    lastMaxBytes = settings->maxBytes;
     ++static_cast<Transfer*>(transfer)->copies;
     FILE* out = std::fopen(local, "wb");
     if (!out) return SNV_ERR_REWRITE;
@@ -72,6 +77,8 @@ SNVProcedure table(uint32_t id, void* reserved) {
 }  // namespace
 
 TEST_EXPORT int rt_url_inits() { return inits; }
+TEST_EXPORT int rt_url_last_timeout() { return lastTimeout; }
+TEST_EXPORT uint64_t rt_url_last_max_bytes() { return lastMaxBytes; }
 TEST_EXPORT int rt_url_closes() { return closes; }
 TEST_EXPORT int rt_url_copies(void* transfer) { return transfer ? static_cast<Transfer*>(transfer)->copies : -1; }
 

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <vector>
 #include "plat/dynlib.h"
+#include "plat/process_stop.h"
 #include "plat/thread.h"
 #include "testsupport/log_capture.h"
 #include "testsupport/process.h"
@@ -155,6 +156,60 @@ TEST_F(UrlTest, EveryModeOnLocalFilesAndCopies) {
             EXPECT_TRUE(std::filesystem::exists(source)) << "closing a local file deletes nothing";
         }
     }
+}
+
+// Who named an address decides how it is fetched: the plug-in gets this
+// copy's bound and time-out, and a session that fetches nothing a text names
+// refuses those addresses before anything is copied. A forced exit removes a
+// copy that is open (tested in a child, which the exit ends).
+TEST_F(UrlTest, ACopysBoundsComeFromWhoNamedIt) {
+    struct Case {
+        const char* what;
+        int32_t timeout;  // the settings'
+        SonUrlBounds bounds;
+        int expectedTimeout;
+        uint64_t expectedMaxBytes;
+    } cases[] = {
+        {"the caller's", 0, {0, 0}, 0, SNV_TEXT_FILE_MAX_BYTES},
+        {"a text's, no time-out set", 0, {0, 1}, SNV_TEXT_URL_TIMEOUT, SNV_TEXT_FILE_MAX_BYTES},
+        {"a text's, the session's time-out", 5, {1000, 1}, 5, 1000},
+    };
+    auto last = [&](const char* name) {
+        return plat::librarySymbol(static_cast<plat::LibraryHandle>(settings.library.module), name);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings.timeout = c.timeout;
+        SonUrlHandle* h = SonUrlOpenBounded(url.c_str(), 'r', &settings, log.log(), nullptr, &c.bounds);
+        ASSERT_NE(h, nullptr) << log.all();
+        EXPECT_EQ(reinterpret_cast<int (*)()>(last("rt_url_last_timeout"))(), c.expectedTimeout);
+        EXPECT_EQ(reinterpret_cast<uint64_t (*)()>(last("rt_url_last_max_bytes"))(), c.expectedMaxBytes);
+        EXPECT_EQ(settings.timeout, c.timeout) << "the instance's settings stay as they are";
+        SonUrlClose(h);
+    }
+
+    settings.textUrlsRefused = 1;
+    const SonUrlBounds byText{0, 1};
+    const int copiesBefore = reinterpret_cast<int (*)(void*)>(last("rt_url_copies"))(settings.transfer);
+    for (const char* address : {"http://127.0.0.1:9/a.wav", "https://127.0.0.1:9/a", "ftp://127.0.0.1:9/a"}) {
+        log.messages.clear();
+        EXPECT_EQ(SonUrlOpenBounded(address, 'r', &settings, log.log(), nullptr, &byText), nullptr);
+        EXPECT_TRUE(log.saw(std::string("SonUrlOpen: \"") + address +
+                            "\" is not fetched: this session fetches no address that a text names\n"))
+            << log.all();
+    }
+    EXPECT_EQ(reinterpret_cast<int (*)(void*)>(last("rt_url_copies"))(settings.transfer), copiesBefore);
+    SonUrlHandle* local = SonUrlOpenBounded(url.c_str(), 'r', &settings, log.log(), nullptr, &byText);
+    EXPECT_NE(local, nullptr) << "a file address is a local file: " << log.all();
+    SonUrlClose(local);
+
+    EXPECT_EQ(testsupport::inChild([&] {
+                  SonUrlHandle* h = open(url, 'r');
+                  if (!h) return false;
+                  plat::exitNow(0);
+              }),
+              0);
+    EXPECT_TRUE(filesIn(tmp.path()).empty()) << "the copy went with the forced exit";
 }
 
 TEST_F(UrlTest, FailedCopyLeavesNoFileAndKeepsThePlugin) {

@@ -96,18 +96,25 @@ SNVResult TTSAPI registerCallback(ttsHandleType i, void* target, intptr_t user, 
     return original.registerCallback(i, target, user, kind);
 }
 
-BridgeModule loadModule() {
+BridgeModule loadModule(const char* file) {
     BridgeModule m;
     std::string error;
-    m.library = plat::libraryLoad(testsupport::libDir() + "/sonsapi5.so", &error);
+    m.library = plat::libraryLoad(testsupport::libDir() + "/" + file, &error);
     EXPECT_NE(m.library, nullptr) << error;
     if (!m.library) return m;
     m.getClassObject = reinterpret_cast<DllGetClassObjectFn>(plat::librarySymbol(m.library, kDllGetClassObject));
     m.canUnloadNow = reinterpret_cast<DllCanUnloadNowFn>(plat::librarySymbol(m.library, kDllCanUnloadNow));
+    EXPECT_TRUE(m.getClassObject && m.canUnloadNow) << file;
+    return m;
+}
+
+// The tests' build of the module, whose engine table is wrapped.
+BridgeModule loadTestingModule() {
+    BridgeModule m = loadModule("sonsapi5_testing.so");
+    if (!m.library) return m;
     auto table = reinterpret_cast<EngineApi* (*)()>(plat::librarySymbol(m.library, "SonSapi5EngineApi"));
-    EXPECT_TRUE(m.getClassObject && m.canUnloadNow && table);
-    if (!table) return m;
-    wrapEngineApi(*table());
+    EXPECT_NE(table, nullptr);
+    if (table) wrapEngineApi(*table());
     return m;
 }
 
@@ -142,7 +149,12 @@ CallLog& callLog() {
 }
 
 const BridgeModule& bridgeModule() {
-    static BridgeModule module = loadModule();
+    static BridgeModule module = loadTestingModule();
+    return module;
+}
+
+const BridgeModule& shippedModule() {
+    static BridgeModule module = loadModule("sonsapi5.so");
     return module;
 }
 
@@ -175,18 +187,18 @@ Ptr<ISpObjectToken> BridgeTest::token(const std::string& voiceName, const std::s
     return make<plat::testing::RegistryToken>(root, key);
 }
 
-Ptr<ISpTTSEngine> BridgeTest::newEngine(HRESULT* hr) {
+Ptr<ISpTTSEngine> BridgeTest::newEngine(HRESULT* hr, const BridgeModule& module) {
     Ptr<IClassFactory> factory;
-    HRESULT r = bridgeModule().getClassObject(guid("{E2BC1114-2734-427B-AD8D-CD4E3CF83276}"), IClassFactory::kIid,
-                                              factory.putVoid());
+    HRESULT r =
+        module.getClassObject(guid("{E2BC1114-2734-427B-AD8D-CD4E3CF83276}"), IClassFactory::kIid, factory.putVoid());
     Ptr<ISpTTSEngine> engine;
     if (SUCCEEDED(r)) r = factory->CreateInstance(nullptr, ISpTTSEngine::kIid, engine.putVoid());
     if (hr) *hr = r;
     return engine;
 }
 
-Ptr<ISpTTSEngine> BridgeTest::engineFor(const std::string& voiceName) {
-    Ptr<ISpTTSEngine> engine = newEngine();
+Ptr<ISpTTSEngine> BridgeTest::engineFor(const std::string& voiceName, const BridgeModule& module) {
+    Ptr<ISpTTSEngine> engine = newEngine(nullptr, module);
     Ptr<ISpObjectWithToken> withToken;
     EXPECT_EQ(engine.as(&withToken), S_OK);
     if (withToken) {

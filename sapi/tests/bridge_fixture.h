@@ -1,7 +1,8 @@
-// The bridge as the speech API meets it: sonsapi5.so loaded from the library
+// The bridge as the speech API meets it: its module loaded from the library
 // folder, its objects made by its class factory, voice tokens over registry
-// keys naming the test voices, and the engine table wrapped so that a test
-// sees (or refuses) the bridge's calls while the real engine answers.
+// keys naming the test voices. The module the tests build, whose engine
+// table is wrapped so that a test sees (or refuses) the bridge's calls while
+// the real engine answers; or the shipped sonsapi5.so, as it is.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -40,13 +41,16 @@ struct CallLog {
 };
 CallLog& callLog();
 
-// The module, loaded once for the process, with its engine table wrapped.
+// A module, loaded once for the process.
 struct BridgeModule {
     plat::LibraryHandle library = nullptr;
     DllGetClassObjectFn getClassObject = nullptr;
     DllCanUnloadNowFn canUnloadNow = nullptr;
 };
+// sonsapi5_testing.so, with its engine table wrapped.
 const BridgeModule& bridgeModule();
+// sonsapi5.so as it is installed.
+const BridgeModule& shippedModule();
 
 // Wraps the entries of an engine table whose calls the tests see (the
 // module's table, or the tests' own copy of the bridge's).
@@ -61,9 +65,9 @@ protected:
     // text leaves that value out.
     Ptr<ISpObjectToken> token(const std::string& voiceName, const std::string& voicePath = SAPI_TEST_VOICES);
     // A new object from the module's factory (null when it failed: *hr says why).
-    Ptr<ISpTTSEngine> newEngine(HRESULT* hr = nullptr);
+    Ptr<ISpTTSEngine> newEngine(HRESULT* hr = nullptr, const BridgeModule& module = bridgeModule());
     // A new object with the speaker's token set.
-    Ptr<ISpTTSEngine> engineFor(const std::string& voiceName);
+    Ptr<ISpTTSEngine> engineFor(const std::string& voiceName, const BridgeModule& module = bridgeModule());
     // A keyword of the bridge's configuration section.
     void setBridgeSetting(const char* keyword, const std::string& value);
     // Loads the voice for the format, as Speak does before reading.

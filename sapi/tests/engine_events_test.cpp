@@ -87,6 +87,11 @@ TEST_F(SapiEventsTest, MarkersBecomeEvents) {
          {{SPEI_WORD_BOUNDARY, 4, 0, u""}, {SPEI_SENTENCE_BOUNDARY, 4, 0, u""}, {SPEI_TTS_BOOKMARK, 0, 0, u"x"}},
          {},
          {}},
+        // A document's markers and marks come written with a brace.
+        {R"(\{#sn35,00009 \{km1\{#wd35,4 )",
+         {{SPEI_SENTENCE_BOUNDARY, 9, 35, u""}, {SPEI_TTS_BOOKMARK, 0, 0, u"m1"}, {SPEI_WORD_BOUNDARY, 4, 35, u""}},
+         {},
+         {}},
         {R"(\#V50 )", {}, {}, {50}},
         {R"(\#v5 )", {}, {15}, {}},
         {R"(\#v15 )", {}, {20}, {}},

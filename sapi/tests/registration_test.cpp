@@ -354,7 +354,9 @@ TEST_F(SapiRegistrationTest, ARegisteredTokensClassOpensTheEngineObject) {
     WAVEFORMATEX wave;
     EXPECT_EQ(engine->GetOutputFormat(&SPDFID_WaveFormatEx, &kLinear16k, &format, &wave), S_OK);
     EXPECT_EQ(wave.nSamplesPerSec, 16000u);
-    EXPECT_EQ(callLog().count("newInstance"), 1);
+    Ptr<IEngineState> state;
+    ASSERT_EQ(engine.as(&state), S_OK);
+    EXPECT_NE(state->engineInstance(), nullptr) << "the token opened the object's instance";
 }
 
 // The registered voice speaks a sentence to the application's site, with

@@ -100,20 +100,56 @@ const ChunkCase kChunkCases[] = {
      {{u"ab", 0, action(SPVA_SpellOut)}},
      SPF_NLP_SPEAK_PUNC,
      {P + R"(\sp1 \#sn0,00002 \#wd0,2\s ab\sp )"}},
+    {"backslashes of the text are blanks",
+     {{u"Ver C:\\temp\\#V0 ya.", 0, {}}},
+     0,
+     {P + R"(\sp0 \#sn0,00017 \#wd0,3 Ver \#wd4,11 C: temp #V0 \#wd16,2 ya.)"}},
+    {"a NUL is a blank",
+     {{std::u16string(u"Uno \0 dos.", 10), 0, {}}},
+     0,
+     {P + R"(\sp0 \#sn0,00007 \#wd0,3 Uno   \#wd6,3 dos.)"}},
+    // A document's markers are elements the markup reader reads them from.
     {"markup",
      {{kSsml, 3, {}}},
      0,
-     {R"(<speak version='1.0' xml:lang='es'>\#sn38,00017 \#wd38,4 Hola \#wd43,5 mundo</speak>)"}},
+     {R"(<speak version='1.0' xml:lang='es'><x-sonavira-marker name="#sn38,00017 "/><x-sonavira-marker name="#wd38,4 "/>Hola )"
+      R"(<x-sonavira-marker name="#wd43,5 "/>mundo</speak>)"}},
     {"plain text, then markup in a chunk of its own",
      {{u"Hola ", 0, {}}, {kSsml, 5, {}}},
      0,
      {P + R"(\sp0 \#sn0,00004 \#wd0,4 Hola )",
-      R"(<speak version='1.0' xml:lang='es'>\#wd40,4 Hola \#wd45,5 mundo</speak>)"}},
+      R"(<speak version='1.0' xml:lang='es'><x-sonavira-marker name="#wd40,4 "/>Hola <x-sonavira-marker name="#wd45,5 "/>mundo</speak>)"}},
     {"markup, then a sentence",
      {{kSsml, 0, {}}, {u"Fin.", 53, {}}},
      0,
-     {R"(<speak version='1.0' xml:lang='es'>\#sn35,00017 \#wd35,4 Hola \#wd40,5 mundo</speak>)",
+     {R"(<speak version='1.0' xml:lang='es'><x-sonavira-marker name="#sn35,00017 "/><x-sonavira-marker name="#wd35,4 "/>Hola )"
+      R"(<x-sonavira-marker name="#wd40,5 "/>mundo</speak>)",
       P + R"(\sp0 \#sn53,00004 \#wd53,3 Fin.)"}},
+    {"markup of two sentences, each with its marker",
+     {{u"<speak version='1.0' xml:lang='es'>Uno. <mark name='m'/>Dos.</speak>", 0, {}}},
+     0,
+     {R"(<speak version='1.0' xml:lang='es'><x-sonavira-marker name="#sn35,00019 "/><x-sonavira-marker name="#wd35,3 "/>Uno. )"
+      R"(<mark name='m'/><x-sonavira-marker name="#sn56,00012 "/><x-sonavira-marker name="#wd56,3 "/>Dos.</speak>)"}},
+    {"a prolog, a prompt, and the application's own marker left out",
+     {{u"<?xml version='1.0'?>\n<prompt><x-sonavira-marker name='#wd9,99'/>Si</prompt>", 0, {}}},
+     0,
+     {R"(<?xml version='1.0'?>)"
+      "\n"
+      R"(<prompt><x-sonavira-marker name="#sn65,00011 "/><x-sonavira-marker name="#wd65,2 "/>Si</prompt>)"}},
+    {"the words of an element of text alone are marked before it",
+     {{u"<speak version='1.0' xml:lang='es'>El <say-as interpret-as='vxml:date'>2024 0315</say-as>.</speak>", 0, {}}},
+     0,
+     {R"(<speak version='1.0' xml:lang='es'><x-sonavira-marker name="#sn35,00060 "/><x-sonavira-marker name="#wd35,2 "/>El )"
+      R"(<x-sonavira-marker name="#wd71,4 "/><x-sonavira-marker name="#wd76,4 "/><say-as interpret-as='vxml:date'>2024 0315</say-as>)"
+      R"(<x-sonavira-marker name="#wd89,0 "/>.</speak>)"}},
+    {"no tag stands outside a document",
+     {{kSsml, 0, category(u"date_mdy")}, {kSsml, 60, action(SPVA_SpellOut)}},
+     SPF_NLP_SPEAK_PUNC,
+     {R"(<speak version='1.0' xml:lang='es'><x-sonavira-marker name="#sn35,00017 "/><x-sonavira-marker name="#wd35,4 "/>Hola )"
+      R"(<x-sonavira-marker name="#wd40,5 "/>mundo</speak>)",
+      R"(<speak version='1.0' xml:lang='es'><x-sonavira-marker name="#sn95,00017 "/><x-sonavira-marker name="#wd95,4 "/>Hola )"
+      R"(<x-sonavira-marker name="#wd100,5 "/>mundo</speak>)"}},
+    {"a bookmark's name is no document", {{u"<a/>", 0, action(SPVA_Bookmark)}}, 0, {P + R"(\k<a/> )"}},
 };
 
 TEST_F(SapiSpeakTest, FragmentsBecomeChunks) {
@@ -128,7 +164,7 @@ TEST_F(SapiSpeakTest, FragmentsBecomeChunks) {
         EXPECT_EQ(chunks(), c.chunks);
         // Markup is read as SSML, all else in several-line paragraphs.
         std::vector<std::string> modes;
-        for (const std::string& chunk : c.chunks) modes.push_back(chunk.starts_with("<speak") ? "ssml" : "multiline");
+        for (const std::string& chunk : c.chunks) modes.push_back(chunk.starts_with("<") ? "ssml" : "multiline");
         EXPECT_EQ(callLog().chunkModes, modes);
     }
 }
@@ -167,6 +203,20 @@ TEST_F(SapiSpeakTest, AWordOfTheLexiconIsReadByItsPronunciation) {
     EXPECT_EQ(speak(*engine, Fragments().add(u"Hola mundo.", 0), site.get()), S_OK);
     ASSERT_EQ(callLog().chunks.size(), 1u);
     EXPECT_EQ(chunks()[0], P + R"(\sp0 \#sn0,00010 \#wd0,4 \fo-l-a-  \#wd5,5 mundo.)");
+    // A document holds the pronunciation in the element SSML has for it;
+    // another dialect has none, and the word stays.
+    for (const std::u16string_view document :
+         {u"<speak version='1.0' xml:lang='es'>Hola, mundo.</speak>", u"<prompt>Hola, mundo.</prompt>"}) {
+        callLog() = {};
+        callLog().silent = true;
+        EXPECT_EQ(speak(*engine, Fragments().add(std::u16string(document), 0), site.get()), S_OK);
+        ASSERT_EQ(callLog().chunks.size(), 1u);
+        const std::string word =
+            document.starts_with(u"<speak") ? R"(<phoneme alphabet="x-sonavira" ph="o-l-a-">Hola</phoneme>,)" : "Hola,";
+        EXPECT_NE(chunks()[0].find(R"(name="#wd)" + std::to_string(document.find(u"Hola")) + R"(,4 "/>)" + word),
+                  std::string::npos)
+            << chunks()[0];
+    }
 }
 
 // A chunk or a pass the engine refuses ends Speak with a failure, the

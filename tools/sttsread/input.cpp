@@ -5,6 +5,8 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "plat/process_stop.h"
+#include "snv/url.h"
 
 namespace sttsread {
 
@@ -59,6 +61,7 @@ bool startsAsSsml(std::string_view head) {
 }
 
 TextInput::~TextInput() {
+    plat::forgetAtExit(exitTicket_);
     if (!temporary_.empty()) std::remove(temporary_.c_str());
 }
 
@@ -95,7 +98,9 @@ int TextInput::open(const Request& request) {
     return 0;
 }
 
-// Standard input, a pipe or a device, copied whole into a temporary file.
+// Standard input, a pipe or a device, copied into a temporary file up to the
+// engine's bound for a text (a device such as /dev/zero never ends). The
+// copy goes when this input goes, or at a forced exit.
 int TextInput::copyStream(const char* name) {
     const bool standardInput = std::strcmp(name, "-") == 0;
     FILE* from = standardInput ? stdin : std::fopen(name, "rb");
@@ -103,21 +108,35 @@ int TextInput::copyStream(const char* name) {
     std::string pattern = std::string(folder && *folder ? folder : "/tmp") + "/sttsread-XXXXXX";
     const int descriptor = from ? mkstemp(pattern.data()) : -1;
     FILE* to = descriptor >= 0 ? fdopen(descriptor, "wb") : nullptr;
-    if (descriptor >= 0) temporary_ = pattern;
+    if (descriptor >= 0) {
+        temporary_ = pattern;
+        exitTicket_ = plat::removeAtExit(temporary_.c_str());
+    }
     const char* cause = !from ? "it cannot be opened" : (!to ? "no temporary file can be made" : nullptr);
     int error = errno;
     char block[64 * 1024];
     for (size_t n; !cause && (n = std::fread(block, 1, sizeof block, from)) > 0; size_ += n) {
-        if (std::fwrite(block, 1, n, to) != n) cause = "its temporary copy cannot be written";
+        if (size_ + n > static_cast<uint64_t>(SNV_TEXT_FILE_MAX_BYTES)) {
+            cause = "it is longer than a text may be";
+            error = EFBIG;
+        } else if (std::fwrite(block, 1, n, to) != n) {
+            cause = "its temporary copy cannot be written";
+            error = errno;
+        }
+    }
+    if (!cause && std::ferror(from)) {
+        cause = "it cannot be read";
         error = errno;
     }
-    if (!cause && std::ferror(from)) cause = "it cannot be read";
-    if (to && std::fclose(to) != 0 && !cause) cause = "its temporary copy cannot be written";
-    if (cause) error = errno;
+    if (to && std::fclose(to) != 0 && !cause) {
+        cause = "its temporary copy cannot be written";
+        error = errno;
+    }
     if (from && !standardInput) std::fclose(from);
     if (cause) {
-        std::fprintf(stderr, "sttsread: cannot read the text of %s: %s (%s); give a readable file\n", name_.c_str(),
-                     cause, std::strerror(error));
+        std::fprintf(stderr,
+                     "sttsread: cannot read the text of %s: %s (%s); give a readable file of at most %ld bytes\n",
+                     name_.c_str(), cause, std::strerror(error), static_cast<long>(SNV_TEXT_FILE_MAX_BYTES));
         return 1;
     }
     path_ = temporary_;

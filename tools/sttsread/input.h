@@ -1,6 +1,7 @@
 // The text sttsread reads, as ttsRead takes it: a buffer, or the name of a
 // file (standard input and other streams are copied into a temporary file
-// first, since the engine maps the files it reads).
+// first, since the engine maps the files it reads; at most as many bytes as
+// the engine reads of a text file).
 #ifndef STTSREAD_INPUT_H
 #define STTSREAD_INPUT_H
 
@@ -49,6 +50,7 @@ private:
     std::string name_;
     std::string path_;       // the file ttsRead opens
     std::string temporary_;  // a copy of a stream, removed with this input
+    int exitTicket_ = -1;    // its removal at a forced exit
 };
 
 }  // namespace sttsread

@@ -1,4 +1,6 @@
-// sttsread: the engine from the command line, through its C interface only.
+// sttsread: the engine from the command line, through its C interface only
+// (and the platform layer's process stop, by which a signal ends the waits
+// of the engine's plug-ins).
 // It opens a session from the file named by --session, else from the
 // engine's default source (STTS_DEFAULTSESSION, else the registry's default
 // section), lists the session's voices or reads a text through the pipeline

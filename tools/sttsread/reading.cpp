@@ -5,6 +5,7 @@
 #include <strings.h>
 #include <vector>
 #include "events.h"
+#include "output_file.h"
 #include "voices.h"
 
 namespace sttsread {
@@ -34,19 +35,18 @@ bool isAsfName(const char* name) {
     return length > 4 && strcasecmp(name + length - 4, ".asf") == 0;
 }
 
-// The reads a request asks for, in order: into the file, then aloud; a
-// single read into no destination when it names neither.
-std::vector<Destination> destinationsOf(const Request& request) {
+// The reads a request asks for, in order: into the file (the name written,
+// which the output file gives), then aloud; a single read into no
+// destination when it names neither.
+std::vector<Destination> destinationsOf(const Request& request, const OutputFile& output) {
     std::vector<Destination> reads;
-    if (request.out) reads.push_back({isAsfName(request.out) ? "SonAudioAsf" : "SonAudioFile", request.out, true});
+    if (request.out)
+        reads.push_back({isAsfName(request.out) ? "SonAudioAsf" : "SonAudioFile", output.written().c_str(), true});
     if (!request.stream.empty()) reads.push_back({"SonAudioAsf", request.stream.c_str(), false, true});
     if (request.play) reads.push_back({"SonAudioBoard", "", false});
     if (reads.empty()) reads.push_back({nullptr, nullptr, false});
     return reads;
 }
-
-// A numbered file name (a run of '%' or '?') names other files than itself.
-bool isNumbered(const char* name) { return std::strpbrk(name, "%?") != nullptr; }
 
 // The getter of a control's scale and its setter.
 using RangeGetter = SNVResult(TTSAPI*)(ttsHandleType, int32_t*, int32_t*, int32_t*);
@@ -58,7 +58,8 @@ public:
         : request_(request),
           input_(input),
           signals_(signals),
-          events_(request.events, input.size(), &signals.waker()) {}
+          events_(request.events, input.size(), &signals.waker()),
+          output_(request.out ? request.out : "") {}
 
     int run(ttsHandleType session);
 
@@ -70,6 +71,7 @@ private:
     int readInto(const Destination& to);
     void waitForEnd();
     int failed(ttsHandleType handle, SNVResult r, const std::string& what, const std::string& advice);
+    void finishOutput();
 
     const Request& request_;
     const TextInput& input_;
@@ -79,11 +81,19 @@ private:
     ttsHandleType voice_ = nullptr;
     std::string voiceName_;
     uint32_t errorsBefore_ = 0;
+    OutputFile output_;
+    bool fileOpened_ = false;  // the sound file's destination was opened
+    bool fileRead_ = false;    // the reading into the sound file succeeded
 };
 
 // Says what failed with the engine's result, the engine's text when no
-// error event brought it, and what to do.
+// error event brought it, and what to do; after a stop signal, only that the
+// signal ended it (what was waited for gave up).
 int Reader::failed(ttsHandleType handle, SNVResult r, const std::string& what, const std::string& advice) {
+    if (const int signal = signals_.requested()) {
+        std::fprintf(stderr, "sttsread: %s was ended by signal %d\n", what.c_str(), signal);
+        return 1;
+    }
     const char* why = events_.errorCount() == errorsBefore_ ? ttsGetError(handle) : "";
     if (why[0]) std::fprintf(stderr, "%s%s", why, why[std::strlen(why) - 1] == '\n' ? "" : "\n");
     std::fprintf(stderr, "sttsread: %s failed (error 0x%08X)%s%s\n", what.c_str(), static_cast<unsigned>(r),
@@ -110,14 +120,16 @@ int Reader::run(ttsHandleType session) {
     if (!status) status = setControl(request_.volume, ttsGetVolumeRange, ttsSetVolume);
     if (!status) status = setPipeline();
     signals_.guardOutput();
-    for (const Destination& to : destinationsOf(request_)) {
+    for (const Destination& to : destinationsOf(request_, output_)) {
         if (status || signals_.requested()) break;
         status = readInto(to);
+        if (to.file) fileRead_ = status == 0;
     }
     // Deleting the instance deletes its voice and closes the destination,
     // which completes a sound file.
     errorsBefore_ = events_.errorCount();
     if (SNVResult r = ttsDeleteInstance(instance_)) status = failed(instance_, r, "closing the instance", "");
+    finishOutput();
     signals_.releaseOutput();
     if (int signal = signals_.requested()) return 128 + signal;
     if (!status && events_.errorSeen()) {
@@ -125,6 +137,13 @@ int Reader::run(ttsHandleType session) {
         status = 1;
     }
     return status;
+}
+
+// The sound file takes the place of the target when its reading succeeded,
+// or when a stop signal ended it: whole as far as it got.
+void Reader::finishOutput() {
+    if (fileRead_ || (fileOpened_ && signals_.requested())) output_.keep();
+    else output_.drop(fileOpened_);
 }
 
 int Reader::openVoice(ttsHandleType session) {
@@ -199,19 +218,23 @@ int Reader::setPipeline() {
     return 0;
 }
 
-// One read of the text into the destination, waited for. A read that fails
-// leaves no sound file behind.
+// One read of the text into the destination, waited for. What a read that
+// fails wrote never takes the target's place (finishOutput).
 int Reader::readInto(const Destination& to) {
     events_.restart();
     errorsBefore_ = events_.errorCount();
     if (to.library) {
         if (SNVResult r = ttsSetAudio(instance_, to.library, to.parameter, request_.coding.c_str(), 0)) {
-            return to.file     ? failed(instance_, r, std::string("opening the sound file ") + to.parameter,
+            return to.file     ? failed(instance_, r, std::string("opening the sound file ") + request_.out,
                                         "give --out a file in an existing folder that you may write")
                    : to.stream ? failed(instance_, r, std::string("serving the speech on port ") + portOf(to),
                                         "give --stream a port that no other program listens on")
                                : failed(instance_, r, "opening the sound device",
                                         "check STTS_WAVEOUT (\"null\" or an ALSA device name)");
+        }
+        if (to.file) {
+            fileOpened_ = true;
+            output_.opened();
         }
     }
     // A pipeline that starts after TOP reads its own file: the text read
@@ -221,7 +244,6 @@ int Reader::readInto(const Destination& to) {
     const uint32_t inputType = fromTop ? input_.inputType() : uint32_t{TTS_INPUT_BUFFER};
     const uint32_t coding = fromTop ? input_.coding() : uint32_t{TTS_CODING_UTF8};
     if (SNVResult r = ttsRead(instance_, text, inputType, coding, input_.readingMode(), TTS_PROCESSING_NONBLOCKING)) {
-        if (to.file && !isNumbered(to.parameter)) std::remove(to.parameter);
         return failed(instance_, r, "reading " + input_.name(),
                       input_.inputType() == TTS_INPUT_FILE ? "check that the file or address can be read" : "");
     }
@@ -231,11 +253,16 @@ int Reader::readInto(const Destination& to) {
     if (!to.library) {
         std::fprintf(stderr, "sttsread: the engine reported an error while reading %s (above)\n",
                      input_.name().c_str());
-    } else if (to.file) {
+    } else if (to.file && output_.inPlace()) {
         std::fprintf(stderr,
                      "sttsread: the engine reported an error while reading %s into %s (above); the speech in "
                      "it may be incomplete: check the disk and that the file may be written\n",
-                     input_.name().c_str(), to.parameter);
+                     input_.name().c_str(), request_.out);
+    } else if (to.file) {
+        std::fprintf(stderr,
+                     "sttsread: the engine reported an error while reading %s into %s (above); %s is left as it "
+                     "was: mend what the message names\n",
+                     input_.name().c_str(), request_.out, request_.out);
     } else if (to.stream) {
         std::fprintf(stderr, "sttsread: the engine reported an error while streaming %s on port %s (above)\n",
                      input_.name().c_str(), portOf(to));

@@ -3,7 +3,7 @@
 #include <csignal>
 #include <pthread.h>
 #include <thread>
-#include <unistd.h>
+#include "plat/process_stop.h"
 
 namespace sttsread {
 
@@ -32,7 +32,10 @@ void serveSignals() {
         int signal = 0;
         if (sigwait(&set, &signal) != 0) continue;
         int none = 0;
-        if (!guarding.load() || !firstSignal.compare_exchange_strong(none, signal)) _exit(128 + signal);
+        if (!guarding.load() || !firstSignal.compare_exchange_strong(none, signal)) plat::exitNow(128 + signal);
+        // Whatever waits for a reader, a pipe or a network gives up now, so
+        // that the main thread gets back to stopping the reading.
+        plat::requestStop();
         sharedWaker().wake();
     }
 }

@@ -2,8 +2,13 @@
 // none reaches the engine's threads (which inherit the blocked mask). While
 // no speech output is open, the first signal ends sttsread at once; while one
 // is open, it asks the main thread to stop the reading and close the output
-// whole, and a second signal ends sttsread at once. Either way the exit
-// status is 128 plus the signal's number.
+// whole, and asks every wait that could last (opening a FIFO no one reads,
+// writing into a full pipe, copying an address) to give up, so that this
+// takes well under a second. A second signal ends sttsread at once. Ending
+// at once is the platform's forced exit: the sound file gets the sizes of
+// what it holds into its header and takes its target's place, temporary
+// copies are removed. Either way the exit status is 128 plus the signal's
+// number.
 #ifndef STTSREAD_STOP_SIGNALS_H
 #define STTSREAD_STOP_SIGNALS_H
 

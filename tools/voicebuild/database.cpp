@@ -195,10 +195,6 @@ void addNamedRecording(VoiceDatabase& database, std::span<const int16_t> signal,
                        double ratio, const TabellaFonemi& table) {
     const Grid grid(database.profile.rate);
     std::vector<Segment> segments = segmentsOf(phones, grid, ratio, signal.size());
-    // Every corpus item is a whole sentence: the pause after it is the one
-    // that the engine writes after a sentence's last phrase, a phoneme of its
-    // own that only such units can give.
-    segments.back().name = SNVPhonemeName(&table, FON_CODE_FINAL_PAUSE);
     std::vector<int16_t> unitSamples(grid.edgePause, 0);
     unitSamples.insert(unitSamples.end(), signal.begin(), signal.begin() + (segments.back().end - 2 * grid.edgePause));
     unitSamples.resize(segments.back().end, 0);
@@ -208,6 +204,11 @@ void addNamedRecording(VoiceDatabase& database, std::span<const int16_t> signal,
         middles.push_back(std::clamp(grid.onGrid((s.start + s.end) / 2.0), s.start, s.end));
     std::vector<size_t> marks;
     if (database.profile.cutsAtPeriods) marks = cutAtPeriods(segments, middles, unitSamples, grid, database.profile);
+    // Every corpus item is a whole sentence: the pause after it is the one
+    // that the engine writes after a sentence's last phrase, a phoneme of its
+    // own that only such units can give. (Named so only now, it keeps its
+    // start where the sound before it has died away, as every pause does.)
+    segments.back().name = SNVPhonemeName(&table, FON_CODE_FINAL_PAUSE);
 
     const size_t offset = database.samples.size();
     VoiceUnit unit;

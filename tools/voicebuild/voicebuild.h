@@ -44,6 +44,9 @@ struct VoiceProfile {
     const char* algorithm = nullptr;
 };
 
+// Pablo's units are rebuilt period by period to the durations and pitch that
+// the engine asks for, as Elena's are: his recordings hold one flat pitch,
+// and copied as recorded no sentence of his would have an intonation.
 inline constexpr VoiceProfile kPablo = {kVoiceName,
                                         kVoiceRate,
                                         "castilian",
@@ -51,7 +54,9 @@ inline constexpr VoiceProfile kPablo = {kVoiceName,
                                         "3082",
                                         "Spanish (Spain) male voice",
                                         "Spanish speech recorded at build time",
-                                        {}};
+                                        {},
+                                        true,
+                                        "SEQUENS"};
 
 // The texts to record, in UTF-8.
 std::vector<std::string> coverageCorpus();

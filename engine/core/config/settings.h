@@ -40,6 +40,7 @@ struct SNVSessionSettings {
     uint8_t disableGlobalQuery;
     uint8_t disableConfigurationTags;
     uint8_t disableVoiceImplicitLoading;
+    uint8_t disableTextUrls;  // no address that a text names is fetched
     uint8_t loadLdeFirst;
     uint8_t oldProsodyRange;  // API scales 0, 10, 5 instead of 0, 100, 50
     int32_t acuQueueSize;

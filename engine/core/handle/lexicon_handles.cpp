@@ -96,7 +96,7 @@ SNVResult switchLexicon(SNVInstanceRecord* engine, const char* name) {
     if (!SNVFindVoiceHandle(&voice, engine->voiceHandles, speaker.c_str())) return SNV_OK;
     if (SNVStrCmpNoCase(name, "REMOVELAST") == 0) return SNVRemoveLastLexicon(voice);
     SNVLexiconHandle* lexicon = nullptr;
-    const SNVResult r = ttsLexiconType(engine, voice, &lexicon, false, name);
+    const SNVResult r = ttsLexiconType(engine, voice, &lexicon, SNVLexiconRequester::kText, name);
     if (!r) SNVReport(SNV_LOG_TRACE, &engine->log, "* SYSTEM: New lexicon %s has been added\n", name);
     return r;
 }
@@ -124,7 +124,7 @@ void SNVUseVoiceLexicons(SNVInstanceRecord* engine, SNVVoiceType* voice) {
     engine->shared.les.lexiconHandles = lexicons;
 }
 
-SNVLexiconEntryType* SNVLoadLexiconEntry(SNVInstanceRecord* engine, const char* path) {
+SNVLexiconEntryType* SNVLoadLexiconEntry(SNVInstanceRecord* engine, const char* path, bool namedByText) {
     auto* entry = static_cast<SNVLexiconEntryType*>(SNVMalloc(sizeof(SNVLexiconEntryType)));
     if (!entry) {
         SNVReport(SNV_LOG_ERROR, &engine->log, "Out of memory for custom user lexicon\n");
@@ -132,6 +132,7 @@ SNVLexiconEntryType* SNVLoadLexiconEntry(SNVInstanceRecord* engine, const char* 
     }
     std::memset(entry, 0, sizeof *entry);
     std::snprintf(entry->path, sizeof entry->path, "%s", path);
+    entry->namedByText = namedByText ? 1 : 0;
     const SNVDriveHold hold(engine, plat::kInfinite);
     for (SNVModule m : kLexiconStages) {
         const SNVStageOperations* stage = engine->stages[m];
@@ -154,8 +155,8 @@ void SNVFreeLexiconEntry(SNVInstanceRecord* engine, SNVLexiconEntryType* entry) 
     SNVFree(entry);
 }
 
-SNVResult ttsLexiconType(SNVInstanceRecord* engine, SNVVoiceType* voice, SNVLexiconHandle** out, bool create,
-                         const char* name) {
+SNVResult ttsLexiconType(SNVInstanceRecord* engine, SNVVoiceType* voice, SNVLexiconHandle** out,
+                         SNVLexiconRequester requester, const char* name) {
     if (out) *out = nullptr;
     if (!name || !*name) return SNV_ERR_ARGUMENT;
     const SNVDriveHold hold(engine);
@@ -177,10 +178,11 @@ SNVResult ttsLexiconType(SNVInstanceRecord* engine, SNVVoiceType* voice, SNVLexi
         SNVReport(SNV_LOG_ERROR, &engine->log, "Out of memory in ttsLexiconType\n");
         return SNV_ERR_NO_MEMORY;
     }
-    if (create) createIfMissing(file.path);
+    const bool byText = requester == SNVLexiconRequester::kText;
+    if (!byText) createIfMissing(file.path);
     // The old lexicon of the same file stays attached until the new one has
     // loaded, so that a failure leaves the voice's list as it was.
-    SNVLexiconEntryType* entry = SNVLoadLexiconEntry(engine, file.path);
+    SNVLexiconEntryType* entry = SNVLoadLexiconEntry(engine, file.path, byText);
     if (!entry || !SNVListAppend(voice->lexicons, entry)) {
         SNVFreeLexiconEntry(engine, entry);
         SNVFree(handle);

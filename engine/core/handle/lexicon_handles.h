@@ -23,10 +23,13 @@ void SNVUseVoiceLexicons(SNVInstanceRecord* engine, SNVVoiceType* voice);
 // detaches it. "?key" names the file that the voice descriptor's key gives,
 // under DataPath (nothing happens, with 0, when the descriptor lacks the
 // key); any other name is used as it is. A file already in the list is
-// detached once the new one has loaded. With create set a missing local
-// file is made empty. *lexicon receives the new handle (null on unload).
-SNVResult ttsLexiconType(SNVInstanceRecord* engine, SNVVoiceType* voice, SNVLexiconHandle** lexicon, bool create,
-                         const char* name);
+// detached once the new one has loaded. For the caller of the API a
+// missing local file is made empty; a text's tag gets the file as it is,
+// read as a file a text named. *lexicon receives the new handle (null on
+// unload).
+enum class SNVLexiconRequester { kCaller, kText };
+SNVResult ttsLexiconType(SNVInstanceRecord* engine, SNVVoiceType* voice, SNVLexiconHandle** lexicon,
+                         SNVLexiconRequester requester, const char* name);
 // Detaches a lexicon from its voice: both parts freed, the handle freed.
 void SNVDetachLexicon(SNVLexiconHandle* lexicon);
 // Detaches the voice's most recently attached lexicon that its descriptor
@@ -34,7 +37,7 @@ void SNVDetachLexicon(SNVLexiconHandle* lexicon);
 SNVResult SNVRemoveLastLexicon(SNVVoiceType* voice);
 // Loads both parts of the file at path into a new entry (as the voice's
 // stages read it); null after a reported failure.
-SNVLexiconEntryType* SNVLoadLexiconEntry(SNVInstanceRecord* engine, const char* path);
+SNVLexiconEntryType* SNVLoadLexiconEntry(SNVInstanceRecord* engine, const char* path, bool namedByText = false);
 // Frees both parts of an entry and the entry. Null does nothing.
 void SNVFreeLexiconEntry(SNVInstanceRecord* engine, SNVLexiconEntryType* entry);
 

@@ -123,6 +123,9 @@ void takeFromSession(SNVInstanceRecord* engine, const SNVSessionRecord* session)
     text(url.password, sizeof url.password, settings.url.password);
     url.proxyPort = settings.url.proxyPort;
     url.timeout = settings.url.timeout;
+    // A session keyword only: no text can switch it back through a
+    // configuration tag.
+    url.textUrlsRefused = settings.disableTextUrls;
 }
 
 void ownDefaults(SNVInstanceParams& p) {

@@ -6,11 +6,30 @@
 #include "core/record/scheduler.h"
 #include "core/session/preloaded_voices.h"
 #include "core/session/session.h"
+#include "snv/config.h"
 
 namespace {
 
+// What a text may not set through a configuration tag: where the logs go (it
+// would choose a file to write into) and how addresses are fetched (a proxy
+// of its choice would receive the credentials, a time-out of its choice
+// would lift the bound on the fetches it names).
+constexpr const char* kKeywordsNotFromText[] = {"LogFile",     "TraceFile",   "UrlProxy",  "UrlPort",
+                                                "UrlUsername", "UrlPassword", "UrlTimeOut"};
+
+const char* keywordNotFromText(const char* text) {
+    char value[SNV_CONFIG_VALUE_SIZE];
+    for (const char* keyword : kKeywordsNotFromText)
+        if (SNVSessionParseLine(text, keyword, value)) return keyword;
+    return nullptr;
+}
+
 void applyConfiguration(SNVInstanceRecord* record, char* text) {
     if (SNVConfigurationTagsDisabled(record->session)) return;
+    if (const char* keyword = keywordNotFromText(text)) {
+        SNVReport(SNV_LOG_ERROR, &record->log, "Configuration tag refused: a text cannot set %s\n", keyword);
+        return;
+    }
     SNVApplyInstanceKeywords(record, text);
     SNVReport(SNV_LOG_TRACE, &record->log, "* SYSTEM: Configuration change: %s\n", text);
 }

@@ -39,6 +39,7 @@ constexpr Keyword<S> kSessionKeywords[] = {
     K::yes<&S::disableGlobalQuery>("DisableGlobalQuery"),
     K::yes<&S::disableConfigurationTags>("DisableConfigurationTags"),
     K::yes<&S::disableVoiceImplicitLoading>("DisableVoiceImplicitLoading"),
+    K::yes<&S::disableTextUrls>("DisableTextUrls"),
     K::yes<&S::loadLdeFirst>("LoadLdeFirst"),
     K::number<&S::acuQueueSize>("AcuQueueSize"),
     K::number<&S::delayTolerance>("DelayTolerance"),

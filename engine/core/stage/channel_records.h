@@ -50,6 +50,9 @@ struct SNVLexiconEntryType {
     TopRegexLexiconType* regex;  // null until TOP has loaded it
     SNVLexiconHandle* handle;    // the handle that refers to it
     uint8_t persistent;          // named by the voice's descriptor ("|p")
+    // Asked for by a text's tag: no message quotes its lines, and an address
+    // counts as one that a text names (SonUrlBounds).
+    uint8_t namedByText;
 };
 
 // ---- CAT to SIG ---------------------------------------------------------------

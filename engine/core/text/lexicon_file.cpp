@@ -8,14 +8,19 @@ namespace {
 
 constexpr int kScrambledBit = 0x80;
 
+SonUrlHandle* openText(const char* path, SNVUrlSettings* url, SNVLogContext* log, bool namedByText) {
+    const SonUrlBounds bounds{SNV_TEXT_FILE_MAX_BYTES, static_cast<uint8_t>(namedByText ? 1 : 0)};
+    return SonUrlOpenBounded(path, SON_URL_TEXT, url, log, nullptr, &bounds);
+}
+
 }  // namespace
 
 namespace snv {
 
-LexiconFile::LexiconFile(const char* path, SNVUrlSettings* url, SNVLogContext* log, Opening opening)
+LexiconFile::LexiconFile(const char* path, SNVUrlSettings* url, SNVLogContext* log, Opening opening, bool namedByText)
     : path_(path),
       log_(log),
-      handle_(SonUrlOpen(path, SON_URL_TEXT, url, opening == Opening::kEveryReason ? log : nullptr, nullptr)) {
+      handle_(openText(path, url, opening == Opening::kEveryReason ? log : nullptr, namedByText)) {
     if (handle_) stream_ = static_cast<FILE*>(SonUrlGetHandle(handle_.get()));
     else if (opening == Opening::kRefusalsOnly) reportRefusedFile(log, path, errno);
 }

@@ -19,8 +19,10 @@ public:
     enum class Opening { kEveryReason, kRefusalsOnly };
 
     // log (may be null) receives why a file or address could not be opened
-    // (as opening says) and the line bound when it is reached.
-    LexiconFile(const char* path, SNVUrlSettings* url, SNVLogContext* log, Opening opening = Opening::kEveryReason);
+    // (as opening says) and the line bound when it is reached. namedByText:
+    // a text named the file (SonUrlBounds).
+    LexiconFile(const char* path, SNVUrlSettings* url, SNVLogContext* log, Opening opening = Opening::kEveryReason,
+                bool namedByText = false);
 
     bool isOpen() const { return stream_ != nullptr; }
 

@@ -1,5 +1,8 @@
 // Pitch marks, period plans and sample ranges of the waveform step.
+#include <algorithm>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 #include "sig/period_plan.h"
 #include "sig/pitch_marks.h"
@@ -45,9 +48,12 @@ TEST(SigPitchMarks, UnvoicedUnitsAreMarkedEvery8Ms) {
     EXPECT_EQ(marksOf(many, false, 0).count, SIG_MAX_PITCH_MARKS);
 }
 
-SigPitchMarks evenMarks(uint32_t count, uint32_t spacing) {
+// Marks spacing apart from the unit's start, the unit ending tail samples
+// after the last.
+SigPitchMarks evenMarks(uint32_t count, uint32_t spacing, uint32_t tail = 0) {
     SigPitchMarks m;
     for (m.count = 0; m.count < count; ++m.count) m.at[m.count] = m.count * spacing;
+    m.end = m.at[count - 1] + tail;
     return m;
 }
 
@@ -62,6 +68,11 @@ CatUnitType unitOf(uint8_t algorithm, char voicing, uint32_t duration, uint32_t 
     return u;
 }
 
+CatUnitType withRecordedPitch(CatUnitType u, uint32_t pitch) {
+    u.meanPitch = pitch;
+    return u;
+}
+
 TEST(SigPeriodPlan, PeriodsForEachAlgorithm) {
     struct Case {
         const char* what;
@@ -69,28 +80,116 @@ TEST(SigPeriodPlan, PeriodsForEachAlgorithm) {
         SigPitchMarks marks;
         bool on;
         uint32_t periods;
+        uint32_t sources;
     } const cases[] = {
-        {"SEQUENS 100 ms at 100 Hz", unitOf(CAT_SEQUENS, '0', 100, 100, 100), evenMarks(10, 160), true, 10},
-        {"SEQUENS rising 100 to 300 Hz", unitOf(CAT_SEQUENS, '0', 100, 100, 300), evenMarks(10, 160), true, 15},
-        {"SEQUENS without pitch: 100-sample periods", unitOf(CAT_SEQUENS, '0', 100, 0, 0), evenMarks(10, 160), true,
-         16},
+        {"SEQUENS 100 ms at 100 Hz", unitOf(CAT_SEQUENS, '0', 100, 100, 100), evenMarks(10, 160), true, 10, 9},
+        // 15 periods by the pitches at its ends, but as its pitch rises its
+        // periods shorten: two more fill its 100 ms.
+        {"SEQUENS rising 100 to 300 Hz", unitOf(CAT_SEQUENS, '0', 100, 100, 300), evenMarks(10, 160), true, 17, 9},
+        {"SEQUENS without pitch: 100-sample periods", unitOf(CAT_SEQUENS, '0', 100, 0, 0), evenMarks(10, 160), true, 16,
+         9},
         // 35 ms unvoiced, 5 marks 128 apart: about 35 ms of 128-sample periods, not one.
-        {"SEQUENS unvoiced", unitOf(CAT_SEQUENS, 'u', 35, 100, 100), evenMarks(5, 128), true, 4},
-        {"SCALING voiced at 100 %", unitOf(CAT_SCALING, '0', 100, 100, 100), evenMarks(10, 160), true, 9},
-        {"SCALING at pitch 0 counts as 100 %", unitOf(CAT_SCALING, '0', 100, 0, 0), evenMarks(10, 160), true, 9},
-        {"SCALING an octave up", unitOf(CAT_SCALING, '0', 100, 200, 200), evenMarks(10, 160), true, 18},
-        {"SCALING unvoiced half as long", unitOf(CAT_SCALING, 'u', 50, 100, 100), evenMarks(9, 128), true, 4},
-        {"SCALING at least one", unitOf(CAT_SCALING, 'u', 1, 100, 100), evenMarks(3, 128), true, 1},
-        {"COPIA", unitOf(CAT_COPIA, '0', 100, 100, 100), evenMarks(10, 160), false, 0},
-        {"one mark", unitOf(CAT_SEQUENS, '0', 100, 100, 100), evenMarks(1, 160), false, 0},
+        {"SEQUENS unvoiced", unitOf(CAT_SEQUENS, 'u', 35, 100, 100), evenMarks(5, 128), true, 4, 4},
+        {"SEQUENS keeps a whole period after the last mark",
+         withRecordedPitch(unitOf(CAT_SEQUENS, '0', 100, 100, 100), 100), evenMarks(9, 160, 160), true, 10, 9},
+        {"SEQUENS leaves a piece of a period after the last mark",
+         withRecordedPitch(unitOf(CAT_SEQUENS, '0', 100, 100, 100), 100), evenMarks(9, 160, 100), true, 10, 8},
+        {"SEQUENS one period long", withRecordedPitch(unitOf(CAT_SEQUENS, '0', 50, 100, 100), 100),
+         evenMarks(1, 0, 160), true, 5, 1},
+        {"SCALING voiced at 100 %", unitOf(CAT_SCALING, '0', 100, 100, 100), evenMarks(10, 160), true, 9, 9},
+        {"SCALING at pitch 0 counts as 100 %", unitOf(CAT_SCALING, '0', 100, 0, 0), evenMarks(10, 160), true, 9, 9},
+        {"SCALING an octave up", unitOf(CAT_SCALING, '0', 100, 200, 200), evenMarks(10, 160), true, 18, 9},
+        {"SCALING half as long", unitOf(CAT_SCALING, '0', 50, 100, 100), evenMarks(11, 160), true, 5, 10},
+        {"SCALING with a piece after the last mark", unitOf(CAT_SCALING, '0', 100, 100, 100), evenMarks(10, 160, 100),
+         true, 10, 10},
+        {"SCALING with two periods after the last mark", unitOf(CAT_SCALING, '0', 100, 100, 100),
+         evenMarks(10, 160, 290), true, 11, 11},
+        {"SCALING unvoiced half as long", unitOf(CAT_SCALING, 'u', 50, 100, 100), evenMarks(9, 128), true, 4, 8},
+        {"SCALING unvoiced an octave up", unitOf(CAT_SCALING, 'u', 100, 200, 200), evenMarks(9, 128), true, 8, 8},
+        {"SCALING at least one", unitOf(CAT_SCALING, 'u', 1, 100, 100), evenMarks(3, 128), true, 1, 2},
+        {"SCALING with one mark is one period", unitOf(CAT_SCALING, '0', 100, 100, 100), evenMarks(1, 0, 90), true, 1,
+         1},
+        {"COPIA", unitOf(CAT_COPIA, '0', 100, 100, 100), evenMarks(10, 160), false, 0, 0},
+        {"SEQUENS with one mark and no pitch", unitOf(CAT_SEQUENS, '0', 100, 100, 100), evenMarks(1, 0, 160), false, 0,
+         0},
     };
     for (const Case& c : cases) {
         const SigPeriodPlan plan = sig::planPeriods(c.unit, c.marks, kRate);
         EXPECT_EQ(plan.on, c.on) << c.what;
         EXPECT_EQ(plan.periods, c.periods) << c.what;
-        if (c.on) {
-            EXPECT_EQ(plan.sourcePeriods, c.marks.count - 1) << c.what;
+        EXPECT_EQ(plan.sourcePeriods, c.sources) << c.what;
+    }
+}
+
+// The output lengths of a plan's periods, and the source samples they take.
+struct Rebuilt {
+    uint32_t samples = 0;
+    std::vector<uint32_t> sources;  // per source period, how often it is taken
+};
+
+Rebuilt rebuild(const CatUnitType& unit, const SigPitchMarks& marks, int64_t carried = 0) {
+    const SigPeriodPlan plan = sig::planPeriods(unit, marks, kRate, carried);
+    Rebuilt r;
+    r.sources.assign(plan.sourcePeriods, 0);
+    uint32_t end = 0;
+    for (uint32_t j = 0; j < plan.periods; ++j) {
+        const sig::PeriodChoice p = sig::choosePeriod(unit, marks, plan, j, kRate);
+        r.samples += p.outputLength;
+        ++r.sources.at(p.source);
+        end = std::max(end, p.sourceStart + p.sourceLength);
+    }
+    if (unit.algorithm == CAT_SCALING) {
+        EXPECT_EQ(end, marks.end) << "the last source period ends where the unit ends";
+    }
+    return r;
+}
+
+// Marks 150 to 180 samples apart, as a voice's are, from a unit's start cut
+// in the middle of a period (its first piece 70 samples long).
+SigPitchMarks unevenMarks(uint32_t tail) {
+    const uint32_t spacing[] = {70, 172, 158, 181, 150, 166, 177, 155, 169, 160};
+    SigPitchMarks m;
+    m.count = 1;
+    for (uint32_t s : spacing) {
+        m.at[m.count] = m.at[m.count - 1] + s;
+        ++m.count;
+    }
+    m.end = m.at[m.count - 1] + tail;
+    return m;
+}
+
+TEST(SigPeriodPlan, ScalingRebuildsTheWholeUnitToItsDurationAtAnyPitch) {
+    for (uint32_t tail : {0u, 40u, 150u, 290u}) {
+        const SigPitchMarks marks = unevenMarks(tail);
+        const double length = marks.end;
+        struct Case {
+            uint32_t duration, pitch;
+        } const cases[] = {{100, 100}, {150, 100}, {100, 150}, {100, 70}, {70, 130}, {200, 50}};
+        for (const Case& c : cases) {
+            const std::string what =
+                std::to_string(c.duration) + " % at " + std::to_string(c.pitch) + " %, tail " + std::to_string(tail);
+            const Rebuilt r = rebuild(unitOf(CAT_SCALING, '0', c.duration, c.pitch, c.pitch), marks);
+            const double halfPeriod = 90.0 * 100 / std::min(c.pitch, 100u);  // of the output
+            EXPECT_NEAR(r.samples, length * c.duration / 100, halfPeriod) << what;
+            if (c.duration == 100 && c.pitch == 100) {
+                EXPECT_EQ(r.samples, marks.end) << what << ": exactly as recorded";
+            }
+            EXPECT_GE(r.sources.front(), 1u) << what << ": the first piece is kept";
+            EXPECT_GE(r.sources.back(), 1u) << what << ": the last piece is kept";
         }
+        const Rebuilt unvoiced = rebuild(unitOf(CAT_SCALING, 'u', 100, 180, 180), marks);
+        EXPECT_EQ(unvoiced.samples, marks.end) << "an unvoiced unit keeps its length at any pitch";
+    }
+}
+
+TEST(SigPeriodPlan, ARebuiltUnitMakesUpWhatTheUnitsBeforeItMissed) {
+    const SigPitchMarks marks = evenMarks(11, 160);
+    for (uint8_t algorithm : {CAT_SCALING, CAT_SEQUENS}) {
+        const CatUnitType unit = unitOf(algorithm, '0', 100, 100, 100);
+        EXPECT_EQ(rebuild(unit, marks).samples, 1600u) << int{algorithm};
+        EXPECT_EQ(rebuild(unit, marks, 160).samples, 1440u) << "the units before made a period too much";
+        EXPECT_EQ(rebuild(unit, marks, -320).samples, 1920u) << "they made two periods too few";
+        EXPECT_EQ(rebuild(unit, marks, 100000).samples, 1600u - 2 * 160) << "never more than two periods";
     }
 }
 
@@ -104,14 +203,15 @@ TEST(SigPeriodPlan, AnUnvoicedSequensUnitKeepsItsDuration) {
 }
 
 TEST(SigPeriodPlan, EachPeriodsSourceAndLength) {
+    constexpr uint32_t kLast = UINT32_MAX;
     struct Case {
         CatUnitType unit;
         uint32_t j;
         uint32_t source, sourceLength, outputLength;
     } const cases[] = {
         {unitOf(CAT_SEQUENS, '0', 100, 100, 200), 0, 0, 160, 160},
-        {unitOf(CAT_SEQUENS, '0', 100, 100, 200), 12, 8, 160, 80},  // the last of 13
-        {unitOf(CAT_SEQUENS, '0', 100, 10, 10), 0, 0, 160, 400},    // at most 25 ms
+        {unitOf(CAT_SEQUENS, '0', 100, 100, 200), kLast, 8, 160, 80},
+        {unitOf(CAT_SEQUENS, '0', 100, 10, 10), 0, 0, 160, 400},  // at most 25 ms
         {unitOf(CAT_SCALING, '0', 100, 200, 200), 17, 8, 160, 80},
         {unitOf(CAT_SCALING, '0', 100, 50, 50), 0, 0, 160, 320},
         {unitOf(CAT_SEQUENS, 'u', 100, 300, 300), 3, 3, 160, 160},
@@ -119,7 +219,8 @@ TEST(SigPeriodPlan, EachPeriodsSourceAndLength) {
     const SigPitchMarks marks = evenMarks(10, 160);
     for (const Case& c : cases) {
         const SigPeriodPlan plan = sig::planPeriods(c.unit, marks, kRate);
-        const sig::PeriodChoice p = sig::choosePeriod(c.unit, marks, plan, c.j, kRate);
+        const sig::PeriodChoice p =
+            sig::choosePeriod(c.unit, marks, plan, c.j == kLast ? plan.periods - 1 : c.j, kRate);
         EXPECT_EQ(p.source, c.source) << c.j;
         EXPECT_EQ(p.sourceLength, c.sourceLength) << c.j;
         EXPECT_EQ(p.outputLength, c.outputLength) << c.j;

@@ -168,6 +168,52 @@ TEST_F(SequensTest, ASequensUnitTakesTheTargetPitchAndDuration) {
     }
 }
 
+// A SCALING unit is rebuilt whole: its piece of a period before the first
+// mark and what follows the last one are kept, so that at its own duration
+// and pitch it lasts as long as the unit copied, and its edges join the
+// periods beside them without a step that the recording does not have.
+TEST_F(SequensTest, AScalingUnitWithUnevenMarksKeepsItsEdges) {
+    const std::vector<int16_t> voice = sigtest::unevenVoice(8000);
+    addFile("v", voice);
+    const uint32_t start = 2072, end = 3780;  // both in the middle of a period
+    const int32_t recordedStep = sigtest::largestStep(voice, start - 400, end);
+    CatUnitType u = unit("v", CAT_COPIA, start, end);
+    u.meanPitch = 96;
+    ASSERT_EQ(feed(u), SNV_OK);
+    endPhrase();
+    const size_t copied = out.size();
+    ASSERT_EQ(copied, end - start);
+
+    struct Case {
+        uint32_t duration, pitch;
+        double tolerance;  // of the length: a period, or 5 %
+    } const cases[] = {{100, 100, 181}, {150, 100, 0.05 * 1.5 * copied}, {60, 100, 181}};
+    for (const Case& c : cases) {
+        SigResetChan(&ch);
+        out.clear();
+        u.algorithm = CAT_SCALING;
+        u.duration = c.duration;
+        u.startPitch = u.endPitch = c.pitch;
+        ASSERT_EQ(feed(u), SNV_OK);
+        endPhrase();
+        const std::string what = "SCALING at " + std::to_string(c.duration) + " %";
+        ASSERT_GE(ch.marks.count, 8u) << what;
+        ASSERT_LT(ch.marks.at[ch.marks.count - 1] + 100, end - start) << what << ": a tail after the last mark";
+        // What the periods leave beyond the last one fades out after it.
+        const double rebuilt = out.size() - ch.plan.head - ch.plan.head;
+        EXPECT_NEAR(rebuilt, copied * c.duration / 100.0, c.tolerance) << what;
+        if (c.duration != 100) continue;
+        // At its own duration the unit lies in the output a head after where
+        // it lies in the recording.
+        const uint32_t firstMark = ch.plan.head + ch.marks.at[1];
+        const uint32_t lastMark = ch.plan.head + ch.marks.at[ch.marks.count - 1];
+        EXPECT_LE(sigtest::largestStep(out, firstMark - 200, firstMark + 200), recordedStep) << what;
+        EXPECT_LE(sigtest::largestStep(out, lastMark - 200, out.size()), recordedStep) << what;
+        for (uint32_t n = 400; n + 400 < copied; n += 97)
+            EXPECT_NEAR(out[ch.plan.head + n], voice[start + n], 1500) << what << " at " << n;
+    }
+}
+
 TEST_F(SequensTest, MarksAreFoundAgainForAnotherFileAtTheSameStart) {
     addFile("low", sigtest::tone(100, kRate, 4000));
     addFile("high", sigtest::tone(200, kRate, 4000));

@@ -99,6 +99,25 @@ TEST_F(UnitReaderTest, UnitsAreReadOneAtATimeUntilNoneIsLeft) {
     EXPECT_EQ(end, 1);
 }
 
+// CAT's tap writes no block for the end of a phrase: the file's end is
+// one, so that SIG hands over the samples it still holds before the input
+// ends.
+TEST_F(UnitReaderTest, TheFilesEndEndsThePhraseBeforeItEndsTheInput) {
+    file = std::fopen(dir.write("units.txt", "BEGIN\nFILE = a\nEND\n").c_str(), "r");
+    ASSERT_EQ(SNVReadCatUnit(file, &unit, &ch, &end), SNV_OK);
+    ch.outputLength = 300;  // what SIG made of the unit
+    ASSERT_EQ(SNVReadCatUnit(file, &unit, &ch, &end), SNV_OK);
+    EXPECT_EQ(end, 0);
+    EXPECT_EQ(unit.kind, 0) << "the end of the phrase";
+    ch.hasOutput = 1;  // SIG handed all of it over
+    ch.output.length = 300;
+    ASSERT_EQ(SNVReadCatUnit(file, &unit, &ch, &end), SNV_OK);
+    EXPECT_EQ(end, 1);
+    ch.output.length = 200;  // a tail stayed behind
+    ASSERT_EQ(SNVReadCatUnit(file, &unit, &ch, &end), SNV_OK);
+    EXPECT_EQ(end, 0);
+}
+
 TEST_F(UnitReaderTest, UnsortedBordersAndOverlongTextsStopTheInput) {
     EXPECT_EQ(read("BEGIN\nALGO = SEQUENS\nCONFINI = 2 1\nFILE = x\nEND\n"), SNV_ERR_SIG_BORDERS);
     EXPECT_STREQ(log.lastError, "Unsorted borders (line 3)\n");

@@ -12,6 +12,7 @@
 #include "phonetics/tests/phoneme_fixture.h"
 #include "snv/log.h"
 #include "testsupport/tempdir.h"
+#include "testsupport/wave.h"
 #include "top/ssml_dialect.h"
 #include "top/top_channel.h"
 #include "top/top_stage.h"
@@ -253,16 +254,41 @@ TEST_F(SsmlTest, OtherElements) {
                });
 }
 
+// A reader's own markers are written where they stand; they begin no content
+// and count as no piece of text, and where the text is dropped so are they.
+TEST_F(SsmlTest, MarkerElementsWriteTheirMarkers) {
+    expectBodies(*this, {
+                            {"<x-sonavira-marker name=\"#sn0,00004 \"/><x-sonavira-marker name=\"#wd0,4\"/>Hola",
+                             "\\{#sn0,00004 \\{#wd0,4 Hola"},
+                            {"<x-sonavira-marker name=\"#sn0,00001\"/><lexicon uri=\"a\"/>a",
+                             "\\{#sn0,00001 \\{lexicon=a a\\{lexicon=*a "},
+                            {"<break>a<x-sonavira-marker name=\"#wd1,1\"/></break>", "\\{cCNT , a\\{#wd1,1 "},
+                            {"<desc><x-sonavira-marker name=\"#wd0,1\"/>x</desc>a", "a"},
+                            {"<mark name=\"#wd0,1\"/>", "\\{k#wd0,1 "},
+                        });
+    const Read inside = read(
+        "<speak version=\"1.0\" xml:lang=\"es\"><say-as interpret-as=\"vxml:date\">"
+        "<x-sonavira-marker name=\"#wd0,8\"/>20240315</say-as></speak>");
+    EXPECT_EQ(inside.result, SNV_ERR_MARKUP_INVALID);
+    EXPECT_TRUE(logged("The \"say-as\" element can only contain text"));
+}
+
 // A playable source is played and the first piece of its text kept; an
-// unplayable one has its text read instead.
-TEST_F(SsmlTest, AudioPlaysWhatCanBeOpened) {
+// unplayable one (missing, or no audio the mixer plays) has its text read
+// instead, and the mixer says which source it refused.
+TEST_F(SsmlTest, AudioPlaysWhatTheMixerPlays) {
     testsupport::TempDir dir;
-    const std::string path = dir.write("a b.wav", "RIFF");
+    dir.write("a b.wav", testsupport::waveBytes(16000, 1, testsupport::tone(440, 16000, 160)));
     const std::string src = dir.path() + "/a b.wav";
     const std::string played = dir.path() + "/a%20b.wav";
     EXPECT_EQ(body("<audio src=\"" + src + "\">alt<desc>d</desc>more</audio>after"),
               "\\{audio(play=" + played + ") altafter");
-    EXPECT_EQ(body("<audio src=\"" + dir.path() + "/none.wav\">alt</audio>"), "alt");
+    const std::string missing = dir.path() + "/none.wav", text = dir.write("notes.txt", "a text\n"),
+                      fake = dir.write("fake.wav", "RIFF");
+    for (const std::string& refused : {missing, text, fake}) {
+        EXPECT_EQ(body("<audio src=\"" + refused + "\">alt</audio>"), "alt") << refused;
+        EXPECT_EQ(logged("MixOpenData: file type not supported (\"" + refused + "\")"), refused != missing);
+    }
 }
 
 // A document's lexicons are let go at its end, whichever voice speaks then.

@@ -201,7 +201,8 @@ TEST_F(TopTest, SwitchTagsEndTheParagraphAndStayPending) {
         {"a \\{voice=x b", true, {"a \\{voice=x\n", " b\n"}, "x", "", ""},
         {"a \\!y b", true, {"a \\!y\n", " b\n"}, "y", "", ""},
         {"a \\voice=x b", false, {"a \\voice=x b\n"}, "", "", ""},
-        {"a \\{voice=x b", false, {"a \\{voice=x\n", " b\n"}, "x", "", ""},
+        // Without tagged text no tag form switches: the brace's backslash is a blank.
+        {"a \\{voice=x b", false, {"a  {voice=x b\n"}, "", "", ""},
         {"a \\{lang=es b", true, {"a \\{lang=es\n", " b\n", " \n"}, "", "es", ""},
         {"a \\{lang= b", true, {"a \\{lang=\n", " b\n", " \n"}, "", "RESTORE", ""},
         {"a \\{lexicon=my.lex b", true, {"a \\{lexicon=my.lex\n", " b\n"}, "", "", "my.lex"},

@@ -210,6 +210,44 @@ TEST_F(XmlReaderTest, WritesThePromptElements) {
     }
 }
 
+// A reader's own markers reach the text as tags in every dialect, where
+// the text is not dropped; nothing else of the element does.
+TEST_F(XmlReaderTest, MarkerElementsWriteTheirMarkers) {
+    struct Case {
+        std::string markup;
+        std::string expected;
+    } cases[] = {
+        {"<prompt>a <x-sonavira-marker name='#wd2,1'/>b</prompt>", "a \\{#wd2,1 b"},
+        {"<prompt><X-Sonavira-Marker NAME='#sn0,00003  '/>ab.</prompt>", "\\{#sn0,00003 ab."},
+        {"<prompt><sayas sub='uno'><x-sonavira-marker name='#wd0,1'/>1</sayas></prompt>", "uno"},
+        {"<prompt><pros rate='+1'><x-sonavira-marker name='#v-3'/>a</pros></prompt>", "\\{v101 \\{#v-3 a\\{v100 "},
+        {"<sapi>a<x-sonavira-marker name='#wd1,1'/>b<other/></sapi>", "a\\{#wd1,1 b"},
+    };
+    shared.top.markupProsody.rate = 100;
+    for (const Case& c : cases) {
+        const Read r = read(c.markup);
+        EXPECT_EQ(r.result, SNV_OK) << c.markup << ": " << log.lastError;
+        EXPECT_EQ(r.text, c.expected) << c.markup;
+    }
+}
+
+// Only a marker is written: a name that could be a tag of the engine's, or
+// start another, refuses the document.
+TEST_F(XmlReaderTest, AMarkerElementWithoutAMarkerIsRefused) {
+    const std::string names[] = {
+        "", "#", "wd0,1", "#0", "#wd0,1 \\lexicon=/x", "#wd0,1\\{p5000", "#k{x}", "#wd0 1", "#" + std::string(63, 'w')};
+    for (const std::string& name : names) {
+        for (const std::string root : {"prompt", "sapi"}) {
+            const Read r = read("<" + root + "><x-sonavira-marker name='" + name + "'/>a</" + root + ">");
+            EXPECT_EQ(r.result, SNV_ERR_MARKUP_INVALID) << name;
+            EXPECT_TRUE(logged("The \"name\" attribute of \"x-sonavira-marker\" is no marker")) << name;
+            EXPECT_EQ(r.text, "") << name;
+        }
+    }
+    EXPECT_EQ(read("<prompt><x-sonavira-marker/>a</prompt>").result, SNV_ERR_MARKUP_INVALID);
+    EXPECT_EQ(read("<prompt><x-sonavira-marker name='#" + std::string(62, 'w') + "'/>a</prompt>").result, SNV_OK);
+}
+
 TEST_F(XmlReaderTest, NestingPastTenIsRefused) {
     std::string ten, eleven;
     for (int i = 0; i < 10; ++i) ten = "<pros rate='+1'>" + ten + "</pros>";

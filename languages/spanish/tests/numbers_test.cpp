@@ -184,31 +184,99 @@ TEST(Cardinal, ReadsEveryGroupShape) {
         {"123456789",
          "cientoveintitres millones # cuatrocientos "
          "cincuenta y seismil # setecientos ochenta y nueve"},
-        // thousand-millions
+        // thousand-millions; before more millions they count in thousands
         {"1000000000", "mil mill\xF3nes"},
         {"2000000000", "dos mil mill\xF3nes"},
         {"21000000000", "veintiun mil mill\xF3nes"},
         {"100000000000", "cien mil mill\xF3nes"},
         {"2000000001", "dos mil mill\xF3nes # uno"},
+        {"3000500000", "tres mil mill\xF3nes # quinientos mil"},
+        {"3500000000", "tres mil quinientos millones"},
+        {"1500000000", "mil quinientos millones"},
+        {"1001000000", "mil un millones"},
+        {"21500000001", "veintiun mil quinientos millones # uno"},
+        {"999999000000", "novecientos noventa y nueve mil novecientos noventa y nueve millones"},
         // leading zeros are silent groups
         {"012", "doce"},
         {"0012", "doce"},
         {"0000000123", "cientoveintitres"},
         {"000000000000", ""},
-        // more than twelve characters: leading zeros give way first, then
-        // the first twelve are read
+        // more than twenty-four characters: leading zeros give way first,
+        // then the first twenty-four are read
         {"0000000000123", "cientoveintitres"},
         {"0000000000000000000000000000007", "siete"},
         {"00000000001234", "mil doscientos treinta y cuatro"},
-        {"1000000000005", "cien mil mill\xF3nes"},
         {"0100000000000", "cien mil mill\xF3nes"},
+        {"0000000000000000000000000100000000000", "cien mil mill\xF3nes"},
     };
     for (const auto& [digits, words] : cases) EXPECT_EQ(cardinal(digits), words) << '"' << digits << '"';
 }
 
-TEST(Cardinal, ThirteenDigitsWithoutLeadingZeroReadAsTheirFirstTwelve) {
-    EXPECT_EQ(cardinal("1234567890123"), cardinal("123456789012"));
-    EXPECT_EQ(cardinal("00001234567890123"), cardinal("123456789012"));
+// A billón is a million millions, a trillón a million billones; each counts
+// its number in the masculine.
+TEST(Cardinal, BillonesAndTrillones) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1000000000000", "un bill\xF3n"},
+        {"2000000000000", "dos billones"},
+        {"1000000000005", "un bill\xF3n # cinco"},
+        {"3500000000000", "tres billones # quinientos mil mill\xF3nes"},
+        {"21000000000000", "veinti\xFAn billones"},
+        {"201000000000000", "doscientos un billones"},
+        {"1000000000000000", "mil billones"},
+        {"12345678901234",
+         "doce billones # trescientos cuarenta y cinco mil seiscientos setenta y ocho millones # novecientos "
+         "unmil # doscientos treinta y cuatro"},
+        {"1000000000000000000", "un trill\xF3n"},
+        {"2500000000000000000", "dos trillones # quinientos mil billones"},
+        {"1000001000000000000", "un trill\xF3n # un bill\xF3n"},
+        {"999999999999999999999999",
+         "novecientos noventa y nuevemil # novecientos noventa y nueve trillones # novecientos noventa y nuevemil # "
+         "novecientos noventa y nueve billones # novecientos noventa y nueve mil novecientos noventa y nueve "
+         "millones # novecientos noventa y nuevemil # novecientos noventa y nueve"},
+    };
+    for (const auto& [digits, words] : cases) EXPECT_EQ(cardinal(digits), words) << '"' << digits << '"';
+}
+
+// Before a noun a final one is "un" or "una" and the hundreds of the units
+// and thousands take the noun's gender; a gender mark ('m', 'f') behind the
+// digits says which. The millions and above count "millones" and stay.
+TEST(Cardinal, GenderMarkedNumbersAgreeWithTheirNoun) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"21m", "veinti\xFAn"},
+        {"21f", "veintiuna"},
+        {"21", "veintiuno"},
+        {"31m", "treinta y un"},
+        {"41f", "cuarenta y una"},
+        {"11f", "once"},
+        {"81m", "ochenta y un"},
+        {"101m", "cientoun"},
+        {"101f", "cientouna"},
+        {"200f", "doscientas "},
+        {"200m", "doscientos "},
+        {"300f", "trescientas "},
+        {"400f", "cuatrocientas "},
+        {"500f", "quinientas "},
+        {"700f", "setecientas "},
+        {"900f", "novecientas "},
+        {"100f", "cien"},
+        {"221f", "doscientas veintiuna"},
+        {"1001f", "miluna"},
+        {"1001m", "milun"},
+        {"2500f", "dosmil quinientas "},
+        {"21000f", "veintiunmil "},
+        {"200000f", "doscientas mil"},
+        {"531000f", "quinientas treinta y unmil"},
+        {"1000001f", "un mill\xF3n # una"},
+        {"200000000f", "doscientos millones"},
+        {"300000300f", "trescientos millones # trescientas "},
+        {"f", ""},
+    };
+    for (const auto& [digits, words] : cases) EXPECT_EQ(cardinal(digits), words) << '"' << digits << '"';
+}
+
+TEST(Cardinal, MoreThanTwentyFourDigitsWithoutLeadingZeroReadAsTheirFirstTwentyFour) {
+    EXPECT_EQ(cardinal("1234567890123456789012345"), cardinal("123456789012345678901234"));
+    EXPECT_EQ(cardinal("00001234567890123456789012345"), cardinal("123456789012345678901234"));
     EXPECT_EQ(cardinal(nullptr), "");
     ReadCardinal(nullptr, "12");  // nowhere to write: nothing happens
 }
@@ -265,8 +333,8 @@ TEST(SpellDigits, OneByOneWhenForcedLongLeadingZeroOrSingle) {
         uint8_t spell;
     };
     const Case cases[] = {
-        {0, 5, 0, 0}, {0, 4, 1, 1}, {0, 3, 1, 0}, {0, 13, 0, 1}, {0, 12, 0, 0},
-        {0, 1, 0, 1}, {1, 3, 0, 1}, {0, 2, 0, 0}, {0, 0, 0, 0},
+        {0, 5, 0, 0},  {0, 4, 1, 1}, {0, 3, 1, 0}, {0, 25, 0, 1}, {0, 24, 0, 0},
+        {0, 13, 0, 0}, {0, 1, 0, 1}, {1, 3, 0, 1}, {0, 2, 0, 0},  {0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SpellDigitsTest(c.force, c.count, c.hasLeadingZero), c.spell)
@@ -444,8 +512,14 @@ TEST_F(NumberRecord, TheKitReadsDigitStringsInSpanish) {
         {"0123", 0, "cero cientoveintitres"},
         {"123", 1, "uno dos tres"},
         {"2500000", 0, "dos millones # quinientos mil"},
-        {"12345678901234", 0,
-         "uno # dos # tres # cuatro # cinco # seis # siete # ocho # nueve # cero # uno # dos # tres # cuatro"},
+        {"2000000000000", 0, "dos billones"},
+        {"1234567890123456789012345", 0,
+         "uno # dos # tres # cuatro # cinco # seis # siete # ocho # nueve # cero # uno # dos # tres # cuatro # "
+         "cinco # seis # siete # ocho # nueve # cero # uno # dos # tres # cuatro # cinco"},
+        // a gender mark is not read; the cardinal reads it, a single digit
+        // has its digit word
+        {"21f", 0, "veintiuna"},
+        {"1m", 0, "uno"},
         // the kit hands the cardinal the zeros as well: the number is not
         // pushed out of the twelve places
         {"0000000000123", 0, "cero # cero # cero # cero # cero # cero # cero # cero # cero # cero # cientoveintitres"},
@@ -525,7 +599,7 @@ TEST_F(NumberRecord, LongestTokensFitTheReadingBuffer) {
         EXPECT_LT(phone.text().size(), 700u);
         Reading number;
         ops.cardinal(number.out(), digits.c_str());
-        EXPECT_LT(number.text().size(), 200u);
+        EXPECT_LT(number.text().size(), 400u);
     }
 }
 

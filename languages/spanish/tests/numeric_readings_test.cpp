@@ -46,7 +46,7 @@ TEST_F(InternalRecord, OrdinalsByPlaceAndGender) {
         {"", 1, ""},
         // more than 11 digits: the cardinal
         {"123456789012", 1,
-         "cientoveintitres mil mill\xF3nes # cuatrocientos cincuenta y seis millones # "
+         "cientoveintitres mil cuatrocientos cincuenta y seis millones # "
          "setecientos ochenta y nuevemil # doce"},
     };
     for (const Case& c : cases) {
@@ -140,10 +140,11 @@ TEST_F(InternalRecord, AmountsWithAndWithoutCents) {
         {"1,001", kEuro, "uno punto cero cero uno euros"},
         {"3,", kEuro, "tres punto euros"},
         // more digits than the cardinal reads: digit by digit
-        {"1234567890123", kEuro,
-         "uno # dos # tres # cuatro # cinco # seis # siete # ocho # nueve # cero # uno # dos # tres euros"},
+        {"1234567890123456789012345", kEuro,
+         "uno # dos # tres # cuatro # cinco # seis # siete # ocho # nueve # cero # uno # dos # tres # cuatro # "
+         "cinco # seis # siete # ocho # nueve # cero # uno # dos # tres # cuatro # cinco euros"},
         {"123456789012", kEuro,
-         "cientoveintitres mil mill\xF3nes # cuatrocientos cincuenta y seis millones # setecientos ochenta y "
+         "cientoveintitres mil cuatrocientos cincuenta y seis millones # setecientos ochenta y "
          "nuevemil # doce euros"},
     };
     for (const Case& c : cases) {

@@ -27,11 +27,15 @@ inline std::string words(const char* reading) {
     return text;
 }
 
-// The kind LES gives a neighbouring chunk of these tests.
+// The kind LES gives a neighbouring chunk of these tests: a letter with its
+// dot is an initialism, a dot punctuation, a backslash begins a tag.
 inline LesChunkKind kindOf(const char* text) {
     const auto c = static_cast<unsigned char>(text[0]);
     if (std::isdigit(c) || c == '-' || c == '+') return LesChunkKind::NUMERO;
+    if (std::isalpha(c) && std::strcmp(text + 1, ".") == 0) return LesChunkKind::SIGLA;
     if (std::isalpha(c) || c >= 0xC0) return LesChunkKind::PAROLA;
+    if (std::strcmp(text, ".") == 0) return LesChunkKind::PUNTEGGIATURA;
+    if (c == '\\') return LesChunkKind::TAG;
     return LesChunkKind::SPECIALE;
 }
 

@@ -33,6 +33,22 @@ PLAT_API std::FILE* openRegularFile(const char* path, const char* mode, long max
 // directory, ENODEV otherwise).
 PLAT_API std::FILE* openRegularFileForWriting(const char* path, bool append);
 
+// Opens a program's output for writing: a regular file is created when
+// missing (and emptied when truncate), a device is opened as it is, and a
+// FIFO waits for its reader without blocking the thread in the open: it is
+// tried again every kStopPollMs milliseconds (plat/process_stop.h) until a
+// reader comes or a stop is requested (-1, errno EINTR). A FIFO's or
+// device's descriptor stays non-blocking, for writeOutput. -1 with errno on
+// failure; a directory gives EISDIR.
+PLAT_API int openOutput(const char* path, bool truncate);
+
+// Writes all bytes to a descriptor from openOutput. Where it would block (a
+// pipe no one empties), it waits until it can go on, looking every
+// kStopPollMs milliseconds whether a stop was requested, which ends it
+// (errno EINTR). The count written: less than bytes, with errno, when not
+// all could be written.
+PLAT_API size_t writeOutput(int fd, const void* data, size_t bytes);
+
 // File attributes: bits of fileAttributes. A file is read-only when its
 // permissions let no one write it, whatever the caller's own rights.
 constexpr uint32_t kFileAttributeReadOnly = 0x01;

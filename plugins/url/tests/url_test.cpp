@@ -10,8 +10,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "plat/process_stop.h"
 #include "testsupport/http_server.h"
 #include "testsupport/log_capture.h"
+#include "testsupport/process.h"
 #include "testsupport/tempdir.h"
 #include "testsupport/watchdog.h"
 
@@ -88,6 +90,46 @@ protected:
     SNVUrlCopyProcedure copy = nullptr;
     void* transfer = nullptr;
 };
+
+// A copy stops at the settings' bound of bytes, and when the process is
+// asked to stop (in a child: a stop cannot be taken back), leaving no file.
+TEST_F(UrlPluginTest, ACopyEndsAtItsBoundOrAtAStop) {
+    HttpServer endless(HttpServer::Answer::kEndless, "RIFF"), silent(HttpServer::Answer::kSilent);
+    ASSERT_TRUE(endless.listening() && silent.listening());
+    testsupport::Watchdog watchdog("bounded copies");
+    const std::string source = dir.write("source.bin", everyByte(70000));
+    struct Case {
+        std::string url;
+        uint64_t maxBytes;
+        SNVResult result;
+    } cases[] = {
+        {endless.url("x.wav"), 100000, SNV_ERR_URL_COPY},
+        {"file:///dev/zero", 100000, SNV_ERR_URL_COPY},
+        {"file://" + source, 70000, SNV_OK},
+        {"file://" + source, 69999, SNV_ERR_URL_COPY},
+    };
+    for (const Case& c : cases) {
+        settings.maxBytes = c.maxBytes;
+        EXPECT_EQ(fetch(c.url), c.result) << c.url << ": " << log.all();
+        EXPECT_EQ(std::filesystem::exists(local), c.result == SNV_OK) << c.url;
+        if (c.result != SNV_OK) {
+            EXPECT_TRUE(log.saw("Unable to copy from URL \"" + c.url + "\" - reason: larger than " +
+                                std::to_string(c.maxBytes) + " bytes\n"))
+                << log.all();
+        }
+        std::remove(local.c_str());
+    }
+    settings.maxBytes = 0;
+    EXPECT_EQ(testsupport::inChild([&] {
+                  std::thread([] {
+                      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                      plat::requestStop();
+                  }).detach();
+                  return fetch(silent.url("x.wav")) == SNV_ERR_URL_COPY && !std::filesystem::exists(local) &&
+                         log.sawPart("reason: the program is stopping");
+              }),
+              0);
+}
 
 TEST_F(UrlPluginTest, TheTableOffersVersionInitCloseAndCopyOnly) {
     const SNVTableFunction table = library.table;

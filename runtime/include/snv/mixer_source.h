@@ -30,6 +30,10 @@ SNV_BEGIN_DECLS
  * header. */
 #define MIX_WAVE_HEADER_EXAMINED 1024
 
+/* The most bytes a copy of an audio source given as an address may bring
+ * (about 35 minutes of 16 kHz mono, 6 of CD stereo). */
+#define MIX_SOURCE_MAX_BYTES (64u * 1024 * 1024)
+
 typedef struct MixAudioSource {
     /* File sources: the URL-or-file handle, whose object is an SNVBin
      * standing at the source's start. Memory sources: the samples, owned by
@@ -53,16 +57,19 @@ typedef struct MixAudioSource {
     SNVLogContext* log;
 } MixAudioSource;
 
-/* MIX_SOURCE_WAVE for names ending in ".wav" or ".eps", MIX_SOURCE_UNSUPPORTED
- * for ".mp3", ".wma", ".asf", ".ogg", ".avi", ".mpg" (and a null name),
- * MIX_SOURCE_RAW for any other; the case of the ending does not count. */
+/* MIX_SOURCE_WAVE for names ending in ".wav" or ".eps", MIX_SOURCE_RAW for
+ * ".raw" and ".pcm", MIX_SOURCE_UNSUPPORTED for any other name (a null one
+ * too); the case of the ending does not count. */
 SNV_API uint8_t MixSourceType(const char* name);
 
 /* Opens a source into *source.
- * From a file (fromFile 1): name is a file or an address, opened through
- * SonUrlOpen in readMode 'd', 'm' or 'r' with the settings given in
- * settingsOrMemory; the source starts startOffset bytes into it. A raw file
- * takes channels, rate and bytesPerSample as given; a WAVE file its header's.
+ * From a file (fromFile 1): name is a file or an address, as a text names
+ * it; a name MixSourceType does not accept is refused before anything is
+ * opened, else it is opened through SonUrlOpenBounded (named by a text, at
+ * most MIX_SOURCE_MAX_BYTES) in readMode 'd', 'm' or 'r' with the settings
+ * given in settingsOrMemory; the source starts startOffset bytes into it. A
+ * raw file takes channels, rate and bytesPerSample as given; a WAVE file its
+ * header's, and a header the mixer cannot play refuses the file.
  * From memory (fromFile 0): settingsOrMemory is the block of memorySize bytes
  * (from SNVMalloc) in the format given; the source owns it from a successful
  * open on, the caller keeps it when the open fails.

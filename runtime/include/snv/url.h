@@ -31,7 +31,9 @@ typedef SNVResult (*SNVUrlCopyProcedure)(void* transfer, const char* url, const 
 #define SNV_URL_TEXT_SIZE 512
 
 /* One per engine instance, zeroed before its first use. The proxy, user,
- * password, port and time-out are read only by the plug-in. */
+ * password, port, time-out and byte bound are read only by the plug-in, which
+ * is handed a copy made for each transfer (so the time-out and the bound are
+ * that transfer's). */
 struct SNVUrlSettings {
     char proxy[SNV_URL_TEXT_SIZE];
     char user[SNV_URL_TEXT_SIZE];
@@ -45,7 +47,16 @@ struct SNVUrlSettings {
     SNVUrlInitProcedure init;
     SNVUrlCloseProcedure close;
     SNVUrlCopyProcedure copy;
+    uint64_t maxBytes;       /* a copy that brings more fails; 0: no bound */
+    uint8_t textUrlsRefused; /* 1: addresses named by a text are not fetched */
 };
+
+/* Addresses named by a text (a document, a control tag, a mixer command)
+ * rather than by the program: "http://", "https://" and "ftp://" ones are
+ * refused when the settings say textUrlsRefused, and the copy of any of
+ * them takes at most the settings' time-out, or this many seconds when the
+ * settings give none. */
+#define SNV_TEXT_URL_TIMEOUT 30
 
 /* Modes of SonUrlOpen: text and binary stdio streams, a read-only mapped
  * view, or an SNVBin in access mode 'd', 'm' or 'r'. */
@@ -63,14 +74,28 @@ typedef struct SonUrlHandle {
     void* user;
     SNVMappedFile* mapped;             /* SON_URL_MAPPED */
     char tempName[SNV_TEMP_NAME_SIZE]; /* empty when no copy was made */
+    int32_t exitTicket;                /* the copy's removal at a forced exit, or -1 */
 } SonUrlHandle;
+
+/* What one open asks besides a name and a mode: who named the file or
+ * address, and the most bytes a copy of an address may bring. */
+typedef struct SonUrlBounds {
+    uint64_t maxBytes;   /* 0: SNV_TEXT_FILE_MAX_BYTES */
+    uint8_t namedByText; /* 1: a text named it (see SNV_TEXT_URL_TIMEOUT) */
+} SonUrlBounds;
 
 /* 1 when the name begins with "http://", "ftp://", "https://" or "file://". */
 SNV_API uint8_t SNVIsUrl(const char* name);
 /* Opens a file, or a copy of an address (settings needed then), in a mode
- * above. NULL after reporting why (when log is given). */
+ * above. NULL after reporting why (when log is given). A copy brings at most
+ * SNV_TEXT_FILE_MAX_BYTES, ends when the settings' time-out passes or the
+ * process is asked to stop (plat/process_stop.h), and is removed by a forced
+ * exit as by SonUrlClose. */
 SNV_API SonUrlHandle* SonUrlOpen(const char* name, int32_t mode, SNVUrlSettings* settings, SNVLogContext* log,
                                  void* user);
+/* SonUrlOpen within the bounds given (NULL: SonUrlOpen's). */
+SNV_API SonUrlHandle* SonUrlOpenBounded(const char* name, int32_t mode, SNVUrlSettings* settings, SNVLogContext* log,
+                                        void* user, const SonUrlBounds* bounds);
 /* Closes the object, deletes the temporary copy and frees the handle. */
 SNV_API SNVResult SonUrlClose(SonUrlHandle* handle);
 SNV_API void* SonUrlGetHandle(SonUrlHandle* handle);
@@ -104,7 +129,8 @@ namespace snv {
 /* After a failed open of name by SNVFileOpen or SonUrlOpen (error: the errno
  * it left): reports a file that was refused for what it is (a directory,
  * device, FIFO or socket) or for its size (a text file over
- * SNV_TEXT_FILE_MAX_BYTES) and returns true; false, reporting nothing, for
+ * SNV_TEXT_FILE_MAX_BYTES), or an address a text named that the settings
+ * refuse to fetch (EPERM), and returns true; false, reporting nothing, for
  * any other failure. */
 SNV_API bool reportRefusedFile(SNVLogContext* log, const char* name, int error);
 }  // namespace snv

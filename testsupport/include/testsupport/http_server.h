@@ -1,8 +1,10 @@
 // A small HTTP server for tests: a thread on 127.0.0.1, at a port the system
 // chooses (or one asked for), that answers every request the same way: 200
-// with a body, 404, or nothing at all (it accepts and keeps the connection
-// open until the client gives up). It records each request's line and
-// headers, so that as a proxy it shows what a client sent it.
+// with a body, 404, nothing at all (it accepts and keeps the connection open
+// until the client gives up), or 200 with a body that never ends (the body
+// over and over, without a length, until the client closes). It records
+// each request's line and headers, so that as a proxy it shows what a
+// client sent it.
 #pragma once
 #include <arpa/inet.h>
 #include <atomic>
@@ -21,7 +23,7 @@ namespace testsupport {
 
 class HttpServer {
 public:
-    enum class Answer { kOk, kNotFound, kSilent };
+    enum class Answer { kOk, kNotFound, kSilent, kEndless };
 
     // Listens at once; port 0 lets the system choose. listening() says
     // whether the port could be bound.
@@ -65,6 +67,7 @@ public:
 private:
     static constexpr int kPollMs = 50;
     static constexpr size_t kMaxHeadBytes = 64 * 1024;
+    static constexpr size_t kEndlessBlockBytes = 64 * 1024;
 
     // Waits until fd can be read or the server stops; false when it stops.
     bool waitReadable(int fd) const {
@@ -90,15 +93,33 @@ private:
                 silent_.push_back(connection);
                 continue;
             }
-            const std::string reply =
-                answer_ == Answer::kOk ? response("200 OK", body_) : response("404 Not Found", "no such page\n");
-            for (size_t sent = 0; sent < reply.size();) {
-                const ssize_t n = send(connection, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
-                if (n <= 0) break;
-                sent += static_cast<size_t>(n);
-            }
+            if (answer_ == Answer::kEndless) sendEndless(connection);
+            else
+                sendAll(connection, answer_ == Answer::kOk ? response("200 OK", body_)
+                                                           : response("404 Not Found", "no such page\n"));
             close(connection);
         }
+    }
+
+    // False when the client went away or the server stops first.
+    bool sendAll(int connection, const std::string& bytes) const {
+        for (size_t sent = 0; sent < bytes.size();) {
+            pollfd about{connection, POLLOUT, 0};
+            if (stop_ || poll(&about, 1, kPollMs) < 0) return false;
+            if (!(about.revents & POLLOUT)) continue;
+            const ssize_t n = send(connection, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) return false;
+            sent += static_cast<size_t>(n);
+        }
+        return true;
+    }
+
+    void sendEndless(int connection) const {
+        if (!sendAll(connection, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n")) return;
+        std::string block;
+        const std::string piece = body_.empty() ? std::string("x") : body_;
+        while (block.size() < kEndlessBlockBytes) block += piece;
+        while (sendAll(connection, block)) {}
     }
 
     // The request line and headers, up to the blank line that ends them.

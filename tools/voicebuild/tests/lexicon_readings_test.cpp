@@ -1,6 +1,7 @@
-// The Spanish lexicons that Pablo names, heard through the engine as an
-// application hears them: the words of the word-transcription events for a
-// table of sentences (lexicon_readings.txt), with no message from the engine.
+// The Spanish lexicons that Pablo names and the numbers he reads, heard
+// through the engine as an application hears them: the words of the
+// word-transcription events for tables of sentences (lexicon_readings.txt,
+// number_readings.txt), with no message from the engine.
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -27,7 +28,13 @@ int32_t TTSAPI listen(uint32_t event, uintptr_t param, intptr_t user) {
         const std::string text = reinterpret_cast<const char*>(param);
         heard.words += (heard.words.empty() ? "" : " ") + text.substr(0, text.find('='));
     } else if (event == TTSEVT_ERROR) {
-        heard.messages += reinterpret_cast<const char*>(param);
+        // Where a period that the waveform step rebuilds has no zero crossing
+        // to end its straight copy at, it traces that at this level and ends
+        // the period with a warning of no text: that says nothing about the
+        // reading.
+        const std::string text = reinterpret_cast<const char*>(param);
+        if (text.rfind("Left BSA border undetected", 0) != 0 && text.find_first_not_of('\n') != std::string::npos)
+            heard.messages += text;
     } else if (event == TTSEVT_DATA) {
         const auto* block = reinterpret_cast<const ttsAudioBlock*>(param);
         const auto* first = reinterpret_cast<const int16_t*>(block->samples);
@@ -68,8 +75,8 @@ struct Row {
     std::string words;  // plain engine text
 };
 
-std::vector<Row> readingRows() {
-    std::ifstream in(LEXICON_READINGS);
+std::vector<Row> readingRows(const char* table) {
+    std::ifstream in(table);
     std::vector<Row> rows;
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
@@ -116,20 +123,34 @@ protected:
         return heard_;
     }
 
+    // Every row of a table reads as a Spanish speaker reads it.
+    void readTable(const char* table) {
+        const std::vector<Row> rows = readingRows(table);
+        ASSERT_FALSE(rows.empty()) << table;
+        for (const Row& row : rows) {
+            const Heard heard = read(row.text);
+            EXPECT_EQ(plainWords(heard.words), row.words) << table << " line " << row.line << ": " << row.text;
+            EXPECT_EQ(heard.messages, "") << table << " line " << row.line << ": " << row.text;
+        }
+    }
+
+    // Each text reads as its written-out twin, pauses included.
+    template <size_t N>
+    void expectSameSpeech(const char* const (&pairs)[N][2]) {
+        for (size_t i = 0; i < N; ++i) {
+            const Heard abbreviated = read(pairs[i][0]);
+            const Heard written = read(pairs[i][1]);
+            EXPECT_FALSE(abbreviated.samples.empty()) << pairs[i][0];
+            EXPECT_TRUE(abbreviated.samples == written.samples) << pairs[i][0] << " reads as " << pairs[i][1];
+        }
+    }
+
     const testsupport::TempDir dir_;
     Heard heard_;  // what the callback hears, until the instance is deleted
     ttsHandleType session_ = nullptr, instance_ = nullptr, voice_ = nullptr;
 };
 
-TEST_F(PabloReadsTest, EveryRowOfTheTableReadsAsASpanishSpeakerReadsIt) {
-    const std::vector<Row> rows = readingRows();
-    ASSERT_FALSE(rows.empty()) << LEXICON_READINGS;
-    for (const Row& row : rows) {
-        const Heard heard = read(row.text);
-        EXPECT_EQ(plainWords(heard.words), row.words) << "line " << row.line << ": " << row.text;
-        EXPECT_EQ(heard.messages, "") << "line " << row.line << ": " << row.text;
-    }
-}
+TEST_F(PabloReadsTest, EveryRowOfTheTableReadsAsASpanishSpeakerReadsIt) { readTable(LEXICON_READINGS); }
 
 // "etc." that closes a sentence closes it with its dot, pause included; within
 // a sentence it is a word like any other.
@@ -138,12 +159,22 @@ TEST_F(PabloReadsTest, AnAbbreviationBeforeACapitalEndsItsSentence) {
         {"Compr\xC3\xA9 pan, etc. Luego volv\xC3\xAD.", "Compr\xC3\xA9 pan, etc\xC3\xA9tera. Luego volv\xC3\xAD."},
         {"Compr\xC3\xA9 pan, etc. y volv\xC3\xAD.", "Compr\xC3\xA9 pan, etc\xC3\xA9tera y volv\xC3\xAD."},
     };
-    for (const auto& pair : kSame) {
-        const Heard abbreviated = read(pair[0]);
-        const Heard written = read(pair[1]);
-        EXPECT_FALSE(abbreviated.samples.empty()) << pair[0];
-        EXPECT_TRUE(abbreviated.samples == written.samples) << pair[0] << " reads as " << pair[1];
-    }
+    expectSameSpeech(kSame);
+}
+
+TEST_F(PabloReadsTest, EveryRowOfTheNumberTableReadsAsASpanishSpeakerReadsIt) { readTable(NUMBER_READINGS); }
+
+// A unit's dot that closes a sentence closes it, pause included; within a
+// sentence it is passed over. The symbol reads as its name written out:
+// a letter with its dot ("m.") as well as a symbol and a dot ("kg", ".").
+TEST_F(PabloReadsTest, AUnitBeforeACapitalEndsItsSentence) {
+    const char* const kSame[][2] = {
+        {"Pesa 3 kg. Luego sube.", "Pesa 3 kilos. Luego sube."},
+        {"Mide 2 m. Luego baja.", "Mide 2 metros. Luego baja."},
+        {"Pesa 3 kg. y sube.", "Pesa 3 kilos y sube."},
+        {"Mide 2 m. y baja.", "Mide 2 metros y baja."},
+    };
+    expectSameSpeech(kSame);
 }
 
 }  // namespace

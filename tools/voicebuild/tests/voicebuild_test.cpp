@@ -13,6 +13,7 @@
 #include "stts.h"
 #include "tables.h"
 #include "testsupport/tempdir.h"
+#include "voice_reading.h"
 
 using voicebuild::SpokenPhone;
 
@@ -346,33 +347,7 @@ TEST_P(BuiltVoiceTest, IndexReaderTakesTheIndexWithoutComplaint) {
 // Reads a text with a built voice through the C API; the samples of its data
 // blocks.
 std::vector<int16_t> readWith(const BuiltVoice& built, const char* text) {
-    const testsupport::TempDir dir;
-    const std::string source = dir.write("listening.ses", std::string("DataPath = ") + VOICEBUILD_VOICE +
-                                                              "\nLibraryPath = " + testsupport::libDir() + "\n");
-    std::vector<int16_t> samples;
-    ttsHandleType session = nullptr, instance = nullptr, voice = nullptr;
-    EXPECT_EQ(ttsNewSession(&session, source.c_str()), TTS_OK);
-    EXPECT_EQ(ttsNewInstance(&instance, session, nullptr), TTS_OK);
-    EXPECT_EQ(ttsNewVoice(&voice, instance, built.name, built.rate, TTS_AUDIO_LINEAR), TTS_OK);
-    EXPECT_EQ(ttsActivateVoice(voice), TTS_OK);
-    auto take = [](uint32_t event, uintptr_t param, intptr_t user) -> int32_t {
-        if (event != TTSEVT_DATA || !param) return 0;
-        const auto* block = reinterpret_cast<const ttsAudioBlock*>(param);
-        const auto* first = reinterpret_cast<const int16_t*>(block->samples);
-        reinterpret_cast<std::vector<int16_t>*>(user)->insert(reinterpret_cast<std::vector<int16_t>*>(user)->end(),
-                                                              first, first + block->bytes / 2);
-        return 0;
-    };
-    ttsEventCallbackType callback = take;
-    EXPECT_EQ(ttsRegisterCallback(instance, reinterpret_cast<void*>(callback), reinterpret_cast<intptr_t>(&samples),
-                                  TTS_CALLBACK_FUNCTION),
-              TTS_OK);
-    EXPECT_EQ(ttsRead(instance, text, TTS_INPUT_BUFFER, TTS_CODING_UTF8, TTS_READING_DEFAULT, TTS_PROCESSING_BLOCKING),
-              TTS_OK);
-    ttsDeleteVoice(voice);
-    ttsDeleteInstance(instance);
-    ttsDeleteSession(session);
-    return samples;
+    return voicetest::readAloud(VOICEBUILD_VOICE, built.name, built.rate, text).samples;
 }
 
 constexpr int kQuiet = 300;

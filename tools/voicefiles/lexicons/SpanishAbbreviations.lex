@@ -1,8 +1,8 @@
 ; Spanish abbreviations and symbols as they are read aloud: titles,
 ; addresses, everyday abbreviations. A voice descriptor names this file with
 ; "Lexicon[0]". Left sides are matched without regard to case; one with a
-; final dot also takes the dot, so that it does not end the sentence. The
-; units after a number are in SpanishNumerals.lex.
+; final dot also takes the dot, so that it does not end the sentence. Unit
+; symbols after a number are read by the language module.
 ;
 ; Written in UTF-8 here; the voice writers store it in the engine's 8-bit
 ; text.

@@ -1,14 +1,15 @@
 ; Spanish numbers that the text alone does not tell how to read: Roman
 ; numerals after the words that take them and after names, feminine ordinal
-; indicators, the short ordinals before a noun, and units after a number. A
-; voice descriptor names this file with "Lexicon[1]". Every entry is a
-; regular expression ("\r"), applied to each paragraph before it is cut into
-; words; an entry beginning with "\x" keeps the case of its letters, the
-; others match either case. Where two entries match at the same place, the
-; longer match wins, and between equal ones the earlier entry. The tags put
-; in say how the number that follows them is read: "\{Nm" as a masculine
-; ordinal, "\{Nf" as a feminine one, "\{Nr" as a cardinal; the engine turns
-; a Roman numeral after them into its value.
+; indicators and the short ordinals before a noun. Unit symbols after a
+; number ("250 g", "1 km") are read by the language module, in the number's
+; gender and number. A voice descriptor names this file with "Lexicon[1]".
+; Every entry is a regular expression ("\r"), applied to each paragraph
+; before it is cut into words; an entry beginning with "\x" keeps the case
+; of its letters, the others match either case. Where two entries match at
+; the same place, the longer match wins, and between equal ones the earlier
+; entry. The tags put in say how the number that follows them is read:
+; "\{Nm" as a masculine ordinal, "\{Nf" as a feminine one, "\{Nr" as a
+; cardinal; the engine turns a Roman numeral after them into its value.
 ;
 ; Spanish reads a Roman numeral as an ordinal up to ten and as a cardinal
 ; above: "el siglo V" (quinto), "el siglo XXI" (veintiuno), "Felipe VI"
@@ -56,15 +57,3 @@
 "\r\<([1-9])3\.?[º°] (piso|lugar|puesto|premio|curso|grado|año|día|nivel|ciclo|semestre|trimestre|capítulo|tomo|volumen|acto|aniversario|congreso|festival|encuentro|concurso|campeonato|plano|paso|caso|libro|bloque|edificio|término|tiempo|intento|ejemplo|mundo|siglo|párrafo|artículo|apellido|plato|turno|ministro|secretario|equipo|cuarto|set|partido|gol)\>" = "\{Nm \10 tercer \2"
 "\r\<1\.?er\>" = "primer"
 "\r\<3\.?er\>" = "tercer"
-
-; Units after a number: one in the singular, any other in the plural.
-"\r(^|[^0-9.,])1 ?km/h\>" = "\1un kilómetro por hora"
-"\r\<([0-9]+) ?km/h\>" = "\1 kilómetros por hora"
-"\r(^|[^0-9.,])1 ?km\>" = "\1un kilómetro"
-"\r\<([0-9]+) ?km\>" = "\1 kilómetros"
-"\r(^|[^0-9.,])1 ?kg\>" = "\1un kilo"
-"\r\<([0-9]+) ?kg\>" = "\1 kilos"
-"\r(^|[^0-9.,])1 ?cm\>" = "\1un centímetro"
-"\r\<([0-9]+) ?cm\>" = "\1 centímetros"
-"\r(^|[^0-9.,])1 ?mm\>" = "\1un milímetro"
-"\r\<([0-9]+) ?mm\>" = "\1 milímetros"

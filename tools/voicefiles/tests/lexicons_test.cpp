@@ -82,7 +82,7 @@ TEST_F(WrittenLexiconsTest, BothReadersTakeEveryFileWithoutAMessage) {
     auto numerals = expressions("SpanishNumerals.lex");
     ASSERT_TRUE(abbreviations && numerals);
     EXPECT_GT(abbreviations->heads.size() + abbreviations->simple.size(), 150u);
-    EXPECT_GT(numerals->entries.size(), 20u);
+    EXPECT_GE(numerals->entries.size(), 20u);
     EXPECT_TRUE(plainEntries("SpanishNumerals.lex")) << "its plain part is empty";
     EXPECT_TRUE(expressions("SpanishAbbreviations.lex"));
     EXPECT_EQ(log_.all(), "");

@@ -1,0 +1,18 @@
+# Checks the symbols MODULE exports (nm -D, the defined ones): exactly the
+# four COM entries of an in-process server.
+execute_process(COMMAND ${NM} -D --defined-only ${MODULE} OUTPUT_VARIABLE listing RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${NM} -D ${MODULE} failed (${status})")
+endif()
+string(REPLACE "\n" ";" lines "${listing}")
+set(exported)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^[0-9a-fA-F]* *[A-Za-z] (.+)$")
+    list(APPEND exported ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+list(SORT exported)
+set(expected DllCanUnloadNow DllGetClassObject DllRegisterServer DllUnregisterServer)
+if(NOT exported STREQUAL expected)
+  message(FATAL_ERROR "${MODULE} exports\n  ${exported}\ninstead of\n  ${expected}")
+endif()

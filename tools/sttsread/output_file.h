@@ -1,0 +1,49 @@
+// The sound file of --out as a reading writes it: into a temporary file
+// beside the target, moved over the target only when the reading succeeds
+// or a stop signal ends it (then whole as far as it got), so that a failed
+// reading leaves the file that was there untouched. A forced exit
+// (plat/process_stop.h) moves it too once the destination has opened it,
+// and before that removes it. FIFOs, devices and numbered names are written
+// as they are: there is no file to put in their place.
+#ifndef STTSREAD_OUTPUT_FILE_H
+#define STTSREAD_OUTPUT_FILE_H
+
+#include <string>
+
+namespace sttsread {
+
+// A numbered file name (a run of '%' or '?') names other files than itself.
+bool isNumberedName(const char* name);
+
+class OutputFile {
+public:
+    // target: --out's name; empty when there is none.
+    explicit OutputFile(std::string target);
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    // Removes a temporary file that was neither kept nor dropped.
+    ~OutputFile();
+
+    // The name the destination writes: the temporary file, or the target
+    // itself when it cannot stand beside it.
+    const std::string& written() const { return written_; }
+    // The destination has opened the file: from now on it holds speech.
+    void opened();
+    // Whether the target itself is written (a FIFO, a device, ...).
+    bool inPlace() const { return written_ == target_; }
+    // Moves what was written onto the target; false after saying why not.
+    bool keep();
+    // Removes what was written, leaving the target as it was. A regular
+    // target written in place is removed when the destination had opened
+    // it (opened): it holds nothing of what was there.
+    void drop(bool opened = false);
+
+private:
+    std::string target_;
+    std::string written_;
+    int exitTicket_ = -1;
+};
+
+}  // namespace sttsread
+
+#endif
