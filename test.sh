@@ -1,28 +1,54 @@
 #!/usr/bin/env bash
 # Sets up what the build needs, builds and runs the tests: every test in the
-# default build and in the AddressSanitizer build, then the tests of threads,
-# instances and events in the ThreadSanitizer build. Exits non-zero on any
-# failure.
+# default build (g++) and in the AddressSanitizer build (clang, so that both
+# compilers build everything on every run), then the tests that start threads
+# in the ThreadSanitizer build, which builds only what they need. Prints the
+# time of each phase at its end and all of them at the close. Exits non-zero
+# on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
-bash scripts/install-deps.sh
-echo "=== format"
-bash scripts/format.sh --check
-for preset in default asan; do
-  echo "=== $preset"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset"
-  ctest --preset "$preset"
+
+# As many tests at once as the machine has cores, and as many again: most
+# tests wait on time as much as they compute.
+jobs=$(($(nproc) * 2))
+
+# The CPU time the script's finished commands have used, in clock ticks: the
+# kernel's count of its children's user and system time.
+cpuTicks() {
+  local fields
+  read -ra fields <<<"$(sed 's/.*) //' /proc/$$/stat)"
+  echo $((fields[13] + fields[14]))
+}
+
+# phase NAME COMMAND...: runs the command and prints how long it took, in
+# wall and CPU seconds (CPU far above wall times the cores, or wall far above
+# CPU, shows a machine busy with something else).
+timings=()
+phase() {
+  local name=$1 start=$SECONDS cpu
+  cpu=$(cpuTicks)
+  shift
+  echo "=== $name"
+  "$@"
+  local line
+  line=$(printf '%-14s %6d s wall %6d s CPU' "$name" $((SECONDS - start)) $((($(cpuTicks) - cpu) / $(getconf CLK_TCK))))
+  echo "=== $line"
+  timings+=("$line")
+}
+
+build() {
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1"
+}
+
+phase install bash scripts/install-deps.sh
+phase format bash scripts/format.sh --check
+for preset in default asan tsan; do
+  phase "$preset build" build "$preset"
+  # The tsan preset's tests are those of threads: the tests of the programs
+  # declared THREADS, and sttsread's.
+  phase "$preset tests" ctest --preset "$preset" -j "$jobs"
 done
-# Locks, events, threads and the windows they message through; the runtime's
-# FIFOs, requests and message queue; instances, their synthesis thread, change
-# messages and events; the wave-out devices and the sound board; ACU's
-# destinations and the Notifier that times real-time playing; many readers
-# on one session at once; the test voices speaking through the whole pipeline;
-# the listening voice read through its synthesis thread; sttsread stopped by a
-# signal while it reads; untrusted files and markup read by the synthesis thread.
-threaded='^(Thread|CriticalSection|RecursiveLock|Event|Events/EventTable|Window|Fifo|Request|CodaMessaggi|InstanceTest|ModuleEventsTest|ChangeMessagesTest|DeleteSessionTest|GlobalSessionTest|PreloadedVoicesTest|VoiceHandlesTest|NullWaveOutTest|AlsaWaveOutTest|AudioBoardTest|AcuInstanceTest|AcuDestinationTest|AcuRealTimeTest|AcuBoardTest|StressTest|SpeakingTest|PabloReadsTest|PabloStressTest|UntrustedInputTest|NamedSourcesTest|ProcessStop|MisuseTest|HandleRaceTest|AcuLifetimeTest|CatalogueThreadsTest|LogThreadsTest|ResamplerThreadsTest|SigSetupTest|FileOutputTest|ComThreadsTest|SpanishPhonesTest|RegExprDeepInputTest|Patterns/RegExprDeepInputTest|WindowState|WindowTree|AsfRecordingTest|AsfPluginTest|AsfStreamTest|AsfSpeechTest|UrlThreadsTest|TtsEngineTest|VoiceFormatTest|AcuMixerBoardTest|SapiSpeakTest|SapiEventsTest|Destinations/SapiSpeakingTest|Destinations/SapiModuleSpeakingTest|SharedReadingTest|ListeningVoices/BuiltVoiceTest|BuiltVoiceTest|SapiRegistrationTest|WindowClass|Clipboard|AcuBoardThreadsTest|ConcurrentCallsTest|UrlCopiesTest|AcuMixerPlayingTest)\.|^sttsread_signal_|^Codings/AcuSpeechOutputTest\.SigsTapGivenToAcu'
-echo "=== tsan"
-cmake --preset tsan >/dev/null
-cmake --build --preset tsan
-ctest --preset tsan -R "$threaded"
+
+echo "=== phases on $(nproc) cores"
+printf '%s\n' "${timings[@]}"

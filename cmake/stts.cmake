@@ -29,26 +29,49 @@ function(stts_install)
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()
 
-# A GoogleTest program: stts_test(name SOURCES a.cpp b.cpp LIBS x y)
+# The tests that start threads, and what they need, carry the label
+# "threads": the tsan preset builds this target and runs those tests.
+add_custom_target(threaded_tests)
+
+# A GoogleTest program: stts_test(name SOURCES a.cpp b.cpp LIBS x y [THREADS])
 # Every test gets a private registry file, so that no test touches the
-# user's configuration or another test's keys.
+# user's configuration or another test's keys. THREADS declares a program
+# whose tests start threads: all its tests carry the label "threads". In a
+# build without sanitizers every other program fails a test that starts a
+# thread, so that none stays out of the ThreadSanitizer run.
 function(stts_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "THREADS" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  # The tests' own code is not optimised, in any build: optimising it took
+  # about a third of an optimised build's time, and it runs once. What it
+  # tests keeps the build's optimisation.
+  target_compile_options(${name} PRIVATE -O0)
   set_target_properties(${name} PROPERTIES
     BUILD_RPATH "$ORIGIN/../lib"
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set(labels)
+  if(T_THREADS)
+    set(labels LABELS threads)
+    add_dependencies(threaded_tests ${name})
+  elseif(TARGET testsupport_thread_guard)
+    target_link_libraries(${name} PRIVATE testsupport_thread_guard)
+  endif()
+  # A sanitized program under a busy machine lists its tests slowly.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   # The environment is a list, which the discovery's own PROPERTIES option
-  # would split; set it on the discovered tests from an include file instead.
+  # would split; set it on the discovered tests from an include file instead
+  # (none are discovered where the program was not built).
   set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_env.cmake)
   set(env "STTS_REGISTRY=${CMAKE_BINARY_DIR}/tests/default-registry.db"
           "STTS_LIB_DIR=${CMAKE_BINARY_DIR}/lib"
           "STTS_TESTDATA=${PROJECT_SOURCE_DIR}/testdata")
-  file(WRITE ${env_file} "set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${env}\")\n")
+  file(WRITE ${env_file} "if(${name}_TESTS)\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${env}\" ${labels})\n"
+    "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
 endfunction()
 
@@ -78,15 +101,19 @@ endif()
 # One test program per folder, <prefix>_tests, of every tests/*_test.cpp of
 # the calling folder; tests/*.cmake files add what a folder's tests need
 # beyond that (test plug-ins, fixtures). DIR names another folder than the
-# calling one.
+# calling one; THREADS declares tests that start threads (see stts_test).
 function(stts_test_folder prefix)
-  cmake_parse_arguments(T "" "DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "THREADS" "DIR" "LIBS" ${ARGN})
   if(NOT T_DIR)
     set(T_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
+  set(threads)
+  if(T_THREADS)
+    set(threads THREADS)
+  endif()
   file(GLOB tests CONFIGURE_DEPENDS ${T_DIR}/tests/*_test.cpp)
   if(tests)
-    stts_test(${prefix}_tests SOURCES ${tests} LIBS ${T_LIBS} testsupport)
+    stts_test(${prefix}_tests SOURCES ${tests} LIBS ${T_LIBS} testsupport ${threads})
   endif()
   file(GLOB extras CONFIGURE_DEPENDS ${T_DIR}/tests/*.cmake)
   foreach(x ${extras})

@@ -194,8 +194,8 @@ TEST_F(FileOutputTest, AFileAtItsSizeLimitFailsTheReadAndStaysWhole) {
     expectWav(big, kFormats[0], big.size() - kHeaderBytes);
 }
 
-// Forks: out of the ThreadSanitizer run, which does not follow threads
-// started after a fork.
+// Forks once the fixture's instance, and so every thread but the test's, is
+// gone: ThreadSanitizer lets the child start threads only then.
 class FileSystemRefusalTest : public FileOutputTest {};
 
 // The file system takes 30000 bytes of the file (a limit set in a process of
@@ -217,9 +217,12 @@ TEST_F(FileSystemRefusalTest, AWriteTheFileSystemRefusesFailsTheRead) {
             return false;
         const bool failed = ttsRead(reader, kLongText, TTS_INPUT_BUFFER, TTS_CODING_ANSI, TTS_READING_DEFAULT,
                                     TTS_PROCESSING_BLOCKING) == (SNV_ERR_AUDIO_DESTINATION | 7u);
+        // The error event comes from the instance's threads: its text is read
+        // once the deletion has ended them.
+        const bool deleted = ttsDeleteInstance(reader) == TTS_OK;
         const bool reported = !child.errors.empty() &&
                               child.errors.front() == "Audio destination error: Unable to write to signal file\n";
-        return ttsDeleteInstance(reader) == TTS_OK && failed && reported;
+        return deleted && failed && reported;
     });
     EXPECT_EQ(code, 0);
     const std::string bytes = dir.read("cut.wav");

@@ -7,6 +7,7 @@
 #include <vector>
 #include "core/handle/instance_handle.h"
 #include "core/stage/read_element.h"
+#include "snv/log_mask.h"
 #include "stts.h"
 #include "testing/stub_stages.h"
 #include "testsupport/tempdir.h"
@@ -106,7 +107,8 @@ TEST_F(MarkupCallsTest, TextAndAttributeValuesNeverBecomeTags) {
 TEST_F(MarkupCallsTest, ALongMarkNameIsCutAndReported) {
     std::vector<std::string> messages;
     SNVLogContext& log = engine()->log;
-    log.levelMask |= SNV_LOG_RESERVED;
+    // The instance's synthesis thread reads the mask as it reports.
+    snv::setLogMask(log, snv::logMask(log) | SNV_LOG_RESERVED);
     log.user = &messages;
     log.callback = [](uint32_t, const char* message, void* user) {
         static_cast<std::vector<std::string>*>(user)->push_back(message);
