@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "pablo_session.h"
 #include "snv/textconv.h"
 #include "stts.h"
 #include "testsupport/tempdir.h"
@@ -91,27 +92,9 @@ std::vector<Row> readingRows(const char* table) {
 }
 
 // Pablo in a session that reports the engine's messages of every level.
-class PabloReadsTest : public testing::Test {
+class PabloReadsTest : public voicetest::PabloSessionTest {
 protected:
-    void SetUp() override {
-        if (!std::filesystem::exists(std::filesystem::path(VOICEBUILD_VOICE) / "Pablo.vde"))
-            GTEST_SKIP() << "the listening voice was not built";
-        const std::string source =
-            dir_.write("pablo.ses", std::string("DataPath = ") + VOICEBUILD_VOICE +
-                                        "\nLibraryPath = " + testsupport::libDir() + "\nLogLevel = reserved\n");
-        ASSERT_EQ(ttsNewSession(&session_, source.c_str()), TTS_OK);
-        ASSERT_EQ(ttsNewInstance(&instance_, session_, nullptr), TTS_OK);
-        ASSERT_EQ(ttsNewVoice(&voice_, instance_, "Pablo", 16000, TTS_AUDIO_LINEAR), TTS_OK);
-        ASSERT_EQ(ttsActivateVoice(voice_), TTS_OK);
-        ASSERT_EQ(ttsRegisterCallback(instance_, reinterpret_cast<void*>(&listen), reinterpret_cast<intptr_t>(&heard_),
-                                      TTS_CALLBACK_FUNCTION),
-                  TTS_OK);
-    }
-    void TearDown() override {
-        if (voice_) ttsDeleteVoice(voice_);
-        if (instance_) ttsDeleteInstance(instance_);
-        if (session_) ttsDeleteSession(session_);
-    }
+    void SetUp() override { openPablo(listen, reinterpret_cast<intptr_t>(&heard_)); }
 
     // A blocking read returns once every event of the text has arrived.
     Heard read(const std::string& text) {
@@ -145,9 +128,7 @@ protected:
         }
     }
 
-    const testsupport::TempDir dir_;
     Heard heard_;  // what the callback hears, until the instance is deleted
-    ttsHandleType session_ = nullptr, instance_ = nullptr, voice_ = nullptr;
 };
 
 TEST_F(PabloReadsTest, EveryRowOfTheTableReadsAsASpanishSpeakerReadsIt) { readTable(LEXICON_READINGS); }

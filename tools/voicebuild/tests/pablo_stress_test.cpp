@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 #include "capture.h"
+#include "pablo_session.h"
 #include "snv/textconv.h"
 #include "stts.h"
 #include "testsupport/tempdir.h"
@@ -108,27 +109,9 @@ int32_t TTSAPI keepErrors(uint32_t event, uintptr_t param, intptr_t user) {
 }
 
 // Pablo in a session that reports the engine's messages of every level.
-class PabloStressTest : public testing::Test {
+class PabloStressTest : public voicetest::PabloSessionTest {
 protected:
-    void SetUp() override {
-        if (!std::filesystem::exists(std::filesystem::path(VOICEBUILD_VOICE) / "Pablo.vde"))
-            GTEST_SKIP() << "the listening voice was not built";
-        const std::string source =
-            dir_.write("pablo.ses", std::string("DataPath = ") + VOICEBUILD_VOICE +
-                                        "\nLibraryPath = " + testsupport::libDir() + "\nLogLevel = reserved\n");
-        ASSERT_EQ(ttsNewSession(&session_, source.c_str()), TTS_OK);
-        ASSERT_EQ(ttsNewInstance(&instance_, session_, nullptr), TTS_OK);
-        ASSERT_EQ(ttsNewVoice(&voice_, instance_, "Pablo", 16000, TTS_AUDIO_LINEAR), TTS_OK);
-        ASSERT_EQ(ttsActivateVoice(voice_), TTS_OK);
-        ASSERT_EQ(ttsRegisterCallback(instance_, reinterpret_cast<void*>(&keepErrors),
-                                      reinterpret_cast<intptr_t>(&errors_), TTS_CALLBACK_FUNCTION),
-                  TTS_OK);
-    }
-    void TearDown() override {
-        if (voice_) ttsDeleteVoice(voice_);
-        if (instance_) ttsDeleteInstance(instance_);
-        if (session_) ttsDeleteSession(session_);
-    }
+    void SetUp() override { openPablo(keepErrors, reinterpret_cast<intptr_t>(&errors_)); }
 
     void read(const std::string& text) {
         EXPECT_EQ(ttsRead(instance_, text.c_str(), TTS_INPUT_BUFFER, TTS_CODING_UTF8, TTS_READING_DEFAULT,
@@ -137,9 +120,7 @@ protected:
             << text;
     }
 
-    const testsupport::TempDir dir_;
     std::string errors_;  // the texts of the error events, until the instance is deleted
-    ttsHandleType session_ = nullptr, instance_ = nullptr, voice_ = nullptr;
 };
 
 TEST_F(PabloStressTest, EveryVerbFormOfTheSentencesIsStressedRight) {
