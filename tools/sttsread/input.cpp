@@ -5,6 +5,7 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "output_file.h"
 #include "plat/process_stop.h"
 #include "snv/url.h"
 
@@ -172,12 +173,12 @@ int TextInput::copyStream(const char* name) {
     const bool standardInput = std::strcmp(name, "-") == 0;
     FILE* from = standardInput ? stdin : std::fopen(name, "rb");
     const char* folder = std::getenv("TMPDIR");
-    std::string pattern = std::string(folder && *folder ? folder : "/tmp") + "/sttsread-XXXXXX";
-    const int descriptor = from ? mkstemp(pattern.data()) : -1;
-    FILE* to = descriptor >= 0 ? fdopen(descriptor, "wb") : nullptr;
-    if (descriptor >= 0) {
-        temporary_ = pattern;
-        exitTicket_ = plat::removeAtExit(temporary_.c_str());
+    const TemporaryFile copy =
+        from ? createTemporary(folder && *folder ? folder : "/tmp", "sttsread-", "", 0600) : TemporaryFile{};
+    FILE* to = copy.descriptor >= 0 ? fdopen(copy.descriptor, "wb") : nullptr;
+    if (copy.descriptor >= 0) {
+        temporary_ = copy.name;
+        exitTicket_ = copy.ticket;
     }
     const char* cause = !from ? "it cannot be opened" : (!to ? "no temporary file can be made" : nullptr);
     int error = errno;

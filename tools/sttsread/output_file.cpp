@@ -24,41 +24,61 @@ std::string endingOf(const std::string& base) {
 }
 
 // A new empty file beside the target, with the target's permissions when it
-// exists; empty when the folder takes none.
-std::string temporaryBeside(const std::string& target) {
+// exists, held for removal at a forced exit; empty when the folder takes none.
+TemporaryFile temporaryBeside(const std::string& target) {
     const size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash);
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     struct stat about;
     const bool existing = stat(target.c_str(), &about) == 0;
-    std::random_device random;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        char mark[16];
-        std::snprintf(mark, sizeof mark, ".%06x", static_cast<unsigned>(random() & 0xFFFFFF));
-        const std::string name = folder + "/." + base + mark + endingOf(base);
-        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) return {};
-        if (existing) fchmod(fd, about.st_mode & 07777);
-        close(fd);
-        return name;
-    }
-    return {};
+    TemporaryFile file = createTemporary(folder, "." + base + ".", endingOf(base), 0666);
+    if (file.descriptor < 0) return file;
+    if (existing) fchmod(file.descriptor, about.st_mode & 07777);
+    close(file.descriptor);
+    file.descriptor = -1;
+    return file;
 }
 
 }  // namespace
 
 bool isNumberedName(const char* name) { return std::strpbrk(name, "%?") != nullptr; }
 
+int createRemovedAtExit(const std::string& name, unsigned mode, int* ticket) {
+    *ticket = plat::removeAtExit(name.c_str());
+    const int descriptor = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (descriptor < 0) {
+        const int error = errno;
+        plat::forgetAtExit(*ticket);
+        *ticket = -1;
+        errno = error;
+    }
+    return descriptor;
+}
+
+TemporaryFile createTemporary(const std::string& folder, const std::string& prefix, const std::string& ending,
+                              unsigned mode) {
+    std::random_device random;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        char mark[16];
+        std::snprintf(mark, sizeof mark, "%06x", static_cast<unsigned>(random() & 0xFFFFFF));
+        TemporaryFile file;
+        file.name = folder + "/" + prefix + mark + ending;
+        file.descriptor = createRemovedAtExit(file.name, mode, &file.ticket);
+        if (file.descriptor >= 0) return file;
+        if (errno != EEXIST) break;
+    }
+    return {};
+}
+
 OutputFile::OutputFile(std::string target) : target_(std::move(target)), written_(target_) {
     if (target_.empty() || isNumberedName(target_.c_str())) return;
     struct stat about;
     if (stat(target_.c_str(), &about) == 0 && !S_ISREG(about.st_mode)) return;
     // A folder that takes no new file leaves the target to be written in place.
-    const std::string temporary = temporaryBeside(target_);
-    if (temporary.empty()) return;
-    written_ = temporary;
-    exitTicket_ = plat::removeAtExit(written_.c_str());
+    const TemporaryFile temporary = temporaryBeside(target_);
+    if (temporary.name.empty()) return;
+    written_ = temporary.name;
+    exitTicket_ = temporary.ticket;
 }
 
 void OutputFile::opened() {

@@ -15,6 +15,23 @@ namespace sttsread {
 // A numbered file name (a run of '%' or '?') names other files than itself.
 bool isNumberedName(const char* name);
 
+// Creates a new file (never one that exists) for writing, its removal at a
+// forced exit held before the file exists, so that a signal at any moment
+// leaves none behind. The descriptor, with the removal's ticket in *ticket,
+// or -1 and errno.
+int createRemovedAtExit(const std::string& name, unsigned mode, int* ticket);
+
+// A new temporary file in folder whose name starts with prefix and ends with
+// ending, created as createRemovedAtExit does; its name and descriptor, or
+// an empty name and -1 when the folder takes none.
+struct TemporaryFile {
+    std::string name;
+    int descriptor = -1;
+    int ticket = -1;
+};
+TemporaryFile createTemporary(const std::string& folder, const std::string& prefix, const std::string& ending,
+                              unsigned mode);
+
 class OutputFile {
 public:
     // target: --out's name; empty when there is none.

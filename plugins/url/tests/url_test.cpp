@@ -19,6 +19,19 @@
 
 namespace {
 
+// ThreadSanitizer lets no forked child of a threaded process start a thread.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kChildMayStartThreads = false;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool kChildMayStartThreads = false;
+#else
+constexpr bool kChildMayStartThreads = true;
+#endif
+#else
+constexpr bool kChildMayStartThreads = true;
+#endif
+
 using testsupport::HttpServer;
 
 constexpr const char* kText = "Hola, ni\xF1o.\n";
@@ -120,6 +133,7 @@ TEST_F(UrlPluginTest, ACopyEndsAtItsBoundOrAtAStop) {
         std::remove(local.c_str());
     }
     settings.maxBytes = 0;
+    if (!kChildMayStartThreads) return;
     EXPECT_EQ(testsupport::inChild([&] {
                   std::thread([] {
                       std::this_thread::sleep_for(std::chrono::milliseconds(300));
