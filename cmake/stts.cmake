@@ -33,6 +33,8 @@ endfunction()
 # "threads": the tsan preset builds this target and runs those tests.
 add_custom_target(threaded_tests)
 
+set(STTS_TEST_BATCH 8 CACHE STRING "Test files compiled together as one unit")
+
 # A GoogleTest program: stts_test(name SOURCES a.cpp b.cpp LIBS x y [THREADS])
 # Every test gets a private registry file, so that no test touches the
 # user's configuration or another test's keys. THREADS declares a program
@@ -47,6 +49,15 @@ function(stts_test name)
   # about a third of an optimised build's time, and it runs once. What it
   # tests keeps the build's optimisation.
   target_compile_options(${name} PRIVATE -O0)
+  # A test file spends as long reading GoogleTest's headers as compiling its
+  # own tests, so a program's files are compiled a batch at a time, each batch
+  # one unit that reads them once. The files of a batch share its namespaces:
+  # a file whose names would clash with another's keeps them in a namespace
+  # named after the file. STTS_TEST_BATCH=0 puts every file of a program in
+  # one batch, which shows every clash at once. g++ warns of a fixture in a
+  # file's anonymous namespace only because a batch includes the file.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${STTS_TEST_BATCH})
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   set_target_properties(${name} PROPERTIES
     BUILD_RPATH "$ORIGIN/../lib"
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

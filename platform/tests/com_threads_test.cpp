@@ -14,6 +14,7 @@
 #include "testsupport/tempdir.h"
 #include "testsupport/watchdog.h"
 
+namespace com_threads_test {
 using namespace plat::com;
 using plat::testing::RecordingDispatch;
 
@@ -97,3 +98,4 @@ TEST_F(ComThreadsTest, ActiveObjectsAndSinksFromSeveralThreads) {
     Ptr<IUnknown> none;
     EXPECT_EQ(getActiveObject(kActiveClass, none.put()), MK_E_UNAVAILABLE);
 }
+}  // namespace com_threads_test

@@ -9,6 +9,7 @@
 #include "testsupport/process.h"
 #include "testsupport/tempdir.h"
 
+namespace riff_test {
 using namespace plat;
 
 namespace {
@@ -159,3 +160,4 @@ TEST(Riff, SizesSayWhatTheFileHolds) {
     EXPECT_EQ(wordAt(bytes, 4), 56u) << "the form says what reached the file";
     EXPECT_EQ(wordAt(bytes, 16), 44u);
 }
+}  // namespace riff_test

@@ -4,6 +4,7 @@
 #include "plat/thread.h"
 #include "plat/window.h"
 
+namespace window_state_test {
 using namespace plat;
 
 namespace {
@@ -83,3 +84,4 @@ TEST(WindowState, AWindowOfAnotherThreadIsFoundAndActivated) {
     done.set();
     owner.join();
 }
+}  // namespace window_state_test

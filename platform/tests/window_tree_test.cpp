@@ -6,6 +6,7 @@
 #include "plat/thread.h"
 #include "plat/window.h"
 
+namespace window_tree_test {
 using namespace plat;
 
 namespace {
@@ -153,3 +154,4 @@ TEST(WindowTree, FocusIsPerThreadAndGoesWithItsWindow) {
     EXPECT_FALSE(windowSetFocus(b));
     windowDestroy(a);
 }
+}  // namespace window_tree_test

@@ -15,6 +15,7 @@
 #include "testsupport/tempdir.h"
 #include "testsupport/wave.h"
 
+namespace mixer_test {
 namespace {
 
 using testsupport::bytesOf;
@@ -508,3 +509,4 @@ TEST_P(MixerTrackRateTest, ATrackKeepsItsFrequencyAndItsPlaceOverAMinute) {
 INSTANTIATE_TEST_SUITE_P(Rates, MixerTrackRateTest, testing::Values(RateCase{22050, 1}, RateCase{44100, 2}));
 
 }  // namespace
+}  // namespace mixer_test

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+namespace sync_test {
 namespace {
 
 TEST(CriticalSection, IsRecursiveAndExcludesOtherThreads) {
@@ -285,3 +286,4 @@ TEST(Time, NowIsTheSystemClock) {
 }
 
 }  // namespace
+}  // namespace sync_test

@@ -7,6 +7,7 @@
 #include <string>
 #include "testsupport/log_capture.h"
 
+namespace tag_commands_test {
 namespace {
 
 using testsupport::LogCapture;
@@ -231,3 +232,4 @@ TEST(TagParserTest, NullArgumentsAreRefused) {
 }
 
 }  // namespace
+}  // namespace tag_commands_test

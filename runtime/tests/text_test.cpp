@@ -6,6 +6,7 @@
 #include <vector>
 #include "snv/portable.h"
 
+namespace text_test {
 namespace {
 
 TEST(StrCmpNoCase, FoldsOnlyAsciiLettersAndComparesUnsigned) {
@@ -142,3 +143,4 @@ TEST(SecurityDescriptor, SucceedsAndFrees) {
 }
 
 }  // namespace
+}  // namespace text_test

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include "snv/textconv.h"
 
+namespace textconv_lookup_test {
 namespace {
 
 TEST(Accents, MapVowelsAndLeaveTheRest) {
@@ -110,3 +111,4 @@ TEST(IsNumber, DigitsAndAllowedCharacters) {
 }
 
 }  // namespace
+}  // namespace textconv_lookup_test

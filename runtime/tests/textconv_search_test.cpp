@@ -4,6 +4,7 @@
 #include <vector>
 #include "snv/textconv.h"
 
+namespace textconv_search_test {
 namespace {
 
 struct Case {
@@ -94,3 +95,4 @@ TEST(TableSearch, RefusesEmptyInput) {
 }
 
 }  // namespace
+}  // namespace textconv_search_test

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include "snv/textconv.h"
 
+namespace textconv_semitones_test {
 namespace {
 
 TEST(ScaleBySemitones, Intervals) {
@@ -41,3 +42,4 @@ TEST(ScaleBySemitones, LargeValuesAndIntervals) {
 }
 
 }  // namespace
+}  // namespace textconv_semitones_test

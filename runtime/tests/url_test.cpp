@@ -22,6 +22,7 @@
 #include "testsupport/process.h"
 #include "testsupport/tempdir.h"
 
+namespace url_test {
 namespace {
 
 using testsupport::LogCapture;
@@ -427,3 +428,4 @@ TEST_F(TempNameTest, LongNamesAreCutOrRefused) {
 }
 
 }  // namespace
+}  // namespace url_test

@@ -9,6 +9,7 @@
 #include "ipa_rewriting.h"
 
 namespace sapi {
+namespace engine_phonetics_test {
 namespace {
 
 // Answers the name look-ups from two inventories: the nearest phoneme is
@@ -27,7 +28,7 @@ struct FakeUtils : PhoneticUtils {
 
 std::string phoneName(uint16_t id) { return "p" + std::to_string(id); }
 
-struct EnginePhoneticsTest : testing::Test {
+struct EnginePhoneticsTest : ::testing::Test {
     FakeUtils utils;
     EnginePhonetics phonetics{utils};
 
@@ -179,4 +180,5 @@ TEST_F(EnginePhoneticsTest, APronunciationListGivesItsLastPronunciation) {
 }
 
 }  // namespace
+}  // namespace engine_phonetics_test
 }  // namespace sapi

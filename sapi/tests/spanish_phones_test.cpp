@@ -11,9 +11,10 @@
 #include "testsupport/tempdir.h"
 
 namespace sapi {
+namespace spanish_phones_test {
 namespace {
 
-struct SpanishPhonesTest : testing::Test {
+struct SpanishPhonesTest : ::testing::Test {
     testsupport::TempDir dir;
     std::unique_ptr<CttsVoice> voice;
     PhoneticUtils utils;
@@ -88,4 +89,5 @@ TEST_F(SpanishPhonesTest, ChIsTheLigatureAffricateAndAWordReachesTheVoiceWhole) 
 }
 
 }  // namespace
+}  // namespace spanish_phones_test
 }  // namespace sapi

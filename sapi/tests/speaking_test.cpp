@@ -4,6 +4,7 @@
 #include "speak_fixture.h"
 
 namespace sapi::testing {
+namespace speaking_test {
 namespace {
 
 class SapiSpeakingTest : public SpeakTest, public ::testing::WithParamInterface<bool> {
@@ -134,4 +135,5 @@ INSTANTIATE_TEST_SUITE_P(Destinations, SapiSpeakingTest, ::testing::Bool(),
                          });
 
 }  // namespace
+}  // namespace speaking_test
 }  // namespace sapi::testing

@@ -5,6 +5,7 @@
 #include "tts_engine.h"
 
 namespace sapi::testing {
+namespace voice_format_test {
 namespace {
 
 using VoiceFormatTest = BridgeTest;
@@ -158,4 +159,5 @@ TEST_F(VoiceFormatTest, ALexiconThatFailsToOpenLeavesTheVoice) {
 }
 
 }  // namespace
+}  // namespace voice_format_test
 }  // namespace sapi::testing

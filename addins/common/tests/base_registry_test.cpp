@@ -7,6 +7,7 @@
 #include "addin/registry_enhanced.h"
 #include "addin_fixture.h"
 
+namespace base_registry_test {
 using namespace addin;
 
 namespace {
@@ -246,3 +247,4 @@ TEST_F(SettingsTest, SetValueConvertsTheVariantOrRefusesIt) {
     EXPECT_EQ(settings.GetValue("Caption"), Variant(std::string("5")));
     EXPECT_THROW(settings.AddItem("Top", TRegLocation::kSection, "", std::string("top"), kRegInt), EConvertError);
 }
+}  // namespace base_registry_test

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include "plat/testing/recording_dispatch.h"
 
+namespace fake_reader_test {
 using namespace plat;
 using namespace plat::com;
 using addin::testing::FakeReader;
@@ -167,3 +168,4 @@ TEST(FakeReaderTest, OpensItsPanelsAsTitledWindowsThatCloseWhenItGoesAway) {
 }
 
 }  // namespace
+}  // namespace fake_reader_test

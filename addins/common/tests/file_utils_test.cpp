@@ -7,6 +7,7 @@
 #include "addin/exception.h"
 #include "testsupport/tempdir.h"
 
+namespace file_utils_test {
 using namespace addin;
 namespace fs = std::filesystem;
 
@@ -94,3 +95,4 @@ TEST(FileHasAttributes, EveryBitAskedMustBeThere) {
         EXPECT_EQ(FileHasAttributes(c.file, c.asked), c.has);
     }
 }
+}  // namespace file_utils_test

@@ -9,6 +9,7 @@
 #include "plat/registry.h"
 #include "plat/testing/fake_combo_box.h"
 
+namespace px_client_reader_test {
 using namespace addin;
 using addin::testing::FakeReader;
 
@@ -351,3 +352,4 @@ TEST_F(ReaderClientTest, NothingIsLoggedWithoutAReaderFolder) {
 }
 
 }  // namespace
+}  // namespace px_client_reader_test

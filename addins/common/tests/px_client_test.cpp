@@ -4,6 +4,7 @@
 #include "addin_fixture.h"
 #include "plat/registry.h"
 
+namespace px_client_test {
 using namespace addin;
 
 namespace {
@@ -94,3 +95,4 @@ TEST(EServerNotActive, SaysTheReaderIsNotRunning) {
 }
 
 }  // namespace
+}  // namespace px_client_test

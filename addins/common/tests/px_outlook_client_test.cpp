@@ -4,6 +4,7 @@
 #include "addin_fixture.h"
 #include "plat/registry.h"
 
+namespace px_outlook_client_test {
 using namespace addin;
 
 namespace {
@@ -51,3 +52,4 @@ TEST_F(PXOutlookClientTest, InitialisationLogsBothClients) {
 }
 
 }  // namespace
+}  // namespace px_outlook_client_test

@@ -6,6 +6,7 @@
 #include "addin/exception.h"
 #include "testsupport/tempdir.h"
 
+namespace registry_enhanced_test {
 using namespace addin;
 namespace reg = plat::reg;
 
@@ -228,3 +229,4 @@ TEST_F(RegistryEnhancedTest, DeleteValueSaysWhetherItDeleted) {
     registry_.Key = "";
     EXPECT_FALSE(registry_.DeleteValue("Software\\OrlamoTech\\Test\\Opts\\Size"));
 }
+}  // namespace registry_enhanced_test

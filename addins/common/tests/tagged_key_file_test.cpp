@@ -4,6 +4,7 @@
 #include <string>
 #include "testsupport/tempdir.h"
 
+namespace tagged_key_file_test {
 using namespace addin;
 
 namespace {
@@ -171,3 +172,4 @@ TEST_F(TaggedKeyFileTest, FilesThatCannotBeReadGiveAnErrorAndAnEmptyTree) {
             << special.kind;
     }
 }
+}  // namespace tagged_key_file_test

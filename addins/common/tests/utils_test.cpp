@@ -9,6 +9,7 @@
 #include "addin_fixture.h"
 #include "plat/dynlib.h"
 
+namespace utils_test {
 using namespace addin;
 namespace fs = std::filesystem;
 
@@ -137,3 +138,4 @@ TEST(ActivateWindow, RestoresAMinimisedWindowElseBringsItToTheTop) {
     plat::windowDestroy(other);
     plat::windowDestroy(panel);
 }
+}  // namespace utils_test

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include "plat/testing/fake_combo_box.h"
 
+namespace voice_combo_box_test {
 using namespace addin;
 using plat::com::S_OK;
 
@@ -52,3 +53,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, VoiceBoxFillTest, ::testing::Values(
 // clang-format on
 
 }  // namespace
+}  // namespace voice_combo_box_test

@@ -16,6 +16,7 @@
 #include "stts.h"
 #include "testsupport/watchdog.h"
 
+namespace board_threads_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -206,3 +207,4 @@ TEST_F(AcuBoardThreadsTest, AFunctionReplacedInsideACallbackIsNotCalledOnOtherTh
 }
 
 }  // namespace
+}  // namespace board_threads_test

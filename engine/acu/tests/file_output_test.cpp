@@ -17,6 +17,7 @@
 #include "testsupport/process.h"
 #include "testsupport/tempdir.h"
 
+namespace file_output_test {
 namespace {
 
 constexpr uint32_t kHeaderBytes = 46;
@@ -288,3 +289,4 @@ TEST_F(FileOutputTest, ADestinationThatCannotOpenFailsTheCallThatBindsIt) {
 }
 
 }  // namespace
+}  // namespace file_output_test

@@ -20,6 +20,7 @@
 #include "testsupport/tempdir.h"
 #include "testsupport/watchdog.h"
 
+namespace lifetimes_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -234,3 +235,4 @@ TEST_F(AcuLifetimeTest, AReplacedFunctionIsNotCalledAfterTheReplacementReturns) 
 }
 
 }  // namespace
+}  // namespace lifetimes_test

@@ -22,6 +22,7 @@
 #include "testsupport/watchdog.h"
 #include "testsupport/wave.h"
 
+namespace mixer_speech_test {
 namespace {
 
 constexpr uint32_t kRate = 16000;
@@ -256,3 +257,4 @@ TEST_F(AcuMixerPlayingTest, AStopEndsALongTrackAtOnce) {
 }
 
 }  // namespace
+}  // namespace mixer_speech_test

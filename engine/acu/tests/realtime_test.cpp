@@ -10,6 +10,7 @@
 #include "event_timeline.h"
 #include "plat/thread.h"
 
+namespace realtime_test {
 namespace {
 
 using acu_test::AcuChannelTest;
@@ -397,3 +398,4 @@ TEST_F(AcuRealTimeTest, AStopDoesNotWaitForABusyNotifier) {
 }
 
 }  // namespace
+}  // namespace realtime_test

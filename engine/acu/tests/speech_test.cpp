@@ -14,6 +14,7 @@
 #include "stts.h"
 #include "testsupport/tempdir.h"
 
+namespace speech_test {
 namespace {
 
 const char* const kSentence =
@@ -246,3 +247,4 @@ TEST_F(AcuSpeechTest, UnknownTagsReachTheBlocksOfTheirWords) {
 }
 
 }  // namespace
+}  // namespace speech_test

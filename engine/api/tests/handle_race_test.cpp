@@ -13,6 +13,7 @@
 #include "testsupport/tempdir.h"
 #include "testsupport/watchdog.h"
 
+namespace handle_race_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -137,3 +138,4 @@ TEST_F(HandleRaceTest, CallsRacingTheDeletionOfTheirHandleEndOrAreRefused) {
 }
 
 }  // namespace
+}  // namespace handle_race_test

@@ -18,6 +18,7 @@
 #include "testing/stub_stages.h"
 #include "testsupport/tempdir.h"
 
+namespace instances_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -560,3 +561,4 @@ TEST_F(InstanceTest, AnInstanceWithoutExamplesAnswersAnEmptyText) {
 }
 
 }  // namespace
+}  // namespace instances_test

@@ -23,6 +23,7 @@
 #include "top/regex_lexicon.h"
 #include "top/top_stage.h"
 
+namespace lexicons_test {
 namespace {
 
 using testing::HasSubstr;
@@ -312,3 +313,4 @@ TEST(LexiconWrapperTest, EditsReachTheLexiconAndAFailureThrowsItsReason) {
 }
 
 }  // namespace
+}  // namespace lexicons_test

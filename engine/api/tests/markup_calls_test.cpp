@@ -14,6 +14,7 @@
 #include "top/ssml_dialect.h"
 #include "top/top_stage.h"
 
+namespace markup_calls_test {
 namespace {
 
 constexpr uint32_t kBuffer = TTS_INPUT_BUFFER, kFile = TTS_INPUT_FILE, kAnsi = TTS_CODING_ANSI,
@@ -156,3 +157,4 @@ TEST_F(MarkupCallsTest, MarkupStartsFromTheProsodyInForce) {
 }
 
 }  // namespace
+}  // namespace markup_calls_test

@@ -17,6 +17,7 @@
 #include "testsupport/tempdir.h"
 #include "testsupport/watchdog.h"
 
+namespace misuse_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -325,3 +326,4 @@ TEST_F(MisuseTest, ATextWhoseRequestFindsNoRoomIsRefusedWhole) {
 }
 
 }  // namespace
+}  // namespace misuse_test

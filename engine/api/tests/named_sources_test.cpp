@@ -18,6 +18,7 @@
 #include "testsupport/watchdog.h"
 #include "testsupport/wave.h"
 
+namespace named_sources_test {
 namespace {
 
 using testsupport::HttpServer;
@@ -292,3 +293,4 @@ TEST_F(NamedSourcesTest, MarkupNestsOnlySoDeep) {
 }
 
 }  // namespace
+}  // namespace named_sources_test

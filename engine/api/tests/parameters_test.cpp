@@ -10,6 +10,7 @@
 #include "stts.h"
 #include "testing/stub_stages.h"
 
+namespace parameters_test {
 namespace {
 
 constexpr SNVResult kRefused = SNV_ERR_REFUSED;
@@ -173,3 +174,4 @@ TEST(Status, SaveAndRecallThroughTheInterface) {
 }
 
 }  // namespace
+}  // namespace parameters_test

@@ -19,6 +19,7 @@
 #include "testing/stub_stages.h"
 #include "testsupport/tempdir.h"
 
+namespace phonetics_test {
 namespace {
 
 constexpr IpaCode kIpaA = 0x00C00000;
@@ -281,3 +282,4 @@ TEST_F(TranscriptionTest, ALongTranscriptionIsCutAtTheBufferSize) {
 }
 
 }  // namespace
+}  // namespace phonetics_test

@@ -7,6 +7,7 @@
 #include "stts.h"
 #include "testing/stub_stages.h"
 
+namespace pipeline_test {
 namespace {
 
 struct PipelineApiTest : testing::Test {
@@ -68,3 +69,4 @@ TEST_F(PipelineApiTest, AForeignLanguageWhileReadingIsRefusedWithAWarning) {
 }
 
 }  // namespace
+}  // namespace pipeline_test

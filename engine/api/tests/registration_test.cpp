@@ -10,6 +10,7 @@
 #include "stts.h"
 #include "testsupport/tempdir.h"
 
+namespace registration_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -125,3 +126,4 @@ TEST(RegistrationTest, ToolFailsWithoutALibraryOrAnEntry) {
 }
 
 }  // namespace
+}  // namespace registration_test

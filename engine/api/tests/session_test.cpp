@@ -15,6 +15,7 @@
 #include "testsupport/process.h"
 #include "testsupport/tempdir.h"
 
+namespace session_test {
 namespace {
 
 using testing::HasSubstr;
@@ -308,3 +309,4 @@ TEST(DeleteSessionTest, AHundredSessionsComeAndGoCleanly) {
 }
 
 }  // namespace
+}  // namespace session_test

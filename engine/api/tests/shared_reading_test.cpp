@@ -17,6 +17,7 @@
 #include "testsupport/tempdir.h"
 #include "testsupport/wait.h"
 
+namespace shared_reading_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -122,3 +123,4 @@ TEST_F(SharedReadingTest, InstancesReadToTheEndWhileTheSessionLockIsHeldElsewher
 }
 
 }  // namespace
+}  // namespace shared_reading_test

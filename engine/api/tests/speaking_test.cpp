@@ -15,6 +15,7 @@
 #include "testsupport/tempdir.h"
 #include "testsupport/watchdog.h"
 
+namespace speaking_test {
 namespace {
 
 // What the application's function saw.
@@ -236,3 +237,4 @@ TEST_F(SpeakingTest, AnHttpAddressIsFetchedAndSpoken) {
     EXPECT_TRUE(heard.errors.empty()) << heard.errors.front();
     EXPECT_EQ(server.requests().size(), 1u);
 }
+}  // namespace speaking_test

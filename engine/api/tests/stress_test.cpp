@@ -14,6 +14,7 @@
 #include "testsupport/tempdir.h"
 #include "testsupport/wait.h"
 
+namespace stress_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -194,3 +195,4 @@ TEST(CreateDeleteCyclesTest, AThousandSessionsAndInstancesComeAndGo) {
 }
 
 }  // namespace
+}  // namespace stress_test

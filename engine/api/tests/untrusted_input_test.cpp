@@ -10,6 +10,7 @@
 #include "stts.h"
 #include "testsupport/tempdir.h"
 
+namespace untrusted_input_test {
 namespace {
 
 constexpr uint32_t kBuffer = TTS_INPUT_BUFFER, kFile = TTS_INPUT_FILE, kAnsi = TTS_CODING_ANSI, kUtf8 = TTS_CODING_UTF8,
@@ -128,3 +129,4 @@ TEST_F(UntrustedInputTest, LimitsATextMeetsAreReported) {
 }
 
 }  // namespace
+}  // namespace untrusted_input_test

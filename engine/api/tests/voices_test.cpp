@@ -16,6 +16,7 @@
 #include "testing/stub_stages.h"
 #include "testsupport/tempdir.h"
 
+namespace voices_test {
 namespace {
 
 constexpr uint32_t kBuffer = TTS_INPUT_BUFFER, kAnsi = TTS_CODING_ANSI, kMultiLine = TTS_READING_MULTILINE,
@@ -287,3 +288,4 @@ TEST(SpeakerPathTest, RelativePathsAreThoseThatNameNoStart) {
 }
 
 }  // namespace
+}  // namespace voices_test

@@ -4,6 +4,7 @@
 #include "phoneme_fixture.h"
 #include "phonetics/ipa.h"
 
+namespace phoneme_ipa_test {
 namespace {
 
 using fixture::kTable;
@@ -79,3 +80,4 @@ TEST(PhonemeIpa, NearestPrefersMoreAgreeingPlaces) {
 }
 
 }  // namespace
+}  // namespace phoneme_ipa_test

@@ -12,6 +12,7 @@
 #include "signal_support.h"
 #include "testsupport/tempdir.h"
 
+namespace sequens_test {
 namespace {
 
 constexpr uint32_t kRate = 16000;
@@ -338,3 +339,4 @@ TEST_F(SequensTest, TheTapWritesWhatTheReaderReadsBack) {
 }
 
 }  // namespace
+}  // namespace sequens_test

@@ -19,6 +19,7 @@
 #include "testsupport/tempdir.h"
 #include "top/top_channel.h"
 
+namespace pieces_pipeline_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -137,3 +138,4 @@ TEST_F(PiecesPipelineTest, LinesAndPausesOfAPlainTextReadAsWhole) {
 }
 
 }  // namespace
+}  // namespace pieces_pipeline_test

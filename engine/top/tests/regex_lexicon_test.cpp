@@ -11,6 +11,7 @@
 #include "testsupport/log_capture.h"
 #include "testsupport/tempdir.h"
 
+namespace regex_lexicon_test {
 namespace {
 
 struct LexiconDeleter {
@@ -244,3 +245,4 @@ TEST_F(RegexLexiconTest, SavedEntriesReadBackTheSame) {
 }
 
 }  // namespace
+}  // namespace regex_lexicon_test

@@ -5,6 +5,7 @@
 #include <vector>
 #include "core/stage/reading_code.h"
 
+namespace text_layout_test {
 namespace {
 
 struct Marked {
@@ -223,3 +224,4 @@ TEST(PauseMarker, MarksAParagraphGivenInPiecesAsWhole) {
 }
 
 }  // namespace
+}  // namespace text_layout_test

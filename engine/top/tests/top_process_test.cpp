@@ -11,6 +11,7 @@
 #include "top/text_decoding.h"
 #include "top/top_writer.h"
 
+namespace top_process_test {
 namespace {
 
 std::string tapped;
@@ -458,3 +459,4 @@ TEST_F(TopTest, TheLanguagesTextProceduresConvertWhileItIsBound) {
 }
 
 }  // namespace
+}  // namespace top_process_test

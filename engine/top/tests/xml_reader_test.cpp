@@ -10,6 +10,7 @@
 #include "top/text_decoding.h"
 #include "top/top_channel.h"
 
+namespace xml_reader_test {
 namespace {
 
 // A TOP channel of its own whose messages are collected.
@@ -389,3 +390,4 @@ TEST(TopXmlAttributeStacks, KeepsNamedStacksBehindTheirMarker) {
 }
 
 }  // namespace
+}  // namespace xml_reader_test

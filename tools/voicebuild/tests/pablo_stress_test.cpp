@@ -16,6 +16,7 @@
 #include "stts.h"
 #include "testsupport/tempdir.h"
 
+namespace pablo_stress_test {
 namespace {
 
 struct Sentence {
@@ -146,3 +147,4 @@ TEST_F(PabloStressTest, EverydayWordsAndSentencesFindEveryPhonemeInTheVoice) {
 }
 
 }  // namespace
+}  // namespace pablo_stress_test

@@ -6,6 +6,7 @@
 #include <string>
 #include "regexpr.h"
 
+namespace wide_test {
 namespace {
 
 using outlook::ERegExpr;
@@ -126,3 +127,4 @@ TEST(RegExprWide, ErrorsCarryItsOwnName) {
 }
 
 }  // namespace
+}  // namespace wide_test
