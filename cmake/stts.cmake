@@ -131,3 +131,39 @@ function(stts_test_folder prefix)
     include(${x})
   endforeach()
 endfunction()
+
+# The standard headers most of the system's files include. Reading them took
+# clang about half of an engine file's compile time; built with clang, a
+# target of four or more C++ files reads them once, from a precompiled header.
+# g++ gains nothing: loading its precompiled header (50 MB of it) takes as
+# long as reading the headers. Test programs, compiled a batch of files at a
+# time, read them once a batch already.
+# Only the C++ files take them ($<ANGLE-R> keeps a header's closing bracket
+# from ending the condition).
+set(stts_standard_headers)
+foreach(h string cstring vector cstdint algorithm cstdio memory string_view)
+  list(APPEND stts_standard_headers "$<$<COMPILE_LANGUAGE:CXX>:<${h}$<ANGLE-R>>")
+endforeach()
+function(stts_precompile_standard_headers dir)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    return()
+  endif()
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t ${targets})
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL "UTILITY" OR type STREQUAL "INTERFACE_LIBRARY")
+      continue()
+    endif()
+    get_target_property(unity ${t} UNITY_BUILD)
+    get_target_property(sources ${t} SOURCES)
+    list(FILTER sources INCLUDE REGEX "\\.cpp$")
+    list(LENGTH sources count)
+    if(count GREATER_EQUAL 4 AND NOT unity)
+      target_precompile_headers(${t} PRIVATE ${stts_standard_headers})
+    endif()
+  endforeach()
+  get_property(folders DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(folder ${folders})
+    stts_precompile_standard_headers(${folder})
+  endforeach()
+endfunction()
