@@ -348,8 +348,6 @@ TEST(ClassifierOrder, TheReadingKindsClassifierComesFirst) {
     }
 }
 
-// ---- readers ------------------------------------------------------------------------
-
 // ---- slot 9 of the bound module ---------------------------------------------------
 
 TEST_F(NumericTokens, PlainDatesTimesDecimalsAndTelephoneNumbers) {
