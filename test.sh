@@ -2,9 +2,9 @@
 # Sets up what the build needs, builds and runs the tests: every test in the
 # default build (g++) and in the AddressSanitizer build (clang, so that both
 # compilers build everything on every run), then the tests that start threads
-# in the ThreadSanitizer build (clang), which builds only what they need. Prints the
-# time of each phase at its end and all of them at the close. Exits non-zero
-# on any failure.
+# in the ThreadSanitizer build (clang), which builds only what they need.
+# Prints the time of each phase at its end and all of them at the close.
+# Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 

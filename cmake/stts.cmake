@@ -137,9 +137,8 @@ endfunction()
 # target of four or more C++ files reads them once, from a precompiled header.
 # g++ gains nothing: loading its precompiled header (50 MB of it) takes as
 # long as reading the headers. Test programs, compiled a batch of files at a
-# time, read them once a batch already.
-# Only the C++ files take them ($<ANGLE-R> keeps a header's closing bracket
-# from ending the condition).
+# time, read them once a batch already. Only C++ files take them ($<ANGLE-R>
+# keeps a header's closing bracket from ending the condition).
 set(stts_standard_headers)
 foreach(h string cstring vector cstdint algorithm cstdio memory string_view)
   list(APPEND stts_standard_headers "$<$<COMPILE_LANGUAGE:CXX>:<${h}$<ANGLE-R>>")
