@@ -208,10 +208,12 @@ TEST(UntrustedAudioTest, ASourceIsJudgedByWhatIsOpened) {
          "file type not supported", false, -1},
         {"a file address as the source folder", "Uno \\audio(path=file://%WORK%;play=marker.txt?c.raw) dos.",
          Body::kNone, "", 1, "Error opening file", false, -1},
-        {"a file address named raw by escapes", "Uno \\audio(mix=file://%MARKER%%3Fd.raw) dos.", Body::kNone, "",
-         1, "Error opening file", false, -1},
-        {"SSML audio with a query", "<speak version='1.0' xml:lang='es'>Uno <audio src='file://%MARKER%?a.pcm'/> "
-         "dos.</speak>", Body::kNone, "", -1, "file type not supported", false, -1},
+        {"a file address named raw by escapes", "Uno \\audio(mix=file://%MARKER%%3Fd.raw) dos.", Body::kNone, "", 1,
+         "Error opening file", false, -1},
+        {"SSML audio with a query",
+         "<speak version='1.0' xml:lang='es'>Uno <audio src='file://%MARKER%?a.pcm'/> "
+         "dos.</speak>",
+         Body::kNone, "", -1, "file type not supported", false, -1},
         {"a network address with a raw query", "Uno \\audio(play=%SERVER%/anything?y.raw) dos.", Body::kMarker, "", 1,
          "file type not supported", false, 0},
         {"a network address named raw", "Uno \\audio(play=%SERVER%/take.raw) dos.", Body::kMarker, "", 1,
@@ -235,7 +237,8 @@ TEST(UntrustedAudioTest, ASourceIsJudgedByWhatIsOpened) {
         work.write("tone.wav", toneWave);
         const std::string sessionFile = work.write("session.ses", session + "\n" + c.sessionLine + "\n");
         std::optional<HttpServer> server;
-        if (c.body != Body::kNone) server.emplace(HttpServer::Answer::kOk, c.body == Body::kWave ? toneWave : markerText);
+        if (c.body != Body::kNone)
+            server.emplace(HttpServer::Answer::kOk, c.body == Body::kWave ? toneWave : markerText);
         std::string text = replaced(c.text, "%MARKER%", work.file("marker.txt"));
         text = replaced(text, "%WORK%", work.path());
         if (server) text = replaced(text, "%SERVER%", "http://127.0.0.1:" + std::to_string(server->port()));
@@ -243,8 +246,8 @@ TEST(UntrustedAudioTest, ASourceIsJudgedByWhatIsOpened) {
         Reading run(work, {{"--session", sessionFile, "--text", text, "--out", work.file("out.wav")}});
         const int status = run.wait();
         if (c.status >= 0) {
-EXPECT_EQ(status, c.status) << run.err();
-}
+            EXPECT_EQ(status, c.status) << run.err();
+        }
         EXPECT_NE(run.err().find(c.error), std::string::npos) << run.err();
         for (const std::string& where : {run.out(), run.err(), fileBytes(work.file("out.wav"))})
             EXPECT_EQ(where.find("secretmarker"), std::string::npos) << "the marker was read";
@@ -256,8 +259,8 @@ EXPECT_EQ(status, c.status) << run.err();
             EXPECT_FALSE(holdsTone(*samples));
         }
         if (c.requests >= 0) {
-EXPECT_EQ(int(server->requests().size()), c.requests);
-}
+            EXPECT_EQ(int(server->requests().size()), c.requests);
+        }
         EXPECT_TRUE(entriesOf(work.file("tmp")).empty()) << "a copy was left";
     }
 }
@@ -382,11 +385,11 @@ TEST(OutputTest, LinksModesAndGroups) {
             ASSERT_EQ(stat(real.c_str(), &before), 0);
         }
         if (*c.link) {
-ASSERT_EQ(symlink("speech/real.wav", work.file(c.link).c_str()), 0);
-}
+            ASSERT_EQ(symlink("speech/real.wav", work.file(c.link).c_str()), 0);
+        }
         if (*c.hard) {
-ASSERT_EQ(link(real.c_str(), work.file(c.hard).c_str()), 0);
-}
+            ASSERT_EQ(link(real.c_str(), work.file(c.hard).c_str()), 0);
+        }
 
         const Finished run = readToEnd(work, {"--text", "Hola mundo.", "--out", work.file(c.target)});
         EXPECT_EQ(run.status, 0) << run.err;
@@ -406,8 +409,8 @@ ASSERT_EQ(link(real.c_str(), work.file(c.hard).c_str()), 0);
             EXPECT_EQ(after.st_gid, before.st_gid);
         }
         if (*c.hard) {
-EXPECT_EQ(fileBytes(work.file(c.hard)), old) << "the other name keeps the old file";
-}
+            EXPECT_EQ(fileBytes(work.file(c.hard)), old) << "the other name keeps the old file";
+        }
         EXPECT_EQ(entriesOf(work.file("speech")), std::vector<std::string>{"real.wav"});
     }
 }
