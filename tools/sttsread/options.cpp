@@ -336,9 +336,10 @@ int usage(FILE* to) {
                  "  --help          print this text\n"
                  "\n"
                  "Only errors are printed unless --events is given; a long text read with standard\n"
-                 "error on a terminal shows its progress there. The first SIGINT, SIGTERM or SIGHUP\n"
-                 "stops the reading and closes the sound file whole; the exit status is then 128\n"
-                 "plus the signal's number.\n");
+                 "error on a terminal shows its progress there. The first SIGINT, SIGTERM, SIGHUP\n"
+                 "or SIGPIPE (a pipe sttsread writes into has lost its reader) stops the reading\n"
+                 "and closes the sound file whole; the exit status is then 128 plus the signal's\n"
+                 "number.\n");
     return to == stdout ? 0 : 2;
 }
 
