@@ -107,8 +107,12 @@ protected:
         dir.write("prompt.au", "not audio\n");
     }
     void TearDown() override {
-        if (instance) EXPECT_EQ(ttsDeleteInstance(instance), TTS_OK);
-        if (session) EXPECT_EQ(ttsDeleteSession(session), TTS_OK);
+        if (instance) {
+            EXPECT_EQ(ttsDeleteInstance(instance), TTS_OK);
+        }
+        if (session) {
+            EXPECT_EQ(ttsDeleteSession(session), TTS_OK);
+        }
     }
 
     static constexpr uint32_t kRate = 16000;
@@ -142,7 +146,7 @@ TEST_P(SsmlDocumentsTest, EveryDocumentReadsWithItsWords) {
 
 // The main test voice, and a castilian and a Mexican voice.
 INSTANTIATE_TEST_SUITE_P(Voices, SsmlDocumentsTest, testing::Values("fixvox", "Lucia", "Jorge"),
-                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         [](const testing::TestParamInfo<const char*>& voice) { return std::string(voice.param); });
 
 }  // namespace
 }  // namespace ssml_documents_test
