@@ -78,6 +78,10 @@ int32_t pauseMilliseconds(const char* value);
 
 // Speaker and language choice over the voices a document may pick.
 std::vector<std::string> queryValues(TopChannel& channel, const char* key, const std::string& condition);
+// The condition that keeps to the voices that speak at the instance's rate
+// and coding, which a voice switch keeps (",Frequency=...,Coding=...");
+// empty while they are not known.
+std::string speakableCondition(TopChannel& channel);
 std::string speakerInForce(TopChannel& channel);
 std::string languageInForce(TopChannel& channel);
 // A document's language tag as the voices' catalogue names the language:
@@ -93,7 +97,8 @@ bool speaksLanguage(TopChannel& channel, const std::string& speaker, const SsmlL
 // The speaker's "WinLangid" is the language's region.
 bool ofRegion(TopChannel& channel, const SsmlLanguage& language, const std::string& speaker);
 // The speakers of the language that meet condition (empty, or "Key=value"
-// items), those of the tag's region first.
+// items) and speak at the instance's rate and coding, those of the tag's
+// region first.
 std::vector<std::string> speakersOf(TopChannel& channel, const SsmlLanguage& language, const std::string& condition);
 
 // "xmllang" holds the languages in force as the document names them; an

@@ -92,8 +92,9 @@ bool ofRegion(TopChannel& channel, const SsmlLanguage& language, const std::stri
 
 std::vector<std::string> speakersOf(TopChannel& channel, const SsmlLanguage& language, const std::string& condition) {
     if (language.name.empty()) return {};
-    std::vector<std::string> speakers =
-        queryValues(channel, "Speaker", "Language=" + language.name + (condition.empty() ? "" : "," + condition));
+    std::vector<std::string> speakers = queryValues(
+        channel, "Speaker",
+        "Language=" + language.name + (condition.empty() ? "" : "," + condition) + speakableCondition(channel));
     // The speakers of the region first, each group in catalogue order.
     if (language.regionLangid) {
         std::stable_partition(speakers.begin(), speakers.end(),

@@ -43,6 +43,14 @@ std::vector<std::string> queryValues(TopChannel& channel, const char* key, const
     return values;
 }
 
+std::string speakableCondition(TopChannel& channel) {
+    const SigChannelShared* sig = channel.shared ? &channel.shared->sig : nullptr;
+    if (!sig || !sig->sampleRate) return "";
+    const std::string coding =
+        sig->decoderCoding[0] ? sig->decoderCoding : std::string(1, sig->coding ? sig->coding : 'l');
+    return ",Frequency=" + std::to_string(sig->sampleRate) + ",Coding=" + coding;
+}
+
 std::string speakerInForce(TopChannel& channel) {
     const std::string top = topText(channel, "voice");
     return top.empty() ? std::string(channel.speaker) : top;
@@ -111,8 +119,10 @@ std::vector<std::string> candidatesOf(TopChannel& channel, const VoiceRequest& r
         const std::string byLanguage = "Language=" + language.name;
         for (const std::string& name : SNVSplitTrimmed(request.names, " ")) {
             if (name.empty()) continue;
-            std::vector<std::string> found = queryValues(channel, "Speaker", "Speaker=" + name + ", " + byLanguage);
-            if (found.empty()) found = queryValues(channel, "Speaker", "Speaker=" + name);
+            const std::string speakable = speakableCondition(channel);
+            std::vector<std::string> found =
+                queryValues(channel, "Speaker", "Speaker=" + name + ", " + byLanguage + speakable);
+            if (found.empty()) found = queryValues(channel, "Speaker", "Speaker=" + name + speakable);
             if (!found.empty()) return found;
         }
         return {};
@@ -121,7 +131,8 @@ std::vector<std::string> candidatesOf(TopChannel& channel, const VoiceRequest& r
     if (request.language) return speakersAsked(channel, request, language);
     if (request.gender) {
         const std::string own = firstOf(queryValues(channel, "Language", "Speaker=" + current));
-        return queryValues(channel, "Speaker", std::string("Gender=") + request.gender + ",Language=" + own);
+        return queryValues(channel, "Speaker",
+                           std::string("Gender=") + request.gender + ",Language=" + own + speakableCondition(channel));
     }
     return {};
 }

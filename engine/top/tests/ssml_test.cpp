@@ -390,6 +390,29 @@ TEST_F(SsmlTest, LanguageRegionsPickTheirVoices) {
     }
 }
 
+// A voice switch keeps the instance's rate and coding: a voice that does not
+// speak at them is no candidate (Carla has her samples at 8000 Hz only).
+TEST_F(SsmlTest, VoicesThatCannotSpeakAtTheRateAreNoCandidates) {
+    struct RateCase {
+        uint16_t rate;
+        const char* attributes;
+        const char* chosen;
+    } cases[] = {
+        {8000, "xml:lang=\"es-MX\"", "Carla"},
+        {16000, "xml:lang=\"es-MX\"", "Ana"},
+        {8000, "name=\"Carla\"", "Carla"},
+        {16000, "name=\"Carla Bruno\"", "Bruno"},
+        {16000, "gender=\"female\" variant=\"2\"", "Ana"},
+    };
+    for (const RateCase& c : cases) {
+        shared.sig.sampleRate = c.rate;
+        shared.sig.coding = 'l';
+        EXPECT_EQ(body(std::string("<voice ") + c.attributes + ">a</voice>"),
+                  std::string("\\{!") + c.chosen + " \\{volume=100 a\\{!Ana \\{volume=100 ")
+            << c.rate << " " << c.attributes;
+    }
+}
+
 // Under DisableVoiceImplicitLoading only the voices of the instance count.
 TEST_F(SsmlTest, VoicesComeFromTheInstanceWhenImplicitLoadingIsDisabled) {
     loadInInstance({"Ana", "Bruno"});

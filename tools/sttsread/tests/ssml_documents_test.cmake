@@ -24,7 +24,7 @@ endfunction()
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-run(${STTSREAD} --session ${SESSION} --voice fixvox --text "Hola." --out ${WORK}/beep.wav)
+run(${STTSREAD} --session ${SESSION} --voice ${VOICE} --text "Hola." --out ${WORK}/beep.wav)
 expect_status("the clip" 0)
 file(COPY_FILE ${WORK}/beep.wav ${WORK}/music.wav)
 file(WRITE ${WORK}/prompt.au "not audio\n")
