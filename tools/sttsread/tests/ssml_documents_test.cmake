@@ -6,8 +6,23 @@
 # folder, where a clip (a reading of sttsread's own) and a file that is no
 # audio lie; the other clips named are missing.
 # Called with -DSTTSREAD=<program> -DSESSION=<session file> -DWORK=<folder>,
-# -DDOCUMENTS=<folder of the documents> and -DVOICE=<voice>.
+# -DDOCUMENTS=<folder of the documents> and -DVOICE=<voice>; with
+# -DLISTENING=<the listening session> the voice is one of its voices, and the
+# documents are not read where that session or voice was not built.
 include(${CMAKE_CURRENT_LIST_DIR}/helpers.cmake)
+
+if(LISTENING)
+  if(NOT EXISTS "${LISTENING}")
+    message(STATUS "no listening session ${LISTENING}: the documents are not read on ${VOICE}")
+    return()
+  endif()
+  set(SESSION ${LISTENING})
+  run(${STTSREAD} --session ${SESSION} --voices)
+  if(NOT RUN_STATUS EQUAL 0 OR NOT "\n${RUN_OUT}" MATCHES "\n${VOICE} ")
+    message(STATUS "the listening session has no voice ${VOICE}: the documents are not read on it")
+    return()
+  endif()
+endif()
 
 # The word without the accents the word events put on stressed vowels, and
 # in lower case.
