@@ -76,14 +76,14 @@ void startPhoneme(AcuChannelType* ch, const SigMarker& marker) {
     acu::appendBlockTags(ch, marker.tags);
 }
 
-// The copy reaches a marker whose tags start clips or items: the speech
-// before it goes out first, in a block of its own, and the clips start with
-// the next block, so that they play where they stand in the text. When that
-// block is not taken, the copy stops before the marker and runs its tags
-// when it comes back to it with an empty block.
+// The copy reaches a marker: its audio and item tags go to the mixer. Where
+// they start a clip that plays alone, the speech before the marker goes out
+// first, in a block of its own, and the clip starts with the next block, so
+// that it plays where it stands in the text. When that block is not taken,
+// the copy stops before the marker and runs its tags when it comes back to
+// it with an empty block.
 SNVResult reachMarker(AcuChannelType* ch, const SigMarker& marker) {
-    if (!acu::holdsMixerTags(marker.tags)) return SNV_OK;
-    if (ch->block.bytes) {
+    if (ch->block.bytes && acu::startsClip(ch, marker.tags)) {
         if (SNVResult r = deliverBlock(ch)) return r;
         if (!ch->ready || ch->blockWaits) return SNV_OK;
     }

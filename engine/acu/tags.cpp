@@ -1,7 +1,9 @@
 #include "acu/tags.h"
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include "acu/mixer_output.h"
 #include "core/text/control_tags.h"
 #include "stts.h"
@@ -36,6 +38,20 @@ void playItem(AcuChannelType* ch, const char* name) {
     }
 }
 
+// A console line that holds a "play" command: its clip plays alone.
+bool playsAlone(const char* line) {
+    std::string command;
+    for (const char* c = line;; ++c) {
+        if (*c && *c != ';' && *c != '(' && *c != ')') {
+            if (*c != ' ') command += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+            continue;
+        }
+        if (command.rfind("play=", 0) == 0) return true;
+        command.clear();
+        if (!*c) return false;
+    }
+}
+
 }  // namespace
 
 void scanMarkerTags(AcuChannelType* ch, const SigSampleBlock& input) {
@@ -47,11 +63,12 @@ void scanMarkerTags(AcuChannelType* ch, const SigSampleBlock& input) {
     }
 }
 
-bool holdsMixerTags(const char* tags) {
+bool startsClip(const AcuChannelType* ch, const char* tags) {
     bool found = false;
     if (!tags) return false;
     SNVForEachControlTag<kTagValueSize>(tags, [&](uint32_t code, const char* value) {
-        found = found || ((code == SNV_TAG_AUDIO || code == SNV_TAG_SILENCE) && value[0]);
+        if (code == SNV_TAG_AUDIO) found = found || playsAlone(value);
+        else if (code == SNV_TAG_SILENCE && value[0]) found = found || AcuFindItem(ch->items, value);
     });
     return found;
 }
