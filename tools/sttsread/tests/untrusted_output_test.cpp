@@ -213,7 +213,7 @@ TEST(UntrustedAudioTest, ASourceIsJudgedByWhatIsOpened) {
         {"SSML audio with a query",
          "<speak version='1.0' xml:lang='es'>Uno <audio src='file://%MARKER%?a.pcm'/> "
          "dos.</speak>",
-         Body::kNone, "", -1, "file type not supported", false, -1},
+         Body::kNone, "", -1, "", false, -1},
         {"a network address with a raw query", "Uno \\audio(play=%SERVER%/anything?y.raw) dos.", Body::kMarker, "", 1,
          "file type not supported", false, 0},
         {"a network address named raw", "Uno \\audio(play=%SERVER%/take.raw) dos.", Body::kMarker, "", 1,
