@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <string_view>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,6 +96,21 @@ int checkSoundFile(const char* name) {
     std::fprintf(stderr, "sttsread: cannot write the sound file %s: %s; give --out a file you may write\n", name,
                  cause);
     return 1;
+}
+
+// A name that ends as a compressed sound file does gets raw samples all the
+// same: the user hears of it before the file is written.
+void noteRawSamples(const char* name) {
+    const char* dot = std::strrchr(name, '.');
+    if (!dot || std::strchr(dot, '/')) return;
+    for (const char* ending : {".mp3", ".ogg", ".oga", ".opus", ".flac", ".m4a", ".aac", ".wma"}) {
+        if (strcasecmp(dot, ending) != 0) continue;
+        std::fprintf(stderr,
+                     "sttsread: %s gets raw samples, not %s: a name ending in \".wav\" gives a WAV file (\".asf\" "
+                     "an ASF file)\n",
+                     name, dot + 1);
+        return;
+    }
 }
 
 // A command line that asks for nothing or for two things: the reason in
@@ -320,9 +336,10 @@ int usage(FILE* to) {
                  "  --help          print this text\n"
                  "\n"
                  "Only errors are printed unless --events is given; a long text read with standard\n"
-                 "error on a terminal shows its progress there. The first SIGINT, SIGTERM or SIGHUP\n"
-                 "stops the reading and closes the sound file whole; the exit status is then 128\n"
-                 "plus the signal's number.\n");
+                 "error on a terminal shows its progress there. The first SIGINT, SIGTERM, SIGHUP\n"
+                 "or SIGPIPE (a pipe sttsread writes into has lost its reader) stops the reading\n"
+                 "and closes the sound file whole; the exit status is then 128 plus the signal's\n"
+                 "number.\n");
     return to == stdout ? 0 : 2;
 }
 
@@ -344,7 +361,10 @@ int parseOptions(int argc, char** argv, Request* request) {
             return usageError("--out - and --tap both write on standard output: give --out a file name");
         return 0;
     }
-    return request->out ? checkSoundFile(request->out) : 0;
+    if (!request->out) return 0;
+    if (int status = checkSoundFile(request->out)) return status;
+    noteRawSamples(request->out);
+    return 0;
 }
 
 }  // namespace sttsread

@@ -87,6 +87,7 @@ typedef uint32_t SNVResult;
 #define SNV_ERR_NOTIFIER_START        0xE0060006u /* the Notifier cannot start (SNV_ERR_REFUSED's value) */
 #define SNV_ERR_MARKUP_INVALID        0xE0060006u /* an SSML value is refused (SNV_ERR_REFUSED's value) */
 #define SNV_ERR_URL_COPY              0xE0060006u /* an address cannot be copied: transfer failed or an HTTP error */
+#define SNV_ERR_SOURCE_REFUSED        0xE0060006u /* a mixer source is refused (SNV_ERR_REFUSED's value) */
 #define SNV_ERR_LOCK                  0xE0060007u /* a critical section cannot be created */
 #define SNV_ERR_NO_VOICES             0xE006000Au /* a session whose DataPath holds no voice or language */
 #define SNV_ERR_PRELOAD_REFUSED       0xE006000Au /* the preloaded-voice table is full or holds the identifier */

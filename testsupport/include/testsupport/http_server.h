@@ -1,14 +1,17 @@
 // A small HTTP server for tests: a thread on 127.0.0.1, at a port the system
 // chooses (or one asked for), that answers every request the same way: 200
 // with a body, 404, nothing at all (it accepts and keeps the connection open
-// until the client gives up), or 200 with a body that never ends (the body
-// over and over, without a length, until the client closes). It records
+// until the client gives up), 200 with a body that never ends (the body
+// over and over, without a length, until the client closes), or 200 with a
+// body that trickles (its length given at once, then one byte of it every
+// kTrickleMs milliseconds: an answer that takes minutes). It records
 // each request's line and headers, so that as a proxy it shows what a
 // client sent it.
 #pragma once
 #include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <netinet/in.h>
@@ -23,7 +26,8 @@ namespace testsupport {
 
 class HttpServer {
 public:
-    enum class Answer { kOk, kNotFound, kSilent, kEndless };
+    enum class Answer { kOk, kNotFound, kSilent, kEndless, kTrickle };
+    static constexpr int kTrickleMs = 100;
 
     // Listens at once; port 0 lets the system choose. listening() says
     // whether the port could be bound.
@@ -94,6 +98,7 @@ private:
                 continue;
             }
             if (answer_ == Answer::kEndless) sendEndless(connection);
+            else if (answer_ == Answer::kTrickle) sendTrickling(connection);
             else
                 sendAll(connection, answer_ == Answer::kOk ? response("200 OK", body_)
                                                            : response("404 Not Found", "no such page\n"));
@@ -120,6 +125,17 @@ private:
         const std::string piece = body_.empty() ? std::string("x") : body_;
         while (block.size() < kEndlessBlockBytes) block += piece;
         while (sendAll(connection, block)) {}
+    }
+
+    void sendTrickling(int connection) const {
+        const std::string all = response("200 OK", body_);
+        const size_t head = all.size() - body_.size();
+        if (!sendAll(connection, all.substr(0, head))) return;
+        for (size_t at = head; at < all.size() && sendAll(connection, all.substr(at, 1)); ++at) {
+            for (int waited = 0; waited < kTrickleMs && !stop_; waited += kPollMs) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+            }
+        }
     }
 
     // The request line and headers, up to the blank line that ends them.
