@@ -168,6 +168,18 @@ TEST(SpanishPronounceability, Examples) {
         {"", 0},
         {"123", 0},
         {"\xF1", 0},
+        // words in capitals: read when they make Spanish syllables, else spelled
+        {"OTAN", 1},
+        {"ONU", 1},
+        {"UNESCO", 1},
+        {"RENFE", 1},
+        {"PYME", 1},
+        {"DNI", 0},
+        {"CPU", 0},
+        {"IBM", 0},
+        {"GPU", 0},
+        {"LDAP", 0},
+        {"PSOE", 0},
         {vowelAtScanEnd.c_str(), 1},
         {vowelAfterScan.c_str(), 0},
     };
