@@ -20,6 +20,9 @@ constexpr bool wordBefore(const char* a, const char* b) {
 
 // Articles, prepositions, conjunctions, clitic pronouns, possessives and
 // relatives, with the classes they take when LES could not class them.
+// "cuando", "donde", "sino" and "sobre" written without an accent are
+// relatives, conjunctions and prepositions too, and as unstressed as "como"
+// and "quien"; written with it ("cuándo", "dónde") they are other words.
 constexpr FunctionWordRow FunctionWordTable[kFunctionWords] = {
     {"a", kPosPrepS, kClassX, kGenderIndef, 0},
     {"al", kPosPrepA, kClassX, kGenderMaSi, 0},
@@ -30,6 +33,7 @@ constexpr FunctionWordRow FunctionWordTable[kFunctionWords] = {
     {"con", kPosPrepS, kClassX, kGenderIndef, 0},
     {"conque", kPosCong, kClassX, kGenderIndef, 0},
     {"contra", kPosPrepS, kClassX, kGenderIndef, 0},
+    {"cuando", kPosCong, kClassInterr, kGenderIndef, 0},
     {"cuya", kPosPronR, kClassX, kGenderFeSi, 0},
     {"cuyas", kPosPronR, kClassX, kGenderFePl, 0},
     {"cuyo", kPosPronR, kClassX, kGenderMaSi, 0},
@@ -38,6 +42,7 @@ constexpr FunctionWordRow FunctionWordTable[kFunctionWords] = {
     {"del", kPosPrepA, kClassX, kGenderMaSi, 0},
     {"desde", kPosPrepS, kClassX, kGenderIndef, 0},
     {"don", kPosArt, kClassX, kGenderMaSi, 0},
+    {"donde", kPosCong, kClassInterr, kGenderIndef, 0},
     {"do\xF1"
      "a",
      kPosArt, kClassX, kGenderFeSi, 0},
@@ -74,7 +79,9 @@ constexpr FunctionWordRow FunctionWordTable[kFunctionWords] = {
     {"se", kPosPronCli, kClassX, kGenderIndef, 0},
     {"si", kPosCong, kClassX, kGenderIndef, 0},
     {"sin", kPosPrepS, kClassX, kGenderIndef, 0},
+    {"sino", kPosCong, kClassX, kGenderIndef, 0},
     {"so", kPosPrepS, kClassX, kGenderIndef, 0},
+    {"sobre", kPosPrepS, kClassX, kGenderIndef, 0},
     {"sor", kPosArt, kClassX, kGenderFeSi, 0},
     {"su", kPosCong, kClassX, kGenderXSin, 0},
     {"sus", kPosCong, kClassX, kGenderXPlu, 0},

@@ -79,6 +79,41 @@ TEST(SpanishFunctionWords, AnalizzaClassesOnlyUnderItsThreeConditions) {
     }
 }
 
+// Relatives, conjunctions and prepositions written without an accent lean
+// on the next word ("cuando vengas", "sobre la mesa"); the interrogatives
+// written with one keep their stress ("¿cuándo vienes?").
+TEST(SpanishFunctionWords, UnaccentedRelativesAreUnstressedAndInterrogativesStressed) {
+    struct Case {
+        const char* text;
+        uint8_t accent;
+    };
+    const Case cases[] = {
+        {"cuando", kAccentDea},
+        {"donde", kAccentDea},
+        {"como", kAccentDea},
+        {"quien", kAccentDea},
+        {"sino", kAccentDea},
+        {"sobre", kAccentDea},
+        {"cu\xE1ndo", kAccentAcc},
+        {"d\xF3nde", kAccentAcc},
+        {"c\xF3mo", kAccentAcc},
+        {"qui\xE9n", kAccentAcc},
+    };
+    BoundModule module(Descriptor::WithSubLanguage("castilian"));
+    auto analizza = module.procedure<SNVSentenceProcedure>(SNV_LANG_ANALIZZA);
+    auto grade = module.procedure<SNVSentenceProcedure>(SNV_LANG_GRADI_ACCENTUALI);
+    ASSERT_NE(analizza, nullptr);
+    ASSERT_NE(grade, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        LesSentence sentence({{.text = c.text, .class1 = kPosNonTro, .boundary = kBoundaryCl0},
+                              {.text = "vengas", .class1 = kPosNonTro, .boundary = kBoundaryPau}});
+        EXPECT_EQ(analizza(sentence.get()), SNV_OK);
+        EXPECT_EQ(grade(sentence.get()), SNV_OK);
+        EXPECT_EQ(sentence.word(0).accent, c.accent);
+    }
+}
+
 TEST(SpanishFunctionWords, AnalizzaStopsAtTheWordCount) {
     LesSentence sentence({{.text = "el", .class1 = kPosNonTro}, {.text = "el", .class1 = kPosNonTro}});
     sentence.get()->count = 1;
