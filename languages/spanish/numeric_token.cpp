@@ -116,6 +116,17 @@ void addOfAfterMillions(const TokenContext& context, char* out) {
     if (millions && spanish::countedNounGender(context, false) != NumberGender::kNone) std::strcat(out, " de");
 }
 
+// "4+1": a plus sign between two numbers is read, "cuatro más uno"; the
+// sign's chunk is taken with the first number.
+void readPlusBetweenNumbers(const TokenContext& context, char* out) {
+    const LesChunkType* sign = context.neighbour(1);
+    const LesChunkType* after = context.neighbour(2);
+    if (sign == nullptr || after == nullptr || std::strcmp(sign->text, "+") != 0) return;
+    if (after->kind != LesChunkKind::NUMERO) return;
+    std::strcat(out, " m\xE1s");
+    spanish::consumeChunks(context, 1);
+}
+
 }  // namespace
 
 namespace spanish {
@@ -186,6 +197,7 @@ char* ReadNumericToken(LesSentenceType* sentence, int32_t readingKind, int32_t c
     }
     ReadClassifiedNumber(sentence, chunkIndex, dateOrder, out, token);
     if (!readsUnit && isWholeNumber(token)) addOfAfterMillions(context, out);
+    if (!readsUnit && token.kind != spanish::kTokenCurrency) readPlusBetweenNumbers(context, out);
     if (readsUnit) {
         spanish::takeUnit(context, unit);
         spanish::appendUnitName(out, *unit.row, one);

@@ -88,16 +88,9 @@ TEST(SpanishFunctionWords, UnaccentedRelativesAreUnstressedAndInterrogativesStre
         uint8_t accent;
     };
     const Case cases[] = {
-        {"cuando", kAccentDea},
-        {"donde", kAccentDea},
-        {"como", kAccentDea},
-        {"quien", kAccentDea},
-        {"sino", kAccentDea},
-        {"sobre", kAccentDea},
-        {"cu\xE1ndo", kAccentAcc},
-        {"d\xF3nde", kAccentAcc},
-        {"c\xF3mo", kAccentAcc},
-        {"qui\xE9n", kAccentAcc},
+        {"cuando", kAccentDea},  {"donde", kAccentDea},    {"como", kAccentDea},      {"quien", kAccentDea},
+        {"sino", kAccentDea},    {"sobre", kAccentDea},    {"cu\xE1ndo", kAccentAcc}, {"d\xF3nde", kAccentAcc},
+        {"c\xF3mo", kAccentAcc}, {"qui\xE9n", kAccentAcc},
     };
     BoundModule module(Descriptor::WithSubLanguage("castilian"));
     auto analizza = module.procedure<SNVSentenceProcedure>(SNV_LANG_ANALIZZA);

@@ -503,6 +503,28 @@ TEST_F(NumericTokens, CurrencyAmountsBeforeAndAfterTheirNames) {
     }
 }
 
+// A plus sign between two numbers is read with the first and taken from
+// the chunks; anywhere else it is left where it is.
+TEST_F(NumericTokens, PlusBetweenTwoNumbers) {
+    struct Case {
+        const char* number;
+        std::vector<const char*> after;
+        const char* words;
+        int32_t skip;
+    };
+    const Case cases[] = {
+        {"4", {"+", "1"}, "cuatro m\xE1s", 1}, {"1,5", {"+", "2,5"}, "uno coma cinco m\xE1s", 1},
+        {"10", {"+", "a\xF1os"}, "diez", 0},   {"10", {"+"}, "diez", 0},
+        {"4", {"-", "1"}, "cuatro", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        TokenSite site(&ops, nullptr, c.number, c.after);
+        EXPECT_EQ(site.read(NUMBER_READ_NONE), c.words);
+        EXPECT_EQ(site.sentence()->skip, c.skip);
+    }
+}
+
 // Amounts and extensions that are easily misread: the Spanish decimal comma,
 // decimals that are no cents, long integers, an extension after the pairs.
 TEST_F(NumericTokens, MendedReadings) {
