@@ -173,9 +173,10 @@ bool opensSyllable(std::string_view consonants) {
     return std::find(std::begin(kPairs), std::end(kPairs), consonants) != std::end(kPairs);
 }
 
-// The consonants that may close a word's last syllable: "OTAN", "UNED".
+// The consonants that may close a word's last syllable: one ("OTAN",
+// "RAM", "ZIP"), or one and an 's' ("BIENS").
 bool closesWord(std::string_view consonants) {
-    return consonants.empty() || (consonants.size() == 1 && std::strchr("dlnrsxz", consonants[0]) != nullptr);
+    return consonants.size() <= 1 || (consonants.size() == 2 && consonants[1] == 's');
 }
 
 // Between two vowels: a consonant that closes one syllable and the ones

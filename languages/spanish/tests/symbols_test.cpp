@@ -174,6 +174,8 @@ TEST(SpanishPronounceability, Examples) {
         {"UNESCO", 1},
         {"RENFE", 1},
         {"PYME", 1},
+        {"RAM", 1},
+        {"ZIP", 1},
         {"DNI", 0},
         {"CPU", 0},
         {"IBM", 0},
