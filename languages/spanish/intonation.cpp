@@ -78,13 +78,17 @@ bool isStressedVowel(const TabellaFonemi* table, uint8_t code) {
     return row != nullptr && (row->features & kStressedVowel) == kStressedVowel;
 }
 
+// The last stressed vowel of a final stretch rises in a yes/no question;
+// a question with an interrogative word (k 1) ends falling, with the
+// contour of a stretch that is not final.
+bool endsRising(const ContourPlace& place, int k) { return place.phraseKind == kFinalPhrase && k == 0; }
+
 // Positions are compared unsigned: a missing stressed vowel, all bits set,
 // lies further than any other.
 int contourAfterStart(const FonSentenceType* sentence, const ContourPlace& place, int k) {
-    const bool final = place.phraseKind == kFinalPhrase;
     const uint32_t s = place.start, e = place.stress, e2 = place.nextStress;
     if (e - s >= 2) return -1;
-    if (place.stressesFrom == 1) return (final ? 12 : 14) + k;
+    if (place.stressesFrom == 1) return (endsRising(place, k) ? 12 : 14) + k;
     if (e2 - e == 1 && place.stressesFrom >= 3) {
         uint32_t e3 = stressedVowelAfter(sentence, e2);
         return (e3 - e2 < 6 ? 20 : 22) + k;
@@ -94,7 +98,7 @@ int contourAfterStart(const FonSentenceType* sentence, const ContourPlace& place
 
 int contourAtStart(const ContourPlace& place, int k) {
     const bool final = place.phraseKind == kFinalPhrase;
-    if (place.stressesFrom == 1) return (final ? 2 : 4) + k;
+    if (place.stressesFrom == 1) return (endsRising(place, k) ? 2 : 4) + k;
     if (place.stress < 5) return 6 + k;
     return (final ? 8 : 10) + k;
 }

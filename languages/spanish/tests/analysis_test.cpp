@@ -107,6 +107,30 @@ TEST(SpanishFunctionWords, UnaccentedRelativesAreUnstressedAndInterrogativesStre
     }
 }
 
+// An interrogative written with its accent, in any case, marks the
+// question it opens as one with an interrogative word.
+TEST(SpanishFunctionWords, InterrogativesWithTheirAccentAreClassedInterrogative) {
+    struct Case {
+        const char* text;
+        uint8_t class2;
+    };
+    const Case cases[] = {
+        {"qu\xE9", kClassInterr},    {"Qu\xE9", kClassInterr},     {"d\xF3nde", kClassInterr},
+        {"CU\xC1NDO", kClassInterr}, {"cu\xE1ntas", kClassInterr}, {"qui\xE9nes", kClassInterr},
+        {"quiero", kClassX},         {"cuant\xEDsimo", kClassX},
+    };
+    BoundModule module(Descriptor::WithSubLanguage("castilian"));
+    auto analizza = module.procedure<SNVSentenceProcedure>(SNV_LANG_ANALIZZA);
+    ASSERT_NE(analizza, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        LesSentence sentence({{.text = c.text, .class1 = kPosNonTro}});
+        EXPECT_EQ(analizza(sentence.get()), SNV_OK);
+        EXPECT_EQ(sentence.word(0).class1, kPosNonTro);
+        EXPECT_EQ(sentence.word(0).class2, c.class2);
+    }
+}
+
 TEST(SpanishFunctionWords, AnalizzaStopsAtTheWordCount) {
     LesSentence sentence({{.text = "el", .class1 = kPosNonTro}, {.text = "el", .class1 = kPosNonTro}});
     sentence.get()->count = 1;

@@ -121,7 +121,8 @@ TEST(SpanishQuestionContours, ChoiceByStressedVowels) {
         {{kNotFinal, kYesNo, 10, 11, 20, 1}, none, 14},
         {{kNotFinal, kOther, 10, 10, 20, 1}, none, 15},
         {{kFinal, kYesNo, 10, 11, kNoStress, 1}, none, 12},
-        {{kFinal, kOther, 10, 11, kNoStress, 1}, none, 13},
+        // a question with an interrogative word ends falling, as a stretch that is not final
+        {{kFinal, kOther, 10, 11, kNoStress, 1}, none, 15},
         // two stressed vowels side by side and a third
         {{kFinal, kYesNo, 5, 6, 7, 3}, phraseWithStresses({6, 7, 12}), 20},
         {{kNotFinal, kOther, 5, 6, 7, 3}, phraseWithStresses({6, 7, 12}), 21},
@@ -139,7 +140,7 @@ TEST(SpanishQuestionContours, ChoiceByStressedVowels) {
         {{kFinal, kYesNo, 5, 6, 6, 2}, none, 16},
         // the stretch that starts the phrase
         {{kFinal, kYesNo, 0, 3, kNoStress, 1}, none, 2},
-        {{kFinal, kOther, 0, 3, kNoStress, 1}, none, 3},
+        {{kFinal, kOther, 0, 3, kNoStress, 1}, none, 5},
         {{kNotFinal, kYesNo, 0, 3, kNoStress, 1}, none, 4},
         {{kNotFinal, kOther, 0, 3, kNoStress, 1}, none, 5},
         {{kFinal, kYesNo, 0, 4, 9, 2}, none, 6},
