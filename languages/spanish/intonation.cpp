@@ -51,9 +51,26 @@ constexpr FonToneTemplate QuestionContours[kContourRecords] = {
     contour({{1, 0, 0, 26}, {9, 1, 0, 52}, {10, 1, 0, 50}, {10, 3, 0, 18}, {11, -1, 0, 18}}),
 };
 
+// Records 2 and 12 with their last rise anchored at kind 7, the phrase's
+// last phoneme that is no voiceless consonant, and held from there to the
+// pause (kind 5), where the records end it.
+constexpr FonToneTemplate HeardRiseContours[kHeardRiseRecords] = {
+    contour({{1, 0, 0, 4}, {5, -3, 0, 10}, {7, 0, 0, 124}, {5, 0, 0, 124}}),
+    contour({{1, 0, 0, 16}, {5, -3, 0, 10}, {9, 0, 0, 10}, {7, 0, 0, 86}, {5, 0, 0, 86}}),
+};
+
 namespace {
 
 constexpr uint8_t kFinalPhrase = 3;
+constexpr int kRiseAtStart = 2;  // the records that HeardRiseContours replace
+constexpr int kRiseAfterStart = 12;
+
+const FonToneTemplate* heardContour(int record) {
+    if (record < 0) return nullptr;
+    if (record == kRiseAtStart) return &HeardRiseContours[0];
+    if (record == kRiseAfterStart) return &HeardRiseContours[1];
+    return &QuestionContours[record];
+}
 // FON's kind of a sentence ended by '?' (boundary class IYN).
 constexpr uint8_t kYesNoQuestion = 7;
 
@@ -130,7 +147,6 @@ SNVResult ConfigTonoInt(FonSentenceType* sentence, const FonToneTemplate** chose
                         int16_t stressesFrom, int16_t, const TabellaFonemi*) {
     if (chosen == nullptr) return SNV_OK;
     const spanish::ContourPlace place = {phraseKind, sentenceKind, position, nextStress, stressAfter, stressesFrom};
-    int record = spanish::questionContour(sentence, place);
-    *chosen = record < 0 ? nullptr : &spanish::QuestionContours[record];
+    *chosen = spanish::heardContour(spanish::questionContour(sentence, place));
     return SNV_OK;
 }

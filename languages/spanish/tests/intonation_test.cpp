@@ -61,8 +61,20 @@ testing::AssertionResult holds(const FonToneTemplate& record, const std::vector<
 }
 
 // The record a template holds, when it holds one of the expected ones.
+// A yes/no question's final rise, anchored on the last voiced phoneme
+// (anchor kind 7) instead of the pause after the phrase (kind 5): the
+// records that stand for 2 and 12.
+const std::vector<Item> kHeardRises[] = {
+    {{1, 0, 4}, {5, -3, 10}, {7, 0, 124}, {5, 0, 124}},
+    {{1, 0, 16}, {5, -3, 10}, {9, 0, 10}, {7, 0, 86}, {5, 0, 86}},
+};
+constexpr int kHeardRiseFor[] = {2, 12};
+
 std::optional<int> recordOf(const FonToneTemplate* chosen) {
     if (chosen == nullptr) return std::nullopt;
+    for (int h = 0; h < 2; ++h) {
+        if (holds(*chosen, kHeardRises[h])) return kHeardRiseFor[h];
+    }
     for (int r = 2; r < spanish::kContourRecords; ++r) {
         if (holds(*chosen, kExpected[r])) return r;
     }

@@ -1,8 +1,10 @@
 // The listening voices speak with the intonation that FON plans: over 20
 // sentences (statements, yes/no and wh-questions, exclamations, lists) the
 // pitch measured on their samples follows the pitch planned for each voiced
-// phoneme, a yes/no question ends higher than the same words said as a
-// statement, and a statement ends lower than it starts. The plan comes from
+// phoneme, a yes/no question ends at least four semitones higher than the
+// same words said as a statement, a question with an interrogative word
+// ends lower than a yes/no question, and a statement ends lower than it
+// starts. The plan comes from
 // FON's output, where each phoneme lies in the samples from CAT's.
 #include <algorithm>
 #include <cmath>
@@ -211,7 +213,8 @@ protected:
 
 TEST_P(IntonationTest, ThePitchOfTheSpeechFollowsThePlan) {
     std::vector<double> planned, heard;
-    double statementEnd = 0;
+    const double kFourSemitones = std::pow(2.0, 4.0 / 12);
+    double statementEnd = 0, questionEnd = 0;
     for (const Sentence& sentence : kSentences) {
         const Spoken s = speak(sentence.text);
         ASSERT_FALSE(s.phonemes.empty()) << sentence.text;
@@ -227,8 +230,14 @@ TEST_P(IntonationTest, ThePitchOfTheSpeechFollowsThePlan) {
             statementEnd = end;
         }
         if (sentence.kind == Kind::kQuestion) {
-            EXPECT_GE(end, 1.15 * statementEnd) << sentence.text << ": a yes/no question ends above the statement ("
-                                                << end << " against " << statementEnd << " Hz)";
+            questionEnd = end;
+            EXPECT_GE(end, kFourSemitones * statementEnd)
+                << sentence.text << ": a yes/no question ends four semitones above the statement (" << end
+                << " against " << statementEnd << " Hz)";
+        }
+        if (sentence.kind == Kind::kWhQuestion) {
+            EXPECT_LT(end, questionEnd) << sentence.text << ": a question with an interrogative word ends below a "
+                                        << "yes/no question (" << end << " against " << questionEnd << " Hz)";
         }
     }
     ASSERT_GT(planned.size(), 150u);
