@@ -35,7 +35,8 @@ constexpr HiatusStem kHiatusStems[] = {
     {"arr", kStressedAO},   {"f", kStressedAO},    {"desaf", kStressedAO}, {"porf", kStressedAO},
     {"desav", kStressedAO}, {"env", kStressedAO},  {"reenv", kStressedAO}, {"av", kStressedAO},
     {"c", kStressedEO},     {"esp", kStressedO},   {"desv", kStressedE},   {"ampl", kAnyStressed},
-    {"roc", kAnyStressed},  {"vac", kAnyStressed}, {"vig", kAnyStressed},  {"zurr", kAnyStressed},
+    {"porf", kAnyStressed}, {"roc", kAnyStressed}, {"vac", kAnyStressed},  {"vig", kAnyStressed},
+    {"zurr", kAnyStressed},
 };
 
 // What may follow the stressed vowel of a form of an -iar verb: after à á

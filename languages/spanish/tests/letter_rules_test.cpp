@@ -322,6 +322,7 @@ TEST(SpanishLetterRules, HiatusOnlyInFormsOfItsVerbs) {
         {"avi\xF3", 2, 9},
         {"ci\xE9", 1, 9},
         {"ampli\xE9mos", 4, 9},
+        {"porfi\xE9", 4, 9},
         {"vaci\xF3", 3, 9},
         {"confi\xE1ron", 4, 9},
         {"fotografi\xE1r", 8, 9},
