@@ -158,12 +158,13 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// The median pitch of the first or the last 300 ms of voiced frames.
-double edgePitch(const std::vector<double>& track, bool last) {
+// The median pitch of the first or the last frames of voiced speech (10 ms
+// each): 30 to see where a sentence goes, 10 for its last syllable.
+double edgePitch(const std::vector<double>& track, bool last, size_t count = 30) {
     std::vector<double> voiced;
     for (double p : track)
         if (p > 0) voiced.push_back(p);
-    const size_t frames = std::min<size_t>(30, voiced.size());
+    const size_t frames = std::min<size_t>(count, voiced.size());
     return last ? median({voiced.end() - static_cast<long>(frames), voiced.end()})
                 : median({voiced.begin(), voiced.begin() + static_cast<long>(frames)});
 }
@@ -225,19 +226,21 @@ TEST_P(IntonationTest, ThePitchOfTheSpeechFollowsThePlan) {
             }
         }
         const double start = edgePitch(s.track, false), end = edgePitch(s.track, true);
+        const double lastSyllable = edgePitch(s.track, true, 10);
         if (sentence.kind == Kind::kStatement) {
             EXPECT_LT(end, start) << sentence.text << ": a statement falls";
-            statementEnd = end;
+            statementEnd = lastSyllable;
         }
         if (sentence.kind == Kind::kQuestion) {
-            questionEnd = end;
-            EXPECT_GE(end, kFourSemitones * statementEnd)
-                << sentence.text << ": a yes/no question ends four semitones above the statement (" << end
+            questionEnd = lastSyllable;
+            EXPECT_GE(lastSyllable, kFourSemitones * statementEnd)
+                << sentence.text << ": a yes/no question ends four semitones above the statement (" << lastSyllable
                 << " against " << statementEnd << " Hz)";
         }
         if (sentence.kind == Kind::kWhQuestion) {
-            EXPECT_LT(end, questionEnd) << sentence.text << ": a question with an interrogative word ends below a "
-                                        << "yes/no question (" << end << " against " << questionEnd << " Hz)";
+            EXPECT_LT(lastSyllable, questionEnd)
+                << sentence.text << ": a question with an interrogative word ends below a yes/no question ("
+                << lastSyllable << " against " << questionEnd << " Hz)";
         }
     }
     ASSERT_GT(planned.size(), 150u);
