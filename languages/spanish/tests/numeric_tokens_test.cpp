@@ -402,6 +402,11 @@ TEST_F(NumericTokens, PlainDatesTimesDecimalsAndTelephoneNumbers) {
         {"061234", {}, "cero seis # doce # treinta y cuatro"},
         {"1", {"\xBA"}, "prim\xE9ro"},
         {"3", {"\xB0", "piso"}, "terc\xE9ro"},
+        {"2", {".\xBA", "piso"}, "segundo"},
+        {"15",
+         {".\xBA"},
+         "d\xE9"
+         "cimoqu\xEDnto"},
         {"20", {"\xB0", "C"}, "veinte grados"},
         {"50", {"%"}, "cincuenta"},
         {"3,5", {"%"}, "tres coma cinco"},

@@ -57,7 +57,3 @@
 "\r\<([1-9])3\.?[º°] (piso|lugar|puesto|premio|curso|grado|año|día|nivel|ciclo|semestre|trimestre|capítulo|tomo|volumen|acto|aniversario|congreso|festival|encuentro|concurso|campeonato|plano|paso|caso|libro|bloque|edificio|término|tiempo|intento|ejemplo|mundo|siglo|párrafo|artículo|apellido|plato|turno|ministro|secretario|equipo|cuarto|set|partido|gol)\>" = "\{Nm \10 tercer \2"
 "\r\<1\.?er\>" = "primer"
 "\r\<3\.?er\>" = "tercer"
-
-; A masculine ordinal written with its period, "2.º", "15.º": the period
-; tells it from a degree ("25ºC").
-"\r\<([0-9]+)\.[º°]" = "\{Nm \1"
