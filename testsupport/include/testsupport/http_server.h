@@ -1,6 +1,6 @@
 // A small HTTP server for tests: a thread on 127.0.0.1, at a port the system
 // chooses (or one asked for), that answers every request the same way: 200
-// with a body, 404, nothing at all (it accepts and keeps the connection open
+// with a body, 404, 302 to the address the body names, nothing at all (it accepts and keeps the connection open
 // until the client gives up), or 200 with a body that never ends (the body
 // over and over, without a length, until the client closes). It records
 // each request's line and headers, so that as a proxy it shows what a
@@ -23,7 +23,7 @@ namespace testsupport {
 
 class HttpServer {
 public:
-    enum class Answer { kOk, kNotFound, kSilent, kEndless };
+    enum class Answer { kOk, kNotFound, kSilent, kEndless, kRedirect };
 
     // Listens at once; port 0 lets the system choose. listening() says
     // whether the port could be bound.
@@ -94,6 +94,8 @@ private:
                 continue;
             }
             if (answer_ == Answer::kEndless) sendEndless(connection);
+            else if (answer_ == Answer::kRedirect)
+                sendAll(connection, response("302 Found", "moved\n", "Location: " + body_ + "\r\n"));
             else
                 sendAll(connection, answer_ == Answer::kOk ? response("200 OK", body_)
                                                            : response("404 Not Found", "no such page\n"));
@@ -135,8 +137,8 @@ private:
         return end == std::string::npos ? head : head.substr(0, end + 2);
     }
 
-    static std::string response(const std::string& status, const std::string& body) {
-        return "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) +
+    static std::string response(const std::string& status, const std::string& body, const std::string& headers = "") {
+        return "HTTP/1.1 " + status + "\r\n" + headers + "Content-Length: " + std::to_string(body.size()) +
                "\r\nConnection: close\r\n\r\n" + body;
     }
 
