@@ -162,9 +162,10 @@ std::string_view nearestOption(std::string_view given) {
 }
 
 std::string unknownOption(std::string_view option) {
-    std::string reason = "unknown option " + std::string(option);
     // A word without dashes is no option mistyped: the text, most likely.
-    if (option.empty() || option.front() != '-') return reason;
+    if (option.empty() || option.front() != '-')
+        return "unexpected argument \"" + std::string(option) + "\" (a text to read goes after --text)";
+    std::string reason = "unknown option " + std::string(option);
     const std::string_view nearest = nearestOption(option);
     if (!nearest.empty()) reason += " (did you mean " + std::string(nearest) + "?)";
     return reason;

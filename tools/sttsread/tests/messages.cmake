@@ -13,6 +13,9 @@ sttsread_bad_argument(unknown_option_nearest 2
   "--txt|Hola.")
 sttsread_bad_argument(unknown_option_short_help 2
   "sttsread: unknown option -h \\(did you mean --help\\?\\)\nsttsread: see sttsread --help" "-h")
+sttsread_bad_argument(unexpected_argument 2
+  "sttsread: unexpected argument \"Hola\" \\(a text to read goes after --text\\)\nsttsread: see sttsread --help"
+  "Hola")
 sttsread_bad_argument(unknown_option_far 2 "sttsread: unknown option --zzzzzz\nsttsread: see sttsread --help"
   "--zzzzzz|--text|Hola.")
 
