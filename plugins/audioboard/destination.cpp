@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include "audio_board.h"
 #include "board.h"
 #include "common/live_handles.h"
@@ -108,6 +109,7 @@ const char* errorText(uint32_t code) {
         case kPauseFailed: return "PAUSE command did not perform correctly";
         case kResumeFailed: return "RESUME command did not perform correctly";
         case kInvalidParameter: return "Invalid parameter";
+        case kNoDevice: return "Error opening device audio: no sound device";
         default: return "Undefined error";
     }
 }
@@ -118,6 +120,17 @@ constexpr uint32_t kNoBuffer = 2;
 uint32_t audioGetErrorMessage(uint32_t code, char* buffer, uint32_t length) {
     // Without room for the terminating zero there is no buffer to write.
     if (!buffer || length == 0) return kNoBuffer;
+    if (code == kNoDevice) {
+        // The sound library's own words say why and which device: its first
+        // message (the cause) and its last (the device), on one line.
+        const std::string said = lastOpenFailure();
+        const size_t firstEnd = said.find('\n'), lastStart = said.rfind('\n');
+        std::string why = said.substr(0, firstEnd);
+        if (lastStart != std::string::npos) why += "; " + said.substr(lastStart + 1);
+        std::snprintf(buffer, length, "%s%s%s%s", errorText(code), why.empty() ? "" : " (", why.c_str(),
+                      why.empty() ? "" : ")");
+        return 0;
+    }
     std::snprintf(buffer, length, "%s", errorText(code));
     return 0;
 }
