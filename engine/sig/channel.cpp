@@ -5,6 +5,7 @@
 #include <new>
 #include "core/stage/sample_block.h"
 #include "sig/codings.h"
+#include "sig/pitch_mark_cache.h"
 
 namespace {
 
@@ -17,6 +18,12 @@ void destroyBin(void* bin, void*) { SNVBinClose(static_cast<SNVBin*>(bin)); }
 SNVResult SigIniGlob(void** moduleData) {
     auto* session = new (std::nothrow) SigSessionData{};
     if (!session) return SNV_ERR_SIG_MEMORY;
+    try {
+        session->pitchMarks = std::make_unique<sig::PitchMarkCache>();
+    } catch (const std::bad_alloc&) {
+        // without it each instance finds the marks of every unit it rebuilds
+    }
+    sig::prepareCodingTables();
     if (SNVResult r = SNVCacheInit(&session->bins, SigAddBin, destroyBin)) {
         delete session;
         return r;
@@ -131,6 +138,7 @@ SNVResult SigCloseChan(SigChannelType* ch) {
     sig::releaseSampleFiles(ch);
     SNVFreeSampleBlock(&ch->output);
     ch->work = {};
+    ch->weights = {};
     ch->nucleo = {};
     SNVBinClose(ch->cursor);
     ch->cursor = nullptr;

@@ -1,6 +1,7 @@
 // The fade windows: A computed, B kept as data (its values were tuned by
 // ear, they follow no formula).
 #include "sig/fades.h"
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -55,6 +56,28 @@ const FadeTable& fastFadeTableB() {
         1,     1,     1,     1,     1,
     };
     return table;
+}
+
+// Entry 627 x i / n of a leaving fade follows i as a quotient and its
+// remainder; an arriving fade's entry 627 x (n - i) / n is 627 less that
+// quotient rounded up.
+void fadeWeights(const FadeTable& w, uint32_t n, bool arriving, int32_t* weights) {
+    constexpr uint32_t kLast = kFadeSize - 1;
+    const uint32_t step = kLast / std::max(n, 1u), stepRest = kLast % std::max(n, 1u);
+    uint32_t quotient = 0, rest = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        weights[i] = arriving ? w[kLast - quotient - (rest > 0)] : w[quotient];
+        quotient += step;
+        rest += stepRest;
+        if (rest >= n) {
+            rest -= n;
+            ++quotient;
+        }
+    }
+}
+
+void applyWeights(int16_t* values, const int32_t* weights, size_t count) {
+    for (size_t n = 0; n < count; ++n) values[n] = static_cast<int16_t>(weighted(values[n], weights[n]));
 }
 
 }  // namespace sig

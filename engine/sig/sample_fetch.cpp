@@ -100,7 +100,7 @@ SNVResult readUnitSamples(SigChannelType& ch, uint32_t from, uint32_t to) {
     const size_t width = bytesPerSample(ch.coding);
     const auto* stored = static_cast<const uint8_t*>(SNVBinGetBuffer(ch.unitBin, from, count, width));
     if (!stored) return SNV_WARN_SIG_SYNC;
-    for (uint32_t n = 0; n < count; ++n) u.values[n] = expandSample(stored, n, ch.coding, byteSwapped(ch));
+    expandSamples(stored, 0, count, ch.coding, byteSwapped(ch), u.values.data());
     return SNV_OK;
 }
 
