@@ -58,21 +58,21 @@ const FadeTable& fastFadeTableB() {
     return table;
 }
 
-// Entry 627 x i / n of a leaving fade follows i as a quotient and its
-// remainder; an arriving fade's entry 627 x (n - i) / n is 627 less that
-// quotient rounded up.
+// Entry 627 x j / n (j = i leaving, n - i arriving) as a product by the
+// reciprocal of n, rounded up in 32 fractional bits: exact while 627 x n x n
+// is below 2^32 (the error stays below 1 / n), which every overlap of a
+// period or a join is; a longer fade divides.
 void fadeWeights(const FadeTable& w, uint32_t n, bool arriving, int32_t* weights) {
-    constexpr uint32_t kLast = kFadeSize - 1;
-    const uint32_t step = kLast / std::max(n, 1u), stepRest = kLast % std::max(n, 1u);
-    uint32_t quotient = 0, rest = 0;
-    for (uint32_t i = 0; i < n; ++i) {
-        weights[i] = arriving ? w[kLast - quotient - (rest > 0)] : w[quotient];
-        quotient += step;
-        rest += stepRest;
-        if (rest >= n) {
-            rest -= n;
-            ++quotient;
-        }
+    constexpr uint64_t kLast = kFadeSize - 1;
+    if (kLast * n * n >= uint64_t{1} << 32) {
+        for (uint32_t i = 0; i < n; ++i) weights[i] = arriving ? arrivingWeight(w, i, n) : leavingWeight(w, i, n);
+        return;
+    }
+    const uint64_t reciprocal = ((uint64_t{1} << 32) + n - 1) / std::max(n, 1u);
+    if (arriving) {
+        for (uint32_t i = 0; i < n; ++i) weights[i] = w[(kLast * (n - i) * reciprocal) >> 32];
+    } else {
+        for (uint32_t i = 0; i < n; ++i) weights[i] = w[(kLast * i * reciprocal) >> 32];
     }
 }
 

@@ -28,6 +28,11 @@ void mixInto(SigChannelType& ch, uint32_t at, const int16_t* values, uint32_t co
     if (at >= capacity) return;
     count = std::min(count, capacity - at);
     extendOutput(ch, at + count);
+    if (ch.outputCoding == 'l') {
+        // 16-bit samples in host order: mixed where they lie.
+        mixSaturated(reinterpret_cast<int16_t*>(ch.output.samples) + at, values, count);
+        return;
+    }
     constexpr uint32_t kRun = 256;
     int16_t held[kRun];
     for (uint32_t done = 0; done < count;) {

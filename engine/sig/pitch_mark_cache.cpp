@@ -63,7 +63,8 @@ void PitchMarkCache::add(const PitchMarkKey& key, const SigPitchMarks& marks) {
     if (bytes_.fetch_add(bytes, std::memory_order_relaxed) + bytes > kMaxBytes) return giveBack(true);
     std::unique_ptr<Entry> entry;
     try {
-        entry.reset(new Entry{key, hashOf(key), std::vector<uint32_t>(marks.at.begin(), marks.at.begin() + marks.count)});
+        entry.reset(
+            new Entry{key, hashOf(key), std::vector<uint32_t>(marks.at.begin(), marks.at.begin() + marks.count)});
     } catch (const std::bad_alloc&) {
         return giveBack(true);  // the marks are found again next time
     }

@@ -203,7 +203,7 @@ TEST(SigRunKernels, EverySixteenBitValueIsCompressedAndExpandedAsOneByOne) {
 
 TEST(SigRunKernels, FadeWeightsAreTheTableEntriesOfEachSample) {
     for (const sig::FadeTable* table : {&sig::windowTableA(), &sig::fastFadeTableB()}) {
-        for (uint32_t n : {1u, 2u, 3u, 10u, 100u, 313u, 627u, 628u, 629u, 1000u, 1254u, 1600u}) {
+        for (uint32_t n : {1u, 2u, 3u, 10u, 100u, 313u, 627u, 628u, 629u, 1000u, 1254u, 1600u, 2617u, 2618u, 4000u}) {
             std::vector<int32_t> arriving(n), leaving(n);
             sig::fadeWeights(*table, n, true, arriving.data());
             sig::fadeWeights(*table, n, false, leaving.data());
@@ -347,8 +347,8 @@ TEST(SigRunKernels, ReadingAUnitExpandsEverySampleAsOneByOne) {
             const std::vector<int16_t> expected = expandedOneByOne(storedSamples(coding), coding, swap);
             const auto to = static_cast<uint32_t>(expected.size() - 7);
             ASSERT_EQ(sig::readUnitSamples(ch, 100, to), SNV_OK);
-            EXPECT_TRUE(std::equal(ch.unit.values.begin(), ch.unit.values.end(), expected.begin() + 100,
-                                   expected.begin() + to))
+            EXPECT_TRUE(
+                std::equal(ch.unit.values.begin(), ch.unit.values.end(), expected.begin() + 100, expected.begin() + to))
                 << coding << " swap " << swap;
             SNVBinClose(ch.unitBin);
         }
