@@ -138,7 +138,7 @@ SNVResult SigCloseChan(SigChannelType* ch) {
     sig::releaseSampleFiles(ch);
     SNVFreeSampleBlock(&ch->output);
     ch->work = {};
-    ch->weights = {};
+    ch->fades = {};
     ch->nucleo = {};
     SNVBinClose(ch->cursor);
     ch->cursor = nullptr;

@@ -98,6 +98,15 @@ struct SigUnitSamples {
     uint32_t end = 0;
 };
 
+// The weights of a fade of length samples of a table, arriving or leaving:
+// the periods of a unit fade over the same lengths again and again.
+struct SigFadeWeights {
+    const void* table = nullptr;
+    uint32_t length = 0;
+    bool arriving = false;
+    std::vector<int32_t> weights;
+};
+
 // The direct join of a unit without a period plan, between calls.
 struct SigDirectJoin {
     uint32_t next = 0;     // file sample index of the next sample to copy
@@ -121,8 +130,9 @@ struct SigChannelType {
     std::vector<SigSampleFile> nucleo;  // at most SIG_MAX_SAMPLE_FILES
     bool fileReported = false;          // SigAddBin said why a file failed
 
-    std::vector<int16_t> work;     // 25 ms at the voice's rate
-    std::vector<int32_t> weights;  // of the fade in hand
+    std::vector<int16_t> work;            // 25 ms at the voice's rate
+    std::array<SigFadeWeights, 4> fades;  // the fades used last, round and round
+    uint32_t nextFade = 0;
 
     // The unit in hand.
     SNVBin* cursor = nullptr;  // the channel's own reader of the unit's sample file

@@ -57,11 +57,24 @@ void gainedSamples(const SigChannelType& ch, uint32_t from, uint32_t count, uint
     applyGain(values, count, gain);
 }
 
+// The weights of a fade of the table over count samples, found again only
+// when none of the channel's last fades had that length.
+const int32_t* fadeOver(SigChannelType& ch, uint32_t count, const FadeTable& table, bool arriving) {
+    for (const SigFadeWeights& f : ch.fades) {
+        if (f.table == &table && f.length == count && f.arriving == arriving) return f.weights.data();
+    }
+    SigFadeWeights& f = ch.fades[ch.nextFade++ % ch.fades.size()];
+    f.weights.resize(count);
+    fadeWeights(table, count, arriving, f.weights.data());
+    f.table = &table;
+    f.length = count;
+    f.arriving = arriving;
+    return f.weights.data();
+}
+
 // Weights count values by a fade of the table over them.
 void fade(SigChannelType& ch, int16_t* values, uint32_t count, const FadeTable& table, bool arriving) {
-    ch.weights.resize(count);
-    fadeWeights(table, count, arriving, ch.weights.data());
-    applyWeights(values, ch.weights.data(), count);
+    applyWeights(values, fadeOver(ch, count, table, arriving), count);
 }
 
 // Writes count of the unit's samples from file index from on, with the gain,
