@@ -52,7 +52,9 @@ void gainedSamples(const SigChannelType& ch, uint32_t from, uint32_t count, uint
     const int64_t begin = from, stop = begin + count;
     const int64_t copyFrom = std::clamp(first, begin, stop), copyTo = std::clamp(last, copyFrom, stop);
     std::fill(values, values + (copyFrom - begin), int16_t{0});
-    std::copy(u.values.data() + (copyFrom - first), u.values.data() + (copyTo - first), values + (copyFrom - begin));
+    if (copyTo > copyFrom)
+        std::copy(u.values.data() + (copyFrom - first), u.values.data() + (copyTo - first),
+                  values + (copyFrom - begin));
     std::fill(values + (copyTo - begin), values + count, int16_t{0});
     applyGain(values, count, gain);
 }
