@@ -395,6 +395,19 @@ double espeakCpuPerAudioSecond(const std::string& text, double& audio) {
     return result;
 }
 
+// CPU seconds per audio second of the voice reading text, after a sentence
+// that touches its data; -1 when it cannot read. The instance is gone when
+// this returns, before its session.
+double cpuPerAudioSecond(ttsHandleType session, const char* voice, uint32_t rate, const std::string& text,
+                         double& audio) {
+    Reader reader(session, voice, rate);
+    if (!reader.ok() || reader.read(kSentence) < 0) return -1;
+    const double cpu = cpuSeconds();
+    reader.read(text);
+    audio = reader.audioSeconds();
+    return audio > 0 ? (cpuSeconds() - cpu) / audio : -1;
+}
+
 // Every voice and espeak-ng on the same text in one run, so that the
 // machine's load weighs on all alike; then each voice's time to its first
 // block at each length of text.
@@ -406,19 +419,12 @@ int compare(const char* listening, const char* voices, int repeat) {
     } const all[] = {{listening, "Pablo", 16000}, {listening, "Elena", 8000}, {voices, "fixvox", 16000}};
     const std::string text = paragraphTimes(repeat);
     std::printf("CPU per audio second, the paragraph x%d (%zu bytes), one after the other:\n", repeat, text.size());
-    double espeak = -1;
     std::vector<double> own;
     for (const Voice& v : all) {
         ttsHandleType session = nullptr;
         double cpuPerAudio = -1, audio = 0;
         if (ttsNewSession(&session, v.session) == TTS_OK) {
-            Reader reader(session, v.name, v.rate);
-            if (reader.ok() && reader.read(kSentence) >= 0) {
-                const double cpu = cpuSeconds();
-                reader.read(text);
-                audio = reader.audioSeconds();
-                if (audio > 0) cpuPerAudio = (cpuSeconds() - cpu) / audio;
-            }
+            cpuPerAudio = cpuPerAudioSecond(session, v.name, v.rate, text, audio);
             ttsDeleteSession(session);
         }
         own.push_back(cpuPerAudio);
@@ -426,7 +432,7 @@ int compare(const char* listening, const char* voices, int repeat) {
         else std::printf("  %-9s %5u Hz %8.1f s audio  %.5f CPU s/s\n", v.name, v.rate, audio, cpuPerAudio);
     }
     double audio = 0;
-    espeak = espeakCpuPerAudioSecond(utf8(text), audio);
+    const double espeak = espeakCpuPerAudioSecond(utf8(text), audio);
     if (espeak < 0) std::printf("  espeak-ng did not run\n");
     else std::printf("  espeak-ng %5u Hz %8.1f s audio  %.5f CPU s/s\n", 22050u, audio, espeak);
     if (espeak > 0) {
