@@ -23,7 +23,6 @@ SNVResult SigIniGlob(void** moduleData) {
     } catch (const std::bad_alloc&) {
         // without it each instance finds the marks of every unit it rebuilds
     }
-    sig::prepareCodingTables();
     if (SNVResult r = SNVCacheInit(&session->bins, SigAddBin, destroyBin)) {
         delete session;
         return r;
@@ -105,6 +104,7 @@ void SigAttachSession(void* moduleData, const SNVSessionParts* parts) {
 // output's, and leaves the output coding as it was.
 void sig::followOutputCoding(SigChannelType* ch) {
     if (ch->shared && knownCoding(ch->shared->sig.coding)) ch->outputCoding = ch->shared->sig.coding;
+    prepareCodingTables(ch->outputCoding);
 }
 
 uint32_t sig::outputCapacity(const SigChannelType& ch) { return ch.output.capacity / bytesPerSample(ch.outputCoding); }

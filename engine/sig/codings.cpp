@@ -9,40 +9,51 @@
 namespace sig {
 namespace {
 
-// The G.711 codec as tables, built once from the runtime's codec: 256
-// expansions per coding, and a code for every 16-bit value.
-struct G711Tables {
-    std::array<int16_t, 256> alaw{}, mulaw{};
-    std::array<uint8_t, 65536> toAlaw{}, toMulaw{};
-};
+// The G.711 codec as tables, built from the runtime's codec: 256 values
+// per coding for expansion, and a code for every 16-bit value for
+// compression (64 KiB a coding, built the first time it is asked for).
+using Expansion = std::array<int16_t, 256>;
+using Compression = std::array<uint8_t, 65536>;
 
-const G711Tables& g711() {
-    static const auto* const tables = [] {
-        auto* t = new G711Tables;  // 128 KiB: kept for the process, off the stack
-        for (int code = 0; code < 256; ++code) {
-            t->alaw[code] = snv::alawToLinear(static_cast<uint8_t>(code));
-            t->mulaw[code] = snv::mulawToLinear(static_cast<uint8_t>(code));
-        }
-        for (int v = -32768; v <= 32767; ++v) {
-            t->toAlaw[static_cast<uint16_t>(v)] = snv::linearToAlaw(static_cast<int16_t>(v));
-            t->toMulaw[static_cast<uint16_t>(v)] = snv::linearToMulaw(static_cast<int16_t>(v));
-        }
-        return t;
-    }();
-    return *tables;
+Expansion expansionOf(int16_t (*expand)(uint8_t)) {
+    Expansion t{};
+    for (int code = 0; code < 256; ++code) t[code] = expand(static_cast<uint8_t>(code));
+    return t;
 }
 
-void expandCodes(const uint8_t* codes, size_t count, const std::array<int16_t, 256>& table, int16_t* values) {
+const Compression* compressionOf(uint8_t (*compress)(int16_t)) {
+    auto* t = new Compression;  // kept for the process
+    for (int v = -32768; v <= 32767; ++v) (*t)[static_cast<uint16_t>(v)] = compress(static_cast<int16_t>(v));
+    return t;
+}
+
+const Expansion& expansion(char coding) {
+    static const Expansion alaw = expansionOf(snv::alawToLinear), mulaw = expansionOf(snv::mulawToLinear);
+    return coding == 'a' ? alaw : mulaw;
+}
+
+const Compression& compression(char coding) {
+    if (coding == 'a') {
+        static const Compression* const alaw = compressionOf(snv::linearToAlaw);
+        return *alaw;
+    }
+    static const Compression* const mulaw = compressionOf(snv::linearToMulaw);
+    return *mulaw;
+}
+
+void expandCodes(const uint8_t* codes, size_t count, const Expansion& table, int16_t* values) {
     for (size_t n = 0; n < count; ++n) values[n] = table[codes[n]];
 }
 
-void compressValues(const int16_t* values, size_t count, const std::array<uint8_t, 65536>& table, uint8_t* codes) {
+void compressValues(const int16_t* values, size_t count, const Compression& table, uint8_t* codes) {
     for (size_t n = 0; n < count; ++n) codes[n] = table[static_cast<uint16_t>(values[n])];
 }
 
 }  // namespace
 
-void prepareCodingTables() { g711(); }
+void prepareCodingTables(char coding) {
+    if (coding == 'a' || coding == 'u') compression(coding);
+}
 
 int16_t applyGain(int32_t value, uint32_t gain) {
     return saturate(static_cast<int32_t>(static_cast<int64_t>(value) * gain / SIG_UNITY_GAIN));
@@ -71,15 +82,13 @@ void storeSample(uint8_t* buffer, size_t index, char coding, int16_t value) {
 }
 
 void expandSamples(const uint8_t* stored, size_t index, size_t count, char coding, bool byteSwap, int16_t* values) {
-    if (coding == 'a') return expandCodes(stored + index, count, g711().alaw, values);
-    if (coding == 'u') return expandCodes(stored + index, count, g711().mulaw, values);
+    if (coding == 'a' || coding == 'u') return expandCodes(stored + index, count, expansion(coding), values);
     std::memcpy(values, stored + 2 * index, count * sizeof(int16_t));
     if (byteSwap) swapBytes(values, count);
 }
 
 void storeSamples(uint8_t* buffer, size_t index, size_t count, char coding, const int16_t* values) {
-    if (coding == 'a') return compressValues(values, count, g711().toAlaw, buffer + index);
-    if (coding == 'u') return compressValues(values, count, g711().toMulaw, buffer + index);
+    if (coding == 'a' || coding == 'u') return compressValues(values, count, compression(coding), buffer + index);
     std::memcpy(buffer + 2 * index, values, count * sizeof(int16_t));
 }
 

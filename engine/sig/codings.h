@@ -38,9 +38,9 @@ int16_t expandSample(const uint8_t* stored, size_t index, char coding, bool byte
 // Writes value at index of a buffer in the coding.
 void storeSample(uint8_t* buffer, size_t index, char coding, int16_t value);
 
-// Builds the tables the runs below convert with (a millisecond or so, once
-// per process), so that no reading waits for them.
-void prepareCodingTables();
+// Builds the table that the runs below write a coding with (a millisecond
+// or so, once per process), so that no reading waits for it.
+void prepareCodingTables(char coding);
 
 // Runs of samples: count stored samples from index as 16-bit values, and
 // count values written from index in the coding.
