@@ -82,12 +82,14 @@ void storeSample(uint8_t* buffer, size_t index, char coding, int16_t value) {
 }
 
 void expandSamples(const uint8_t* stored, size_t index, size_t count, char coding, bool byteSwap, int16_t* values) {
+    if (count == 0) return;  // an empty run may come with no buffer at all
     if (coding == 'a' || coding == 'u') return expandCodes(stored + index, count, expansion(coding), values);
     std::memcpy(values, stored + 2 * index, count * sizeof(int16_t));
     if (byteSwap) swapBytes(values, count);
 }
 
 void storeSamples(uint8_t* buffer, size_t index, size_t count, char coding, const int16_t* values) {
+    if (count == 0) return;
     if (coding == 'a' || coding == 'u') return compressValues(values, count, compression(coding), buffer + index);
     std::memcpy(buffer + 2 * index, values, count * sizeof(int16_t));
 }
