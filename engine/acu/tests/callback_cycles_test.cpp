@@ -129,13 +129,14 @@ TEST_F(CallbackCyclesTest, AWindowProcedureRegistersANewTargetWhileServingAnEven
             speakInto(d);
             std::atomic<bool> nextWindowEnded{false};
             plat::WindowHandle next = toWindow ? plat::windowCreate(noteEnd, &nextWindowEnded) : nullptr;
-            SwitchingWindow switching{instance, &listener, next};
+            Listener taking;  // the function that takes over
+            SwitchingWindow switching{instance, &taking, next};
             plat::WindowHandle first = plat::windowCreate(SwitchingWindow::proc, &switching);
             ASSERT_EQ(ttsRegisterCallback(instance, first, 0, TTS_CALLBACK_WINDOW), TTS_OK);
             ASSERT_EQ(read(kText), TTS_OK) << ttsGetError(instance);
             {
                 const testsupport::Watchdog watchdog("switching targets from a window procedure", 60s);
-                auto ended = [&] { return toWindow ? nextWindowEnded.load() : listener.heard(TTSEVT_ENDOFSPEECH); };
+                auto ended = [&] { return toWindow ? nextWindowEnded.load() : taking.heard(TTSEVT_ENDOFSPEECH); };
                 for (int i = 0; i < 3000 && !ended(); ++i) plat::dispatchOne(10);
                 EXPECT_TRUE(ended()) << "the end of speech reached the new target";
             }
