@@ -79,7 +79,11 @@ bool enabled(SNVInstanceHandle* instance, uint32_t event) {
 }
 
 // The sender is noted while it waits, so that a deletion of the instance
-// from the window procedure can answer it (see SNVAnswerWindowSenders).
+// from the window procedure can answer it (see SNVAnswerWindowSenders). The
+// send waits for the window's owner; what that procedure may call back does
+// not wait for the sender: a registration there does not wait (see
+// mayWaitForDeliveries), a deletion answers the sender first, and a call
+// that needs the drive lock serves its messages while it waits.
 void sendToWindow(SNVInstanceHandle* instance, plat::WindowHandle window, uint32_t event, uintptr_t param,
                   intptr_t windowValue) {
     const uint64_t self = plat::currentThreadId();
