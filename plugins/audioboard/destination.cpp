@@ -21,14 +21,7 @@ namespace {
 // Never destroyed: a board still open at process exit would be closed from a
 // static destructor, after the exiting thread's message queue is gone, and
 // closing a board waits for its message thread while serving that queue.
-// The system reclaims the device with the process. The set lives in the
-// library's own storage, not on the heap, so that unloading the library with
-// no board open leaves nothing behind.
-plugins::LiveHandles<Board>& liveHandles() {
-    alignas(plugins::LiveHandles<Board>) static unsigned char storage[sizeof(plugins::LiveHandles<Board>)];
-    static auto* handles = new (storage) plugins::LiveHandles<Board>();
-    return *handles;
-}
+plugins::LiveHandles<Board>& liveHandles() { return plugins::lastingLiveHandles<Board>(); }
 
 // The parameter is a device number in decimal; none or empty means the
 // process's chosen device (-1).
