@@ -46,7 +46,7 @@ std::bitset<256> scanStops(const char* paragraphCharSet, bool lineEnds) {
 // The first position from `from` up to `to` whose character is a stop (`to`
 // when none is).
 int32_t nextStop(const char* text, int32_t from, int32_t to, const std::bitset<256>& stops) {
-    while (from < to && !stops.test(static_cast<unsigned char>(text[from]))) ++from;
+    while (from < to && !stops[static_cast<unsigned char>(text[from])]) ++from;
     return from;
 }
 
