@@ -113,7 +113,8 @@ TEST_F(ConcurrentCallsTest, ASpeedSetDuringAReadingHoldsAndTagsDoNotChangeIt) {
     ASSERT_NE(at40, spoken(kPlain)) << "the speed changes the speech";
 
     std::string tagged;
-    for (int n = 0; n < 40; ++n) tagged += std::string(n % 2 ? "\\v100 " : "\\v0 ") + kPlain + " ";
+    // Long enough to be still read after a few calls, however fast the voice.
+    for (int n = 0; n < 400; ++n) tagged += std::string(n % 2 ? "\\v100 " : "\\v0 ") + kPlain + " ";
     const testsupport::Watchdog watchdog("speeds set and read during a reading", 120s);
     ASSERT_EQ(read(tagged, TTS_PROCESSING_NONBLOCKING), TTS_OK) << ttsGetError(instance);
     std::vector<int32_t> answers;
