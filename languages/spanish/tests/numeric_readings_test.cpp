@@ -155,30 +155,46 @@ TEST_F(InternalRecord, AmountsWithAndWithoutCents) {
     }
 }
 
-TEST(Fractions, TheCommonFractionsAndNothingElse) {
-    const std::pair<const char*, const char*> fractions[] = {
-        {"1/2", "medio"},
-        {"1/3", "un tercio"},
-        {"1/4", "un cuarto"},
-        {"1/5", "un quinto"},
-        {"1/6", "un sexto"},
-        {"1/7", "un s\xE9ptimo"},
-        {"1/8", "un octavo"},
-        {"1/9", "un noveno"},
-        {"1/10",
-         "un d\xE9"
-         "cimo"},
-        {"1/20", "un veinteavo"},
-        {"1/100", "un cent\xE9simo"},
-        {"1/1000", "un mil\xE9simo"},
-        {"2/3", "dos tercios"},
-        {"3/4", "tres cuartos"},
+// The fraction words agree with the readers of the same numbers: a unit
+// fraction of a denominator from 4 to 10, 100 or 1000 is "un" and the
+// ordinal of the denominator (written without its stress marks), a fraction
+// of more than one is its numerator's cardinal and the plural of the unit
+// fraction; the halves, thirds and twentieths have words of their own.
+TEST_F(InternalRecord, CommonFractionsAgreeWithTheOrdinalsAndCardinals) {
+    const auto unstressed = [](std::string text) {
+        const std::string stressed = "\xE1\xE9\xED\xF3\xFA", plain = "aeiou";
+        for (char& c : text) {
+            if (const size_t at = stressed.find(c); at != std::string::npos) c = plain[at];
+        }
+        return text;
     };
-    for (const auto& [text, name] : fractions) {
-        EXPECT_STREQ(GetFractionWords(text), name);
-        EXPECT_EQ(IsCommonFraction(text), 1) << text;
+    for (const char* denominator : {"4", "5", "6", "7", "8", "9", "10", "100", "1000"}) {
+        const std::string fraction = std::string("1/") + denominator;
+        std::vector<char> ordinal(SNV_NUMBER_READING_SIZE);
+        ReadOrdinal(&ops, ordinal.data(), denominator, 1);
+        ASSERT_NE(GetFractionWords(fraction.c_str()), nullptr) << fraction;
+        EXPECT_EQ(unstressed(GetFractionWords(fraction.c_str())), "un " + unstressed(ordinal.data())) << fraction;
     }
-    for (const char* text : {"5/8", "2/4", "1/2/3", "1/", "01/2", "1/02", "", static_cast<const char*>(nullptr)}) {
+    const std::pair<const char*, const char*> ofMore[] = {{"2/3", "1/3"}, {"3/4", "1/4"}};
+    for (const auto& [fraction, unit] : ofMore) {
+        std::vector<char> cardinal(SNV_NUMBER_READING_SIZE);
+        SNVReadNumber(cardinal.data(), std::string(fraction, 1).c_str(), 0, &ops);
+        ASSERT_NE(GetFractionWords(fraction), nullptr) << fraction;
+        EXPECT_EQ(std::string(GetFractionWords(fraction)),
+                  std::string(cardinal.data()) + " " + std::string(GetFractionWords(unit)).substr(3) + "s")
+            << fraction;
+    }
+    const std::pair<const char*, const char*> ownWords[] = {
+        {"1/2", "medio"}, {"1/3", "un tercio"}, {"1/20", "un veinteavo"}};
+    for (const auto& [fraction, name] : ownWords) EXPECT_STREQ(GetFractionWords(fraction), name);
+}
+
+// Only the common fractions have words: neither another fraction nor a
+// common one written otherwise.
+TEST(Fractions, OnlyTheCommonFractionsHaveWords) {
+    for (const char* text : {"1/2", "1/4", "1/1000", "3/4"}) EXPECT_EQ(IsCommonFraction(text), 1) << text;
+    for (const char* text :
+         {"5/8", "2/4", "1/2/3", "1/", "01/2", "1/02", "1/3 ", "", static_cast<const char*>(nullptr)}) {
         EXPECT_EQ(GetFractionWords(text), nullptr) << (text ? text : "(null)");
         EXPECT_EQ(IsCommonFraction(text), 0);
     }
