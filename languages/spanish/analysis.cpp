@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include "snv/engine_text.h"
 #include "word_classes.h"
 
 namespace spanish {
@@ -38,9 +39,7 @@ constexpr FunctionWordRow FunctionWordTable[kFunctionWords] = {
     {"del", kPosPrepA, kClassX, kGenderMaSi, 0},
     {"desde", kPosPrepS, kClassX, kGenderIndef, 0},
     {"don", kPosArt, kClassX, kGenderMaSi, 0},
-    {"do\xF1"
-     "a",
-     kPosArt, kClassX, kGenderFeSi, 0},
+    {"doña"_et, kPosArt, kClassX, kGenderFeSi, 0},
     {"e", kPosCong, kClassECong, kGenderIndef, 0},
     {"el", kPosArtPron, kClassX, kGenderMaSi, 0},
     {"en", kPosPrepS, kClassX, kGenderIndef, 0},

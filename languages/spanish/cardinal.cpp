@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include "number_reading.h"
+#include "snv/engine_text.h"
 
 namespace {
 
@@ -194,7 +195,7 @@ private:
         }
     }
 
-    static constexpr char kStressedU = '\xFA';
+    static constexpr char kStressedU = snv::engineChar(u'ú');
 
     char* out_;
     std::string_view digits_;

@@ -1,6 +1,7 @@
 // The Spanish readers of classified number tokens: ordinals, times, dates,
 // amounts and fractions, read through the record IniNumeri fills.
 #include "numeric_token_site.h"
+#include "snv/engine_text.h"
 
 namespace {
 
@@ -18,31 +19,27 @@ TEST_F(InternalRecord, OrdinalsByPlaceAndGender) {
         const char* words;
     };
     const Case cases[] = {
-        {"1", 1, "prim\xE9ro"},
-        {"1", 0, "prim\xE9ra"},
+        {"1", 1, "priméro"_et},
+        {"1", 0, "priméra"_et},
         {"2", 1, "segundo"},
-        {"3", 0, "terc\xE9ra"},
-        {"9", 1, "nov\xE9no"},
-        {"10", 1,
-         "d\xE9"
-         "cimo"},
-        {"11", 1,
-         "d\xE9"
-         "cimoprim\xE9ro"},
-        {"21", 1, "vig\xE9simoprim\xE9ro"},
-        {"23", 0, "vig\xE9simaterc\xE9ra"},
-        {"99", 1, "nonag\xE9simonov\xE9no"},
-        {"100", 1, "cent\xE9simo"},
-        {"101", 1, "cent\xE9simoprim\xE9ro"},
+        {"3", 0, "tercéra"_et},
+        {"9", 1, "novéno"_et},
+        {"10", 1, "décimo"_et},
+        {"11", 1, "décimopriméro"_et},
+        {"21", 1, "vigésimopriméro"_et},
+        {"23", 0, "vigésimatercéra"_et},
+        {"99", 1, "nonagésimonovéno"_et},
+        {"100", 1, "centésimo"_et},
+        {"101", 1, "centésimopriméro"_et},
         {"300", 1, "tricentesimo"},
-        {"999", 0, "noningentesimanonag\xE9simanov\xE9na"},
-        {"1000", 1, "mil\xE9simo"},
-        {"1001", 1, "mil\xE9simoprim\xE9ro"},
-        {"2000", 1, "dosmil \xE9simo"},
-        {"2000", 0, "dosmil \xE9sima"},
+        {"999", 0, "noningentesimanonagésimanovéna"_et},
+        {"1000", 1, "milésimo"_et},
+        {"1001", 1, "milésimopriméro"_et},
+        {"2000", 1, "dosmil ésimo"_et},
+        {"2000", 0, "dosmil ésima"_et},
         {"0", 1, ""},
-        {"020", 1, "vig\xE9simo"},
-        {"1:2", 1, "cent\xE9simoosegundo"},  // a character that is no digit gets the vowel alone
+        {"020", 1, "vigésimo"_et},
+        {"1:2", 1, "centésimoosegundo"_et},  // a character that is no digit gets the vowel alone
         {"", 1, ""},
         // more than 11 digits: the cardinal
         {"123456789012", 1,
@@ -111,32 +108,32 @@ TEST_F(InternalRecord, AmountsWithAndWithoutCents) {
         const char* words;
     };
     const Case cases[] = {
-        {"5", "$", "cinco d\xF3lares"},
-        {"1", "$", "un d\xF3lar"},
-        {"1", "$.", "un d\xF3lar"},
+        {"5", "$", "cinco dólares"_et},
+        {"1", "$", "un dólar"_et},
+        {"1", "$.", "un dólar"_et},
         {"1", kEuro, "un euro"},
-        {"1", "\xA5", "un yen"},
+        {"1", "¥"_et, "un yen"},
         {"1", "~", "un real"},
         {"1", "_", "un peso"},
-        {"1", "\xA3", "una libra esterlina"},
-        {"1", "\xA3.", "una libra esterlina"},
+        {"1", "£"_et, "una libra esterlina"},
+        {"1", "£."_et, "una libra esterlina"},
         {"1", "|", "una peseta"},
         {"1", "$$", "uno"},  // no name: the number alone
-        {"2", "\xA3", "dos libras esterlinas"},
-        {"1234", "$", "mil doscientos treinta y cuatro d\xF3lares"},
+        {"2", "£"_et, "dos libras esterlinas"},
+        {"1234", "$", "mil doscientos treinta y cuatro dólares"_et},
         {"1.234", kEuro, "mil doscientos treinta y cuatro euros"},
-        {"12,50", kEuro, "doce euros y cincuenta c\xE9ntimos"},
-        {"1,50", kEuro, "un euro y cincuenta c\xE9ntimos"},
-        {"1,01", kEuro, "un euro y un c\xE9ntimo"},
-        {"2,05", "$", "dos d\xF3lares y cinco centavos"},
+        {"12,50", kEuro, "doce euros y cincuenta céntimos"_et},
+        {"1,50", kEuro, "un euro y cincuenta céntimos"_et},
+        {"1,01", kEuro, "un euro y un céntimo"_et},
+        {"2,05", "$", "dos dólares y cinco centavos"_et},
         {"5,00", kEuro, "cinco euros"},
-        {"0,05", "$", "cinco centavos de d\xF3lar"},
-        {"0,50", kEuro, "cincuenta c\xE9ntimos de euro"},
-        {"0,01", "\xA5", "un sen de yen"},
-        {"12,5", "$", "doce punto cinco d\xF3lares"},
+        {"0,05", "$", "cinco centavos de dólar"_et},
+        {"0,50", kEuro, "cincuenta céntimos de euro"_et},
+        {"0,01", "¥"_et, "un sen de yen"},
+        {"12,5", "$", "doce punto cinco dólares"_et},
         // decimals that are no cents: the plural whatever they are
-        {"12,1", "$", "doce punto uno d\xF3lares"},
-        {"1,5", "$", "uno punto cinco d\xF3lares"},
+        {"12,1", "$", "doce punto uno dólares"_et},
+        {"1,5", "$", "uno punto cinco dólares"_et},
         {"1,001", kEuro, "uno punto cero cero uno euros"},
         {"3,", kEuro, "tres punto euros"},
         // more digits than the cardinal reads: digit by digit
@@ -162,7 +159,7 @@ TEST_F(InternalRecord, AmountsWithAndWithoutCents) {
 // fraction; the halves, thirds and twentieths have words of their own.
 TEST_F(InternalRecord, CommonFractionsAgreeWithTheOrdinalsAndCardinals) {
     const auto unstressed = [](std::string text) {
-        const std::string stressed = "\xE1\xE9\xED\xF3\xFA", plain = "aeiou";
+        const std::string stressed = "áéíóú"_et, plain = "aeiou";
         for (char& c : text) {
             if (const size_t at = stressed.find(c); at != std::string::npos) c = plain[at];
         }
