@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
-#include "snv/engine_text.h"
+#include "tables.h"
 #include "word_classes.h"
+#include "snv/engine_text.h"
 
 namespace spanish {
 
@@ -21,6 +22,9 @@ constexpr bool wordBefore(const char* a, const char* b) {
 
 // Articles, prepositions, conjunctions, clitic pronouns, possessives and
 // relatives, with the classes they take when LES could not class them.
+// "cuando", "donde", "sino" and "sobre" written without an accent are
+// relatives, conjunctions and prepositions too, and as unstressed as "como"
+// and "quien"; written with it ("cuándo", "dónde") they are other words.
 constexpr FunctionWordRow FunctionWordTable[kFunctionWords] = {
     {"a", kPosPrepS, kClassX, kGenderIndef, 0},
     {"al", kPosPrepA, kClassX, kGenderMaSi, 0},
@@ -31,6 +35,7 @@ constexpr FunctionWordRow FunctionWordTable[kFunctionWords] = {
     {"con", kPosPrepS, kClassX, kGenderIndef, 0},
     {"conque", kPosCong, kClassX, kGenderIndef, 0},
     {"contra", kPosPrepS, kClassX, kGenderIndef, 0},
+    {"cuando", kPosCong, kClassInterr, kGenderIndef, 0},
     {"cuya", kPosPronR, kClassX, kGenderFeSi, 0},
     {"cuyas", kPosPronR, kClassX, kGenderFePl, 0},
     {"cuyo", kPosPronR, kClassX, kGenderMaSi, 0},
@@ -39,7 +44,9 @@ constexpr FunctionWordRow FunctionWordTable[kFunctionWords] = {
     {"del", kPosPrepA, kClassX, kGenderMaSi, 0},
     {"desde", kPosPrepS, kClassX, kGenderIndef, 0},
     {"don", kPosArt, kClassX, kGenderMaSi, 0},
-    {"doña"_et, kPosArt, kClassX, kGenderFeSi, 0},
+    {"donde", kPosCong, kClassInterr, kGenderIndef, 0},
+    {"doña"_et,
+     kPosArt, kClassX, kGenderFeSi, 0},
     {"e", kPosCong, kClassECong, kGenderIndef, 0},
     {"el", kPosArtPron, kClassX, kGenderMaSi, 0},
     {"en", kPosPrepS, kClassX, kGenderIndef, 0},
@@ -73,7 +80,9 @@ constexpr FunctionWordRow FunctionWordTable[kFunctionWords] = {
     {"se", kPosPronCli, kClassX, kGenderIndef, 0},
     {"si", kPosCong, kClassX, kGenderIndef, 0},
     {"sin", kPosPrepS, kClassX, kGenderIndef, 0},
+    {"sino", kPosCong, kClassX, kGenderIndef, 0},
     {"so", kPosPrepS, kClassX, kGenderIndef, 0},
+    {"sobre", kPosPrepS, kClassX, kGenderIndef, 0},
     {"sor", kPosArt, kClassX, kGenderFeSi, 0},
     {"su", kPosCong, kClassX, kGenderXSin, 0},
     {"sus", kPosCong, kClassX, kGenderXPlu, 0},
@@ -92,6 +101,8 @@ constexpr FunctionWordRow FunctionWordTable[kFunctionWords] = {
 
 namespace {
 
+constexpr size_t kInterrogativeLength = 8;  // the longest, "cuántas" and "quiénes", and one more
+
 constexpr bool isSortedByBytes() {
     for (int i = 1; i < kFunctionWords; ++i) {
         if (!wordBefore(FunctionWordTable[i - 1].word, FunctionWordTable[i].word)) return false;
@@ -99,6 +110,23 @@ constexpr bool isSortedByBytes() {
     return true;
 }
 static_assert(isSortedByBytes(), "the binary search needs the words in byte order");
+
+// The interrogatives as a question writes them, with their accent: they
+// make the sentence a question with an interrogative word ("¿Dónde vives?"),
+// which ends falling.
+constexpr const char* kInterrogatives[] = {"qué"_et,    "quién"_et,   "quiénes"_et, "cómo"_et,   "dónde"_et,
+                                           "adónde"_et, "cuándo"_et,  "cuál"_et,    "cuáles"_et, "cuánto"_et,
+                                           "cuánta"_et, "cuántos"_et, "cuántas"_et};
+
+bool isInterrogative(const char* text) {
+    char lower[kInterrogativeLength + 1] = {};
+    for (size_t i = 0; text[i] != 0; ++i) {
+        if (i == kInterrogativeLength) return false;
+        lower[i] = static_cast<char>(SpanishGraphemes()[static_cast<uint8_t>(text[i])].lower);
+    }
+    return std::any_of(std::begin(kInterrogatives), std::end(kInterrogatives),
+                       [&](const char* word) { return std::strcmp(word, lower) == 0; });
+}
 
 // Words that LES classes as numbers but that are also function words.
 bool isNumberFunctionWord(const char* text) {
@@ -194,6 +222,8 @@ SNVResult Analizza(LesSentenceType* sentence) {
             word.class1 = row->class1;
             word.class2 = row->class2;
             word.class3 = row->class3;
+        } else if (spanish::isInterrogative(word.text)) {
+            word.class2 = spanish::kClassInterr;
         }
     }
     return SNV_OK;

@@ -265,6 +265,59 @@ TEST(SpanishLetterRules, SingleRules) {
 // Every rule at every position of the words of one and two letters: it reads
 // nothing outside the word, writes at most two codes and consumes at most
 // the next letter.
+// The 'i' of the verbs whose stressed forms carry a written 'í' (envío,
+// fío, vacío) stays a vowel before a stressed ending; words that only begin
+// like such a verb keep their diphthong. The words are written with their
+// stress mark, as the letter pass sees them.
+TEST(SpanishLetterRules, HiatusOnlyInFormsOfItsVerbs) {
+    struct Case {
+        const char* word;
+        int position;  // of the 'i'
+        int code;
+    };
+    const Case cases[] = {
+        // forms of the verbs
+        {"enviár"_et, 3, 9},
+        {"enviándolo"_et, 3, 9},
+        {"enviárselo"_et, 3, 9},
+        {"enviábamos"_et,
+         3, 9},
+        {"reenvió"_et, 5, 9},
+        {"fiádo"_et,
+         1, 9},
+        {"liáis"_et, 1, 9},
+        {"avió"_et, 2, 9},
+        {"cié"_et, 1, 9},
+        {"ampliémos"_et, 4, 9},
+        {"porfié"_et, 4, 9},
+        {"vació"_et, 3, 9},
+        {"confiáron"_et, 4, 9},
+        {"fotografiár"_et, 8, 9},
+        // words that begin like a verb's stem
+        {"ciélo"_et, 1, 17},
+        {"cién"_et, 1, 17},
+        {"ciénto"_et, 1, 17},
+        {"ciérto"_et, 1, 17},
+        {"ciégo"_et, 1, 17},
+        {"ciéncia"_et, 1, 17},
+        {"avión"_et, 2, 17},
+        {"diáblo"_et,
+         1, 17},
+        {"diálogo"_et, 1, 17},
+        {"fiésta"_et, 1, 17},
+        {"liána"_et, 1, 17},
+        {"confiánza"_et, 4, 17},
+        {"envión"_et, 3, 17},
+        // an unstressed vowel after the 'i'
+        {"enviaré"_et, 3, 17},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        RuleRun run = runRule(spanish::ruleI, c.word, c.position, kC);
+        EXPECT_EQ(run.codes, Codes{c.code});
+    }
+}
+
 TEST(SpanishLetterRules, RulesStayInsideTheWord) {
     const LetterRule rules[] = {
         spanish::ruleI, spanish::ruleU, spanish::ruleY,         spanish::ruleW,          spanish::ruleB, spanish::ruleV,

@@ -43,8 +43,7 @@ TEST_F(InternalRecord, OrdinalsByPlaceAndGender) {
         {"", 1, ""},
         // more than 11 digits: the cardinal
         {"123456789012", 1,
-         "cientoveintitres mil cuatrocientos cincuenta y seis millones # "
-         "setecientos ochenta y nuevemil # doce"},
+         "cientoveintitrés mil cuatrocientos cincuenta y seis millones # setecientos ochenta y nuevemil # doce"_et},
     };
     for (const Case& c : cases) {
         std::vector<char> out(SNV_NUMBER_READING_SIZE);
@@ -65,9 +64,9 @@ TEST_F(InternalRecord, Times) {
         {"00:30", "cero cero # treinta"},
         {"10:30-45", "diez # treinta # cuarenta y cinco"},
         {"10:30:15", "diez # treinta minutos # quince segundos"},
-        {"10:01:00", "diez # uno minuto"},
-        {"10:00:01", "diez # y uno segundo"},
-        {"10:05:01", "diez # cinco minutos # uno segundo"},
+        {"10:01:00", "diez # un minuto"},
+        {"10:00:01", "diez # y un segundo"},
+        {"10:05:01", "diez # cinco minutos # un segundo"},
         {"10:00:00", "diez"},
         {"1030", ""},
     };
@@ -141,8 +140,7 @@ TEST_F(InternalRecord, AmountsWithAndWithoutCents) {
          "uno # dos # tres # cuatro # cinco # seis # siete # ocho # nueve # cero # uno # dos # tres # cuatro # "
          "cinco # seis # siete # ocho # nueve # cero # uno # dos # tres # cuatro # cinco euros"},
         {"123456789012", kEuro,
-         "cientoveintitres mil cuatrocientos cincuenta y seis millones # setecientos ochenta y "
-         "nuevemil # doce euros"},
+         "cientoveintitrés mil cuatrocientos cincuenta y seis millones # setecientos ochenta y nuevemil # doce euros"_et},
     };
     for (const Case& c : cases) {
         std::vector<char> out(SNV_NUMBER_READING_SIZE);

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 #include "sentence_builders.h"
-#include "snv/engine_text.h"
 #include "snv/textconv.h"
 #include "tables.h"
+#include "snv/engine_text.h"
 
 namespace {
 
@@ -83,8 +83,8 @@ TEST(StressTree, ListFileFollowsTheNodes) {
         EXPECT_TRUE(IsWellFormedList(lists[i].list)) << lists[i].list;
         given += *lists[i].list ? 1 : 0;
     }
-    const std::set<std::string> expected = {"acn", "atie", Latin1("eÃ¼"_et), "niw",
-                                            "ocn", "sacs", Latin1("Ã§"_et),  Latin1("Ã±"_et)};
+    const std::set<std::string> expected = {"acn", "atie", Latin1("eü"), "niw",
+                                            "ocn", "sacs", Latin1("ç"),  Latin1("ñ")};
     EXPECT_EQ(withoutList, expected);
     EXPECT_GE(given, 16);
 }
@@ -93,7 +93,8 @@ TEST(StressTree, ListCheckRefusesMalformedLists) {
     for (const char* list : {"ab", "ab  ", " ab ", "a1b ", "ab123 ", "a$$ ", "ab$1$ ", "a-b "}) {
         EXPECT_FALSE(IsWellFormedList(list)) << list;
     }
-    for (const char* list : {"", "ab ", "ab$ ", "ab$12 ", "7 ", "$ ", "ña3 x "_et}) {
+    for (const char* list : {"", "ab ", "ab$ ", "ab$12 ", "7 ", "$ ",
+                             "ña3 x "_et}) {
         EXPECT_TRUE(IsWellFormedList(list)) << list;
     }
 }
@@ -127,38 +128,38 @@ TEST_F(StressProcedures, AccentaMarksTheStressedVowel) {
     };
     const Case cases[] = {
         // default positions, list items with digits and without
-        {"casa", "cÃ¡sa"_et},
-        {"arbol", "Ã¡rbol"_et},
-        {"lapiz", "lÃ¡piz"_et},
-        {"telefono", "telÃ©fono"_et},
-        {"murcielago", "murciÃ©lago"_et},
-        {"caracter", "carÃ¡cter"_et},
-        {"reloj", "relÃ³j"_et},
-        {"ciudad", "ciudÃ¡d"_et},
-        {"hablan", "hÃ¡blan"_et},
+        {"casa", "cása"},
+        {"arbol", "árbol"},
+        {"lapiz", "lápiz"},
+        {"telefono", "teléfono"},
+        {"murcielago", "murciélago"},
+        {"caracter", "carácter"},
+        {"reloj", "relój"},
+        {"ciudad", "ciudád"},
+        {"hablan", "háblan"},
         // '$': the word must begin where the item's letters end
-        {"arraba", "arrabÃ¡"_et},
-        {"tarraba", "tarrÃ¡ba"_et},
-        {"ariol", "arÃ­ol"_et},
-        {"mariol", "mariÃ³l"_et},
+        {"arraba", "arrabá"},
+        {"tarraba", "tarrába"},
+        {"ariol", "aríol"},
+        {"mariol", "mariól"},
         // no node for the last letter: the last vowel
         {"CASA", "CASÁ"},
         // one vowel, none, 'y' as a vowel
-        {"sol", "sÃ³l"_et},
+        {"sol", "sól"},
         {"pfff", "pfff"},
-        {"y", "Ã½"_et},
-        {"hoy", "hÃ³y"_et},
-        {"muy", "mÃºy"_et},
+        {"y", "ý"},
+        {"hoy", "hóy"},
+        {"muy", "múy"},
         // "-mente": two stresses
-        {"rapidamente", "rÃ¡pidamÃ©nte"_et},
-        {"rÃ¡pidamente"_et, "rÃ¡pidamÃ©nte"_et},
-        {"mente", "mÃ©nte"_et},
-        {"rapidamente", "rapidamÃ©nte"_et, 3},
+        {"rapidamente", "rápidaménte"},
+        {"rápidamente", "rápidaménte"},
+        {"mente", "ménte"},
+        {"rapidamente", "rapidaménte", 3},
         // stress already known or written
         {"casa", "casa", 2},
-        {"Ã¡rbol"_et, "Ã¡rbol"_et},
-        {"cÃ sa"_et, "cÃ¡sa"_et},
-        {"CÃ€SA"_et, "CÃ€SA"_et},
+        {"árbol", "árbol"},
+        {"càsa", "cása"},
+        {"CÀSA", "CÀSA"},
     };
     for (const Case& c : cases) {
         const std::string word = Latin1(c.word);
@@ -177,11 +178,11 @@ TEST_F(StressProcedures, AccentaStopsAtAWordTooLongToStress) {
     LesSentence stressed({{.text = longest.c_str()}, {.text = "casa"}});
     accenta(stressed.get());
     EXPECT_EQ(stressed.text(0), "á"_et + longest.substr(1));
-    EXPECT_EQ(stressed.text(1), Latin1("cÃ¡sa"_et));
+    EXPECT_EQ(stressed.text(1), Latin1("cása"));
 
     LesSentence stopped({{.text = "casa"}, {.text = tooLong.c_str()}, {.text = "casa"}});
     EXPECT_EQ(accenta(stopped.get()), SNV_OK);
-    EXPECT_EQ(stopped.text(0), Latin1("cÃ¡sa"_et));
+    EXPECT_EQ(stopped.text(0), Latin1("cása"));
     EXPECT_EQ(stopped.text(1), tooLong);
     EXPECT_EQ(stopped.text(2), "casa");
 
@@ -189,14 +190,14 @@ TEST_F(StressProcedures, AccentaStopsAtAWordTooLongToStress) {
     LesSentence oneVowel({{.text = tooLongOneVowel.c_str()}, {.text = "casa"}});
     accenta(oneVowel.get());
     EXPECT_EQ(oneVowel.text(0), std::string(64, 'b') + "á"_et);
-    EXPECT_EQ(oneVowel.text(1), Latin1("cÃ¡sa"_et));
+    EXPECT_EQ(oneVowel.text(1), Latin1("cása"));
 }
 
 TEST_F(StressProcedures, AccentaTakesOnlyTheCountedWords) {
     LesSentence sentence({{.text = "casa"}, {.text = "casa"}});
     sentence.get()->count = 1;
     accenta(sentence.get());
-    EXPECT_EQ(sentence.text(0), Latin1("cÃ¡sa"_et));
+    EXPECT_EQ(sentence.text(0), Latin1("cása"));
     EXPECT_EQ(sentence.text(1), "casa");
     EXPECT_NE(accenta(nullptr), SNV_OK);
 }
@@ -208,12 +209,12 @@ TEST_F(StressProcedures, NormalizzaAccentoTurnsMarksIntoAccents) {
     };
     const Case cases[] = {
         // marks after a vowel
-        {"a'rbol", "Ã¡rbol"_et},
-        {"pe`ra", "pÃ©ra"_et},
-        {"a\x92", "Ã¡"_et},
-        {"a´"_et, "Ã¡"_et},
+        {"a'rbol", "árbol"},
+        {"pe`ra", "péra"},
+        {"a\x92", "á"},
+        {"a´"_et, "á"},
         {"A`", "Á"},
-        {"y'", "Ã½"_et},
+        {"y'", "ý"},
         // before a vowel or at the end: an apostrophe; before anything else: dropped
         {"'alma", "'alma"},
         {"\x92"
@@ -223,12 +224,20 @@ TEST_F(StressProcedures, NormalizzaAccentoTurnsMarksIntoAccents) {
         {"'hola", "hola"},
         {"'sol", "sol"},
         {"b`c", "bc"},
-        {"a''", "Ã¡'"_et},
+        {"a''", "á'"},
         {"''a", "'a"},
-        {Latin1("Ã¡'"_et), "Ã¡'"_et},
+        {Latin1("á'"), "á'"},
+        // a quotation mark that closes a word of several vowels is no accent
+        // ("dijo 'se ha muerto'"), unless the word's accents are typed as marks
+        {"muerto'", "muerto"},
+        {"posible\x92", "posible"},
+        {Latin1("está'"), "está"},
+        {Latin1("después'"), "después"},
+        {"pe`ra'", "pérá"},
+        {"mira'ra'", "mirárá"},
         // grave accents, either case
         {Latin1("È"), "É"},
-        {Latin1("cÃ sa"_et), "cÃ¡sa"_et},
+        {Latin1("càsa"), "cása"},
         {Latin1("CÀSÒ"), "CÁSÓ"},
         {"", ""},
         {"casa", "casa"},

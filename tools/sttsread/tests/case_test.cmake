@@ -3,8 +3,9 @@
 # shell would take it, then what sttsread printed.
 # Called with -DCASE=<name> -DCASES=<the table> -DSTTSREAD=<program>
 # -DSESSION=<the test voices' session> -DLISTENING=<the listening voices'
-# session> -DWORK=<folder> -DTESTDATA=<folder of the fixtures> and
-# -DSERVER=<http-test-server>.
+# session> -DWORK=<folder> -DTESTDATA=<folder of the fixtures>
+# -DDOCUMENTS=<folder of the SSML documents> -DSERVER=<http-test-server>
+# -DREGSVR=<stts-regsvr> and -DENGINE=<the engine library>.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/helpers.cmake)
 
@@ -35,7 +36,7 @@ endfunction()
 
 # The value with the work folder's and the fixtures' names put in.
 function(expand value result)
-  foreach(mark SESSION LISTENING WORK TESTDATA MARKER UP_MARKER MARKER_TEXT)
+  foreach(mark SESSION LISTENING WORK TESTDATA MARKER UP_MARKER MARKER_TEXT REGSVR ENGINE)
     string(REPLACE "%${mark}%" "${${mark}_VALUE}" value "${value}")
   endforeach()
   string(REGEX MATCHALL "%BYTE_[0-9A-F][0-9A-F]%" marks "${value}")
@@ -64,6 +65,17 @@ function(shell_words result)
   set(${result} "${words}" PARENT_SCOPE)
 endfunction()
 
+# The words of a line quoted as a shell quotes them, each expanded.
+function(shell_arguments result line)
+  separate_arguments(words UNIX_COMMAND "${line}")
+  set(expanded)
+  foreach(word IN LISTS words)
+    expand("${word}" word)
+    list(APPEND expanded "${word}")
+  endforeach()
+  set(${result} "${expanded}" PARENT_SCOPE)
+endfunction()
+
 case_lines(${CASES} ${CASE})
 # The work folder: an empty folder and its session, the marker file, and the
 # temporary folder sttsread is given.
@@ -84,6 +96,8 @@ set(TESTDATA_VALUE ${TESTDATA})
 set(MARKER_VALUE ${WORK}/marker.txt)
 set(UP_MARKER_VALUE ${up}${from_root})
 set(MARKER_TEXT_VALUE ${marker_line})
+set(REGSVR_VALUE ${REGSVR})
+set(ENGINE_VALUE ${ENGINE})
 
 set(status 0)
 set(args)
@@ -95,6 +109,7 @@ set(sound)
 set(stdin)
 set(env)
 set(session_lines)
+set(server)
 set(wrap)
 set(checks)
 foreach(line IN LISTS CASE_LINES)
@@ -114,13 +129,9 @@ foreach(line IN LISTS CASE_LINES)
     include(${CMAKE_CURRENT_LIST_DIR}/${file})
     return()
   elseif(key STREQUAL "run")
-    separate_arguments(args UNIX_COMMAND "${raw}")
-    set(expanded)
-    foreach(arg IN LISTS args)
-      expand("${arg}" arg)
-      list(APPEND expanded "${arg}")
-    endforeach()
-    set(args "${expanded}")
+    shell_arguments(args "${raw}")
+  elseif(key STREQUAL "wrap")
+    shell_arguments(wrap "${raw}")
   elseif(key STREQUAL "exit")
     set(status ${value})
   elseif(key STREQUAL "err")
@@ -142,7 +153,7 @@ foreach(line IN LISTS CASE_LINES)
     list(APPEND session_lines "${value}")
   elseif(key STREQUAL "serve")
     string(REGEX MATCH "^([a-z]+) (.*)$" value "${value}")
-    set(wrap ${SERVER} ${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+    set(server ${SERVER} ${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
   elseif(key STREQUAL "check")
     list(APPEND checks ${value})
   else()
@@ -156,7 +167,7 @@ if(session_lines)
   file(WRITE ${WORK}/session.ses "${session_text}\n${added}\n")
   list(TRANSFORM args REPLACE "^${SESSION}$" "${WORK}/session.ses")
 endif()
-shell_words(command ${STTSREAD} ${args})
+shell_words(command ${wrap} ${STTSREAD} ${args})
 if(env)
   shell_words(variables ${env})
   set(command "${variables} ${command}")
@@ -174,8 +185,8 @@ if("keep" IN_LIST checks)
   file(SHA256 ${WORK}/keep.wav before)
 endif()
 
-run(${CMAKE_COMMAND} -E env TMP=${WORK}/tmp TMPDIR=${WORK}/tmp ${env} ${CMAKE_COMMAND} -E chdir ${WORK} ${wrap}
-    ${STTSREAD} ${args} ${stdin})
+run(${CMAKE_COMMAND} -E env TMP=${WORK}/tmp TMPDIR=${WORK}/tmp ${env} ${CMAKE_COMMAND} -E chdir ${WORK} ${server}
+    ${wrap} ${STTSREAD} ${args} ${stdin})
 expect_status("${command}" ${status})
 foreach(pattern IN LISTS errs)
   expect_match("${command}: standard error" "${RUN_ERR}" "${pattern}")
