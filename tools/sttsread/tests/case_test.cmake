@@ -185,8 +185,10 @@ if("keep" IN_LIST checks)
   file(SHA256 ${WORK}/keep.wav before)
 endif()
 
-run(${CMAKE_COMMAND} -E env TMP=${WORK}/tmp TMPDIR=${WORK}/tmp ${env} ${CMAKE_COMMAND} -E chdir ${WORK} ${server}
-    ${wrap} ${STTSREAD} ${args} ${stdin})
+# The wrapping commands run before the change of folder: cmake -E chdir
+# does not hand the quotes and "$" of a shell script on intact.
+run(${CMAKE_COMMAND} -E env TMP=${WORK}/tmp TMPDIR=${WORK}/tmp ${env} ${server} ${wrap} ${CMAKE_COMMAND} -E chdir
+    ${WORK} ${STTSREAD} ${args} ${stdin})
 expect_status("${command}" ${status})
 foreach(pattern IN LISTS errs)
   expect_match("${command}: standard error" "${RUN_ERR}" "${pattern}")
