@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include "snv/engine_text.h"
 #include "tables.h"
 #include "word_classes.h"
-#include "snv/engine_text.h"
 
 namespace spanish {
 
@@ -45,8 +45,7 @@ constexpr FunctionWordRow FunctionWordTable[kFunctionWords] = {
     {"desde", kPosPrepS, kClassX, kGenderIndef, 0},
     {"don", kPosArt, kClassX, kGenderMaSi, 0},
     {"donde", kPosCong, kClassInterr, kGenderIndef, 0},
-    {"doña"_et,
-     kPosArt, kClassX, kGenderFeSi, 0},
+    {"doña"_et, kPosArt, kClassX, kGenderFeSi, 0},
     {"e", kPosCong, kClassECong, kGenderIndef, 0},
     {"el", kPosArtPron, kClassX, kGenderMaSi, 0},
     {"en", kPosPrepS, kClassX, kGenderIndef, 0},

@@ -45,15 +45,8 @@ const Fraction kCommonFractions[] = {
 
 // The denominators of the fractions read as a numerator and a plural name
 // ("siete octavos"), by the denominator 2 to 10.
-const char* const kDenominatorsPlural[] = {"medios",
-                                           "tercios",
-                                           "cuartos",
-                                           "quintos",
-                                           "sextos",
-                                           "séptimos"_et,
-                                           "octavos",
-                                           "novenos",
-                                           "décimos"_et};
+const char* const kDenominatorsPlural[] = {"medios",      "tercios", "cuartos", "quintos",   "sextos",
+                                           "séptimos"_et, "octavos", "novenos", "décimos"_et};
 constexpr int kLargestDenominator = 10;
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <iterator>
 #include <string>
 #include <string_view>
-#include "tables.h"
 #include "snv/engine_text.h"
+#include "tables.h"
 
 namespace spanish {
 
@@ -32,22 +32,16 @@ constexpr NameGroup kCastilianNames[] = {
     {"cCÇç"_et, {"cé"_et, false}},
     {"dD", {"dé"_et, false}},
     {"eEÈÉÊËèéêëÆæ"_et, {"é"_et, false}},
-    {"fF",
-     {"éfe"_et,
-      false}},
+    {"fF", {"éfe"_et, false}},
     {"gG", {"gé"_et, false}},
-    {"hH",
-     {"háche"_et,
-      false}},
+    {"hH", {"háche"_et, false}},
     {"iIÌÍÎÏìíîï"_et, {"í"_et, false}},
     {"jJ", {"jota", false}},
     {"kK", {"cá"_et, false}},
     {"lL", {"éle"_et, false}},
     {"mM", {"éme"_et, false}},
     {"nN", {"éne"_et, false}},
-    {"Ññ"_et,
-     {"éñe"_et,
-      false}},
+    {"Ññ"_et, {"éñe"_et, false}},
     {"oOÒÓÔÕÖòóôõö"_et, {"ó"_et, false}},
     {"pP", {"pé"_et, false}},
     {"qQ", {"cú"_et, false}},
@@ -56,9 +50,7 @@ constexpr NameGroup kCastilianNames[] = {
     {"tT", {"té"_et, false}},
     {"uUÙÚÛÜùúûü"_et, {"ú"_et, false}},
     {"vV", {"úve"_et, false}},
-    {"wW",
-     {"uvedóble"_et,
-      false}},
+    {"wW", {"uvedóble"_et, false}},
     {"xX", {"équis"_et, false}},
     {"yYÝýÿ"_et, {"ygriéga"_et, false}},
     {"zZ", {"céta"_et, false}},
@@ -67,9 +59,7 @@ constexpr NameGroup kCastilianNames[] = {
     {"£"_et, {"libra", false}},
     {"¥"_et, {"yèn"_et, false}},
     {"©"_et, {"copiràit"_et, false}},
-    {"®"_et,
-     {"marcaregistràda"_et,
-      false}},
+    {"®"_et, {"marcaregistràda"_et, false}},
     {"±"_et, {"masménos"_et, false}},
     {"µ"_et, {"mú"_et, false}},
     {"¼"_et, {"uncuárto"_et, false}},

@@ -9,8 +9,8 @@
 #include <string_view>
 #include "number_reading.h"
 #include "numeric_tokens.h"
-#include "snv/portable.h"
 #include "snv/engine_text.h"
+#include "snv/portable.h"
 
 using namespace spanish;
 

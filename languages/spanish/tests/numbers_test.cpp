@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 #include "number_reading.h"
-#include "spanish_fixture.h"
 #include "snv/engine_text.h"
+#include "spanish_fixture.h"
 
 namespace {
 
@@ -182,8 +182,7 @@ TEST(Cardinal, ReadsEveryGroupShape) {
         {"2500000", "dos millones # quinientos mil"},
         {"21000000", "veintiún millones"_et},
         {"101000000", "cientoun millones"},
-        {"123456789",
-         "cientoveintitrés millones # cuatrocientos cincuenta y seismil # setecientos ochenta y nueve"_et},
+        {"123456789", "cientoveintitrés millones # cuatrocientos cincuenta y seismil # setecientos ochenta y nueve"_et},
         // thousand-millions; before more millions they count in thousands
         {"1000000000", "mil millónes"_et},
         {"2000000000", "dos mil millónes"_et},

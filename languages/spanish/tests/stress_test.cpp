@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 #include "sentence_builders.h"
+#include "snv/engine_text.h"
 #include "snv/textconv.h"
 #include "tables.h"
-#include "snv/engine_text.h"
 
 namespace {
 
@@ -93,8 +93,7 @@ TEST(StressTree, ListCheckRefusesMalformedLists) {
     for (const char* list : {"ab", "ab  ", " ab ", "a1b ", "ab123 ", "a$$ ", "ab$1$ ", "a-b "}) {
         EXPECT_FALSE(IsWellFormedList(list)) << list;
     }
-    for (const char* list : {"", "ab ", "ab$ ", "ab$12 ", "7 ", "$ ",
-                             "ña3 x "_et}) {
+    for (const char* list : {"", "ab ", "ab$ ", "ab$12 ", "7 ", "$ ", "ña3 x "_et}) {
         EXPECT_TRUE(IsWellFormedList(list)) << list;
     }
 }
