@@ -12,6 +12,7 @@
 #include "stts.h"
 #include "testsupport/http_server.h"
 #include "testsupport/tempdir.h"
+#include "testsupport/wait.h"
 #include "testsupport/watchdog.h"
 #include "testsupport/wave.h"
 
@@ -58,8 +59,7 @@ protected:
         return ttsRead(instance, text.c_str(), input, TTS_CODING_ANSI, readingMode, mode);
     }
     bool done() {
-        for (int i = 0; i < 3000 && !ttsDone(instance); ++i) std::this_thread::sleep_for(10ms);
-        return ttsDone(instance) != 0;
+        return testsupport::waitUntil([this] { return ttsDone(instance) != 0; });
     }
     // The bytes of speech a blocking read of the text gives.
     size_t spoken(const std::string& text) {

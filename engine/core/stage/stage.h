@@ -19,7 +19,6 @@ struct SNVLanguageGuesser;
 struct SNVSessionCatalogue;
 struct SNVStageShared;
 struct SNVLexiconEntryType;
-struct SNVInstanceParams;
 
 // Module indexes, in pipeline order.
 enum SNVModule : uint32_t {
