@@ -339,7 +339,14 @@ int Reader::readInto(const Destination& to) {
     events_.restart();
     errorsBefore_ = events_.errorCount();
     if (to.library) {
-        if (SNVResult r = ttsSetAudio(instance_, to.library, to.parameter, request_.coding.c_str(), 0)) {
+        if (to.file && !output_.showForOpening()) {
+            std::fprintf(stderr, "sttsread: opening the sound file %s failed: %s\n", request_.out,
+                         std::strerror(errno));
+            return 1;
+        }
+        const SNVResult r = ttsSetAudio(instance_, to.library, to.parameter, request_.coding.c_str(), 0);
+        if (to.file) output_.hideAfterOpening();
+        if (r) {
             return to.file     ? failed(instance_, r, std::string("opening the sound file ") + request_.out,
                                         "give --out a file in an existing folder that you may write")
                    : to.stream ? failed(instance_, r, "serving the speech on " + request_.streamName,
