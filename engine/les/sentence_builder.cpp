@@ -40,10 +40,7 @@ LesChunkKind readChunk(const LesChannelType& channel, const char* text, int32_t 
     bool cut = false;
     chunk.kind =
         LesNextChunk(text, limit, chunk.text, position, false, channel.params->taggedText, channel.graphemes, &cut);
-    if (cut) {
-        SNVReport(SNV_LOG_RESERVED, channel.log, "Too long word: only its first %d characters are read\n",
-                  les::kMaxChunkChars);
-    }
+    if (cut) SNVReport(SNV_LOG_RESERVED, channel.log, "Long chunk: read in pieces\n");
     chunk.offset = carried ? 0 : static_cast<uint32_t>(start);
     chunk.carried = carried;
     return chunk.kind;
