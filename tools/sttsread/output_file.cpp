@@ -57,6 +57,15 @@ void takeOwnershipOf(const std::string& target, int descriptor) {
     fchmod(descriptor, about.st_mode & (sameGroup ? 07777 : 00777));
 }
 
+// A new file without a name in folder, open for reading and writing; -1
+// where the folder's file system has none.
+int openUnnamed(const std::string& folder, unsigned mode) {
+    return open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+}
+
+// The name through which the process reaches the file of a descriptor.
+std::string descriptorPath(int descriptor) { return "/proc/self/fd/" + std::to_string(descriptor); }
+
 // A new empty file beside the target, like it, held for removal at a forced
 // exit; empty when the folder takes none.
 TemporaryFile temporaryBeside(const std::string& target) {
@@ -118,9 +127,9 @@ TemporaryFile createTemporary(const std::string& folder, const std::string& pref
 
 TemporaryFile createUnnamedTemporary(const std::string& folder, const std::string& prefix, unsigned mode) {
     TemporaryFile file;
-    file.descriptor = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    file.descriptor = openUnnamed(folder, mode);
     if (file.descriptor < 0) return createTemporary(folder, prefix, "", mode);
-    file.name = "/proc/self/fd/" + std::to_string(file.descriptor);
+    file.name = descriptorPath(file.descriptor);
     file.unnamed = true;
     return file;
 }
@@ -131,7 +140,7 @@ OutputFile::OutputFile(std::string target) : target_(std::move(target)), written
     written_ = target_;
     struct stat about;
     if (stat(target_.c_str(), &about) == 0 && !S_ISREG(about.st_mode)) return;
-    unnamed_ = open(folder().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    unnamed_ = openUnnamed(folder(), 0666);
     if (unnamed_ >= 0) {
         takeOwnershipOf(target_, unnamed_);
         written_ = hiddenName(target_, randomMark());
@@ -144,7 +153,7 @@ OutputFile::OutputFile(std::string target) : target_(std::move(target)), written
     exitTicket_ = temporary.ticket;
 }
 
-std::string OutputFile::unnamedPath() const { return "/proc/self/fd/" + std::to_string(unnamed_); }
+std::string OutputFile::unnamedPath() const { return descriptorPath(unnamed_); }
 
 // The destination judges the kind of file by the name it opens: an unnamed
 // file is shown to it under the hidden name, a link to the file that is
@@ -181,10 +190,16 @@ OutputFile::~OutputFile() { drop(); }
 
 std::string OutputFile::folder() const { return folderOf(target_); }
 
-// An unnamed file gets the hidden name first (a free one), then moves.
+// An unnamed file gets the hidden name first (a free one), then moves: from
+// then on a forced exit moves the named file.
 bool OutputFile::nameUnnamed() {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        if (linkat(AT_FDCWD, unnamedPath().c_str(), AT_FDCWD, written_.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+        if (linkat(AT_FDCWD, unnamedPath().c_str(), AT_FDCWD, written_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            const int linking = exitTicket_;
+            exitTicket_ = plat::renameAtExit(written_.c_str(), target_.c_str());
+            plat::forgetAtExit(linking);
+            return true;
+        }
         if (errno != EEXIST) return false;
         written_ = hiddenName(target_, randomMark());
     }
