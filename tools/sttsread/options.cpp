@@ -1,4 +1,5 @@
 #include "options.h"
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cctype>
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace sttsread {
 
@@ -118,6 +120,71 @@ void noteRawSamples(const char* name) {
 int usageError(const std::string& reason) {
     std::fprintf(stderr, "sttsread: %s\nsttsread: see sttsread --help for the options\n", reason.c_str());
     return 2;
+}
+
+// Every option, for the nearest one to a mistyped name.
+constexpr std::string_view kOptions[] = {
+    "--session", "--voices", "--text",   "--file",    "--voice",  "--rate",    "--coding",
+    "--out",     "--play",   "--stream", "--ssml",    "--markup", "--events",  "--speed",
+    "--pitch",   "--volume", "--param",  "--modules", "--tap",    "--version", "--help",
+};
+
+// The number of single-character edits that turn a into b.
+size_t editDistance(std::string_view a, std::string_view b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+std::string_view withoutDashes(std::string_view name) {
+    while (!name.empty() && name.front() == '-') name.remove_prefix(1);
+    return name;
+}
+
+// The option a mistyped name most likely meant: the only one it starts
+// (-h, --vers), else the one within two edits of it (--txt, --voise); empty
+// when none or several are that near.
+std::string_view nearestOption(std::string_view given) {
+    const std::string_view name = withoutDashes(given);
+    if (name.empty()) return {};
+    std::string_view started, nearest;
+    size_t startedCount = 0, nearestDistance = 3, nearestCount = 0;
+    for (const std::string_view option : kOptions) {
+        const std::string_view bare = withoutDashes(option);
+        if (bare.substr(0, name.size()) == name) {
+            started = option;
+            ++startedCount;
+        }
+        const size_t distance = editDistance(name, bare);
+        if (distance < nearestDistance) {
+            nearest = option;
+            nearestDistance = distance;
+            nearestCount = 1;
+        } else if (distance == nearestDistance) {
+            ++nearestCount;
+        }
+    }
+    if (startedCount == 1) return started;
+    return nearestCount == 1 ? nearest : std::string_view{};
+}
+
+std::string unknownOption(std::string_view option) {
+    // A word without dashes is no option mistyped: the text, most likely.
+    if (option.empty() || option.front() != '-')
+        return "unexpected argument \"" + std::string(option) + "\" (a text to read goes after --text)";
+    std::string reason = "unknown option " + std::string(option);
+    const std::string_view nearest = nearestOption(option);
+    if (!nearest.empty()) reason += " (did you mean " + std::string(nearest) + "?)";
+    return reason;
 }
 
 // The option that chose an action, as the command line gave it.
@@ -261,10 +328,7 @@ int takeOption(std::string_view option, const char* value, Request* request) {
     else if (option == "--file") return takeAction(Action::kFile);
     else if (option == "--version") return takeAction(Action::kVersion);
     else if (option == "--help") return takeAction(Action::kHelp);
-    else {
-        std::fprintf(stderr, "sttsread: unknown option %.*s\n", static_cast<int>(option.size()), option.data());
-        return 2;
-    }
+    else return usageError(unknownOption(option));
     return 0;
 }
 

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 #include "events.h"
+#include "numbered_files.h"
 #include "output_file.h"
 #include "plat/files.h"
 #include "voices.h"
@@ -163,6 +164,8 @@ private:
     int setKeywords();
     int setControl(const ProsodyControl& control, RangeGetter range, ValueSetter set);
     int setPipeline();
+    std::string openingWhat(const Destination& to) const;
+    std::string openingAdvice(const Destination& to) const;
     int readInto(const Destination& to);
     int readText(const Destination& to, uint32_t writeFailuresBefore);
     void waitForEnd();
@@ -220,8 +223,10 @@ int Reader::run(ttsHandleType session) {
     signals_.guardOutput();
     for (const Destination& to : destinationsOf(request_, output_)) {
         if (status || signals_.requested()) break;
+        const NumberedFiles numbered(to.file ? request_.out : "");
         status = readInto(to);
         if (to.file) fileRead_ = status == 0 && !signals_.requested();
+        for (const std::string& name : numbered.written()) std::fprintf(stderr, "sttsread: wrote %s\n", name.c_str());
     }
     // Deleting the instance deletes its voice and closes the destination,
     // which completes a sound file.
@@ -333,6 +338,27 @@ int Reader::setPipeline() {
     return 0;
 }
 
+// What opening the destination was, in a failure's words.
+std::string Reader::openingWhat(const Destination& to) const {
+    if (to.file) return std::string("opening the sound file ") + request_.out;
+    if (to.stream) return "serving the speech on " + request_.streamName;
+    return "opening the sound device";
+}
+
+// What to do when the destination would not open. ASF takes linear samples
+// only: another coding is refused whatever the file or port.
+std::string Reader::openingAdvice(const Destination& to) const {
+    const bool asf = to.stream || (to.file && isAsfName(request_.out));
+    if (asf && request_.coding != TTS_AUDIO_LINEAR) {
+        return std::string(to.stream ? "an ASF stream" : "an ASF file") +
+               " takes linear samples only: give --coding l, or " +
+               (to.stream ? "--out a .wav or raw file" : "--out a .wav or raw file name") + " for A-law or mu-law";
+    }
+    if (to.file) return "give --out a file in an existing folder that you may write";
+    if (to.stream) return "give --stream a port that no other program listens on, on an address of this host";
+    return "check STTS_WAVEOUT (\"null\" or an ALSA device name), or give --out FILE to write the speech instead";
+}
+
 // One read of the text into the destination, waited for. What a read that
 // fails wrote never takes the target's place (finishOutput).
 int Reader::readInto(const Destination& to) {
@@ -347,13 +373,7 @@ int Reader::readInto(const Destination& to) {
         const SNVResult r = ttsSetAudio(instance_, to.library, to.parameter, request_.coding.c_str(), 0);
         if (to.file) output_.hideAfterOpening();
         if (r) {
-            return to.file     ? failed(instance_, r, std::string("opening the sound file ") + request_.out,
-                                        "give --out a file in an existing folder that you may write")
-                   : to.stream ? failed(instance_, r, "serving the speech on " + request_.streamName,
-                                        "give --stream a port that no other program listens on, on an address "
-                                        "of this host")
-                               : failed(instance_, r, "opening the sound device",
-                                        "check STTS_WAVEOUT (\"null\" or an ALSA device name)");
+            return failed(instance_, r, openingWhat(to), openingAdvice(to));
         }
         if (to.file) {
             fileOpened_ = true;

@@ -96,6 +96,7 @@ typedef uint32_t SNVResult;
 #define SNV_ERR_NO_STATE              0xE006000Du /* no stage owns the scheduler's state letter */
 #define SNV_ERR_MESSAGES_FULL         0xE006000Eu /* the change-message queue holds 25 messages: the request is lost */
 #define SNV_ERR_TEXT_OVERFLOW         0xE006000Eu /* an instance's queue of texts to read is full */
+#define SNV_ERR_INSTANCE_BUSY         0xE006000Eu /* an instance's queue of requests is full: call again later */
 #define SNV_ERR_SOURCE                0xE006000Fu /* a session source (file or registry key) cannot be opened */
 #define SNV_ERR_SPEAKER_VALUE         0xE0060011u /* the catalogue has no such value for the speaker */
 #define SNV_ERR_UNKNOWN_MODULE        0xE0060012u /* a module name other than TOP, LES, FON, CAT, SIG and ACU */
