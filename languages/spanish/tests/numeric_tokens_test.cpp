@@ -16,6 +16,13 @@ using spanishtest::NumericTokens;
 using spanishtest::TokenSite;
 using spanishtest::words;
 
+// Words that follow a number, named once: clang 14 cannot compile an
+// engine-text literal inside a vector's braces.
+const char* const kOrdinalSign = "º"_et;
+const char* const kDegreeSign = "°"_et;
+const char* const kDollars = "dólares"_et;
+const char* const kYen = "¥"_et;
+
 struct Taken {
     Classifier classify;
     const char* number;
@@ -38,9 +45,9 @@ TEST_F(InternalRecord, EachClassifierTakesItsFormsForItsReadingKinds) {
         {ClassifyTime, "10.30.15", NUMBER_READ_HOUR, {}, 7, 7, "10.30.15"},
         {ClassifyTime, "10,30", NUMBER_READ_DATE, {}, 7, 7, "10,30"},
         {ClassifyTime, "10:30,5", NUMBER_READ_NONE, {}, 7, 7, "10:30"},
-        {ClassifyOrdinal, "1", NUMBER_READ_NONE, {"º"_et}, 4, 5, "1"},
-        {ClassifyOrdinal, "-2", NUMBER_READ_NONE, {"°"_et, "de"}, 4, 5, "2"},
-        {ClassifyOrdinal, "3", NUMBER_READ_NONE, {"°"_et}, 4, 5, "3"},
+        {ClassifyOrdinal, "1", NUMBER_READ_NONE, {kOrdinalSign}, 4, 5, "1"},
+        {ClassifyOrdinal, "-2", NUMBER_READ_NONE, {kDegreeSign, "de"}, 4, 5, "2"},
+        {ClassifyOrdinal, "3", NUMBER_READ_NONE, {kDegreeSign}, 4, 5, "3"},
         {ClassifyOrdinal, "4", NUMBER_READ_NONE, {"'", "piso"}, 4, 5, "4"},
         {ClassifyCurrency, "100", NUMBER_READ_NONE, {"euro"}, 12, 15, "100"},
         {ClassifyCurrency, "-5", NUMBER_READ_CODE, {"$"}, 12, 15, "5"},
@@ -108,9 +115,9 @@ TEST_F(InternalRecord, EachClassifierRefusesOtherFormsAndReadingKindsAndLeavesTh
         {ClassifyTime, "10,30", NUMBER_READ_CARDINAL, {}},
         {ClassifyTime, "1.2.3.4", NUMBER_READ_HOUR, {}},
         {ClassifyTime, "10,30,5", NUMBER_READ_HOUR, {}},
-        {ClassifyOrdinal, "20", NUMBER_READ_NONE, {"°"_et, "C"}},
+        {ClassifyOrdinal, "20", NUMBER_READ_NONE, {kDegreeSign, "C"}},
         {ClassifyOrdinal, "20", NUMBER_READ_NONE, {"º"_et, "c"}},
-        {ClassifyOrdinal, "1.5", NUMBER_READ_NONE, {"º"_et}},
+        {ClassifyOrdinal, "1.5", NUMBER_READ_NONE, {kOrdinalSign}},
         {ClassifyOrdinal, "4", NUMBER_READ_NONE, {"'", "30"}},
         {ClassifyOrdinal, "1", NUMBER_READ_NONE, {"o"}},
         {ClassifyOrdinal, "1", NUMBER_READ_NONE, {}},
@@ -248,7 +255,7 @@ TEST_F(InternalRecord, CurrencyFromTheChunksAroundConsumingThoseAfter) {
     const Case cases[] = {
         {nullptr, "100", {"euro", "y"}, kEuro, 0, 0, 1, {"n", "y"}},
         {nullptr, "100", {"EUR"}, kEuro, 0, 0, 1, {"n"}},
-        {nullptr, "3", {"dólares"_et}, "$", 0, 0, 1, {"n"}},
+        {nullptr, "3", {kDollars}, "$", 0, 0, 1, {"n"}},
         {nullptr, "3", {"JPY"}, "¥"_et, 0, 0, 1, {"n"}},
         {nullptr, "3", {"esp"}, "|", 0, 0, 1, {"n"}},
         {nullptr, "3", {"pesos"}, "_", 0, 0, 1, {"n"}},
@@ -259,7 +266,7 @@ TEST_F(InternalRecord, CurrencyFromTheChunksAroundConsumingThoseAfter) {
         {"$", "5", {"y"}, "$", 0, 0, 0, {"y"}},
         {"€."_et, "-5", {"euro"}, "€."_et, 0, 1, 0, {"euro"}},
         {nullptr, "12.50", {"$"}, "$", 1, 0, 1, {"n"}},
-        {nullptr, "12.5", {"¥"_et}, "¥"_et, 1, 0, 1, {"n"}},
+        {nullptr, "12.5", {kYen}, "¥"_et, 1, 0, 1, {"n"}},
         {nullptr, "1.234", {"$"}, "$", 0, 0, 1, {"n"}},
         {nullptr, "1.2.3", {"$"}, "$", 0, 0, 1, {"n"}},
         {nullptr, "1,234.56", {"$"}, "$", 1, 0, 1, {"n"}},
@@ -398,11 +405,11 @@ TEST_F(NumericTokens, PlainDatesTimesDecimalsAndTelephoneNumbers) {
         {"123456", {}, "doce # treinta y cuatro # cincuenta y seis"},
         {"0612345678", {}, "cero seis # doce # treinta y cuatro # cincuenta y seis # setenta y ocho"},
         {"061234", {}, "cero seis # doce # treinta y cuatro"},
-        {"1", {"º"_et}, "priméro"_et},
-        {"3", {"°"_et, "piso"}, "tercéro"_et},
+        {"1", {kOrdinalSign}, "priméro"_et},
+        {"3", {kDegreeSign, "piso"}, "tercéro"_et},
         {"2", {".º"_et, "piso"}, "segundo"},
         {"15", {".º"_et}, "décimoquínto"_et},
-        {"20", {"°"_et, "C"}, "veinte grados"},
+        {"20", {kDegreeSign, "C"}, "veinte grados"},
         {"50", {"%"}, "cincuenta"},
         {"3,5", {"%"}, "tres coma cinco"},
         {"97.6", {"%"}, "noventa y siete punto seis"},
