@@ -20,11 +20,6 @@
 
 namespace {
 
-constexpr uint32_t kTagPitchRangeShort = 5;  // "Rt"
-constexpr uint32_t kTagSpeedRangeShort = 6;  // "Rv"
-constexpr uint32_t kTagPhonetic = 11;        // "f"
-constexpr uint32_t kTagPitchRange = 58;      // "PitchRange="
-constexpr uint32_t kTagSpeedRange = 59;      // "SpeedRange="
 constexpr char kTooLong[] = "too long...";
 
 // Three numbers, minimum, default and maximum, separated by ",", ":" or ";".
@@ -168,11 +163,11 @@ private:
         fon::ProsodyChannel& p = channel_.prosody;
         fon::forEachTag(les.tags, [&](uint32_t code, const char* value) {
             switch (code) {
-                case kTagPitchRangeShort:
-                case kTagPitchRange: setScale(p.pitchScale, p.baselineRange, value); break;
-                case kTagSpeedRangeShort:
-                case kTagSpeedRange: setScale(p.speedScale, p.speedRange, value); break;
-                case kTagPhonetic:
+                case SNV_TAG_PITCH_RANGE_SHORT:
+                case SNV_TAG_PITCH_RANGE: setScale(p.pitchScale, p.baselineRange, value); break;
+                case SNV_TAG_SPEED_RANGE_SHORT:
+                case SNV_TAG_SPEED_RANGE: setScale(p.speedScale, p.speedRange, value); break;
+                case SNV_TAG_PHONETIC:
                     FonPhoneticCodes(channel_, table(), value, codes);
                     sendTranscription(les.text ? les.text : "", codes);
                     given = GivenBy::kPhoneticTag;
