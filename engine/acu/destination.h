@@ -19,9 +19,6 @@ struct AcuDestination {
     AudioControlProcedure resume = nullptr;
     AudioGetErrorMessageProcedure errorMessage = nullptr;
     uint8_t realTime = 0;
-    // The wait between two calls of a destination that has no room; tests
-    // replace it so that they do not sleep.
-    void (*sleep)(uint32_t ms) = nullptr;
 };
 
 // Binds the destination named (name + ".so" from the library folder), else
@@ -44,8 +41,10 @@ SNVResult AcuCheckDestinationName(SNVLogContext* log, const char* name);
 // the names that the list separates by ',', ';' or blanks, in any case.
 bool AcuIsRealTime(const char* list, const char* name);
 
-// Hands a block (null: the end of the text) to a bound batch destination.
-// A block that finds no room after every retry is dropped with
+// Hands a block (null: the end of the text) to the bound destination. A
+// block the destination has no room for waits: the ready flag is cleared and
+// roomWaitMs says how long the runtime waits, outside the drive lock, before
+// the next call offers it again. At the last offer it is dropped with
 // TTSEVT_NOTSENT and the ready flag cleared (result 0); another failure of
 // the destination is reported and returned as SNV_ERR_AUDIO_DESTINATION | r.
 SNVResult ToBoard(AcuChannelType* ch, const AcuBlockType* block);
