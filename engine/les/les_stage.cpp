@@ -25,10 +25,6 @@ void releaseLexicon(LesChannelType& channel, uint32_t slot) {
     channel.lexiconPaths[slot][0] = 0;
 }
 
-SNVResult openChannel(LesChannelType** channel, const SNVChannelSetup& setup) {
-    return LesIniChan(channel, setup, false);
-}
-
 SNVResult setDefaults(LesChannelType& channel) { return LesResetDefaults(channel); }
 
 SNVResult setLanguage(LesChannelType& channel, const SNVVoiceSwitch& language) {
@@ -67,50 +63,40 @@ SNVResult LesCloseGlob(void** session) {
     return SNV_OK;
 }
 
-SNVResult LesIniChan(LesChannelType** out, const SNVChannelSetup& setup, bool reinitialise) {
-    LesChannelType* channel = *out;
-    if (!reinitialise) {
-        channel = new (std::nothrow) LesChannelType;
-        if (!channel) {
-            reportNoMemory(setup.log);
-            return SNV_ERR_NO_MEMORY;
-        }
-        channel->log = setup.log;
-        channel->session = static_cast<LesSessionRecord*>(setup.moduleData);
-        channel->url = setup.url;
-        channel->library = setup.language;
-        channel->space = setup.workSpace;
-        channel->params = setup.params ? setup.params : &channel->ownParams;
-        if (setup.shared) {
-            channel->inject = setup.shared->les.inject;
-            channel->handleLexicons = &setup.shared->les.lexiconHandles;
-        }
-        if (!setup.params) {
-            channel->ownParams.spellingLevel = SNV_SPELL_NORMAL;
-            channel->ownParams.taggedText = 1;
-        }
-        LesSentenceType& sentence = channel->sentence;
-        sentence.session = channel->session;
-        sentence.log = setup.log;
-        sentence.numbers = &channel->numbers;
-        if (SNVAllocTextBlock(&sentence.words) || LesAllocChunks(*channel)) {
-            if (!sentence.words) reportNoMemory(setup.log);
-            LesCloseChan(channel);
-            return SNV_ERR_NO_MEMORY;
-        }
-        *out = channel;
+SNVResult LesIniChan(LesChannelType& channel, const SNVChannelSetup& setup) {
+    channel.log = setup.log;
+    channel.session = static_cast<LesSessionRecord*>(setup.moduleData);
+    channel.url = setup.url;
+    channel.library = setup.language;
+    channel.space = setup.workSpace;
+    channel.params = setup.params ? setup.params : &channel.ownParams;
+    if (setup.shared) {
+        channel.inject = setup.shared->les.inject;
+        channel.handleLexicons = &setup.shared->les.lexiconHandles;
     }
-    LesResetChan(*channel);
-    return LesResetDefaults(*channel);
+    if (!setup.params) {
+        channel.ownParams.spellingLevel = SNV_SPELL_NORMAL;
+        channel.ownParams.taggedText = 1;
+    }
+    LesSentenceType& sentence = channel.sentence;
+    sentence.session = channel.session;
+    sentence.log = setup.log;
+    sentence.numbers = &channel.numbers;
+    if (SNVAllocTextBlock(&sentence.words) || LesAllocChunks(channel)) {
+        if (!sentence.words) reportNoMemory(setup.log);
+        return SNV_ERR_NO_MEMORY;
+    }
+    LesResetChan(channel);
+    return LesResetDefaults(channel);
 }
 
-SNVResult LesCloseChan(LesChannelType* channel) {
-    if (!channel) return SNV_OK;
-    for (uint32_t slot : {0u, 1u}) releaseLexicon(*channel, slot);
-    delete[] channel->window;
-    void* words = channel->sentence.words;
+SNVResult LesCloseChan(LesChannelType& channel) {
+    for (uint32_t slot : {0u, 1u}) releaseLexicon(channel, slot);
+    delete[] channel.window;
+    channel.window = nullptr;
+    void* words = channel.sentence.words;
     SNVFreeBlock(&words);
-    delete channel;
+    channel.sentence.words = nullptr;
     return SNV_OK;
 }
 
@@ -249,8 +235,8 @@ namespace les {
 const SNVStageOperations kOps = SNVMakeStageOps<LesChannelType, TopCommonInstanceType>({
     .openSession = LesIniGlob,
     .closeSession = LesCloseGlob,
-    .openChannel = openChannel,
-    .closeChannel = LesCloseChan,
+    .init = LesIniChan,
+    .close = LesCloseChan,
     .resetChannel = LesResetChan,
     .needsInput = LesNeedsInput,
     .hasOutput = LesHasOutput,
