@@ -4,6 +4,7 @@
 #include <string>
 #include "acu/channel.h"
 #include "acu/tags.h"
+#include "core/stage/destination_name.h"
 #include "snv/portable.h"
 #include "stts.h"
 
@@ -112,7 +113,7 @@ SNVResult bind(AcuChannelType* ch, const char* name, const char* parameters, int
     AcuDestination& d = ch->destination;
     const bool named = name && name[0];
     if (named) {
-        if (SNVResult r = AcuCheckDestinationName(ch->log, name)) return r;
+        if (SNVResult r = SNVCheckDestinationName(ch->log, name)) return r;
         if (SNVResult r = SNVLoadLibrary(&d.library, ch->log, name, ch->libraryPath, name, nullptr)) return r;
         if (SNVResult r = SNVCheckLibraryVersion(&d.library, ch->log)) return r;
     } else {
@@ -226,14 +227,6 @@ bool AcuIsRealTime(const char* list, const char* name) {
         p += word;
     }
     return false;
-}
-
-SNVResult AcuCheckDestinationName(SNVLogContext* log, const char* name) {
-    if (!name || (std::strpbrk(name, "/\\:%") == nullptr && std::strstr(name, "..") == nullptr)) return SNV_OK;
-    SNVReport(SNV_LOG_ERROR, log,
-              "Invalid audio destination \"%s\": a destination is a plug-in name, without a path, \"..\" or URL\n",
-              name);
-    return SNV_ERR_ARGUMENT;
 }
 
 SNVResult AcuBindDestination(AcuChannelType* ch, const char* name, const char* parameters, intptr_t user) {

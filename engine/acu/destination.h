@@ -31,12 +31,6 @@ void AcuUnsetAudio(AcuChannelType* ch);
 // Reports "Audio destination error: " and the destination's text for code.
 void AcuReportDestinationError(AcuChannelType* ch, uint32_t code);
 
-// A destination is a plug-in named by its name alone and looked up only in
-// the library folder: a name holding a path separator, "..", a URL scheme
-// (':') or an escape ('%') is refused, reported into log, with
-// SNV_ERR_ARGUMENT. Null and empty (no destination) pass.
-SNVResult AcuCheckDestinationName(SNVLogContext* log, const char* name);
-
 // Whether name (the text "callback" for the application's table) is among
 // the names that the list separates by ',', ';' or blanks, in any case.
 bool AcuIsRealTime(const char* list, const char* name);

@@ -185,6 +185,7 @@ const SNVStageOperations kOps = SNVMakeStageOps<FonChannelType, LesSentenceType>
     .setLanguage = setLanguage,
     .setDefaults = FonResetProsody,
     .closeLanguage = FonCloseLanguage,
+    .examples = FonGetSamples,
 });
 
 }  // namespace fon

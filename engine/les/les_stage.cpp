@@ -32,6 +32,23 @@ SNVResult setLanguage(LesChannelType& channel, const SNVVoiceSwitch& language) {
 }
 
 void* output(LesChannelType& channel) { return &channel.sentence; }
+
+// The entries of a lexicon handle's pronunciations, which LES loaded into it.
+const char* findLexiconEntry(LesChannelType& channel, const SNVLexiconEntryType& entry, const char* word) {
+    return entry.lexicon ? LesFindLexiconEntry(channel, *entry.lexicon, word) : nullptr;
+}
+bool removeLexiconEntry(LesChannelType& channel, SNVLexiconEntryType& entry, const char* word) {
+    return entry.lexicon && LesRemoveLexiconEntry(channel, *entry.lexicon, word);
+}
+void saveLexicon(LesChannelType& channel, const SNVLexiconEntryType& entry, const char* without, FILE* file) {
+    if (!without) {
+        LesSaveLexicon(entry.lexicon, file);
+        return;
+    }
+    LesLexiconType kept = entry.lexicon ? *entry.lexicon : LesLexiconType{};
+    if (entry.lexicon) LesRemoveLexiconEntry(channel, kept, without);
+    LesSaveLexicon(&kept, file);
+}
 // TOP's paragraph has no text form to read: LES as first module reads nothing.
 SNVResult readNothing(FILE* file, void* paragraph, LesChannelType& channel, uint8_t* end) {
     return SNVNullReader(file, paragraph, &channel, end);
@@ -131,6 +148,10 @@ SNVResult LesSetLexicon(LesChannelType& channel, uint32_t slot, const char* path
 }
 
 SNVResult LesSetHandleLexicon(LesChannelType& channel, SNVLexiconEntryType& entry, uint32_t flags) {
+    if (flags & SNV_LEXICON_ADOPT) {
+        if (entry.lexicon) entry.lexicon->path = entry.path;
+        return SNV_OK;
+    }
     LesFreeLexicon(entry.lexicon, &channel);
     entry.lexicon = nullptr;
     if (!(flags & SNV_LEXICON_LOAD)) return SNV_OK;
@@ -249,6 +270,9 @@ const SNVStageOperations kOps = SNVMakeStageOps<LesChannelType, TopCommonInstanc
     .setHandleLexicon = LesSetHandleLexicon,
     .setDefaults = setDefaults,
     .closeLanguage = LesCloseLanguage,
+    .findLexiconEntry = findLexiconEntry,
+    .removeLexiconEntry = removeLexiconEntry,
+    .saveLexicon = saveLexicon,
 });
 
 }  // namespace les

@@ -105,6 +105,10 @@ SNVResult TopSetLexiconSlot(TopChannel& channel, uint32_t slot, const char* path
 }
 
 SNVResult TopSetHandleLexicon(TopChannel& channel, SNVLexiconEntryType& entry, uint32_t flags) {
+    if (flags & SNV_LEXICON_ADOPT) {
+        if (entry.regex) entry.regex->path = entry.path;
+        return SNV_OK;
+    }
     TopFreeRegexLexicon(entry.regex);
     entry.regex = nullptr;
     if (!(flags & SNV_LEXICON_LOAD)) return SNV_OK;

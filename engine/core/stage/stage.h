@@ -19,6 +19,7 @@ struct SNVLanguageGuesser;
 struct SNVSessionCatalogue;
 struct SNVStageShared;
 struct SNVLexiconEntryType;
+struct FonSamplesType;
 struct SNVInstanceParams;
 
 // Module indexes, in pipeline order.
@@ -216,6 +217,26 @@ struct SNVStageOperations {
     SNVResult (*setAudio)(void* channel, const char* destination, const char* parameters, uint32_t sampleRate,
                           char coding, intptr_t user) = nullptr;
     void (*dropMixer)(void* channel) = nullptr;
+
+    // What the C API asks of a stage beside the pipeline, on the caller's
+    // thread under the drive lock. A stage without the operation has nothing
+    // to give, and the call answers as it does for that case.
+    // convertMarkup (TOP): a NUL-ended text in its reading code converted as
+    // markup beside the text the channel reads, into *output (SNVMalloc);
+    // quiet reports no syntax error.
+    SNVResult (*convertMarkup)(void* channel, const char* text, char** output, uint32_t readingCode,
+                               uint8_t quiet) = nullptr;
+    // examples (FON): the example words of the language in force; null when
+    // it has none.
+    SNVResult (*examples)(void* channel, const FonSamplesType** samples) = nullptr;
+    // A lexicon handle's pronunciations (LES): the transcription of a word
+    // (null when it has no entry), and removing the word's entry (0 when it
+    // has none).
+    const char* (*findLexiconEntry)(void* channel, const SNVLexiconEntryType* entry, const char* word) = nullptr;
+    uint8_t (*removeLexiconEntry)(void* channel, SNVLexiconEntryType* entry, const char* word) = nullptr;
+    // The stage's part of a lexicon handle's file written in the file's line
+    // form (LES, TOP); without the entry of the word without when it is given.
+    void (*saveLexicon)(void* channel, const SNVLexiconEntryType* entry, const char* without, FILE* file) = nullptr;
 };
 
 // The stage in force for a module (never null for 0 to 5).

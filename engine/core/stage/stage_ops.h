@@ -51,6 +51,12 @@ struct SNVTypedStageOps {
     SNVResult (*setAudio)(Channel& channel, const char* destination, const char* parameters, uint32_t sampleRate,
                           char coding, intptr_t user) = nullptr;
     void (*dropMixer)(Channel& channel) = nullptr;
+    SNVResult (*convertMarkup)(Channel& channel, const char* text, char** output, uint32_t readingCode,
+                               bool quiet) = nullptr;
+    SNVResult (*examples)(Channel& channel, const FonSamplesType** samples) = nullptr;
+    const char* (*findLexiconEntry)(Channel& channel, const SNVLexiconEntryType& entry, const char* word) = nullptr;
+    bool (*removeLexiconEntry)(Channel& channel, SNVLexiconEntryType& entry, const char* word) = nullptr;
+    void (*saveLexicon)(Channel& channel, const SNVLexiconEntryType& entry, const char* without, FILE* file) = nullptr;
 };
 
 namespace snv::stageops {
@@ -133,6 +139,24 @@ SNVStageOperations SNVMakeStageOps(const SNVTypedStageOps<Channel, Input>& typed
             return T::ops.setAudio(T::of(c), d, p, rate, coding, user);
         };
     if (typed.dropMixer) o.dropMixer = [](void* c) { T::ops.dropMixer(T::of(c)); };
+    if (typed.convertMarkup)
+        o.convertMarkup = [](void* c, const char* text, char** output, uint32_t code, uint8_t quiet) {
+            return T::ops.convertMarkup(T::of(c), text, output, code, quiet != 0);
+        };
+    if (typed.examples)
+        o.examples = [](void* c, const FonSamplesType** samples) { return T::ops.examples(T::of(c), samples); };
+    if (typed.findLexiconEntry)
+        o.findLexiconEntry = [](void* c, const SNVLexiconEntryType* entry, const char* word) {
+            return T::ops.findLexiconEntry(T::of(c), *entry, word);
+        };
+    if (typed.removeLexiconEntry)
+        o.removeLexiconEntry = [](void* c, SNVLexiconEntryType* entry, const char* word) -> uint8_t {
+            return T::ops.removeLexiconEntry(T::of(c), *entry, word);
+        };
+    if (typed.saveLexicon)
+        o.saveLexicon = [](void* c, const SNVLexiconEntryType* entry, const char* without, FILE* file) {
+            T::ops.saveLexicon(T::of(c), *entry, without, file);
+        };
     return o;
 }
 
