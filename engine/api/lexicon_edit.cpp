@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <utility>
 #include "core/handle/lexicon_handles.h"
-#include "core/record/change_payloads.h"
 #include "snv/url.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include "fon/phoneme_mapping.h"
 #include "fon/phrase_view.h"
 #include "fon/pitch.h"
-#include "fon/prosodic_labels.h"
 #include "fon/sampa.h"
 #include "fon/syllables.h"
 #include "fon/tag_walk.h"
 #include "fon/volume.h"
+#include "phonetics/prosodic_labels.h"
 #include "snv/textconv.h"
 #include "stts.h"
 

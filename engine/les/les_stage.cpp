@@ -3,7 +3,6 @@
 #include <memory>
 #include <new>
 #include <string>
-#include "core/record/change_payloads.h"
 #include "core/stage/stage_ops.h"
 #include "core/stage/text_blocks.h"
 #include "les/language.h"

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <new>
 #include "core/config/settings.h"
-#include "core/record/change_payloads.h"
 #include "core/stage/reading_code.h"
 #include "top/top_writer.h"
 

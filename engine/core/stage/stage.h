@@ -40,6 +40,22 @@ const char* SNVModuleName(uint32_t module);
 // name and for null.
 uint32_t SNVModuleIndex(const char* name);
 
+// What a stage calls to open and close its language channel through the
+// library's channel table. An unknown module name is SNV_ERR_UNKNOWN_MODULE; a null
+// table or procedure has nothing to do (0); otherwise the procedure's result.
+SNVResult SNVOpenLanguageChannel(const char* module, const SNVLanguageChannelTable* table, void* channel,
+                                 void** languageChannel);
+SNVResult SNVCloseLanguageChannel(const char* module, const SNVLanguageChannelTable* table, void* channel,
+                                  void* languageChannel);
+
+// Flags of a lexicon slot's and a lexicon handle's switch (setLexicon,
+// setHandleLexicon): load the file, release what was loaded, or (a handle's
+// parts having been moved into the entry from another) point the stage's
+// part at the entry's own file name.
+constexpr uint32_t SNV_LEXICON_LOAD = 0x100;
+constexpr uint32_t SNV_LEXICON_RELEASE = 0x1000;
+constexpr uint32_t SNV_LEXICON_ADOPT = 0x2000;
+
 // How a channel raises an event: (event, parameter, user value of the
 // channel's events). The runtime's answer goes back to the channel.
 typedef int32_t (*SNVEventProcedure)(uint32_t event, uintptr_t param, void* user);
