@@ -3,8 +3,8 @@
 // reached through the operations every destination offers by number.
 #pragma once
 #include <cstdint>
-#include "core/stage/audio_destination.h"
 #include "snv/library.h"
+#include "stts_audio_destination.h"
 
 struct AcuChannelType;
 struct AcuBlockType;
