@@ -2,6 +2,7 @@
 #include "core/stage/stage.h"
 #include <atomic>
 #include "core/stage/language_module.h"
+#include "core/testing/stage_seam.h"
 
 namespace {
 

@@ -257,9 +257,6 @@ struct SNVStageOperations {
 
 // The stage in force for a module (never null for 0 to 5).
 const SNVStageOperations* SNVStageOf(uint32_t module);
-// Puts a stage in force for records opened from now on; null puts the
-// engine's own back.
-void SNVSetStage(uint32_t module, const SNVStageOperations* stage);
 // The engine's own stage of a module, from the table of the six stages
 // (engine/stages.cpp).
 // Stages write their table with SNVMakeStageOps (core/stage/stage_ops.h).
