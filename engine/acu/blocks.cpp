@@ -78,6 +78,21 @@ void startPhoneme(AcuChannelType* ch, const SigMarker& marker) {
     acu::appendBlockTags(ch, marker.tags);
 }
 
+// The copy reaches a marker: its audio and item tags go to the mixer. Where
+// they start a clip that plays alone, the speech before the marker goes out
+// first, in a block of its own, and the clip starts with the next block, so
+// that it plays where it stands in the text. When that block is not taken,
+// the copy stops before the marker and runs its tags when it comes back to
+// it with an empty block.
+SNVResult reachMarker(AcuChannelType* ch, const SigMarker& marker) {
+    if (ch->block.bytes && acu::startsClip(ch, marker.tags)) {
+        if (SNVResult r = deliverBlock(ch)) return r;
+        if (!ch->ready || ch->blockWaits) return SNV_OK;
+    }
+    acu::runMixerTags(ch, marker.tags);
+    return SNV_OK;
+}
+
 // Copies SIG's samples and markers into blocks from the saved position on;
 // every block that fills is handed out. A destination that did not take a
 // block, or a block that waits for a source the mixer plays alone, stops
@@ -99,11 +114,15 @@ SNVResult CopiaFonema(AcuChannelType* ch, const SigSampleBlock& input) {
                 SNVReport(SNV_LOG_RESERVED, ch->log, "Misleading phonetic information (%d bytes) in \"CopiaFonema\"\n",
                           static_cast<int>(behind));
             }
+            if (SNVResult r = reachMarker(ch, input.markers[at.marker])) return r;
+            if (!ch->ready || ch->blockWaits) return SNV_OK;
             startPhoneme(ch, input.markers[at.marker++]);
             continue;
         }
         if (at.input >= length) {
             SNVReport(SNV_LOG_RESERVED, ch->log, "Not enough input samples in \"CopiaFonema\"\n");
+            if (SNVResult r = reachMarker(ch, input.markers[at.marker])) return r;
+            if (!ch->ready || ch->blockWaits) return SNV_OK;
             startPhoneme(ch, input.markers[at.marker++]);
             continue;
         }

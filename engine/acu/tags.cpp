@@ -1,7 +1,9 @@
 #include "acu/tags.h"
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include "acu/mixer_output.h"
 #include "core/text/control_tags.h"
 #include "stts.h"
@@ -12,27 +14,41 @@ namespace {
 constexpr size_t kTagValueSize = 512;
 
 // A console line on the channel's mixer, made by the first: the channel's
-// format, the marker's number as the play delay, the instance's URL
-// settings.
-void consoleCommand(AcuChannelType* ch, const char* command, uint32_t marker) {
-    if (mixerConsole(&ch->mixer, mixerFormatOf(ch), command, marker, ch->url, ch->log))
+// format, no play delay (the line runs where its clip is to start), the
+// instance's URL settings.
+void consoleCommand(AcuChannelType* ch, const char* command) {
+    if (mixerConsole(&ch->mixer, mixerFormatOf(ch), command, 0, ch->url, ch->log))
         SNVReport(SNV_LOG_ERROR, ch->log, "Mixer Capability: Fatal Error.\n");
 }
 
-// The item's samples from the voice's ".eps" file, played alone once the
-// marker's number of blocks went out.
-void playItem(AcuChannelType* ch, const char* name, uint32_t marker) {
+// The item's samples from the voice's ".eps" file, played alone from the
+// next block on.
+void playItem(AcuChannelType* ch, const char* name) {
     const AcuItem* item = AcuFindItem(ch->items, name);
     if (!item) {
         SNVReport(SNV_LOG_RESERVED, ch->log, "Prerecorded item \"%s\" not found\n", name);
         return;
     }
-    if (!ch->mixer) consoleCommand(ch, "(showtrack=NULL)", 0);
+    if (!ch->mixer) consoleCommand(ch, "(showtrack=NULL)");
     if (!ch->mixer) return;
     char path[SNV_PATH_SIZE + 8];
     std::snprintf(path, sizeof path, "%s.eps", ch->items->base);
-    if (mixerSourceFromFile(ch->mixer, path, item->number, marker)) {
+    if (mixerSourceFromFile(ch->mixer, path, item->number, 0)) {
         SNVReport(SNV_LOG_ERROR, ch->log, "Mixer Capability: Fatal Error.\n");
+    }
+}
+
+// A console line that holds a "play" command: its clip plays alone.
+bool playsAlone(const char* line) {
+    std::string command;
+    for (const char* c = line;; ++c) {
+        if (*c && *c != ';' && *c != '(' && *c != ')') {
+            if (*c != ' ') command += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+            continue;
+        }
+        if (command.rfind("play=", 0) == 0) return true;
+        command.clear();
+        if (!*c) return false;
     }
 }
 
@@ -43,10 +59,26 @@ void scanMarkerTags(AcuChannelType* ch, const SigSampleBlock& input) {
     for (uint32_t m = 0; m < count; ++m) {
         SNVForEachControlTag<kTagValueSize>(input.markers[m].tags, [&](uint32_t code, const char* value) {
             if (code == SNV_TAG_SPEEDFAST) ch->speedFast = std::atoi(value);
-            else if (code == SNV_TAG_AUDIO && value[0]) consoleCommand(ch, value, m);
-            else if (code == SNV_TAG_SILENCE && value[0]) playItem(ch, value, m);
         });
     }
+}
+
+bool startsClip(const AcuChannelType* ch, const char* tags) {
+    bool found = false;
+    if (!tags) return false;
+    SNVForEachControlTag<kTagValueSize>(tags, [&](uint32_t code, const char* value) {
+        if (code == SNV_TAG_AUDIO) found = found || playsAlone(value);
+        else if (code == SNV_TAG_SILENCE && value[0]) found = found || AcuFindItem(ch->items, value);
+    });
+    return found;
+}
+
+void runMixerTags(AcuChannelType* ch, const char* tags) {
+    if (!tags) return;
+    SNVForEachControlTag<kTagValueSize>(tags, [&](uint32_t code, const char* value) {
+        if (code == SNV_TAG_AUDIO && value[0]) consoleCommand(ch, value);
+        else if (code == SNV_TAG_SILENCE && value[0]) playItem(ch, value);
+    });
 }
 
 void appendBlockTags(AcuChannelType* ch, const char* tags) {

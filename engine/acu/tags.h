@@ -6,9 +6,18 @@
 
 namespace acu {
 
-// Acts on the tags of every marker of SIG's output: SpeedFast= sets the
-// speed change; audio and prerecorded-item tags go to the mixer.
+// Acts on the speed tags of every marker of SIG's output: SpeedFast= sets
+// the speed change for the whole output.
 void scanMarkerTags(AcuChannelType* ch, const SigSampleBlock& input);
+
+// The tags start a clip that plays alone: an audio tag with a "play"
+// command, or a prerecorded item the voice has.
+bool startsClip(const AcuChannelType* ch, const char* tags);
+// Audio tags run their mixer commands and prerecorded items are played, from
+// the block that goes out next: the copy runs them when it reaches their
+// marker, so that a clip plays where it stands in the text and a command
+// takes effect there.
+void runMixerTags(AcuChannelType* ch, const char* tags);
 
 // Appends a marker's tags to the block's tag text; a text that would pass
 // 511 characters keeps what it has and is reported.

@@ -174,13 +174,16 @@ namespace {
 SNVResult completeSentence(LesChannelType& channel) {
     LesSentenceType& sentence = channel.sentence;
     const LesProcedures& p = channel.procedures;
+    // The end record first: what follows walks the words up to it, and past
+    // the words of this sentence lie those of an earlier one, whose texts
+    // the string space has handed out again.
+    les::endSentence(sentence);
     if (channel.graphemes) {
         LesApplyPosTags(sentence);
         LesMarkNames(sentence, channel.graphemes);
         if (channel.params->grammaticalAnalysis && p.analizza) p.analizza(&sentence);
         if (p.accenta) p.accenta(&sentence);
     }
-    les::endSentence(sentence);
     sentence.kind = LesSentenceKind(sentence);
     (p.confiniProsodici ? p.confiniProsodici : LesDefaultConfiniProsodici)(&sentence);
     (p.gradiAccentuali ? p.gradiAccentuali : LesDefaultGradiAccentuali)(&sentence);

@@ -78,8 +78,40 @@ int32_t pauseMilliseconds(const char* value);
 
 // Speaker and language choice over the voices a document may pick.
 std::vector<std::string> queryValues(TopChannel& channel, const char* key, const std::string& condition);
+// The condition that keeps to the voices that speak at the instance's rate
+// and coding, which a voice switch keeps (",Frequency=...,Coding=...");
+// empty while they are not known.
+std::string speakableCondition(TopChannel& channel);
 std::string speakerInForce(TopChannel& channel);
 std::string languageInForce(TopChannel& channel);
+// A document's language tag as the voices' catalogue names the language:
+// the tag itself when voices answer to it, else its primary subtag, else
+// the "Language" of the language descriptor that answers to either; the
+// tag as written when nothing does.
+struct SsmlLanguage {
+    std::string name;
+    int32_t regionLangid = 0;  // the Windows language identifier of the tag's region; 0 when it names none known
+};
+SsmlLanguage resolveLanguage(TopChannel& channel, const std::string& tag);
+bool speaksLanguage(TopChannel& channel, const std::string& speaker, const SsmlLanguage& language);
+// The speaker's "WinLangid" is the language's region.
+bool ofRegion(TopChannel& channel, const SsmlLanguage& language, const std::string& speaker);
+// The speakers of the language that meet condition (empty, or "Key=value"
+// items) and speak at the instance's rate and coding, those of the tag's
+// region first.
+std::vector<std::string> speakersOf(TopChannel& channel, const SsmlLanguage& language, const std::string& condition);
+
+// "xmllang" holds the languages in force as the document names them; an
+// entry numbered kLanguageSwitched holds instead the name of a language the
+// voice in force does not speak, which a language tag switched to.
+constexpr int32_t kLanguageSwitched = 1;
+SNVResult pushLanguage(TopChannel& channel, const std::string& language, bool switched);
+// The language switched to at the top of "xmllang"; empty for the voice's
+// own language.
+std::string switchedLanguage(TopChannel& channel);
+// The switch to a language; an empty name returns to the voice's own.
+std::string languageTag(const std::string& name);
+
 // Keeps a speaker name in the string space and pushes it on "voice".
 SNVResult pushSpeaker(TopChannel& channel, const std::string& speaker);
 // Accounts for a copy of a speaker name in the string space.

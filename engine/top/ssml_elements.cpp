@@ -110,6 +110,25 @@ void releaseSpeakerSpace(TopChannel& channel, const std::string& speaker) {
     used = used > speaker.size() + 1 ? used - speaker.size() - 1 : 0;
 }
 
+std::string languageTag(const std::string& name) {
+    return tagWith(TOP_TAG_LANGUAGE, "%s ", TopXmlTagValue(name).c_str());
+}
+
+SNVResult pushLanguage(TopChannel& channel, const std::string& language, bool switched) {
+    OwnedText copy = copyOwnedText(language.c_str());
+    if (!copy) {
+        SNVReport(SNV_LOG_ERROR, channel.log, "Out of memory in XMLParser\n");
+        return SNV_ERR_NO_MEMORY;
+    }
+    return TopXmlPush(channel, "xmllang", XmlStackValue{switched ? kLanguageSwitched : 0, std::move(copy)});
+}
+
+std::string switchedLanguage(TopChannel& channel) {
+    const XmlAttributeStack* found = channel.xml.stacks.find("xmllang");
+    const XmlStackValue* top = found ? found->top() : nullptr;
+    return top && top->number == kLanguageSwitched && top->text ? top->text.get() : "";
+}
+
 SNVResult pushSpeaker(TopChannel& channel, const std::string& speaker) {
     if (SNVResult r = takeSpeakerSpace(channel, speaker)) return r;
     return pushText(channel, "voice", speaker);
@@ -120,11 +139,6 @@ namespace {
 constexpr int32_t kEmphasisNone = -1;  // an emphasis that changed nothing
 constexpr int32_t kEmphasisReduced = 0;
 constexpr int32_t kEmphasisRemoved = TOP_XML_DROP_DESCRIPTION;
-
-// The speaker answers the condition "Speaker=...,Language=...".
-bool speaksLanguage(TopChannel& channel, const std::string& speaker, const std::string& language) {
-    return !queryValues(channel, "Speaker", "Speaker=" + speaker + ",Language=" + language).empty();
-}
 
 bool contentBegun(TopChannel& channel) {
     const XmlAttributeStack* order = channel.xml.stacks.find("tagOrder");
@@ -151,14 +165,15 @@ SNVResult startSpeak(TopChannel& channel, const char** attributes) {
         const std::vector<std::string> own = queryValues(channel, "Language", "Speaker=" + speaker);
         if (own.empty()) return refuse(channel, "It's impossible to get default language\n");
         chosen = own.front();
-    } else if (!speaksLanguage(channel, speaker, chosen)) {
-        const std::vector<std::string> speakers = queryValues(channel, "Speaker", "Language=" + chosen);
+    } else if (const SsmlLanguage wanted = resolveLanguage(channel, chosen);
+               !speaksLanguage(channel, speaker, wanted)) {
+        const std::vector<std::string> speakers = speakersOf(channel, wanted, "");
         if (!speakers.empty()) {
             if (SNVResult r = pushSpeaker(channel, speakers.front())) return r;
             writeText(channel, tagWith(TOP_TAG_VOICE, "%s ", speakers.front().c_str()));
         }
     }
-    if (SNVResult r = pushText(channel, "xmllang", chosen)) return r;
+    if (SNVResult r = pushLanguage(channel, chosen, false)) return r;
     writeText(channel, " " + tagWith(TOP_TAG_VOLUME_LEVEL, "=%d ", 100));
     return SNV_OK;
 }
@@ -226,27 +241,31 @@ SNVResult endMetadata(TopChannel& channel) {
     return SNV_OK;
 }
 
-// The language of a paragraph or sentence, pushed on "xmllang"; the
-// language tag it needs, empty when the speaker in force speaks it.
+// The language of a paragraph or sentence, pushed on "xmllang". A language
+// the speaker in force speaks, in whatever form the tag names it, is the
+// voice's own; any other is switched to. The language tag it needs is
+// written only when that changes the language the engine speaks.
 SNVResult enterLanguage(TopChannel& channel, const char** attributes, std::string* tag) {
     const char* language = attributeValue(attributes, "xml:lang");
-    if (language) {
-        if (SNVResult r = checkLength(channel, "xml:lang", language, kLanguageMax)) return r;
-        if (!speaksLanguage(channel, speakerInForce(channel), language)) {
-            *tag = tagWith(TOP_TAG_LANGUAGE, "%s ", TopXmlTagValue(language).c_str());
-        }
-    }
-    return pushText(channel, "xmllang", language ? std::string(language) : languageInForce(channel));
+    const std::string before = switchedLanguage(channel);
+    if (!language) return pushLanguage(channel, languageInForce(channel), !before.empty());
+    if (SNVResult r = checkLength(channel, "xml:lang", language, kLanguageMax)) return r;
+    const SsmlLanguage wanted = resolveLanguage(channel, language);
+    const bool switched = !speaksLanguage(channel, speakerInForce(channel), wanted);
+    const std::string now = switched ? wanted.name : "";
+    if (!SNVEqualNoCase(now, before)) *tag = languageTag(now);
+    return pushLanguage(channel, switched ? wanted.name : language, switched);
 }
 
-// Back to the language of the enclosing element, and its volume.
+// Back to the language of the enclosing element, when it differs, and its
+// volume.
 SNVResult leaveLanguage(TopChannel& channel, bool pause) {
+    const std::string inside = switchedLanguage(channel);
     if (SNVResult r = popValue(channel, "xmllang")) return r;
-    std::string language = topText(channel, "xmllang");
-    if (language.size() >= 32) language.clear();
+    const std::string outside = switchedLanguage(channel);
     const std::string pauseTag = pause ? tagWith(TOP_TAG_PAUSE, "0 ; ") : "";
-    writeText(channel,
-              pauseTag + tagWith(TOP_TAG_LANGUAGE, "%s ", TopXmlTagValue(language).c_str()) + volumeInForce(channel));
+    const std::string switchBack = SNVEqualNoCase(inside, outside) ? "" : languageTag(outside);
+    writeText(channel, pauseTag + switchBack + volumeInForce(channel));
     return SNV_OK;
 }
 
@@ -433,16 +452,44 @@ SNVResult endBreak(TopChannel& channel) {
     return SNV_OK;
 }
 
+// The first message of a probe, kept instead of reported.
+struct ProbeLog {
+    SNVLogContext context{};
+    std::string first;
+
+    ProbeLog() {
+        SNVLogInit(&context);
+        context.target[0] = 0;
+        context.user = this;
+        context.callback = [](uint32_t, const char* message, void* user) {
+            std::string& kept = static_cast<ProbeLog*>(user)->first;
+            if (kept.empty()) kept = message;
+        };
+    }
+    // The message without its line end; a reason when none came.
+    std::string reason() const {
+        const size_t end = first.find_last_not_of("\r\n");
+        return end == std::string::npos ? "it cannot be opened" : first.substr(0, end + 1);
+    }
+};
+
 // A source is played only when the mixer will play it: a WAVE file whose
 // header it accepts, or raw samples in a file named so (their format is
-// the mixer's to give; any will do for the test). The mixer says why not.
+// the mixer's to give; any will do for the test). A source that cannot be
+// played is no fault of the reading, which reads the element's text
+// instead: what the mixer says of it is a warning that names the source.
 bool playable(TopChannel& channel, const std::string& source) {
     constexpr uint16_t kChannels = 1, kBytesPerSample = 2;
     constexpr uint32_t kRate = 16000;
+    ProbeLog probe;
     MixAudioSource* audio = nullptr;
-    if (MixOpenData(&audio, 'd', 1, 0, channel.log, source.c_str(), 0, kChannels, kRate, kBytesPerSample, 0,
-                    channel.url) != SNV_OK)
+    if (MixOpenData(&audio, 'd', 1, 0, &probe.context, source.c_str(), 0, kChannels, kRate, kBytesPerSample, 0,
+                    channel.url) != SNV_OK) {
+        SNVReport(SNV_LOG_RESERVED, channel.log,
+                  "Audio source \"%s\" not played (%s): the text of the audio element is read instead\n",
+                  source.c_str(), probe.reason().c_str());
         return false;
+    }
     MixCloseData(audio);
     return true;
 }

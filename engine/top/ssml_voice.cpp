@@ -43,6 +43,14 @@ std::vector<std::string> queryValues(TopChannel& channel, const char* key, const
     return values;
 }
 
+std::string speakableCondition(TopChannel& channel) {
+    const SigChannelShared* sig = channel.shared ? &channel.shared->sig : nullptr;
+    if (!sig || !sig->sampleRate) return "";
+    const std::string coding =
+        sig->decoderCoding[0] ? sig->decoderCoding : std::string(1, sig->coding ? sig->coding : 'l');
+    return ",Frequency=" + std::to_string(sig->sampleRate) + ",Coding=" + coding;
+}
+
 std::string speakerInForce(TopChannel& channel) {
     const std::string top = topText(channel, "voice");
     return top.empty() ? std::string(channel.speaker) : top;
@@ -89,29 +97,42 @@ SNVResult readRequest(TopChannel& channel, const char** attributes, VoiceRequest
 
 std::string firstOf(const std::vector<std::string>& values) { return values.empty() ? "" : values.front(); }
 
+// The speakers of the language asked for. Without a gender asked the
+// current speaker's is preferred, unless only a speaker of another gender
+// speaks the region the language tag names.
+std::vector<std::string> speakersAsked(TopChannel& channel, const VoiceRequest& request, const SsmlLanguage& language) {
+    const std::string ownGender = firstOf(queryValues(channel, "Gender", "Speaker=" + speakerInForce(channel)));
+    const std::string gender = request.gender ? request.gender : ownGender;
+    std::vector<std::string> found;
+    if (!gender.empty()) found = speakersOf(channel, language, "Gender=" + gender);
+    const bool regionMissed = !found.empty() && language.regionLangid && !ofRegion(channel, language, found.front());
+    if (found.empty() || (regionMissed && !request.gender)) {
+        std::vector<std::string> any = speakersOf(channel, language, "");
+        if (found.empty() || (!any.empty() && ofRegion(channel, language, any.front()))) found = std::move(any);
+    }
+    return found;
+}
+
 // The speakers the attributes name or describe; empty when none answers.
-std::vector<std::string> candidatesOf(TopChannel& channel, const VoiceRequest& request, const std::string& language) {
-    const std::string byLanguage = "Language=" + language;
+std::vector<std::string> candidatesOf(TopChannel& channel, const VoiceRequest& request, const SsmlLanguage& language) {
     if (request.names) {
+        const std::string byLanguage = "Language=" + language.name;
         for (const std::string& name : SNVSplitTrimmed(request.names, " ")) {
             if (name.empty()) continue;
-            std::vector<std::string> found = queryValues(channel, "Speaker", "Speaker=" + name + ", " + byLanguage);
-            if (found.empty()) found = queryValues(channel, "Speaker", "Speaker=" + name);
+            const std::string speakable = speakableCondition(channel);
+            std::vector<std::string> found =
+                queryValues(channel, "Speaker", "Speaker=" + name + ", " + byLanguage + speakable);
+            if (found.empty()) found = queryValues(channel, "Speaker", "Speaker=" + name + speakable);
             if (!found.empty()) return found;
         }
         return {};
     }
     const std::string current = speakerInForce(channel);
-    if (request.language) {
-        const std::string gender =
-            request.gender ? request.gender : firstOf(queryValues(channel, "Gender", "Speaker=" + current));
-        std::vector<std::string> found;
-        if (!gender.empty()) found = queryValues(channel, "Speaker", byLanguage + ",Gender=" + gender);
-        return found.empty() ? queryValues(channel, "Speaker", byLanguage) : found;
-    }
+    if (request.language) return speakersAsked(channel, request, language);
     if (request.gender) {
         const std::string own = firstOf(queryValues(channel, "Language", "Speaker=" + current));
-        return queryValues(channel, "Speaker", std::string("Gender=") + request.gender + ",Language=" + own);
+        return queryValues(channel, "Speaker",
+                           std::string("Gender=") + request.gender + ",Language=" + own + speakableCondition(channel));
     }
     return {};
 }
@@ -149,9 +170,11 @@ std::string prosodyInForce(TopChannel& channel) {
 SNVResult startVoice(TopChannel& channel, const char** attributes) {
     VoiceRequest request;
     if (SNVResult r = readRequest(channel, attributes, &request)) return r;
+    const SsmlLanguage inForce = resolveLanguage(channel, languageInForce(channel));
+    const SsmlLanguage asked = request.language ? resolveLanguage(channel, request.language) : inForce;
     std::string language = request.language ? request.language : languageInForce(channel);
-    std::vector<std::string> candidates = candidatesOf(channel, request, language);
-    if (candidates.empty()) candidates = queryValues(channel, "Speaker", "Language=" + languageInForce(channel));
+    std::vector<std::string> candidates = candidatesOf(channel, request, asked);
+    if (candidates.empty()) candidates = speakersOf(channel, inForce, "");
     if (candidates.empty()) candidates.push_back(speakerInForce(channel));
     if (request.age) keepNearestAge(channel, candidates, std::atoi(request.age));
     const std::string speaker = candidates[std::min<size_t>(request.variant, candidates.size()) - 1];
@@ -161,7 +184,7 @@ SNVResult startVoice(TopChannel& channel, const char** attributes) {
     const std::string tags = prosodyInForce(channel);
     writeText(channel, tags.empty() ? tagWith(TOP_TAG_VOICE, "%s ", speaker.c_str())
                                     : tagWith(TOP_TAG_VOICE, "%s %s ", speaker.c_str(), tags.c_str()));
-    if (SNVResult r = pushText(channel, "xmllang", language)) return r;
+    if (SNVResult r = pushLanguage(channel, language, false)) return r;
     writeText(channel, tagWith(TOP_TAG_VOLUME_LEVEL, "=%d ", 100));
     return SNV_OK;
 }
@@ -176,7 +199,11 @@ SNVResult endVoice(TopChannel& channel) {
         return SNV_OK;
     }
     releaseSpeakerSpace(channel, speaker.text ? speaker.text.get() : "");
-    writeText(channel, tagWith(TOP_TAG_VOICE, "%s ", below.c_str()) + tagWith(TOP_TAG_VOLUME_LEVEL, "=%d ", 100));
+    // The voice switch brings the voice's own language back; a language the
+    // enclosing element switched to is switched to again.
+    const std::string switched = switchedLanguage(channel);
+    writeText(channel, tagWith(TOP_TAG_VOICE, "%s ", below.c_str()) + (switched.empty() ? "" : languageTag(switched)) +
+                           tagWith(TOP_TAG_VOLUME_LEVEL, "=%d ", 100));
     return SNV_OK;
 }
 

@@ -166,6 +166,54 @@ TEST_F(AcuMixerSpeechTest, AnItemOfTheVoicePlaysAloneBetweenWords) {
     EXPECT_EQ(heard.count(TTSEVT_ENDOFSPEECH), 1u);
 }
 
+// A clip or an item in a sentence plays where it stands, whether the speech
+// goes to the application only or also into a file: the speech before it
+// goes out whole first, the clip alone, then the rest of the speech, as the
+// same sentence without it says it.
+TEST_F(AcuMixerSpeechTest, AClipPlaysWhereItStandsInTheSentence) {
+    const std::string clip = "\\audio(play=" + dir.file("tone.wav") + ") ";
+    struct Case {
+        std::string before, after;  // the text on either side of the clip
+        double toneHz;              // of the clip
+        std::string tag;
+    } cases[] = {
+        {"Uno dos ", "tres.", kToneHz, clip},
+        {"Uno ", "dos tres cuatro.", kToneHz, clip},
+        {"Uno ", "dos tres cuatro.", kToneHz, "\\{audio(play=" + dir.file("tone.wav") + ") "},
+        {"Uno dos ", "tres.", kJingleHz, "\\_jingle08 "},
+    };
+    for (const bool toFile : {false, true}) {
+        if (toFile) {
+            ASSERT_EQ(ttsSetAudio(instance, "SonAudioFile", dir.file("out.wav").c_str(), "l", 0), TTS_OK);
+        }
+        for (const Case& c : cases) {
+            const std::string what = c.before + c.tag + c.after + (toFile ? " into a file" : "");
+            Heard plain, withClip, first;
+            readInto(plain, c.before + c.after);
+            readInto(withClip, c.before + c.tag + c.after);
+            readInto(first, c.before);
+            const std::string& spoken = plain.data;
+            const std::string& heardData = withClip.data;
+            ASSERT_GT(heardData.size(), spoken.size()) << what;
+            size_t start = 0;  // where the clip begins: the first byte that differs
+            while (start < spoken.size() && heardData[start] == spoken[start]) ++start;
+            start -= start % 2;
+            const size_t clipBytes = heardData.size() - spoken.size();
+            // Before the clip, the words before it, to the sample (the same
+            // words alone say as much, give or take a few milliseconds of their
+            // end); after it, the rest.
+            const size_t ending = kRate / 100 * 2;
+            EXPECT_GE(start + ending, first.data.size()) << what << ": the clip starts at byte " << start;
+            EXPECT_LE(start, first.data.size() + ending) << what << ": the clip starts at byte " << start;
+            EXPECT_LT(start, spoken.size()) << what;
+            EXPECT_EQ(heardData.substr(start + clipBytes), spoken.substr(start)) << what;
+            Samples played(clipBytes / 2);
+            std::memcpy(played.data(), heardData.data() + start, played.size() * 2);
+            EXPECT_GT(amplitudeAt(played, c.toneHz), 1000) << what;
+        }
+    }
+}
+
 TEST_F(AcuMixerSpeechTest, CloseInATagDropsTheMixerAndTheRestOfItsLine) {
     ASSERT_EQ(read("\\audio(close;mix=" + dir.file("tone.wav") + ",loop) " + kText), TTS_OK) << ttsGetError(instance);
     EXPECT_EQ(heard.data, plainData());

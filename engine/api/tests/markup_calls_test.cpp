@@ -58,7 +58,7 @@ TEST_F(MarkupCallsTest, SsmlConvertsToControlTags) {
     ASSERT_NE(converted, nullptr);
     EXPECT_STREQ(converted,
                  "\\{VolumeRange=0,50,100 \\{PitchRange=0,50,100 \\{SpeedRange=0,50,100  \\{volume=100 \\{p0 ; \\{$ "
-                 "hola \\{emphasis+ t\xFA\\{emphasis- \\{lang=es \\{volume=100 \\{cPAU\\{p300 ; \\{$ "
+                 "hola \\{emphasis+ t\xFA\\{emphasis- \\{volume=100 \\{cPAU\\{p300 ; \\{$ "
                  "\\{Ndymd 2024/03/15");
     EXPECT_EQ(ttsSSMLConvert(instance, nullptr, &converted, kBuffer, kAnsi), TTS_OK);
 

@@ -194,6 +194,16 @@ TEST_F(LesStage, TagsWaitForTheNextWord) {
     EXPECT_STREQ(rig.channel().dateOrder, "abcdefg");
 }
 
+// The words past the end of a sentence shorter than the one before it were
+// that one's: their texts lie where the string space now keeps this
+// sentence's tags, which marking names must leave as they are.
+TEST_F(LesStage, TagsAfterALongerSentenceKeepTheirCapitals) {
+    LesRig rig;
+    const auto steps = rig.read("One two three. \\{k/Path/File x.");
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_NE(steps[1].written.find("\\{k/Path/File"), std::string::npos) << steps[1].written;
+}
+
 TEST_F(LesStage, TagsReachTheInstanceKeywords) {
     struct Case {
         const char* paragraph;

@@ -232,9 +232,8 @@ TEST_F(SsmlTest, SayAs) {
 TEST_F(SsmlTest, OtherElements) {
     expectBodies(
         *this, {
-                   {"<p>a</p>", "a\\{p0 ; \\{lang=es \\{volume=100 "},
-                   {"<s>a</s>", "\\{p0 ; a\\{lang=es \\{volume=100 "},
-                   {"<p xml:lang=\"en\">a</p>", "\\{lang=en a\\{p0 ; \\{lang=es \\{volume=100 "},
+                   {"<p>a</p>", "a\\{p0 ; \\{volume=100 "},
+                   {"<s>a</s>", "\\{p0 ; a\\{volume=100 "},
                    {"<emphasis>a</emphasis>", "\\{emphasis+ a\\{emphasis- "},
                    {"<emphasis level=\"strong\">a</emphasis>", "\\{emphasis+\\{emphasis+ a\\{emphasis- \\{emphasis- "},
                    {"<emphasis level=\"reduced\">a</emphasis>", "\\{emphasis- a\\{emphasis+ "},
@@ -286,9 +285,13 @@ TEST_F(SsmlTest, AudioPlaysWhatTheMixerPlays) {
               "\\{audio(play=" + played + ") altafter");
     const std::string missing = dir.path() + "/none.wav", text = dir.write("notes.txt", "a text\n"),
                       fake = dir.write("fake.wav", "RIFF");
+    log.levelMask |= SNV_LOG_RESERVED;
     for (const std::string& refused : {missing, text, fake}) {
         EXPECT_EQ(body("<audio src=\"" + refused + "\">alt</audio>"), "alt") << refused;
-        EXPECT_EQ(logged("MixOpenData: file type not supported (\"" + refused + "\")"), refused != missing);
+        // a warning that names the source and says why; no error of the reading
+        EXPECT_TRUE(logged("Audio source \"" + refused + "\" not played (")) << refused;
+        EXPECT_EQ(logged("file type not supported (\"" + refused + "\")"), refused != missing);
+        EXPECT_STREQ(log.lastError, "") << refused;
     }
 }
 
@@ -327,6 +330,88 @@ TEST_F(SsmlTest, VoicesAreChosenFromTheCatalogue) {
     }
     EXPECT_EQ(body("<prosody rate=\"fast\"><voice name=\"Bruno\">a</voice></prosody>"),
               "\\{v75  \\{!Bruno \\{v75   \\{volume=100 a" + back + "\\{v ");
+}
+
+// A document names languages by tag, the catalogue by name ("Spanish", its
+// dialects, and the tags its language descriptors answer to): a tag of a
+// language the speaker in force speaks, with or without a region and in any
+// case, switches nothing; another language is switched to, and back at the
+// element's end, only where the language changes.
+TEST_F(SsmlTest, LanguageTagsSwitchOnlyWhereTheLanguageChanges) {
+    const std::string back = "\\{p0 ; \\{lang= \\{volume=100 ";
+    const struct {
+        const char* markup;
+        std::string expected;
+    } cases[] = {
+        {"<p xml:lang=\"es\">a</p>", "a\\{p0 ; \\{volume=100 "},
+        {"<p xml:lang=\"ES-es\">a</p>", "a\\{p0 ; \\{volume=100 "},
+        {"<p xml:lang=\"es_AR\">a</p>", "a\\{p0 ; \\{volume=100 "},
+        {"<s xml:lang=\"es-MX\">a</s>", "\\{p0 ; a\\{volume=100 "},
+        {"<p xml:lang=\"spanish\"><s xml:lang=\"castilian\">a</s></p>",
+         "\\{p0 ; a\\{volume=100 \\{p0 ; \\{volume=100 "},
+        {"<p xml:lang=\"en-US\">a</p>", "\\{lang=English a" + back},
+        {"<p xml:lang=\"en\">a<s>b</s></p>", "\\{lang=English a\\{p0 ; b\\{volume=100 " + back},
+        {"<p xml:lang=\"en\">a<s xml:lang=\"es\">b</s>c</p>",
+         "\\{lang=English a\\{p0 ; \\{lang= b\\{lang=English \\{volume=100 c" + back},
+        {"<p xml:lang=\"en\"><p xml:lang=\"en-GB\">a</p></p>", "\\{lang=English a\\{p0 ; \\{volume=100 " + back},
+        // a language no voice speaks is switched to as written
+        {"<p xml:lang=\"xx-YY\">a</p>", "\\{lang=xx-YY a" + back},
+        // a voice speaks its own language; the enclosing switch comes back after it
+        {"<p xml:lang=\"en\"><voice name=\"Bruno\">a</voice>b</p>",
+         "\\{lang=English \\{!Bruno \\{volume=100 a\\{!Ana \\{lang=English \\{volume=100 b" + back},
+    };
+    for (const auto& c : cases) EXPECT_EQ(body(c.markup), c.expected) << c.markup;
+    const Read spanish = read("<speak version=\"1.0\" xml:lang=\"es-MX\"><p>a</p></speak>");
+    EXPECT_EQ(spanish.text, kSpeakStart + "a\\{p0 ; \\{volume=100 ");
+    const Read english = read("<speak version=\"1.0\" xml:lang=\"en-GB\">a</speak>");
+    EXPECT_EQ(
+        english.text,
+        "\\{VolumeRange=0,50,100 \\{PitchRange=0,50,100 \\{SpeedRange=0,50,100 \\{!Dylan  \\{volume=100 a\\{!Ana ");
+}
+
+// A region picks the voices that speak it ("WinLangid"): before the current
+// speaker's gender when no gender is asked, after a gender asked.
+TEST_F(SsmlTest, LanguageRegionsPickTheirVoices) {
+    struct RegionCase {
+        const char* speaking;
+        const char* attributes;
+        const char* chosen;
+    } cases[] = {
+        {"Ana", "xml:lang=\"es-MX\"", "Carla"},   {"Ana", "xml:lang=\"es-es\"", "Ana"},
+        {"Ana", "xml:lang=\"es\"", "Ana"},        {"Bruno", "xml:lang=\"es-MX\"", "Carla"},
+        {"Bruno", "xml:lang=\"es-ES\"", "Bruno"}, {"Ana", "xml:lang=\"es-MX\" gender=\"male\"", "Bruno"},
+        {"Ana", "xml:lang=\"es-AR\"", "Ana"},     {"Ana", "xml:lang=\"en-US\"", "Dylan"},
+    };
+    for (const RegionCase& c : cases) {
+        std::strcpy(channel->speaker, c.speaking);
+        const Read r =
+            read(std::string("<speak version=\"1.0\" xml:lang=\"es\"><voice ") + c.attributes + ">a</voice></speak>");
+        EXPECT_NE(r.text.find(std::string("\\{!") + c.chosen + " \\{volume=100 a"), std::string::npos)
+            << c.speaking << " " << c.attributes << ": " << r.text;
+    }
+}
+
+// A voice switch keeps the instance's rate and coding: a voice that does not
+// speak at them is no candidate (Carla has her samples at 8000 Hz only).
+TEST_F(SsmlTest, VoicesThatCannotSpeakAtTheRateAreNoCandidates) {
+    struct RateCase {
+        uint16_t rate;
+        const char* attributes;
+        const char* chosen;
+    } cases[] = {
+        {8000, "xml:lang=\"es-MX\"", "Carla"},
+        {16000, "xml:lang=\"es-MX\"", "Ana"},
+        {8000, "name=\"Carla\"", "Carla"},
+        {16000, "name=\"Carla Bruno\"", "Bruno"},
+        {16000, "gender=\"female\" variant=\"2\"", "Ana"},
+    };
+    for (const RateCase& c : cases) {
+        shared.sig.sampleRate = c.rate;
+        shared.sig.coding = 'l';
+        EXPECT_EQ(body(std::string("<voice ") + c.attributes + ">a</voice>"),
+                  std::string("\\{!") + c.chosen + " \\{volume=100 a\\{!Ana \\{volume=100 ")
+            << c.rate << " " << c.attributes;
+    }
 }
 
 // Under DisableVoiceImplicitLoading only the voices of the instance count.
