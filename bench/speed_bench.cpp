@@ -12,6 +12,13 @@
 //                                            second, ratio to one, CPU per audio
 //                                            second, memory per instance, load
 //   speed_bench SESSION VOICE stages         CPU time of each stage on the paragraph
+//   speed_bench compare LISTENING VOICES [REPEAT]
+//                                            in one run, on the paragraph REPEAT
+//                                            times (default 20): CPU seconds per
+//                                            audio second and the time to the first
+//                                            block of Pablo and Elena (session
+//                                            LISTENING), fixvox (session VOICES) and
+//                                            the espeak-ng program
 //   speed_bench text                         the paragraph itself, in Latin-1, for a
 //                                            reference reader
 #include <algorithm>
@@ -20,10 +27,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -34,7 +43,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr uint32_t kRate = 16000;        // both voices are recorded at this rate
+constexpr uint32_t kRate = 16000;        // the rate every voice but Elena reads at
 constexpr uint32_t kBytesPerSample = 2;  // linear coding
 constexpr int kFirstDataRuns = 7;
 constexpr double kPointSeconds = 5;  // reading time of each count of instances: long enough to be stable
@@ -106,9 +115,9 @@ double seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 // An instance of the session speaking the voice, its data events counted.
 class Reader {
 public:
-    Reader(ttsHandleType session, const char* voiceName) {
+    Reader(ttsHandleType session, const char* voiceName, uint32_t rate = kRate) {
         if (ttsNewInstance(&instance_, session, nullptr) != TTS_OK) return;
-        if (ttsNewVoice(&voice_, instance_, voiceName, kRate, "l") != TTS_OK || ttsActivateVoice(voice_) != TTS_OK) {
+        if (ttsNewVoice(&voice_, instance_, voiceName, rate, "l") != TTS_OK || ttsActivateVoice(voice_) != TTS_OK) {
             std::fprintf(stderr, "speed_bench: voice %s: %s", voiceName, ttsGetError(instance_));
             return;
         }
@@ -196,8 +205,8 @@ double median(std::vector<double> v) {
 // The sentence, the paragraph, and the paragraph 5 and 20 times over as one
 // paragraph (about 160, 810 and 3,240 words): the first block should come as
 // soon whatever the length.
-int firstData(ttsHandleType session, const char* voice) {
-    Reader reader(session, voice);
+int firstData(ttsHandleType session, const char* voice, uint32_t rate = kRate) {
+    Reader reader(session, voice, rate);
     if (!reader.ok()) return 1;
     reader.read(kSentence);
     const std::string texts[] = {kSentence, kParagraph, paragraphTimes(5), paragraphTimes(20)};
@@ -332,6 +341,117 @@ int stages(ttsHandleType session, const char* voice) {
     return 0;
 }
 
+// The paragraph REPEAT times in UTF-8, for the espeak-ng program.
+std::string utf8(const std::string& latin1) {
+    std::string text;
+    for (unsigned char c : latin1) {
+        if (c < 0x80) {
+            text += static_cast<char>(c);
+        } else {
+            text += static_cast<char>(0xC0 | (c >> 6));
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return text;
+}
+
+// The espeak-ng program reading text (Spanish, into a WAV file at its
+// 22050 Hz): the CPU seconds of the child per audio second, -1 when it
+// cannot run.
+double espeakCpuPerAudioSecond(const std::string& text, double& audio) {
+    char dir[] = "/tmp/speed_bench.XXXXXX";
+    if (!mkdtemp(dir)) return -1;
+    const std::string textFile = std::string(dir) + "/text.txt", wavFile = std::string(dir) + "/out.wav";
+    double result = -1;
+    if (FILE* f = std::fopen(textFile.c_str(), "wb")) {
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+        const pid_t child = fork();
+        if (child == 0) {
+            const int null = open("/dev/null", O_WRONLY);
+            if (null >= 0) dup2(null, STDERR_FILENO);
+            execlp("espeak-ng", "espeak-ng", "-v", "es", "-f", textFile.c_str(), "-w", wavFile.c_str(),
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        rusage use{};
+        if (child > 0 && wait4(child, &status, 0, &use) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+            long bytes = 0;
+            if (FILE* w = std::fopen(wavFile.c_str(), "rb")) {
+                std::fseek(w, 0, SEEK_END);
+                bytes = std::ftell(w);
+                std::fclose(w);
+            }
+            audio = static_cast<double>(bytes - 44) / (22050 * 2);
+            const double cpu = static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+                               static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+            if (audio > 0) result = cpu / audio;
+        }
+    }
+    std::remove(textFile.c_str());
+    std::remove(wavFile.c_str());
+    rmdir(dir);
+    return result;
+}
+
+// CPU seconds per audio second of the voice reading text, after a sentence
+// that touches its data; -1 when it cannot read. The instance is gone when
+// this returns, before its session.
+double cpuPerAudioSecond(ttsHandleType session, const char* voice, uint32_t rate, const std::string& text,
+                         double& audio) {
+    Reader reader(session, voice, rate);
+    if (!reader.ok() || reader.read(kSentence) < 0) return -1;
+    const double cpu = cpuSeconds();
+    reader.read(text);
+    audio = reader.audioSeconds();
+    return audio > 0 ? (cpuSeconds() - cpu) / audio : -1;
+}
+
+// Every voice and espeak-ng on the same text in one run, so that the
+// machine's load weighs on all alike; then each voice's time to its first
+// block at each length of text.
+int compare(const char* listening, const char* voices, int repeat) {
+    struct Voice {
+        const char* session;
+        const char* name;
+        uint32_t rate;
+    } const all[] = {{listening, "Pablo", 16000}, {listening, "Elena", 8000}, {voices, "fixvox", 16000}};
+    const std::string text = paragraphTimes(repeat);
+    std::printf("CPU per audio second, the paragraph x%d (%zu bytes), one after the other:\n", repeat, text.size());
+    std::vector<double> own;
+    for (const Voice& v : all) {
+        ttsHandleType session = nullptr;
+        double cpuPerAudio = -1, audio = 0;
+        if (ttsNewSession(&session, v.session) == TTS_OK) {
+            cpuPerAudio = cpuPerAudioSecond(session, v.name, v.rate, text, audio);
+            ttsDeleteSession(session);
+        }
+        own.push_back(cpuPerAudio);
+        if (cpuPerAudio < 0) std::printf("  %-9s not read\n", v.name);
+        else std::printf("  %-9s %5u Hz %8.1f s audio  %.5f CPU s/s\n", v.name, v.rate, audio, cpuPerAudio);
+    }
+    double audio = 0;
+    const double espeak = espeakCpuPerAudioSecond(utf8(text), audio);
+    if (espeak < 0) std::printf("  espeak-ng did not run\n");
+    else std::printf("  espeak-ng %5u Hz %8.1f s audio  %.5f CPU s/s\n", 22050u, audio, espeak);
+    if (espeak > 0) {
+        std::printf("  against espeak-ng:");
+        for (size_t i = 0; i < own.size(); ++i)
+            if (own[i] > 0) std::printf(" %s %.2f", all[i].name, own[i] / espeak);
+        std::printf("\n");
+    }
+    std::printf("time from ttsRead to the first block:\n");
+    for (const Voice& v : all) {
+        ttsHandleType session = nullptr;
+        if (ttsNewSession(&session, v.session) != TTS_OK) continue;
+        const int status = firstData(session, v.name, v.rate);
+        ttsDeleteSession(session);
+        if (status) std::printf("  %-9s not read\n", v.name);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -339,9 +459,12 @@ int main(int argc, char** argv) {
         std::printf("%s\n", kParagraph);
         return 0;
     }
+    if (argc >= 4 && std::strcmp(argv[1], "compare") == 0)
+        return compare(argv[2], argv[3], argc > 4 ? std::max(1, std::atoi(argv[4])) : 20);
     if (argc < 4) {
         std::fprintf(stderr,
-                     "usage: speed_bench SESSION VOICE rtf REPEAT | first | threads N | stages; speed_bench text\n");
+                     "usage: speed_bench SESSION VOICE rtf REPEAT | first | threads N | stages; speed_bench compare "
+                     "LISTENING VOICES [REPEAT]; speed_bench text\n");
         return 2;
     }
     const char* voice = argv[2];

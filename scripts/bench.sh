@@ -52,6 +52,12 @@ if command -v espeak-ng >/dev/null; then
 else
   echo "espeak-ng is not installed"
 fi
+echo "-- CPU per audio second of every voice and the espeak-ng program, in one run on one core"
+if [ -d "$build/listening" ]; then
+  taskset -c "$(($(nproc) - 1))" "$bench" compare "$build/listening.ses" "$build/voices.ses" 20
+else
+  echo "the listening voices were not built"
+fi
 echo "-- listening voice: Pablo against the espeak-ng library, 20 sentences"
 if [ -x "$build/bin/listening_bench" ] && [ -d "$build/listening" ]; then
   "$build/bin/listening_bench" "$build/listening.ses"

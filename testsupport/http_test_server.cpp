@@ -1,10 +1,11 @@
 // Runs a command while a test HTTP server answers on 127.0.0.1, for tests
 // that run a program as a user does:
-//   http-test-server ok|notfound|silent|endless BODY COMMAND [ARGUMENT...]
+//   http-test-server ok|notfound|silent|endless|trickle|redirect BODY COMMAND [ARGUMENT...]
 // Every "%URL%" in the arguments becomes the server's address of
 // "hola.txt", every "%SERVER%" its address without a path
 // ("http://127.0.0.1:PORT"); the server answers as HttpServer does (200 with
-// BODY, 404, nothing, or BODY over and over without end). When the command
+// BODY, 404, nothing, BODY over and over without end, BODY a byte at a
+// time, or 302 to the address BODY). When the command
 // has ended, "http-test-server: N requests" goes to standard error. Exits
 // with the command's status (127 when it cannot be run, 2 for a bad command
 // line).
@@ -48,10 +49,9 @@ bool answerNamed(const char* name, HttpServer::Answer* answer) {
     const struct {
         const char* name;
         HttpServer::Answer answer;
-    } kAnswers[] = {{"ok", HttpServer::Answer::kOk},
-                    {"notfound", HttpServer::Answer::kNotFound},
-                    {"silent", HttpServer::Answer::kSilent},
-                    {"endless", HttpServer::Answer::kEndless}};
+    } kAnswers[] = {{"ok", HttpServer::Answer::kOk},           {"notfound", HttpServer::Answer::kNotFound},
+                    {"silent", HttpServer::Answer::kSilent},   {"endless", HttpServer::Answer::kEndless},
+                    {"trickle", HttpServer::Answer::kTrickle}, {"redirect", HttpServer::Answer::kRedirect}};
     for (const auto& a : kAnswers) {
         if (std::strcmp(name, a.name) != 0) continue;
         *answer = a.answer;
@@ -65,7 +65,9 @@ bool answerNamed(const char* name, HttpServer::Answer* answer) {
 int main(int argc, char** argv) {
     HttpServer::Answer answer = HttpServer::Answer::kOk;
     if (argc < 4 || !answerNamed(argv[1], &answer)) {
-        std::fprintf(stderr, "usage: http-test-server ok|notfound|silent|endless BODY COMMAND [ARGUMENT...]\n");
+        std::fprintf(stderr,
+                     "usage: http-test-server ok|notfound|silent|endless|trickle|redirect BODY COMMAND "
+                     "[ARGUMENT...]\n");
         return 2;
     }
     HttpServer server(answer, argv[2]);

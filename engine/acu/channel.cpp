@@ -126,6 +126,10 @@ SNVResult AcuSetAudio(AcuChannelType* ch, const char* destination, const char* p
 
 SNVResult AcuResetChan(AcuChannelType* ch) {
     ch->ready = true;
+    // A reset ends a pause: the Notifier forgets it with the stop, and the
+    // destination is resumed once it has dropped what it held, so that the
+    // next text plays.
+    const bool paused = ch->notifier && ch->notifier->pauseWanted();
     // The Notifier ends the utterance in its own time: it may be raising
     // an event whose answer waits for the thread stopping.
     if (ch->notifier && ch->notifier->stop(AcuGeneration(ch))) {
@@ -135,8 +139,11 @@ SNVResult AcuResetChan(AcuChannelType* ch) {
     clearBlock(ch);
     AcuShareHandingOut(ch);
     const AcuDestination& d = ch->destination;
-    if (!d.stop) return SNV_OK;
-    return destinationResult(ch, d.stop(d.handle));
+    const SNVResult stopped = d.stop ? destinationResult(ch, d.stop(d.handle)) : SNV_OK;
+    if (paused && d.resume) {
+        if (SNVResult r = destinationResult(ch, d.resume(d.handle))) return stopped ? stopped : r;
+    }
+    return stopped;
 }
 
 namespace {

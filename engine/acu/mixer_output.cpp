@@ -1,5 +1,6 @@
 #include "acu/mixer_output.h"
 #include "acu/blocks.h"
+#include "acu/tags.h"
 
 namespace acu {
 namespace {
@@ -46,6 +47,9 @@ SNVResult mixVoiceBlock(AcuChannelType* ch) {
     }
     if (mixerRecords(ch->mixer)) {
         if (SNVResult r = mixerRecorder(ch->mixer, ch->block)) return failed(ch, r);
+        // A recorded block is not heard, but its tags still happened: the
+        // "recstart" that began the recording, a bookmark inside it.
+        AcuDeliverTags(ch, ch->block.tags);
         return SNV_OK;
     }
     if (mixerPlaysSource(ch->mixer)) {

@@ -1,5 +1,6 @@
 // The calling frame of the interface functions.
 #include "api/frame.h"
+#include <atomic>
 #include <cstddef>
 #include "core/session/engine_library.h"
 #include "core/stage/channel_records.h"
@@ -10,6 +11,7 @@ static_assert(TTS_E_INVALID_HANDLE == SNV_ERR_NULL_HANDLE);
 static_assert(TTS_E_INVALID_ARGUMENT == SNV_ERR_ARGUMENT);
 static_assert(TTS_E_WRONG_THREAD == SNV_ERR_WRONG_THREAD);
 static_assert(TTS_E_NOT_IMPLEMENTED == SNV_ERR_NOT_IMPLEMENTED);
+static_assert(TTS_E_BUSY == SNV_ERR_INSTANCE_BUSY);
 static_assert(TTS_W_TEXT_CUT == SNV_WARN_TEXT_CUT);
 // ... and the layout of the block that TTSEVT_DATA hands out.
 static_assert(sizeof(ttsAudioBlock) == sizeof(AcuBlockType));
@@ -94,7 +96,9 @@ bool SNVResolveHandle(ttsHandleType handle, unsigned takes, SNVApiFrame* f) {
 }
 
 bool SNVCheckThread(SNVInstanceHandle* instance) {
-    if (instance->engine->params.ignoreThreadBoundaryCrossing || plat::currentThreadId() == instance->creatorThread) {
+    // A session's deletion on another thread may be setting it.
+    const bool anyThread = std::atomic_ref<uint8_t>(instance->engine->params.ignoreThreadBoundaryCrossing).load();
+    if (anyThread || plat::currentThreadId() == instance->creatorThread) {
         return true;
     }
     SNVReport(SNV_LOG_ERROR, &instance->engine->log,

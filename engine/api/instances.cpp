@@ -64,7 +64,9 @@ SNVResult TTSAPI ttsPause(ttsHandleType handle) {
     }
     SNVInstanceHandle* instance = frame.instance;
     if (!SNVBusy(instance).load() || SNVPauseWanted(instance).exchange(1)) return SNV_OK;
-    return SNVAddRequest(instance, snv::REQ_PAUSE, "Internal error (SNVRequestAdd) in pausing audio\n");
+    const SNVResult r = SNVAskThread(instance, snv::REQ_PAUSE, "ttsPause");
+    if (r) SNVPauseWanted(instance).store(0);
+    return r;
 }
 
 SNVResult TTSAPI ttsResume(ttsHandleType handle) {
@@ -75,7 +77,9 @@ SNVResult TTSAPI ttsResume(ttsHandleType handle) {
     }
     SNVInstanceHandle* instance = frame.instance;
     if (!SNVBusy(instance).load() || !SNVPauseWanted(instance).exchange(0)) return SNV_OK;
-    return SNVAddRequest(instance, snv::REQ_PAUSE, "Internal error (SNVRequestAdd) in resuming audio\n");
+    const SNVResult r = SNVAskThread(instance, snv::REQ_PAUSE, "ttsResume");
+    if (r) SNVPauseWanted(instance).store(1);
+    return r;
 }
 
 SNVResult TTSAPI ttsSkip(ttsHandleType handle, int32_t kind, int32_t count) {

@@ -90,7 +90,13 @@ SNVResult CatSetDefaults(CatChannelType* ch) {
 void CatFollowInstanceProsody(CatChannelType* ch) {
     const SNVStageProsody& instance = ch->params->catProsody;
     const bool newText = ch->shared && ch->shared->cat.newText;
-    if (newText) ch->shared->cat.newText = 0;
+    if (newText) {
+        ch->shared->cat.newText = 0;
+        // An algorithm tag (an emphasis writes one) is its text's: each text
+        // starts with the voice's own, as every later reading would
+        // otherwise be rebuilt period by period after one such tag.
+        ch->algorithm = ch->voiceAlgorithm;
+    }
     for (auto control : {&SNVStageProsody::pitch, &SNVStageProsody::speed, &SNVStageProsody::volume}) {
         if (newText || instance.*control != ch->seenProsody.*control) ch->textProsody.*control = instance.*control;
     }

@@ -124,8 +124,9 @@ SNVResult CatCloseGlob(void** moduleData);
 SNVResult CatIniChan(CatChannelType* channel, const SNVChannelSetup* setup);
 SNVResult CatResetChan(CatChannelType* channel);
 SNVResult CatSetDefaults(CatChannelType* channel);
-// As a phrase starts: the instance's prosody for the first phrase of a
-// text, else the controls the instance changed since CAT last looked.
+// As a phrase starts: the instance's prosody and the voice's algorithm for
+// the first phrase of a text, else the controls the instance changed since
+// CAT last looked.
 void CatFollowInstanceProsody(CatChannelType* channel);
 SNVResult CatCloseChan(CatChannelType* channel);
 // Releases every database (last first) and the similarity matrix.

@@ -4,6 +4,7 @@
 #include <new>
 #include "core/stage/stage_ops.h"
 #include "core/stage/text_blocks.h"
+#include "core/text/labels.h"
 #include "fon/fon_channel.h"
 #include "fon/les_words_reader.h"
 #include "fon/pitch.h"
@@ -46,9 +47,21 @@ SNVResult setLanguage(FonChannelType& channel, const SNVVoiceSwitch& language) {
 
 void* output(FonChannelType& channel) { return &channel.sentence; }
 
-// The file gives LES words; their texts go into FON's string space.
+// The file gives LES words; their texts go into FON's string space. A word
+// without a boundary class of LES is no LES output: the first of a sentence
+// is reported, so that a file of another kind is not read as words.
 SNVResult readLesWords(FILE* file, void* input, FonChannelType& channel, uint8_t* end) {
-    return SNVReadLesWords(file, static_cast<LesSentenceType*>(input)->words, channel.space, end);
+    LesWordType* words = static_cast<LesSentenceType*>(input)->words;
+    const SNVResult r = SNVReadLesWords(file, words, channel.space, end);
+    for (int w = 0; w < LES_SENTENCE_WORDS && (words[w].text || words[w].tags); ++w) {
+        if (words[w].boundary != SNV_BOUNDARY_UNKNOWN) continue;
+        SNVReport(SNV_LOG_ERROR, channel.log,
+                  "Unexpected word \"%.40s\" in the input of FON: a line is a word, its accent class and its "
+                  "boundary class, then its tags\n",
+                  words[w].text ? words[w].text : "");
+        break;
+    }
+    return r;
 }
 
 }  // namespace

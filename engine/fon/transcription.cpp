@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include "core/text/labels.h"
 #include "fon/durations.h"
 #include "fon/fon_channel.h"
@@ -63,6 +64,32 @@ std::string transcriptionText(const TabellaFonemi* table, const char* word, cons
     if (text.size() <= fon::kMaxEventText) return text;
     std::string cut(word, std::min(std::strlen(word), fon::kMaxEventText - (sizeof kTooLong - 1) - 1));
     return cut + "=" + kTooLong;
+}
+
+// A phonetic tag's value: the phoneme names, and after the last "=" the text
+// the markup reader took them for (blanks as "%20", "=" as "%3D"), which
+// events show.
+struct PhoneticValue {
+    std::string names;
+    std::string shown;
+};
+
+PhoneticValue splitPhoneticValue(const char* value) {
+    const char* equals = std::strrchr(value, '=');
+    if (!equals) return {value, {}};
+    PhoneticValue split{std::string(value, equals), equals + 1};
+    for (const auto& [coded, character] : {std::pair{"%20", " "}, std::pair{"%3D", "="}}) {
+        for (size_t at; (at = split.shown.find(coded)) != std::string::npos;) split.shown.replace(at, 3, character);
+    }
+    while (!split.shown.empty() && split.shown.back() == ' ') split.shown.pop_back();
+    return split;
+}
+
+// The word as events show it: a word that is a control tag (its phonemes
+// given) shows what the tag was given for, never the engine's tag itself.
+std::string shownWord(const char* text, const std::string& given) {
+    if (text && text[0] != '\\') return text;
+    return given;
 }
 
 // A word's own transcription ("f") or a foreign one ("SAMPA=").
@@ -167,15 +194,18 @@ private:
                 case SNV_TAG_PITCH_RANGE: setScale(p.pitchScale, p.baselineRange, value); break;
                 case SNV_TAG_SPEED_RANGE_SHORT:
                 case SNV_TAG_SPEED_RANGE: setScale(p.speedScale, p.speedRange, value); break;
-                case SNV_TAG_PHONETIC:
-                    FonPhoneticCodes(channel_, table(), value, codes);
-                    sendTranscription(les.text ? les.text : "", codes);
+                case SNV_TAG_PHONETIC: {
+                    const PhoneticValue phonetic = splitPhoneticValue(value);
+                    FonPhoneticCodes(channel_, table(), phonetic.names.c_str(), codes);
+                    sendTranscription(shownWord(les.text, phonetic.shown.empty() ? value : phonetic.shown), codes);
                     given = GivenBy::kPhoneticTag;
                     break;
+                }
                 case SNV_TAG_SAMPA:
                     // Unknown symbols are reported and dropped there; only
                     // running out of memory fails.
                     if (!failed_) failed_ = FonParseSampaTag(table(), channel_.log, value, codes);
+                    if (!failed_) sendTranscription(shownWord(les.text, value), codes);
                     given = GivenBy::kSampaTag;
                     break;
                 default: break;
@@ -184,8 +214,8 @@ private:
         return given;
     }
 
-    void sendTranscription(const char* text, const uint8_t* codes) {
-        const std::string event = transcriptionText(table(), text, codes);
+    void sendTranscription(const std::string& text, const uint8_t* codes) {
+        const std::string event = transcriptionText(table(), text.c_str(), codes);
         SNVRaiseEvent(channel_.shared, TTSEVT_WORDTRANSCRIPTION, reinterpret_cast<uintptr_t>(event.c_str()));
         if (channel_.params->traceWordTranscription) SNVReport(SNV_LOG_RESERVED, channel_.log, "%s\n", event.c_str());
     }

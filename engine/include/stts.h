@@ -50,6 +50,10 @@ typedef uint32_t SNVResult;
 #define TTS_E_INVALID_HANDLE   0xE0060003u /* null, deleted or wrong kind of handle */
 #define TTS_E_INVALID_ARGUMENT 0xE006001Cu /* also a bad handle where a function says so */
 #define TTS_E_WRONG_THREAD     0xE0060042u /* an instance called from another thread than its creator */
+/* The instance's queue of requests is full (ttsPause, ttsResume, ttsSkip in a
+ * storm of calls): nothing was asked; call again once it has caught up.
+ * ttsStop is always taken, as it supersedes what waits. */
+#define TTS_E_BUSY             0xE006000Eu
 /* The function is not available in this build of the engine; its name and
  * the reason are in the handle's error text. */
 #define TTS_E_NOT_IMPLEMENTED  0xE00600F0u
@@ -73,6 +77,9 @@ typedef struct ttsHandleRecord* ttsHandleType;
 #define TTSEVT_ENDOFSPEECH       3
 #define TTSEVT_FREESPACE         4
 #define TTSEVT_OVERFLOW          5
+/* TTSEVT_ERROR and TTSEVT_TRACE are not raised for a call that an event
+ * callback makes on its own instance (nor from a window procedure serving an
+ * event message): the call's result and ttsGetError tell the callback. */
 #define TTSEVT_ERROR             6
 #define TTSEVT_PAUSE             7
 #define TTSEVT_RESUME            8
@@ -242,7 +249,12 @@ STTS_API SNVResult TTSAPI ttsRead(ttsHandleType handle, const void* text, uint32
 STTS_API SNVResult TTSAPI ttsValidateXML(ttsHandleType instance, const void* text, uint32_t inputType, uint32_t coding);
 STTS_API SNVResult TTSAPI ttsSSMLConvert(ttsHandleType instance, const void* text, char** converted, uint32_t inputType,
                                          uint32_t coding);
+/* Always taken: the stop supersedes the texts and requests queued before it
+ * (they are dropped with it), and it ends a pause, so that a text read after
+ * it plays without ttsResume. */
 STTS_API SNVResult TTSAPI ttsStop(ttsHandleType handle);
+/* ttsPause, ttsResume and ttsSkip answer TTS_E_BUSY while the instance's
+ * queue of requests is full. */
 STTS_API SNVResult TTSAPI ttsPause(ttsHandleType handle);
 STTS_API SNVResult TTSAPI ttsResume(ttsHandleType handle);
 /* kind: a ttsSkipKind. */
@@ -251,12 +263,18 @@ STTS_API SNVResult TTSAPI ttsSkip(ttsHandleType handle, int32_t kind, int32_t co
 STTS_API int32_t TTSAPI ttsDone(ttsHandleType handle);
 STTS_API SNVResult TTSAPI ttsGetPromptID(ttsHandleType instance, uint32_t* sequence, int32_t played);
 /* kind: a ttsCallbackKind. Registering a function or window replaces the one
- * before; the call returns once every event delivery still using the old one
- * has returned, on every thread, so that its user value may be freed then.
- * Called from inside an event callback of the same instance, it does not wait
- * for that callback (which is still using the old one until it returns), nor
- * for a callback on another thread that is itself inside this call at that
- * moment. */
+ * before: no delivery begins with the old one once the call has returned.
+ * Called from outside the instance's event callbacks, the call returns once
+ * every delivery still using an old function or window has returned, on every
+ * thread, so that its user value may be freed then; it serves the window
+ * messages sent to the calling thread while it waits.
+ * Called from inside an event callback of the instance (a function called
+ * for an event, or a window procedure serving an event message), or from
+ * another callback on the instance's synthesis thread (an audio destination's
+ * function), it never waits for a callback: a delivery already under way
+ * on another thread ends with the old function or window and user value,
+ * and the old user value may be freed only once a later registration made
+ * outside the callbacks, or ttsDeleteInstance, has returned. */
 STTS_API SNVResult TTSAPI ttsRegisterCallback(ttsHandleType instance, void* target, intptr_t user, int32_t kind);
 /* event: a TTSEVT_ number; others are refused. */
 STTS_API SNVResult TTSAPI ttsEnableEvent(ttsHandleType instance, int32_t event, int32_t on);

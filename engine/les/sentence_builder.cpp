@@ -134,10 +134,15 @@ void rewriteIpaTag(LesChannelType& channel, LesChunkType& chunk) {
     SNVParseControlTag(SNV_TAG_FORMAT, chunk.text, &code, value, sizeof value, &brace);
     if (code != static_cast<int>(SNV_TAG_IPA)) return;
     std::string ipa = value;
+    // After a "=" the text the markup reader took the phonemes for: it stays
+    // with the names, for the word's events.
+    const size_t equals = ipa.rfind('=');
+    const std::string written = equals == std::string::npos ? std::string() : ipa.substr(equals);
+    ipa.resize(std::min(ipa.size(), equals));
     for (size_t at; (at = ipa.find("%20")) != std::string::npos;) ipa.erase(at, 3);
     const std::string names = FonIpaTextToPhonemes(ipa.c_str(), channel.voicePhonemes);
-    std::snprintf(chunk.text, sizeof chunk.text, "%s%s%s%s ", "\\", "{", SNVControlTagName(SNV_TAG_PHONETIC),
-                  names.c_str());
+    std::snprintf(chunk.text, sizeof chunk.text, "%s%s%s%s%s ", "\\", "{", SNVControlTagName(SNV_TAG_PHONETIC),
+                  names.c_str(), written.c_str());
     takeChunkText(channel, chunk);
 }
 

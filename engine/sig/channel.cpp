@@ -5,6 +5,7 @@
 #include <new>
 #include "core/stage/sample_block.h"
 #include "sig/codings.h"
+#include "sig/pitch_mark_cache.h"
 
 namespace {
 
@@ -17,6 +18,11 @@ void destroyBin(void* bin, void*) { SNVBinClose(static_cast<SNVBin*>(bin)); }
 SNVResult SigIniGlob(void** moduleData) {
     auto* session = new (std::nothrow) SigSessionData{};
     if (!session) return SNV_ERR_SIG_MEMORY;
+    try {
+        session->pitchMarks = std::make_unique<sig::PitchMarkCache>();
+    } catch (const std::bad_alloc&) {
+        // without it each instance finds the marks of every unit it rebuilds
+    }
     if (SNVResult r = SNVCacheInit(&session->bins, SigAddBin, destroyBin)) {
         delete session;
         return r;
@@ -98,6 +104,7 @@ void SigAttachSession(void* moduleData, const SNVSessionParts* parts) {
 // output's, and leaves the output coding as it was.
 void sig::followOutputCoding(SigChannelType* ch) {
     if (ch->shared && knownCoding(ch->shared->sig.coding)) ch->outputCoding = ch->shared->sig.coding;
+    prepareCodingTables(ch->outputCoding);
 }
 
 uint32_t sig::outputCapacity(const SigChannelType& ch) { return ch.output.capacity / bytesPerSample(ch.outputCoding); }
@@ -131,6 +138,7 @@ SNVResult SigCloseChan(SigChannelType* ch) {
     sig::releaseSampleFiles(ch);
     SNVFreeSampleBlock(&ch->output);
     ch->work = {};
+    ch->fades = {};
     ch->nucleo = {};
     SNVBinClose(ch->cursor);
     ch->cursor = nullptr;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 #include "core/stage/channel_records.h"
@@ -17,11 +18,17 @@
 #include "snv/containers.h"
 #include "snv/library.h"
 
+namespace sig {
+class PitchMarkCache;
+}
+
 // The session-wide data of SIG: sample files by their two keys, the mode
-// letter followed by the expanded path, and the mode letter alone.
+// letter followed by the expanded path, and the mode letter alone; the pitch
+// marks of the units its instances rebuilt period by period.
 struct SigSessionData {
     SNVCache bins;
     const char* prerecordedPath = "";
+    std::unique_ptr<sig::PitchMarkCache> pitchMarks;
 };
 
 constexpr uint32_t SIG_MAX_SAMPLE_FILES = 8;  // as many as a voice has unit databases
@@ -91,6 +98,15 @@ struct SigUnitSamples {
     uint32_t end = 0;
 };
 
+// The weights of a fade of length samples of a table, arriving or leaving:
+// the periods of a unit fade over the same lengths again and again.
+struct SigFadeWeights {
+    const void* table = nullptr;
+    uint32_t length = 0;
+    bool arriving = false;
+    std::vector<int32_t> weights;
+};
+
 // The direct join of a unit without a period plan, between calls.
 struct SigDirectJoin {
     uint32_t next = 0;     // file sample index of the next sample to copy
@@ -114,7 +130,9 @@ struct SigChannelType {
     std::vector<SigSampleFile> nucleo;  // at most SIG_MAX_SAMPLE_FILES
     bool fileReported = false;          // SigAddBin said why a file failed
 
-    std::vector<int16_t> work;  // 25 ms at the voice's rate
+    std::vector<int16_t> work;            // 25 ms at the voice's rate
+    std::array<SigFadeWeights, 4> fades;  // the fades used last, round and round
+    uint32_t nextFade = 0;
 
     // The unit in hand.
     SNVBin* cursor = nullptr;  // the channel's own reader of the unit's sample file

@@ -1,6 +1,7 @@
 // The fade windows: A computed, B kept as data (its values were tuned by
 // ear, they follow no formula).
 #include "sig/fades.h"
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -55,6 +56,28 @@ const FadeTable& fastFadeTableB() {
         1,     1,     1,     1,     1,
     };
     return table;
+}
+
+// Entry 627 x j / n (j = i leaving, n - i arriving) as a product by the
+// reciprocal of n, rounded up in 32 fractional bits: exact while 627 x n x n
+// is below 2^32 (the error stays below 1 / n), which every overlap of a
+// period or a join is; a longer fade divides.
+void fadeWeights(const FadeTable& w, uint32_t n, bool arriving, int32_t* weights) {
+    constexpr uint64_t kLast = kFadeSize - 1;
+    if (kLast * n * n >= uint64_t{1} << 32) {
+        for (uint32_t i = 0; i < n; ++i) weights[i] = arriving ? arrivingWeight(w, i, n) : leavingWeight(w, i, n);
+        return;
+    }
+    const uint64_t reciprocal = ((uint64_t{1} << 32) + n - 1) / std::max(n, 1u);
+    if (arriving) {
+        for (uint32_t i = 0; i < n; ++i) weights[i] = w[(kLast * (n - i) * reciprocal) >> 32];
+    } else {
+        for (uint32_t i = 0; i < n; ++i) weights[i] = w[(kLast * i * reciprocal) >> 32];
+    }
+}
+
+void applyWeights(int16_t* values, const int32_t* weights, size_t count) {
+    for (size_t n = 0; n < count; ++n) values[n] = static_cast<int16_t>(weighted(values[n], weights[n]));
 }
 
 }  // namespace sig

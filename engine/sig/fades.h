@@ -24,4 +24,10 @@ inline int32_t arrivingWeight(const FadeTable& w, uint32_t i, uint32_t n) {
 inline int32_t leavingWeight(const FadeTable& w, uint32_t i, uint32_t n) { return n ? w[(kFadeSize - 1) * i / n] : 0; }
 inline int32_t weighted(int32_t value, int32_t weight) { return value * weight / 32768; }
 
+// The weights of a whole fade of n samples, arrivingWeight (arriving) or
+// leavingWeight of every sample, found without a division per sample.
+void fadeWeights(const FadeTable& w, uint32_t n, bool arriving, int32_t* weights);
+// Each value weighted by its weight.
+void applyWeights(int16_t* values, const int32_t* weights, size_t count);
+
 }  // namespace sig

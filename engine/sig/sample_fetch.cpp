@@ -90,17 +90,23 @@ SNVResult readUnitSamples(SigChannelType& ch, uint32_t from, uint32_t to) {
     u.first = from;
     const uint32_t count = to > from ? to - from : 0;
     try {
-        u.values.assign(count, 0);
+        u.values.resize(count);  // every value is written below
     } catch (const std::bad_alloc&) {
         SNVReport(SNV_LOG_ERROR, ch.log, "Out of memory in Sequens\n");
         return SNV_ERR_NO_MEMORY;
     }
     if (count == 0) return SNV_OK;
-    if (ch.decoder.decode) return ch.decoder.decode(ch.decoder.handle, from, count, u.values.data(), ch.unitBin);
+    if (ch.decoder.decode) {
+        std::fill(u.values.begin(), u.values.end(), int16_t{0});  // silence where a decoder writes nothing
+        return ch.decoder.decode(ch.decoder.handle, from, count, u.values.data(), ch.unitBin);
+    }
     const size_t width = bytesPerSample(ch.coding);
     const auto* stored = static_cast<const uint8_t*>(SNVBinGetBuffer(ch.unitBin, from, count, width));
-    if (!stored) return SNV_WARN_SIG_SYNC;
-    for (uint32_t n = 0; n < count; ++n) u.values[n] = expandSample(stored, n, ch.coding, byteSwapped(ch));
+    if (!stored) {
+        std::fill(u.values.begin(), u.values.end(), int16_t{0});
+        return SNV_WARN_SIG_SYNC;
+    }
+    expandSamples(stored, 0, count, ch.coding, byteSwapped(ch), u.values.data());
     return SNV_OK;
 }
 

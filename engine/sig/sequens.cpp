@@ -1,10 +1,12 @@
 #include "sig/sequens.h"
 #include <algorithm>
 #include <cstring>
+#include "core/config/settings.h"
 #include "sig/codings.h"
 #include "sig/joins.h"
 #include "sig/markers.h"
 #include "sig/period_plan.h"
+#include "sig/pitch_mark_cache.h"
 #include "sig/pitch_marks.h"
 #include "sig/sample_fetch.h"
 
@@ -58,23 +60,44 @@ bool pitchSynchronous(const CatUnitType& unit) {
     return unit.algorithm == CAT_SEQUENS || unit.algorithm == CAT_SCALING;
 }
 
-// The unit's samples, range, marks (when the unit differs from the one they
-// were found for) and plan.
+// The unit's pitch marks: those of the unit before when it is the same,
+// else the session's when an instance found them already, else found in
+// values (the unit's samples from its start) and given to the session.
+// Only the voice's sample database files are shared: an inserted audio
+// file may change between readings.
+void findUnitMarks(SigChannelType& ch, const CatUnitType& unit, const int16_t* values) {
+    SigPitchMarks& marks = ch.marks;
+    if (marks.name == unit.name && marks.start == ch.unit.start && marks.end == ch.unit.end) return;
+    PitchMarkCache* shared =
+        ch.session && ch.unitFile && !ch.unitFile->key.empty() ? ch.session->pitchMarks.get() : nullptr;
+    PitchMarkKey key;
+    if (shared) {
+        key = {ch.unitFile->key,
+               ch.unit.start,
+               ch.unit.end,
+               ch.sampleRate,
+               unit.meanPitch,
+               unit.voicing == '0',
+               ch.params && ch.params->bytesSwap};
+    }
+    if (!shared || !shared->find(key, marks)) {
+        findPitchMarks(values, ch.unit.end - ch.unit.start, ch.sampleRate, unit.voicing == '0', unit.meanPitch, marks);
+        if (shared) shared->add(key, marks);
+    }
+    marks.name = unit.name;
+    marks.start = ch.unit.start;
+    marks.end = ch.unit.end;
+}
+
+// The unit's samples, range, marks and plan.
 SNVResult prepareUnit(SigChannelType& ch, const CatUnitType& unit) {
     const SampleRange range = sampleRange(unit.start, unit.end, ch.sampleRate, fileSamples(ch));
     const uint32_t from = range.start - std::min(range.start, lookBack(ch));
     if (SNVResult r = readUnitSamples(ch, from, range.end)) return r;
     ch.unit.start = range.start;
     ch.unit.end = range.end;
-    SigPitchMarks& marks = ch.marks;
-    if (pitchSynchronous(unit) && (marks.name != unit.name || marks.start != range.start || marks.end != range.end)) {
-        const int16_t* values = ch.unit.values.data() + (range.start - from);
-        findPitchMarks(values, range.end - range.start, ch.sampleRate, unit.voicing == '0', unit.meanPitch, marks);
-        marks.name = unit.name;
-        marks.start = range.start;
-        marks.end = range.end;
-    }
-    ch.plan = pitchSynchronous(unit) ? planPeriods(unit, marks, ch.sampleRate, ch.carried) : SigPeriodPlan{};
+    if (pitchSynchronous(unit)) findUnitMarks(ch, unit, ch.unit.values.data() + (range.start - from));
+    ch.plan = pitchSynchronous(unit) ? planPeriods(unit, ch.marks, ch.sampleRate, ch.carried) : SigPeriodPlan{};
     // A unit copied as recorded makes what it makes: the count starts again.
     if (ch.plan.on && unit.duration)
         ch.carried += static_cast<int64_t>(ch.plan.planned) - static_cast<int64_t>(ch.plan.asked);

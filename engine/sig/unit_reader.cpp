@@ -1,6 +1,7 @@
 #include "sig/unit_reader.h"
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include "core/text/decimal_parse.h"
 #include "snv/config.h"
 #include "snv/portable.h"
@@ -45,6 +46,17 @@ void readPair(const char* value, uint32_t* first, uint32_t* second, uint32_t (*p
 uint32_t decimal(const char* text) { return static_cast<uint32_t>(std::strtoul(text, nullptr, 10)); }
 uint32_t gain(const char* text) { return ParseGainValue(text); }
 
+bool isBlank(const char* line) { return line[std::strspn(line, " \t\r\n")] == 0; }
+
+// A line outside a unit block is no CAT output: the first is reported, so
+// that a file of another kind is not read as silence without a word.
+void reportNoBlock(SigChannelType* ch, const char* line) {
+    SNVReport(SNV_LOG_ERROR, ch->log,
+              "Unexpected line \"%.40s\" in the input of SIG: a unit block starts with a line BEGIN and ends with "
+              "a line END\n",
+              std::string(line, std::strcspn(line, "\r\n")).c_str());
+}
+
 SNVResult stringsFull(SigChannelType* ch, uint8_t* end) {
     SNVReport(SNV_LOG_ERROR, ch->log, "Strings buffer overflow\n");
     *end = 1;
@@ -59,7 +71,11 @@ SNVResult SNVReadCatUnit(FILE* file, CatUnitType* u, SigChannelType* ch, uint8_t
     char line[kLineSize];
     char value[SNV_CONFIG_VALUE_SIZE];
     const char* read = nullptr;
-    while ((read = SNVReadLine(&lineCounter, line, sizeof line, file, 0)) && !startsWith(line, "BEGIN")) {}
+    bool reported = false;
+    while ((read = SNVReadLine(&lineCounter, line, sizeof line, file, 0)) && !startsWith(line, "BEGIN")) {
+        if (!reported && !isBlank(line)) reportNoBlock(ch, line);
+        reported = reported || !isBlank(line);
+    }
     while (read && (read = SNVReadLine(&lineCounter, line, sizeof line, file, 0)) && !startsWith(line, "END")) {
         if (SNVSessionParseLine(line, "PRELOADED", value) || SNVSessionParseLine(line, "FILE", value)) {
             u->kind = startsWith(line + std::strspn(line, " \t"), "PRELOADED") ? 1 : 2;

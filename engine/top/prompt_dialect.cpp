@@ -187,9 +187,7 @@ SNVResult writeIpa(TopChannel& channel, const char* phonetic) {
                   TOP_XML_TAG_VALUE_MAX);
         return SNV_ERR_REFUSED;
     }
-    TopXmlWriteTag(channel, SNV_TAG_IPA, "%s", "");
-    TopXmlWriteText(channel, value.get(), std::strlen(value.get()));
-    TopXmlWriteText(channel, " ", 1);
+    TopXmlBeginPhonetic(channel, std::string("\\{") + SNVControlTagName(SNV_TAG_IPA) + value.get());
     return SNV_OK;
 }
 
@@ -228,6 +226,7 @@ SNVResult endSayAs(TopChannel& channel) {
             if (SNVResult r = popNumber(channel, p.stack, &ignored)) return r;
         }
     }
+    if (flags & TOP_XML_PHON) TopXmlEndPhonetic(channel);
     if (flags & TOP_XML_DATE) TopXmlWriteTag(channel, TOP_TAG_DATE, " ");
     return SNV_OK;
 }

@@ -371,11 +371,11 @@ SNVResult startPhoneme(TopChannel& channel, const char** attributes) {
             return SNV_ERR_NO_MEMORY;
         }
         if (SNVResult r = checkLength(channel, "ph", value.get(), TOP_XML_TAG_VALUE_MAX)) return r;
-        writeText(channel, tagWith(TOP_TAG_IPA, "%s ", value.get()));
+        TopXmlBeginPhonetic(channel, tagWith(TOP_TAG_IPA, "%s", value.get()));
     } else {
         const std::string phonemes = TopXmlTagValue(ph);
         if (SNVResult r = checkLength(channel, "ph", phonemes.c_str(), TOP_XML_TAG_VALUE_MAX)) return r;
-        writeText(channel, tagWith(TOP_TAG_PHONETIC, "%s ", phonemes.c_str()));
+        TopXmlBeginPhonetic(channel, tagWith(TOP_TAG_PHONETIC, "%s", phonemes.c_str()));
     }
     if (SNVResult r = TopXmlPush(channel, "auxiliary", static_cast<int32_t>(TOP_XML_PHON))) return r;
     return TopXmlPush(channel, "phon", TOP_XML_DROP_TEXT);
@@ -386,6 +386,7 @@ SNVResult endPhoneme(TopChannel& channel) {
     if (SNVResult r = popValue(channel, "auxiliary", &flags)) return r;
     if (static_cast<uint32_t>(flags.number) & TOP_XML_PHON) {
         if (SNVResult r = popValue(channel, "phon")) return r;
+        TopXmlEndPhonetic(channel);
     }
     return popValue(channel, "TagBond");
 }

@@ -103,7 +103,8 @@ SNVResult remapIso(TopChannel& channel, const char* input, char** out) {
 }
 
 SNVResult convert(TopChannel& channel, const char* input, char** out, uint32_t readingCode, bool quiet) {
-    if (SNVIsMarkupReadingCode(readingCode)) return TopReadMarkup(channel, input, out, readingCode, quiet);
+    if (SNVIsMarkupReadingCode(readingCode))
+        return TopReadMarkup(channel, input, out, readingCode, quiet, &channel.shownText);
     switch (SNVReadingBlockOf(readingCode)) {
         case SNV_BLOCK_ANSI:
             *out = copyText(input);
@@ -133,7 +134,10 @@ SNVResult XMLParser(TopChannel& channel, const char* input, char** output, uint3
     }
     if (!input || top::isEmptyInput(input, readingCode)) return SNV_OK;
     char* converted = nullptr;
+    channel.shownText.clear();
     if (SNVResult r = top::convert(channel, input, &converted, readingCode, quiet)) return r;
+    // A plain text is shown as it was decoded, without the sentence tags.
+    if (!SNVIsMarkupReadingCode(readingCode)) channel.shownText = converted;
     const SNVResult r = MarkSentences(channel.log, converted, output, &channel.sentences);
     SNVFree(converted);
     return r;

@@ -2,6 +2,7 @@
 // paragraph handed to LES, and what TOP needs of the language in force.
 #pragma once
 #include <cstdint>
+#include <string>
 #include "core/stage/channel_records.h"
 #include "core/stage/language_module.h"
 #include "snv/containers.h"
@@ -40,6 +41,9 @@ struct TopChannel {
     const SNVGraphemeRow* graphemes = nullptr;  // null while no language is bound
 
     char* converted = nullptr;  // the text in hand, with its sentence tags
+    // The text in hand as its author wrote it, decoded, for the text event:
+    // no tag of the markup reader's or of the sentence marks.
+    std::string shownText;
     int32_t convertedLength = 0;
     TopSentenceTable sentences;
     int32_t blockStart = 0;   // of the block in the converted text

@@ -71,8 +71,14 @@ SNVResult takeText(TopChannel& c, SNVList* readList) {
     if (!c.converted) return SNV_OK;
     if (!SNVIsMarkupReadingCode(element->readingCode) && !TopKeywordsOf(c).taggedText) blankBraceTags(c.converted);
     c.convertedLength = static_cast<int32_t>(std::strlen(c.converted));
-    if (TopKeywordsOf(c).oem) SNVOemToAnsi(c.converted);
-    SNVRaiseEvent(c.shared, TTSEVT_TEXT, reinterpret_cast<uintptr_t>(c.converted));
+    if (TopKeywordsOf(c).oem) {
+        SNVOemToAnsi(c.converted);
+        SNVOemToAnsi(c.shownText.data());
+    }
+    if (!SNVIsMarkupReadingCode(element->readingCode) && !TopKeywordsOf(c).taggedText)
+        blankBraceTags(c.shownText.data());
+    SNVRaiseEvent(c.shared, TTSEVT_TEXT, reinterpret_cast<uintptr_t>(c.shownText.c_str()));
+    c.shownText = std::string();
     const bool cut = c.convertedLength >= kTraceInputLength;
     SNVReport(SNV_LOG_TRACE, c.log, "* INPUT: <%.*s%s>\n", kTraceInputLength, c.converted, cut ? "..." : "");
     return SNV_OK;

@@ -82,25 +82,29 @@ SNVResult remapped(TopChannel& channel, const char* input, size_t length, OwnedT
     return SNV_ERR_REFUSED;
 }
 
-// The UTF-8 output made 8-bit, by the language's procedure when bound.
-SNVResult toByteText(TopChannel& channel, char** output) {
+// A UTF-8 text of the reader made 8-bit, by the language's procedure when
+// bound.
+SNVResult toByteText(TopChannel& channel, XmlText& text, char** output) {
     TopXmlReader& reader = channel.xml;
+    if (!text.reserve(1)) {
+        SNVReport(SNV_LOG_ERROR, channel.log, "Out of memory for OutText\n");
+        return SNV_ERR_NO_MEMORY;
+    }
     if (!channel.unicode2Byte) {
-        if (SNVResult r = XMLToByteText(const_cast<char*>(reader.output.data()), reader.encoding)) {
+        if (SNVResult r = XMLToByteText(const_cast<char*>(text.data()), reader.encoding)) {
             SNVReport(SNV_LOG_ERROR, channel.log, "Error in UTF-8 to ISO-8859-1 conversion\n");
             return r;
         }
-        *output = reader.output.release();
+        *output = text.release();
         return SNV_OK;
     }
-    int32_t length = static_cast<int32_t>(reader.output.length());
-    *output = static_cast<char*>(SNVMalloc(reader.output.length() + 1));
+    int32_t length = static_cast<int32_t>(text.length());
+    *output = static_cast<char*>(SNVMalloc(text.length() + 1));
     if (!*output) {
         SNVReport(SNV_LOG_ERROR, channel.log, "Out of memory for OutText\n");
         return SNV_ERR_NO_MEMORY;
     }
-    const SNVResult r =
-        channel.unicode2Byte(&length, reader.output.data(), output, "UTF-8", channel.common.languageChannel);
+    const SNVResult r = channel.unicode2Byte(&length, text.data(), output, "UTF-8", channel.common.languageChannel);
     if (r) {
         SNVReport(SNV_LOG_ERROR, channel.log, "Error in Tokenizer function\n");
         SNVFree(*output);
@@ -127,7 +131,17 @@ SNVResult parse(TopChannel& channel, XML_Parser parser, const char* text, size_t
     return SNV_OK;
 }
 
-SNVResult readMarkup(TopChannel& channel, const char* input, char** output, uint32_t code, bool quiet) {
+// The document's text as its author wrote it, 8-bit as the output is.
+SNVResult shownText(TopChannel& channel, std::string* shown) {
+    char* text = nullptr;
+    if (SNVResult r = toByteText(channel, channel.xml.shown, &text)) return r;
+    *shown = text ? text : "";
+    SNVFree(text);
+    return SNV_OK;
+}
+
+SNVResult readMarkup(TopChannel& channel, const char* input, char** output, uint32_t code, bool quiet,
+                     std::string* shown) {
     TopXmlReader& reader = channel.xml;
     const char* parserEncoding = code == 8 ? "UTF-8" : code == 5 ? "UTF-16" : nullptr;
     ParserHandle parser(XML_ParserCreate(parserEncoding));
@@ -154,7 +168,10 @@ SNVResult readMarkup(TopChannel& channel, const char* input, char** output, uint
     if (SNVResult r = parse(channel, parser.get(), input, length, quiet)) return r;
     reader.parser = nullptr;
     parser.reset();
-    return toByteText(channel, output);
+    if (shown) {
+        if (SNVResult r = shownText(channel, shown)) return r;
+    }
+    return toByteText(channel, reader.output, output);
 }
 
 }  // namespace
@@ -172,17 +189,22 @@ SNVResult TopXmlReaderInit(TopChannel& channel) {
     return SNV_OK;
 }
 
-SNVResult TopReadMarkup(TopChannel& channel, const char* input, char** output, uint32_t readingCode, bool quiet) {
+SNVResult TopReadMarkup(TopChannel& channel, const char* input, char** output, uint32_t readingCode, bool quiet,
+                        std::string* shown) {
     TopXmlReader& reader = channel.xml;
+    reader.shown.clear();
+    reader.phoneticTag.clear();
+    reader.phoneticTextStart = 0;
     reader.stacks.reset();
     reader.depth = 0;
     reader.dialect = TOP_XML_PROMPT;
     reader.handlerError = SNV_OK;
     reader.speakerSpace = 0;
     *output = nullptr;
-    const SNVResult r = top::readMarkup(channel, input, output, readingCode, quiet);
+    const SNVResult r = top::readMarkup(channel, input, output, readingCode, quiet, shown);
     reader.parser = nullptr;
     reader.output.clear();
+    reader.shown.clear();
     reader.gathered.clear();
     return r;
 }

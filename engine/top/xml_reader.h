@@ -135,6 +135,14 @@ struct TopXmlReader {
     char encoding[16] = "";
     TopXmlAttributeStacks stacks;
     top::XmlText output;
+    // The document's text as its author wrote it, for the text event: what
+    // phonetic and substituted elements enclose, no tags, no aliases.
+    top::XmlText shown;
+    // Where the open phonetic element's own text starts in shown, and the
+    // tag that gives its phonemes: written when the element ends, followed
+    // by that text, so that the word it makes shows what was written.
+    size_t phoneticTextStart = 0;
+    std::string phoneticTag;
     SNVResult handlerError = SNV_OK;  // the first failure of a handler; all stop then
     // Text under a date, time or currency flag, gathered over the pieces the
     // parser hands so that it is rewritten whole, with the flags it came under.
@@ -148,8 +156,10 @@ struct TopXmlReader {
 SNVResult TopXmlReaderInit(TopChannel& channel);
 
 // The markup branch of XMLParser: *output receives the 8-bit text (SNVMalloc,
-// the caller's). A syntax error is logged unless quiet.
-SNVResult TopReadMarkup(TopChannel& channel, const char* input, char** output, uint32_t readingCode, bool quiet);
+// the caller's). A syntax error is logged unless quiet. When shown is given,
+// it receives the document's text without its markup, 8-bit too.
+SNVResult TopReadMarkup(TopChannel& channel, const char* input, char** output, uint32_t readingCode, bool quiet,
+                        std::string* shown = nullptr);
 
 // The document encoding from the reading code or the prolog; an
 // "iso-8859-7" prolog switches *readingCode to 11.
@@ -171,6 +181,12 @@ void TopXmlFlushText(TopChannel& channel);
 // format, as text of the document (dropped where the text is dropped).
 void TopXmlWriteTag(TopChannel& channel, uint32_t tagCode, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
+// Begins a phonetic element whose phonemes the tag (a backslash, "{", a
+// tag name and its value, no blank) gives; its own text follows.
+void TopXmlBeginPhonetic(TopChannel& channel, std::string tag);
+// Ends it: writes the tag with "=" and the element's own text (blanks as
+// "%20") in its value, the phonemes' word as it was written.
+void TopXmlEndPhonetic(TopChannel& channel);
 // Writes a text of the element handlers as it stands.
 void TopXmlWriteText(TopChannel& channel, const char* text, size_t length);
 

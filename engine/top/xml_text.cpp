@@ -156,6 +156,17 @@ bool dropsText(TopXmlAttributeStacks& stacks) {
            hasTop(stacks, "metadata", TOP_XML_DROP_DESCRIPTION);
 }
 
+// The author's text is dropped from what events show only where it is no
+// text of the document: a description, metadata, an audio element's text
+// when the audio was taken.
+bool dropsShownText(TopXmlAttributeStacks& stacks) {
+    return hasTop(stacks, "audio", TOP_XML_AUDIO_TAKEN) || hasTop(stacks, "desc", TOP_XML_DROP_DESCRIPTION) ||
+           hasTop(stacks, "metadata", TOP_XML_DROP_DESCRIPTION);
+}
+
+// The longest own text of a phonetic element that its tag carries.
+constexpr size_t kPhoneticTextMax = 64;
+
 // Steps taken for every piece, text or tag: whether it is dropped, and the
 // pieces counted after a break.
 bool takesPiece(TopXmlAttributeStacks& stacks) {
@@ -222,7 +233,12 @@ void XMLCharacterDataHandler(void* user, const char* piece, int length) {
     TopChannel& channel = *static_cast<TopChannel*>(user);
     TopXmlReader& reader = channel.xml;
     top::XmlAttributeStack* auxiliary = top::auxiliaryFor(channel);
-    if (!auxiliary || length <= 0 || !top::takesPiece(reader.stacks)) return;
+    if (!auxiliary || length <= 0) return;
+    if (!top::dropsShownText(reader.stacks) && !reader.shown.append(piece, static_cast<size_t>(length))) {
+        top::outOfMemory(channel);
+        return;
+    }
+    if (!top::takesPiece(reader.stacks)) return;
     const std::string spoken = TopXmlSpokenText(std::string_view(piece, static_cast<size_t>(length)));
     const char* text = spoken.data();
     const auto flags = static_cast<uint32_t>(auxiliary->topNumber());
@@ -248,6 +264,30 @@ void TopXmlFlushText(TopChannel& channel) {
 void TopXmlWriteText(TopChannel& channel, const char* text, size_t length) {
     if (!top::auxiliaryFor(channel) || !top::takesPiece(channel.xml.stacks)) return;
     if (!channel.xml.output.append(text, length)) top::outOfMemory(channel);
+}
+
+void TopXmlBeginPhonetic(TopChannel& channel, std::string tag) {
+    channel.xml.phoneticTag = std::move(tag);
+    channel.xml.phoneticTextStart = channel.xml.shown.length();
+}
+
+void TopXmlEndPhonetic(TopChannel& channel) {
+    TopXmlReader& reader = channel.xml;
+    std::string_view own(reader.shown.data(), reader.shown.length());
+    own.remove_prefix(std::min(reader.phoneticTextStart, own.size()));
+    while (!own.empty() && top::isWhite(static_cast<unsigned char>(own.front()))) own.remove_prefix(1);
+    while (!own.empty() && top::isWhite(static_cast<unsigned char>(own.back()))) own.remove_suffix(1);
+    // Cut where no UTF-8 character is cut.
+    size_t cut = std::min(own.size(), top::kPhoneticTextMax);
+    while (cut < own.size() && cut > 0 && (static_cast<unsigned char>(own[cut]) & 0xC0) == 0x80) --cut;
+    std::string tag = std::move(reader.phoneticTag);
+    // The text follows the last "=" of the value: one of its own is written
+    // "%3D", so that phoneme names may hold one.
+    std::string written = TopXmlTagValue(own.substr(0, cut));
+    for (size_t at = 0; (at = written.find('=', at)) != std::string::npos;) written.replace(at, 1, "%3D");
+    if (!own.empty()) tag += "=" + written;
+    tag += ' ';
+    TopXmlWriteText(channel, tag.data(), tag.size());
 }
 
 void TopXmlWriteTag(TopChannel& channel, uint32_t tagCode, const char* format, ...) {

@@ -2,6 +2,7 @@
 // testdata/crashes/<target>/, is read again through the same target: a fault
 // that comes back shows as a crash or a sanitizer report here. The seeds of
 // fuzz/seeds/<target>/ run too, so that every target stays in working order.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,12 +31,18 @@ std::vector<uint8_t> bytesOf(const std::filesystem::path& file) {
 
 class ReplayTest : public testing::TestWithParam<fuzz::Target> {};
 
+// In the order of their names: a target keeps its engine from one input to
+// the next, and some faults need inputs read one after the other.
 void runEvery(const fuzz::Target& target, const std::filesystem::path& folder) {
     if (!std::filesystem::is_directory(folder)) return;
+    std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (!entry.is_regular_file()) continue;
-        SCOPED_TRACE(entry.path().string());
-        const std::vector<uint8_t> input = bytesOf(entry.path());
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::filesystem::path& file : files) {
+        SCOPED_TRACE(file.string());
+        const std::vector<uint8_t> input = bytesOf(file);
         EXPECT_EQ(target.run(input.data(), input.size()), 0);
     }
 }

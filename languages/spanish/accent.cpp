@@ -1,5 +1,6 @@
 // Accenta and NormalizzaAccento: stress and accent marks written into word
 // texts, in place.
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include "snv/portable.h"
@@ -109,18 +110,31 @@ SNVResult Accenta(LesSentenceType* sentence) {
     return SNV_OK;
 }
 
+// An apostrophe or a right single quotation mark that ends a word of
+// several vowels closes a quotation ("dijo 'se ha muerto'"): it is no
+// accent on the last vowel, unless the word's other accents were typed as
+// marks too. written is the word up to the mark.
+bool ClosesQuotation(std::string_view written, char mark, char next, bool typedAccents) {
+    if (typedAccents || next != '\0' || (mark != '\'' && mark != '\x92')) return false;
+    return std::count_if(written.begin(), written.end(), IsVowel) >= 2;
+}
+
 // The text is rewritten where it stands: every character read writes at
 // most one, so writing never overtakes reading, whatever the word's length.
 SNVResult NormalizzaAccento(char* word) {
     if (!word) return SNV_ERR_ARGUMENT;
     size_t out = 0;
     char previous = '\0';
+    bool typedAccents = false;
     for (size_t in = 0; word[in]; ++in) {
         const char c = word[in];
         if (kAccentMarks.find(c) == std::string_view::npos) {
             word[out++] = c;
+        } else if (ClosesQuotation(std::string_view(word, out), c, word[in + 1], typedAccents)) {
+            // dropped: the quotation mark is not read
         } else if (IsPlainVowel(previous)) {
             // previous was written last: the mark becomes its accent.
+            typedAccents = true;
             const uint8_t vowel = static_cast<uint8_t>(previous);
             word[out - 1] = static_cast<char>(c == kGraveMark ? SNVGraveAccent(vowel) : SNVAcuteAccent(vowel));
         } else if (word[in + 1] == '\0' || IsPlainVowel(word[in + 1])) {

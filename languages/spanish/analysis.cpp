@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include "tables.h"
 #include "word_classes.h"
 
 namespace spanish {
@@ -20,6 +21,9 @@ constexpr bool wordBefore(const char* a, const char* b) {
 
 // Articles, prepositions, conjunctions, clitic pronouns, possessives and
 // relatives, with the classes they take when LES could not class them.
+// "cuando", "donde", "sino" and "sobre" written without an accent are
+// relatives, conjunctions and prepositions too, and as unstressed as "como"
+// and "quien"; written with it ("cuándo", "dónde") they are other words.
 constexpr FunctionWordRow FunctionWordTable[kFunctionWords] = {
     {"a", kPosPrepS, kClassX, kGenderIndef, 0},
     {"al", kPosPrepA, kClassX, kGenderMaSi, 0},
@@ -30,6 +34,7 @@ constexpr FunctionWordRow FunctionWordTable[kFunctionWords] = {
     {"con", kPosPrepS, kClassX, kGenderIndef, 0},
     {"conque", kPosCong, kClassX, kGenderIndef, 0},
     {"contra", kPosPrepS, kClassX, kGenderIndef, 0},
+    {"cuando", kPosCong, kClassInterr, kGenderIndef, 0},
     {"cuya", kPosPronR, kClassX, kGenderFeSi, 0},
     {"cuyas", kPosPronR, kClassX, kGenderFePl, 0},
     {"cuyo", kPosPronR, kClassX, kGenderMaSi, 0},
@@ -38,6 +43,7 @@ constexpr FunctionWordRow FunctionWordTable[kFunctionWords] = {
     {"del", kPosPrepA, kClassX, kGenderMaSi, 0},
     {"desde", kPosPrepS, kClassX, kGenderIndef, 0},
     {"don", kPosArt, kClassX, kGenderMaSi, 0},
+    {"donde", kPosCong, kClassInterr, kGenderIndef, 0},
     {"do\xF1"
      "a",
      kPosArt, kClassX, kGenderFeSi, 0},
@@ -74,7 +80,9 @@ constexpr FunctionWordRow FunctionWordTable[kFunctionWords] = {
     {"se", kPosPronCli, kClassX, kGenderIndef, 0},
     {"si", kPosCong, kClassX, kGenderIndef, 0},
     {"sin", kPosPrepS, kClassX, kGenderIndef, 0},
+    {"sino", kPosCong, kClassX, kGenderIndef, 0},
     {"so", kPosPrepS, kClassX, kGenderIndef, 0},
+    {"sobre", kPosPrepS, kClassX, kGenderIndef, 0},
     {"sor", kPosArt, kClassX, kGenderFeSi, 0},
     {"su", kPosCong, kClassX, kGenderXSin, 0},
     {"sus", kPosCong, kClassX, kGenderXPlu, 0},
@@ -93,6 +101,8 @@ constexpr FunctionWordRow FunctionWordTable[kFunctionWords] = {
 
 namespace {
 
+constexpr size_t kInterrogativeLength = 8;  // the longest, "cuántas" and "quiénes", and one more
+
 constexpr bool isSortedByBytes() {
     for (int i = 1; i < kFunctionWords; ++i) {
         if (!wordBefore(FunctionWordTable[i - 1].word, FunctionWordTable[i].word)) return false;
@@ -100,6 +110,23 @@ constexpr bool isSortedByBytes() {
     return true;
 }
 static_assert(isSortedByBytes(), "the binary search needs the words in byte order");
+
+// The interrogatives as a question writes them, with their accent: they
+// make the sentence a question with an interrogative word ("¿Dónde vives?"),
+// which ends falling.
+constexpr const char* kInterrogatives[] = {"qu\xE9",    "qui\xE9n",   "qui\xE9nes", "c\xF3mo",   "d\xF3nde",
+                                           "ad\xF3nde", "cu\xE1ndo",  "cu\xE1l",    "cu\xE1les", "cu\xE1nto",
+                                           "cu\xE1nta", "cu\xE1ntos", "cu\xE1ntas"};
+
+bool isInterrogative(const char* text) {
+    char lower[kInterrogativeLength + 1] = {};
+    for (size_t i = 0; text[i] != 0; ++i) {
+        if (i == kInterrogativeLength) return false;
+        lower[i] = static_cast<char>(SpanishGraphemes()[static_cast<uint8_t>(text[i])].lower);
+    }
+    return std::any_of(std::begin(kInterrogatives), std::end(kInterrogatives),
+                       [&](const char* word) { return std::strcmp(word, lower) == 0; });
+}
 
 // Words that LES classes as numbers but that are also function words.
 bool isNumberFunctionWord(const char* text) {
@@ -195,6 +222,8 @@ SNVResult Analizza(LesSentenceType* sentence) {
             word.class1 = row->class1;
             word.class2 = row->class2;
             word.class3 = row->class3;
+        } else if (spanish::isInterrogative(word.text)) {
+            word.class2 = spanish::kClassInterr;
         }
     }
     return SNV_OK;

@@ -22,7 +22,7 @@ struct FunctionWordRow {
     uint8_t zero;
 };
 
-constexpr int kFunctionWords = 66;
+constexpr int kFunctionWords = 70;
 // Sorted by word in byte order, for a binary search.
 extern const FunctionWordRow FunctionWordTable[kFunctionWords];
 

@@ -55,6 +55,47 @@ int32_t tensJoiner(char tens, char unit) {
     return twenty ? kWordTwentyAnd : kWordTensAnd;
 }
 
+// The last parts of fused number words whose stress Spanish writes, and
+// the place of the vowel that carries it: "veintidós", "cientoveintitrés",
+// "dieciséis", "mildós", "milcién".
+struct StressedLastPart {
+    std::string_view part;
+    size_t vowel;
+    size_t shortestWord;  // a shorter word is the part alone, stressed by the rules
+};
+constexpr StressedLastPart kStressedLastParts[] = {
+    {"dos", 1, 4}, {"tres", 2, 5}, {"seis", 1, 5}, {"cien", 2, 5}, {"veintiun", 6, 8},
+};
+
+constexpr char acuteOf(char vowel) {
+    switch (vowel) {
+        case 'a': return '\xE1';
+        case 'e': return '\xE9';
+        case 'i': return '\xED';
+        case 'o': return '\xF3';
+        case 'u': return '\xFA';
+        default: return vowel;
+    }
+}
+
+// A number word fused of several parts keeps the stress of its last part,
+// which the stress rules would move to the part before: the vowel is
+// written with its accent.
+void stressFusedWords(char* text) {
+    for (char* word = text; *word != '\0';) {
+        const size_t length = std::strcspn(word, " ");
+        const std::string_view w(word, length);
+        for (const StressedLastPart& last : kStressedLastParts) {
+            if (w.size() >= last.shortestWord && w.ends_with(last.part)) {
+                char& vowel = word[length - last.part.size() + last.vowel];
+                vowel = acuteOf(vowel);
+            }
+        }
+        word += length;
+        while (*word == ' ') ++word;
+    }
+}
+
 // Reads a digit string of at most kGroupPlaces characters place by place
 // from the left; a place is named by its value, 1 the units, 12 the hundreds
 // of thousand-millions. Before a noun the final one and the hundreds of the
@@ -311,6 +352,7 @@ void ReadCardinal(char* out, const char* digits) {
     }
     CardinalReader(end(out), d, gender).read();
     cutFinalBoundary(out);
+    stressFusedWords(out);
 }
 
 uint8_t SpellDigitsTest(uint8_t force, uint32_t count, uint8_t hasLeadingZero) {

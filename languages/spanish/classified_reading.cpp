@@ -2,6 +2,7 @@
 // sentence's number-reading record.
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include "number_reading.h"
 #include "numeric_tokens.h"
@@ -21,11 +22,12 @@ void joinSign(const NumberSlots& slots, char* out, uint8_t minus, uint8_t plus) 
     }
 }
 
-// " coma" and the digits after it, parted from the integer by a boundary or
-// a blank.
-void appendDecimals(const NumberSlots& slots, char* out, const char* decimals, bool boundary, bool force) {
+// " coma" (" punto" where the text wrote a point) and the digits after it,
+// parted from the integer by a boundary or a blank.
+void appendDecimals(const NumberSlots& slots, char* out, const char* decimals, bool boundary, bool force,
+                    bool point = false) {
     slots.joinWord(out, boundary ? SNV_NUMBER_WORD_BOUNDARY : SNV_NUMBER_WORD_BLANK);
-    slots.joinWord(out, kWordComma);
+    slots.joinWord(out, point ? kWordPoint : kWordComma);
     slots.appendLeadingZeros(out, decimals, force);
 }
 
@@ -74,7 +76,9 @@ void readDecimal(const NumberSlots& slots, char* out, const NumberTokenType& tok
     } else {
         boundary = slots.appendNumber(end(out), number.integer, false);
     }
-    if (number.decimals[0] != '\0') appendDecimals(slots, out, number.decimals, boundary, false);
+    if (number.decimals[0] != '\0') {
+        appendDecimals(slots, out, number.decimals, boundary, false, token.subKind == kSubKindDecimalPoint);
+    }
 }
 
 void readOrdinal(const NumberSlots& slots, char* out, const NumberTokenType& token) {
@@ -95,7 +99,13 @@ void readDate(const NumberSlots& slots, char* out, const NumberTokenType& token)
 
 void readFraction(const NumberSlots& slots, char* out, const NumberTokenType& token) {
     joinSign(slots, out, token.payload.fraction.minus, token.payload.fraction.plus);
-    if (const char* words = GetFractionWords(token.text)) std::strcat(out, words);
+    if (const char* words = GetFractionWords(token.text)) {
+        std::strcat(out, words);
+    } else if (const char* denominator = properFractionDenominator(token.text)) {
+        slots.appendNumber(out, std::string(token.text, 1).c_str(), false);
+        slots.joinWord(out, SNV_NUMBER_WORD_BLANK);
+        std::strcat(out, denominator);
+    }
 }
 
 // An amount written with a decimal point is read as if written with a

@@ -1,5 +1,6 @@
 // The letters that are a vowel or a glide by their neighbours: i, u, y, w.
 #include <cstring>
+#include <string_view>
 #include "letter_rules.h"
 
 namespace spanish {
@@ -19,27 +20,87 @@ constexpr char kStressedO[] = "\xF2\xF3";                                    // 
 constexpr char kStressedE[] = "\xE8\xE9";                                    // Ã¨ Ã©
 constexpr char kAnyStressed[] = "\xE0\xE1\xE8\xE9\xEC\xED\xF2\xF3\xF9\xFA";  // Ã  Ã¡ Ã¨ Ã© Ã¬ Ã­ Ã² Ã³ Ã¹ Ãº
 
-// Stems after which an 'i' stays a full vowel before a stressed vowel
-// ("enviÃ¡r", "confiÃ³"): the word begins with the stem, the 'i' follows it.
+// Verbs whose 'i' keeps the hiatus of their stressed forms (envío, fío)
+// before a stressed vowel too: "enviár", "confió". The word begins with the
+// verb's stem, the 'i' follows it, and the rest of the word is one of the
+// verb's endings, so that other words that begin alike keep their diphthong
+// ("cielo", "avión", "fiesta").
 struct HiatusStem {
     const char* stem;
     const char* stressed;  // the vowels after the 'i' that keep the hiatus
 };
 
 constexpr HiatusStem kHiatusStems[] = {
-    {"al", kStressedA},     {"desl", kStressedA},   {"l", kStressedA},      {"rel", kStressedA},
-    {"arr", kStressedAO},   {"f", kStressedAO},     {"desaf", kStressedAO}, {"porf", kStressedAO},
-    {"desav", kStressedAO}, {"env", kStressedAO},   {"reenv", kStressedAO}, {"av", kStressedAO},
-    {"d", kStressedA},      {"c", kStressedEO},     {"esp", kStressedO},    {"desv", kStressedE},
-    {"ampl", kAnyStressed}, {"porf", kAnyStressed}, {"roc", kAnyStressed},  {"vac", kAnyStressed},
-    {"vig", kAnyStressed},  {"zurr", kAnyStressed}, {"pol", kAnyStressed},
+    {"al", kStressedA},     {"desl", kStressedA},  {"l", kStressedA},      {"rel", kStressedA},
+    {"arr", kStressedAO},   {"f", kStressedAO},    {"desaf", kStressedAO}, {"porf", kStressedAO},
+    {"desav", kStressedAO}, {"env", kStressedAO},  {"reenv", kStressedAO}, {"av", kStressedAO},
+    {"c", kStressedEO},     {"esp", kStressedO},   {"desv", kStressedE},   {"ampl", kAnyStressed},
+    {"porf", kAnyStressed}, {"roc", kAnyStressed}, {"vac", kAnyStressed},  {"vig", kAnyStressed},
+    {"zurr", kAnyStressed},
 };
+
+// What may follow the stressed vowel of a form of an -iar verb: after à á
+// the infinitive, the gerund and the forms stressed on that vowel (with
+// pronouns joined to the infinitive and the gerund), after è é the
+// preterite's first person and the subjunctive's forms, after ò ó the
+// preterite's third person.
+constexpr const char* kEndingsAfterA[] = {
+    "",      "s",    "is",  "mos", "ba",  "bas",   "bamos", "bais",  "ban", "ra",  "ras",
+    "ramos", "rais", "ran", "re",  "res", "remos", "reis",  "ren",   "se",  "ses", "semos",
+    "seis",  "sen",  "do",  "da",  "dos", "das",   "ste",   "steis", "ron", "r",   "ndo",
+};
+constexpr const char* kEndingsAfterE[] = {"", "s", "is", "mos"};
+constexpr const char* kPronouns[] = {"me", "te", "se", "nos", "os", "lo", "la", "los", "las", "le", "les"};
+
+// text is empty or a row of at most two joined pronouns.
+bool arePronouns(std::string_view text, int left = 2) {
+    if (text.empty()) return true;
+    if (left == 0) return false;
+    for (std::string_view pronoun : kPronouns) {
+        if (text.starts_with(pronoun) && arePronouns(text.substr(pronoun.size()), left - 1)) return true;
+    }
+    return false;
+}
+
+template <size_t N>
+bool isOneOfEndings(std::string_view rest, const char* const (&endings)[N]) {
+    for (std::string_view ending : endings) {
+        if (rest == ending) return true;
+    }
+    return false;
+}
+
+// rest, the letters after the stressed vowel vowel, ends a form of an -iar
+// verb.
+bool endsVerbForm(uint8_t vowel, std::string_view rest) {
+    switch (vowel) {
+        case 0xE0:
+        case 0xE1:  // à á
+            if (isOneOfEndings(rest, kEndingsAfterA)) return true;
+            if (rest.starts_with('r')) return arePronouns(rest.substr(1));
+            return rest.starts_with("ndo") && arePronouns(rest.substr(3));
+        case 0xE8:
+        case 0xE9:  // è é
+            return isOneOfEndings(rest, kEndingsAfterE);
+        default:  // ò ó and the rest: the preterite's third person alone
+            return rest.empty();
+    }
+}
+
+// The 'i' stands between a verb's stem and the stressed vowel of one of its
+// forms.
+bool beforeStressedVerbEnding(const RuleState& s, const char* stressed) {
+    if (!isOneOf(s.at(1), stressed)) return false;
+    int restStart = s.position + 2;
+    std::string_view rest(reinterpret_cast<const char*>(s.word) + restStart, s.length - restStart);
+    return endsVerbForm(s.at(1), rest);
+}
 
 bool followsHiatusStem(const RuleState& s) {
     for (const HiatusStem& h : kHiatusStems) {
         size_t n = std::strlen(h.stem);
         if (static_cast<size_t>(s.position) == n && std::memcmp(s.word, h.stem, n) == 0 &&
-            isOneOf(s.at(1), h.stressed)) {
+            beforeStressedVerbEnding(s, h.stressed)) {
             return true;
         }
     }
@@ -75,7 +136,7 @@ bool beforeHAndGlideVowel(const RuleState& s) {
 
 void ruleI(RuleState& s) {
     if (followsHiatusStem(s)) return s.decide("(1)", 9);
-    if ((preceded4By(s, "conf") || preceded4By(s, "graf")) && isOneOf(s.at(1), kStressedAO)) {
+    if ((preceded4By(s, "conf") || preceded4By(s, "graf")) && beforeStressedVerbEnding(s, kStressedAO)) {
         return s.decide("(1 bis)", 9);
     }
     if (afterOpenVowel(s,

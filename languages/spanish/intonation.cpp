@@ -51,9 +51,26 @@ constexpr FonToneTemplate QuestionContours[kContourRecords] = {
     contour({{1, 0, 0, 26}, {9, 1, 0, 52}, {10, 1, 0, 50}, {10, 3, 0, 18}, {11, -1, 0, 18}}),
 };
 
+// Records 2 and 12 with their last rise anchored at kind 7, the phrase's
+// last phoneme that is no voiceless consonant, and held from there to the
+// pause (kind 5), where the records end it.
+constexpr FonToneTemplate HeardRiseContours[kHeardRiseRecords] = {
+    contour({{1, 0, 0, 4}, {5, -3, 0, 10}, {7, 0, 0, 124}, {5, 0, 0, 124}}),
+    contour({{1, 0, 0, 16}, {5, -3, 0, 10}, {9, 0, 0, 10}, {7, 0, 0, 86}, {5, 0, 0, 86}}),
+};
+
 namespace {
 
 constexpr uint8_t kFinalPhrase = 3;
+constexpr int kRiseAtStart = 2;  // the records that HeardRiseContours replace
+constexpr int kRiseAfterStart = 12;
+
+const FonToneTemplate* heardContour(int record) {
+    if (record < 0) return nullptr;
+    if (record == kRiseAtStart) return &HeardRiseContours[0];
+    if (record == kRiseAfterStart) return &HeardRiseContours[1];
+    return &QuestionContours[record];
+}
 // FON's kind of a sentence ended by '?' (boundary class IYN).
 constexpr uint8_t kYesNoQuestion = 7;
 
@@ -78,13 +95,17 @@ bool isStressedVowel(const TabellaFonemi* table, uint8_t code) {
     return row != nullptr && (row->features & kStressedVowel) == kStressedVowel;
 }
 
+// The last stressed vowel of a final stretch rises in a yes/no question;
+// a question with an interrogative word (k 1) ends falling, with the
+// contour of a stretch that is not final.
+bool endsRising(const ContourPlace& place, int k) { return place.phraseKind == kFinalPhrase && k == 0; }
+
 // Positions are compared unsigned: a missing stressed vowel, all bits set,
 // lies further than any other.
 int contourAfterStart(const FonSentenceType* sentence, const ContourPlace& place, int k) {
-    const bool final = place.phraseKind == kFinalPhrase;
     const uint32_t s = place.start, e = place.stress, e2 = place.nextStress;
     if (e - s >= 2) return -1;
-    if (place.stressesFrom == 1) return (final ? 12 : 14) + k;
+    if (place.stressesFrom == 1) return (endsRising(place, k) ? 12 : 14) + k;
     if (e2 - e == 1 && place.stressesFrom >= 3) {
         uint32_t e3 = stressedVowelAfter(sentence, e2);
         return (e3 - e2 < 6 ? 20 : 22) + k;
@@ -94,7 +115,7 @@ int contourAfterStart(const FonSentenceType* sentence, const ContourPlace& place
 
 int contourAtStart(const ContourPlace& place, int k) {
     const bool final = place.phraseKind == kFinalPhrase;
-    if (place.stressesFrom == 1) return (final ? 2 : 4) + k;
+    if (place.stressesFrom == 1) return (endsRising(place, k) ? 2 : 4) + k;
     if (place.stress < 5) return 6 + k;
     return (final ? 8 : 10) + k;
 }
@@ -126,7 +147,6 @@ SNVResult ConfigTonoInt(FonSentenceType* sentence, const FonToneTemplate** chose
                         int16_t stressesFrom, int16_t, const TabellaFonemi*) {
     if (chosen == nullptr) return SNV_OK;
     const spanish::ContourPlace place = {phraseKind, sentenceKind, position, nextStress, stressAfter, stressesFrom};
-    int record = spanish::questionContour(sentence, place);
-    *chosen = record < 0 ? nullptr : &spanish::QuestionContours[record];
+    *chosen = spanish::heardContour(spanish::questionContour(sentence, place));
     return SNV_OK;
 }

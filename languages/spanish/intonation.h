@@ -24,6 +24,12 @@ constexpr uint32_t kNoStress = 0xFFFFFFFFu;
 constexpr int kContourRecords = 24;
 extern const FonToneTemplate QuestionContours[kContourRecords];
 
+// What a yes/no question ends with in place of records 2 and 12, whose
+// last rise is anchored on the pause after the phrase, where it is not
+// heard: the same rise, anchored on the phrase's last voiced phoneme.
+constexpr int kHeardRiseRecords = 2;
+extern const FonToneTemplate HeardRiseContours[kHeardRiseRecords];
+
 // Where a contour is asked for: positions are phoneme indexes in the
 // current phrase, kNoStress where a stressed vowel is missing.
 struct ContourPlace {

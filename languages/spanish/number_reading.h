@@ -123,6 +123,7 @@ constexpr char kGenderMarkFeminine = 'f';
 // blank, ...) are the SNV_NUMBER_WORD_ codes.
 enum NumberWordCode : int32_t {
     kWordOf = 2,     // " de ", in dates and amounts of cents
+    kWordPoint = 3,  // " punto", before decimals written after a point
     kWordComma = 4,  // " coma", before decimals
     kWordZero = 15,
     kWordOne = 16,            // "uno", the digit; "un" is NumberStemWord(1)

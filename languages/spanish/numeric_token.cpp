@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <string_view>
 #include "numeric_tokens.h"
 
 using spanish::Classifier;
@@ -94,6 +95,38 @@ bool classify(const TokenContext& context, NumberTokenType* token, bool quantity
     });
 }
 
+// A string of more than four digits is read in pairs when it stands alone
+// (a telephone number, a code); before the noun or unit it counts it is a
+// quantity: "345678 habitantes", "125000 km".
+constexpr size_t kMaxDigitsAlone = 4;
+
+bool countsAQuantity(const TokenContext& context, const NumberTokenType& token, bool beforeUnit) {
+    const std::string_view text = token.text;
+    if (token.readingKind != NUMBER_READ_NONE || text.size() <= kMaxDigitsAlone || text[0] == '0') return false;
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+    return beforeUnit || spanish::countedNounGender(context, false) != NumberGender::kNone;
+}
+
+// "un millón", "tres millones", "mil millones" before the noun they count
+// take "de": "tres millones de habitantes".
+void addOfAfterMillions(const TokenContext& context, char* out) {
+    const std::string_view reading = out;
+    const std::string_view last = reading.substr(reading.find_last_of(' ') + 1);
+    const bool millions = last.ends_with("ll\xF3n") || last.ends_with("llones") || last.ends_with("ll\xF3nes");
+    if (millions && spanish::countedNounGender(context, false) != NumberGender::kNone) std::strcat(out, " de");
+}
+
+// "4+1": a plus sign between two numbers is read, "cuatro más uno"; the
+// sign's chunk is taken with the first number.
+void readPlusBetweenNumbers(const TokenContext& context, char* out) {
+    const LesChunkType* sign = context.neighbour(1);
+    const LesChunkType* after = context.neighbour(2);
+    if (sign == nullptr || after == nullptr || std::strcmp(sign->text, "+") != 0) return;
+    if (after->kind != LesChunkKind::NUMERO) return;
+    std::strcat(out, " m\xE1s");
+    spanish::consumeChunks(context, 1);
+}
+
 }  // namespace
 
 namespace spanish {
@@ -153,6 +186,7 @@ char* ReadNumericToken(LesSentenceType* sentence, int32_t readingKind, int32_t c
     SNVNumReaderInit(&token, chunkText);
     recordReadingKind(context, readingKind, &token);
     const spanish::UnitAfterNumber unit = spanish::findUnitAfter(context);
+    if (countsAQuantity(context, token, unit.row != nullptr)) token.readingKind = NUMBER_READ_CARDINAL;
     if (!classify(context, &token, unit.row != nullptr)) SNVNumReaderInit(&token, chunkText);
 
     // The noun a whole number counts, or its unit, gives it its gender.
@@ -162,6 +196,8 @@ char* ReadNumericToken(LesSentenceType* sentence, int32_t readingKind, int32_t c
         markGender(&token, readsUnit ? unit.row->gender : spanish::countedNounGender(context, one));
     }
     ReadClassifiedNumber(sentence, chunkIndex, dateOrder, out, token);
+    if (!readsUnit && isWholeNumber(token)) addOfAfterMillions(context, out);
+    if (!readsUnit && token.kind != spanish::kTokenCurrency) readPlusBetweenNumbers(context, out);
     if (readsUnit) {
         spanish::takeUnit(context, unit);
         spanish::appendUnitName(out, *unit.row, one);

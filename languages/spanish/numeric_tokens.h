@@ -39,8 +39,10 @@ enum NumberTokenKind : int32_t {
 };
 
 // Sub-kinds beyond the reading kinds: a decimal whose integer part is
-// grouped with dots, and the currency amount.
+// grouped with dots, a decimal written with a point ("3.5"), and the
+// currency amount.
 constexpr int32_t kSubKindDotGrouped = 3;
+constexpr int32_t kSubKindDecimalPoint = 16;
 constexpr int32_t kSubKindCurrency = 15;
 // The date form of a date the classifier took (day, month and year fields).
 constexpr uint32_t kDateFormFields = 8;
@@ -183,3 +185,9 @@ char* ReadAmount(const LesNumberOpsType* ops, char* out, const char* text, const
 // The words of a common fraction ("medio", "tres cuartos"), null for any
 // other text.
 const char* GetFractionWords(const char* text);
+
+namespace spanish {
+// "7/8": a numerator from 2 up to below its denominator, a denominator up to
+// 10; gives the denominator's plural name ("octavos"), else null.
+const char* properFractionDenominator(const char* text);
+}  // namespace spanish

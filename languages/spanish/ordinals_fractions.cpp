@@ -62,6 +62,20 @@ const Fraction kCommonFractions[] = {
     {"3/4", "tres cuartos"},
 };
 
+// The denominators of the fractions read as a numerator and a plural name
+// ("siete octavos"), by the denominator 2 to 10.
+const char* const kDenominatorsPlural[] = {"medios",
+                                           "tercios",
+                                           "cuartos",
+                                           "quintos",
+                                           "sextos",
+                                           "s\xE9ptimos",
+                                           "octavos",
+                                           "novenos",
+                                           "d\xE9"
+                                           "cimos"};
+constexpr int kLargestDenominator = 10;
+
 }  // namespace
 
 char* ReadOrdinal(const LesNumberOpsType* ops, char* out, const char* digits, uint8_t masculine) {
@@ -96,3 +110,18 @@ const char* GetFractionWords(const char* text) {
 }
 
 uint8_t IsCommonFraction(const char* text) { return GetFractionWords(text) != nullptr; }
+
+namespace spanish {
+
+const char* properFractionDenominator(const char* text) {
+    if (text == nullptr) return nullptr;
+    const std::string_view t(text, strnlen(text, SNV_NUMBER_TEXT_SIZE - 1));
+    if (t.size() < 3 || t.size() > 4 || t[1] != '/' || t[0] < '2' || t[0] > '9') return nullptr;
+    const std::string_view below = t.substr(2);
+    const int denominator =
+        below == "10" ? 10 : (below.size() == 1 && below[0] >= '0' && below[0] <= '9' ? below[0] - '0' : 0);
+    if (denominator > kLargestDenominator || t[0] - '0' >= denominator) return nullptr;
+    return kDenominatorsPlural[denominator - 2];
+}
+
+}  // namespace spanish

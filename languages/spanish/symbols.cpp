@@ -2,9 +2,13 @@
 // reads them (accent marks where the stress falls), and the test that
 // decides between reading a letter chunk and spelling it.
 #include "symbols.h"
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include "tables.h"
 
 namespace spanish {
@@ -159,6 +163,60 @@ constexpr size_t kPronounceableScan = 63;
 
 bool isPlainVowel(char c) { return c != 0 && std::strchr("aeiouyAEIOUY", c) != nullptr; }
 
+// The consonants that may open a Spanish syllable after another one: "pl",
+// "tr", "ch", "ll", "rr".
+bool opensSyllable(std::string_view consonants) {
+    if (consonants.size() <= 1) return true;
+    if (consonants.size() > 2) return false;
+    static constexpr std::string_view kPairs[] = {"pl", "bl", "cl", "gl", "fl", "kl", "pr", "br", "tr",
+                                                  "dr", "cr", "gr", "fr", "kr", "ch", "ll", "rr"};
+    return std::find(std::begin(kPairs), std::end(kPairs), consonants) != std::end(kPairs);
+}
+
+// The consonants that may close a word's last syllable: one ("OTAN",
+// "RAM", "ZIP"), or one and an 's' ("BIENS").
+bool closesWord(std::string_view consonants) {
+    return consonants.size() <= 1 || (consonants.size() == 2 && consonants[1] == 's');
+}
+
+// Between two vowels: a consonant that closes one syllable and the ones
+// that open the next ("INSTRUCCION", "ASPA").
+bool partsSyllables(std::string_view consonants) {
+    return opensSyllable(consonants) || opensSyllable(consonants.substr(1)) ||
+           (consonants.size() >= 2 && std::strchr("bdlmnrs", consonants[0]) != nullptr &&
+            std::strchr("s", consonants[1]) != nullptr && opensSyllable(consonants.substr(2)));
+}
+
+// A word in capitals (an acronym) reads as a word only when its letters
+// make Spanish syllables: "OTAN", "ONU", but not "DNI", "CPU", "IBM", "LDAP",
+// which are spelled. lower is the word in lower case.
+bool makesSyllables(std::string_view lower) {
+    auto isVowelAt = [&](size_t i) {
+        const char c = lower[i];
+        if (std::strchr("aeiou", c) != nullptr) return true;
+        // 'y' is a vowel where no vowel follows it: "PYME", "UGT y".
+        return c == 'y' && (i + 1 == lower.size() || std::strchr("aeiou", lower[i + 1]) == nullptr);
+    };
+    size_t start = 0;
+    bool first = true;
+    for (size_t i = 0; i <= lower.size(); ++i) {
+        if (i < lower.size() && !isVowelAt(i)) continue;
+        const std::string_view consonants = lower.substr(start, i - start);
+        if (i == lower.size()) return !first && closesWord(consonants);
+        if (first ? !opensSyllable(consonants) : !partsSyllables(consonants)) return false;
+        first = false;
+        start = i + 1;
+    }
+    return false;
+}
+
+bool inCapitals(const char* text, size_t length) {
+    for (size_t i = 0; i < length; ++i) {
+        if (!std::isupper(static_cast<unsigned char>(text[i]))) return false;
+    }
+    return length > 1;
+}
+
 }  // namespace
 
 const char* symbolName(uint8_t character, uint32_t spelling, SymbolNames names) {
@@ -171,7 +229,8 @@ const char* symbolName(uint8_t character, uint32_t spelling, SymbolNames names) 
 
 // An apostrophe or a grave accent marks a word; so does an accented vowel or
 // one outside the plain Latin vowels. Otherwise a chunk with no vowel at all
-// is spelled, as is the single letter 'j'.
+// is spelled, as is the single letter 'j' and a word in capitals that makes
+// no Spanish syllables.
 bool isPronounceable(const char* text) {
     if (text == nullptr) return false;
     if (std::strpbrk(text, "`'") != nullptr) return true;
@@ -186,6 +245,7 @@ bool isPronounceable(const char* text) {
     }
     lower[length] = 0;
     if (std::strcmp(lower, "j") == 0) return false;
+    if (inCapitals(text, length)) return makesSyllables(std::string_view(lower, length));
     for (size_t i = 0; i < length; ++i) {
         if (graphemes[static_cast<unsigned char>(lower[i])].flags & SNV_GRAPHEME_VOWEL) return true;
     }

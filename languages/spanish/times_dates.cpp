@@ -40,8 +40,14 @@ void readMinutes(const NumberSlots& slots, char* out, std::string_view minutes) 
     slots.appendNumber(out, std::string(minutes).c_str(), false);
 }
 
+// One minute or second is "un minuto", "un segundo", as any masculine noun
+// counted; the hour's unit is not spoken and its one stays "uno".
 void readUnit(const NumberSlots& slots, char* out, const TimeField& field, int32_t one, int32_t many) {
-    slots.appendNumber(out, field.digits.c_str(), false);
+    if (field.one && one != kWordHour) {
+        slots.appendWord(out, kWordOneMasculine);
+    } else {
+        slots.appendNumber(out, field.digits.c_str(), false);
+    }
     slots.joinWord(out, SNV_NUMBER_WORD_BLANK);
     slots.joinWord(out, field.one ? one : many);
 }

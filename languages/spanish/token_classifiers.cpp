@@ -62,6 +62,36 @@ bool splitGroupedDecimals(std::string_view text, std::string* integer, std::stri
     return SNVIsGroupedNumber(integer->c_str());
 }
 
+// "3.5": digits, one point, digits.
+bool splitAtPoint(std::string_view text, std::string* integer, std::string* decimals) {
+    const size_t point = text.find('.');
+    *integer = text.substr(0, point);
+    *decimals = text.substr(point + 1);
+    auto digits = [](const std::string& part) {
+        return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return digits(*integer) && digits(*decimals);
+}
+
+// "2023-02-04": four digits of the year, two of the month, two of the day,
+// parted by hyphens; the month and the day in their ranges.
+bool parseInternationalDate(std::string_view text, uint32_t* day, uint32_t* month, uint32_t* year) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+    uint32_t fields[3] = {};
+    const size_t starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
+    for (size_t f = 0; f < 3; ++f) {
+        for (char c : text.substr(starts[f], lengths[f])) {
+            if (c < '0' || c > '9') return false;
+            fields[f] = fields[f] * 10 + static_cast<uint32_t>(c - '0');
+        }
+    }
+    if (fields[1] < 1 || fields[1] > 12 || fields[2] < 1 || fields[2] > 31) return false;
+    *year = fields[0];
+    *month = fields[1];
+    *day = fields[2];
+    return true;
+}
+
 void noteSign(TokenSign sign, uint8_t* minus, uint8_t* plus) {
     *minus = sign.minus;
     *plus = sign.plus;
@@ -78,6 +108,11 @@ uint8_t ClassifyDate(const TokenContext& context, NumberTokenType* token) {
     stripSign(token);
     if (readAs(token, {NUMBER_READ_NONE, NUMBER_READ_DATE}) &&
         context.slots().checkDate(order, token->text, &date.day, &date.month, &date.year)) {
+        return 1;
+    }
+    // "2023-02-04": the international form, year first, in any date order.
+    if (readAs(token, {NUMBER_READ_NONE, NUMBER_READ_DATE}) &&
+        parseInternationalDate(token->text, &date.day, &date.month, &date.year)) {
         return 1;
     }
     // "20041225" only when the text names that form.
@@ -125,7 +160,9 @@ uint8_t ClassifyOrdinal(const TokenContext& context, NumberTokenType* token) {
     const LesChunkType* next = context.neighbour(1);
     const LesChunkType* after = context.neighbour(2);
     if (next == nullptr) return rejectToken(context, token);
-    const bool sign = std::strcmp(next->text, "\xB0") == 0 || std::strcmp(next->text, "\xBA") == 0;
+    // "2.º", the spelling with a period, as well as "2º".
+    const bool sign = std::strcmp(next->text, "\xB0") == 0 || std::strcmp(next->text, "\xBA") == 0 ||
+                      std::strcmp(next->text, ".\xBA") == 0;
     const bool celsius = after != nullptr && SNVStrCmpNoCase(after->text, "c") == 0;
     const bool apostrophe = next->text[0] == '\'';
     const bool numberAfter = after != nullptr && after->kind == LesChunkKind::NUMERO;
@@ -166,7 +203,8 @@ uint8_t ClassifyFraction(const TokenContext& context, NumberTokenType* token) {
     start(token, kTokenFraction, 0);
     noteSign(stripSign(token), &token->payload.fraction.minus, &token->payload.fraction.plus);
     if (std::strpbrk(token->text, ".,") == nullptr &&
-        readAs(token, {NUMBER_READ_NONE, NUMBER_READ_DATE, NUMBER_READ_FRACTION}) && IsCommonFraction(token->text)) {
+        readAs(token, {NUMBER_READ_NONE, NUMBER_READ_DATE, NUMBER_READ_FRACTION}) &&
+        (IsCommonFraction(token->text) || properFractionDenominator(token->text) != nullptr)) {
         return 1;
     }
     return rejectToken(context, token);
@@ -215,9 +253,14 @@ uint8_t ClassifyDecimal(const TokenContext& context, NumberTokenType* token) {
                 !holdsMarks(text);
         integer = text.substr(0, text.find(','));
         decimals = text.substr(text.find(',') + 1);
+    } else if (s.commas == 0 && !SNVIsGroupedNumber(token->text)) {
+        // "3.5", "4.9999": a point before digits that are no group of three
+        // is a decimal point.
+        taken = s.dots == 1 && readAs(token, {NUMBER_READ_NONE, NUMBER_READ_CARDINAL}) && !holdsMarks(text) &&
+                splitAtPoint(text, &integer, &decimals);
+        token->subKind = kSubKindDecimalPoint;
     } else if (s.commas == 0) {
-        taken = readAs(token, {NUMBER_READ_NONE, NUMBER_READ_AMOUNT, NUMBER_READ_CARDINAL}) &&
-                SNVIsGroupedNumber(token->text);
+        taken = readAs(token, {NUMBER_READ_NONE, NUMBER_READ_AMOUNT, NUMBER_READ_CARDINAL});
         token->subKind = kSubKindDotGrouped;
     } else if (s.commas == 1) {
         taken = splitGroupedDecimals(text, &integer, &decimals) &&

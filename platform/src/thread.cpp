@@ -29,13 +29,15 @@ uint64_t currentThreadId() {
 }
 
 namespace {
+// Never destroyed, as the two below: threads still running when the process
+// exits sleep and read the clock until the end.
 std::mutex& sleeperLock() {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 std::function<void(uint32_t)>& sleeper() {
-    static std::function<void(uint32_t)> s;
-    return s;
+    static auto* s = new std::function<void(uint32_t)>;
+    return *s;
 }
 }  // namespace
 
@@ -70,12 +72,12 @@ WallTime wallClock() {
 
 namespace {
 std::mutex& localTimeLock() {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 std::function<LocalTime()>& localTimeSource() {
-    static std::function<LocalTime()> source;
-    return source;
+    static auto* source = new std::function<LocalTime()>;
+    return *source;
 }
 }  // namespace
 

@@ -2,7 +2,12 @@
 #include <alsa/asoundlib.h>
 #include <cerrno>
 #include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <string>
 #include <thread>
+#include "plat/sink.h"
 #include "waveout_device.h"
 
 namespace plat {
@@ -22,6 +27,31 @@ snd_pcm_format_t alsaFormatOf(const WaveFormat& f) {
 }
 
 using Clock = std::chrono::steady_clock;
+
+// The sound library's messages of this thread's last opening.
+thread_local std::string openingMessages;
+
+// libasound writes its messages on standard error unless a handler takes
+// them; this one keeps them for the opener and passes them to the debugger
+// output.
+void takeSoundLibraryMessage(const char* file, int line, const char* function, int error, const char* format, ...) {
+    char text[512];
+    va_list values;
+    va_start(values, format);
+    std::vsnprintf(text, sizeof text, format, values);
+    va_end(values);
+    std::string message = text;
+    if (error) message += std::string(": ") + snd_strerror(error);
+    if (!openingMessages.empty()) openingMessages += '\n';
+    openingMessages += message;
+    debugOutput("ALSA lib " + std::string(file ? file : "") + ":" + std::to_string(line) + ":(" +
+                (function ? function : "") + ") " + message + "\n");
+}
+
+void routeSoundLibraryMessages() {
+    static std::once_flag routed;
+    std::call_once(routed, [] { snd_lib_error_set_handler(takeSoundLibraryMessage); });
+}
 
 class AlsaRenderer final : public WaveRenderer {
 public:
@@ -75,9 +105,11 @@ private:
 
 std::unique_ptr<WaveRenderer> openAlsaRenderer(const std::string& name, const WaveFormat& format,
                                                WaveOutResult& result) {
+    routeSoundLibraryMessages();
+    openingMessages.clear();
     snd_pcm_t* pcm = nullptr;
-    if (snd_pcm_open(&pcm, name.c_str(), SND_PCM_STREAM_PLAYBACK, 0) < 0) {
-        result = WaveOutResult::Busy;
+    if (const int error = snd_pcm_open(&pcm, name.c_str(), SND_PCM_STREAM_PLAYBACK, 0); error < 0) {
+        result = error == -EBUSY || error == -EAGAIN ? WaveOutResult::Busy : WaveOutResult::NoDevice;
         return nullptr;
     }
     auto renderer = std::make_unique<AlsaRenderer>(pcm, format);
@@ -89,5 +121,7 @@ std::unique_ptr<WaveRenderer> openAlsaRenderer(const std::string& name, const Wa
     result = WaveOutResult::Ok;
     return renderer;
 }
+
+std::string soundLibraryMessages() { return openingMessages; }
 
 }  // namespace plat

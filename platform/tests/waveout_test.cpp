@@ -213,10 +213,15 @@ TEST(AlsaWaveOutTest, PlaysOnAlsasNullDeviceAtThePaceOfTheSamples) {
     EXPECT_EQ(returns.count(), 5u);
 }
 
-TEST(AlsaWaveOutTest, AnUnknownDeviceIsBusy) {
+// An unknown device is no device, not a busy one; what the sound library
+// said about it is kept for the opener's message, not written on stderr.
+TEST(AlsaWaveOutTest, AnUnknownDeviceIsNoDeviceAndTheLibrarysWordsAreKept) {
     Returns returns;
     WaveOutResult r = WaveOutResult::Ok;
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(openAlsaWaveOut("no-such-device", monoWaveFormat(WaveFormatTag::Pcm, 16000), returns.callback(), r),
               nullptr);
-    EXPECT_EQ(r, WaveOutResult::Busy);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(r, WaveOutResult::NoDevice);
+    EXPECT_NE(soundLibraryMessages().find("no-such-device"), std::string::npos) << soundLibraryMessages();
 }

@@ -16,10 +16,8 @@ namespace audioasf {
 
 namespace {
 
-plugins::LiveHandles<AsfDestination>& liveHandles() {
-    static plugins::LiveHandles<AsfDestination> handles;
-    return handles;
-}
+// Never destroyed: a reading may still write into one at process exit.
+plugins::LiveHandles<AsfDestination>& liveHandles() { return plugins::lastingLiveHandles<AsfDestination>(); }
 
 uint32_t audioVersion(char* version) {
     if (!version) return kInvalidParameter;

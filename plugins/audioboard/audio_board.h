@@ -15,6 +15,9 @@ constexpr uint32_t kPauseFailed = 107;
 constexpr uint32_t kResumeFailed = 108;
 // A null or unknown handle, or a parameter that is not a device number.
 constexpr uint32_t kInvalidParameter = 109;
+// No such device: no sound card, or a name the sound library does not know.
+// Its text ends with what the sound library said at the last failed open.
+constexpr uint32_t kNoDevice = 110;
 
 // The playing queue: what AudioPutData can take while nothing plays.
 constexpr int kBufferCount = 16;

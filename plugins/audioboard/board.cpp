@@ -17,11 +17,25 @@ uint32_t openFailureCode(plat::WaveOutResult r) {
     switch (r) {
         case plat::WaveOutResult::BadFormat: return kUnknownCoding;
         case plat::WaveOutResult::NoMemory: return kMallocError;
+        case plat::WaveOutResult::NoDevice: return kNoDevice;
         default: return kDeviceBusy;
     }
 }
 
+std::mutex openFailureLock;
+std::string openFailure;
+
 }  // namespace
+
+void noteOpenFailure(const std::string& soundLibraryWords) {
+    std::lock_guard<std::mutex> guard(openFailureLock);
+    openFailure = soundLibraryWords;
+}
+
+std::string lastOpenFailure() {
+    std::lock_guard<std::mutex> guard(openFailureLock);
+    return openFailure;
+}
 
 void MessageQueue::post(Message m) {
     {
@@ -132,7 +146,9 @@ uint32_t Board::probeDevice() {
     plat::WaveOutResult r;
     std::unique_ptr<plat::WaveOut> wave = plat::openWaveOut(
         device_, plat::monoWaveFormat(tag_, rate_), [](plat::WaveHeader&) {}, r);
-    return wave ? 0 : openFailureCode(r);
+    if (wave) return 0;
+    noteOpenFailure(plat::soundLibraryMessages());
+    return openFailureCode(r);
 }
 
 // Under lock_. The device's late returns carry an old number and are ignored.

@@ -8,12 +8,18 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 #include "audio_board.h"
 #include "plat/thread.h"
 #include "plat/waveout.h"
 
 namespace audioboard {
+
+// What the sound library said when a device last failed to open (in any
+// board of the process): the text of kNoDevice ends with it.
+void noteOpenFailure(const std::string& soundLibraryWords);
+std::string lastOpenFailure();
 
 // The board's own thread takes the device's returns from this queue, so the
 // device's callback never waits for the board's lock.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include "audio_board.h"
 #include "board.h"
 #include "common/live_handles.h"
@@ -20,14 +21,7 @@ namespace {
 // Never destroyed: a board still open at process exit would be closed from a
 // static destructor, after the exiting thread's message queue is gone, and
 // closing a board waits for its message thread while serving that queue.
-// The system reclaims the device with the process. The set lives in the
-// library's own storage, not on the heap, so that unloading the library with
-// no board open leaves nothing behind.
-plugins::LiveHandles<Board>& liveHandles() {
-    alignas(plugins::LiveHandles<Board>) static unsigned char storage[sizeof(plugins::LiveHandles<Board>)];
-    static auto* handles = new (storage) plugins::LiveHandles<Board>();
-    return *handles;
-}
+plugins::LiveHandles<Board>& liveHandles() { return plugins::lastingLiveHandles<Board>(); }
 
 // The parameter is a device number in decimal; none or empty means the
 // process's chosen device (-1).
@@ -108,6 +102,7 @@ const char* errorText(uint32_t code) {
         case kPauseFailed: return "PAUSE command did not perform correctly";
         case kResumeFailed: return "RESUME command did not perform correctly";
         case kInvalidParameter: return "Invalid parameter";
+        case kNoDevice: return "Error opening device audio: no sound device";
         default: return "Undefined error";
     }
 }
@@ -118,6 +113,17 @@ constexpr uint32_t kNoBuffer = 2;
 uint32_t audioGetErrorMessage(uint32_t code, char* buffer, uint32_t length) {
     // Without room for the terminating zero there is no buffer to write.
     if (!buffer || length == 0) return kNoBuffer;
+    if (code == kNoDevice) {
+        // The sound library's own words say why and which device: its first
+        // message (the cause) and its last (the device), on one line.
+        const std::string said = lastOpenFailure();
+        const size_t firstEnd = said.find('\n'), lastStart = said.rfind('\n');
+        std::string why = said.substr(0, firstEnd);
+        if (lastStart != std::string::npos) why += "; " + said.substr(lastStart + 1);
+        std::snprintf(buffer, length, "%s%s%s%s", errorText(code), why.empty() ? "" : " (", why.c_str(),
+                      why.empty() ? "" : ")");
+        return 0;
+    }
     std::snprintf(buffer, length, "%s", errorText(code));
     return 0;
 }

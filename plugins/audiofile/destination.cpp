@@ -35,10 +35,8 @@ struct Destination {
     SoundFile file;
 };
 
-plugins::LiveHandles<Destination>& liveHandles() {
-    static plugins::LiveHandles<Destination> handles;
-    return handles;
-}
+// Never destroyed: a reading may still write into one at process exit.
+plugins::LiveHandles<Destination>& liveHandles() { return plugins::lastingLiveHandles<Destination>(); }
 
 // At the open, a numbered destination only proves that its next file can be
 // made; the number itself is taken by the first utterance.

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 
 namespace plugins {
 
@@ -34,5 +35,18 @@ private:
     std::mutex lock_;
     std::map<void*, std::unique_ptr<Context>> live_;
 };
+
+// A plug-in's set of live handles, never destroyed: at process exit the
+// engine's threads may still be writing to an open handle, which a static
+// destructor would free under them; the system reclaims what the handles
+// hold with the process. The set lives in the library's own storage, not on
+// the heap, so that unloading the library with no handle open leaves
+// nothing behind.
+template <typename Context>
+LiveHandles<Context>& lastingLiveHandles() {
+    alignas(LiveHandles<Context>) static unsigned char storage[sizeof(LiveHandles<Context>)];
+    static auto* handles = new (storage) LiveHandles<Context>();
+    return *handles;
+}
 
 }  // namespace plugins

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <curl/curl.h>
 #include <string>
+#include <strings.h>
 #include "common/operation_table.h"
 #include "plat/process_stop.h"
 #include "snv/log.h"
@@ -19,6 +20,7 @@ namespace {
 
 constexpr long kDefaultProxyPort = 8080;
 constexpr size_t kErrorTextSize = 512;  // above CURL_ERROR_SIZE
+constexpr long kHttpRedirectFirst = 300;
 constexpr long kHttpErrorFirst = 400;
 
 // libcurl's global state lives exactly as long as the plug-in is loaded.
@@ -137,6 +139,19 @@ void reportFailedCopy(const Landing& landing, const char* url, const char* error
 
 // Everything of a copy once the local file is open; false after reporting
 // why the content is not whole.
+bool isHttp(const char* url) { return strncasecmp(url, "http://", 7) == 0 || strncasecmp(url, "https://", 8) == 0; }
+
+// Redirects are not followed (an address names what is read, not where it
+// might lead): the answer's body is no text of the address.
+void reportRedirect(CURL* curl, const char* url, long code, SNVLogContext* log) {
+    char* target = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &target) != CURLE_OK || !target) target = nullptr;
+    SNVReport(SNV_LOG_ERROR, log,
+              "Address \"%s\" answers with a redirect (HTTP %d) to \"%s\": redirects are not followed; give the "
+              "address it redirects to\n",
+              url, static_cast<int>(code), target ? target : "(no address given)");
+}
+
 bool transferInto(CURL* curl, FILE* out, const char* url, const SNVUrlSettings& settings, SNVLogContext* log) {
     Landing landing{out, settings.maxBytes};
     if (!setTransferOptions(curl, landing)) {
@@ -163,6 +178,10 @@ bool transferInto(CURL* curl, FILE* out, const char* url, const SNVUrlSettings& 
     }
     if (code >= kHttpErrorFirst) {
         SNVReport(SNV_LOG_ERROR, log, "Http error no. %d\n", static_cast<int>(code));
+        return false;
+    }
+    if (isHttp(url) && code >= kHttpRedirectFirst && code < kHttpErrorFirst) {
+        reportRedirect(curl, url, code, log);
         return false;
     }
     return true;

@@ -2,8 +2,10 @@
 // reading in order and starting again while repeats remain.
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <limits>
+#include <string>
 #include "mixer_source_internal.h"
 #include "snv/bin.h"
 #include "snv/portable.h"
@@ -51,11 +53,11 @@ SNVResult refuseSource(SNVLogContext* log, const char* name) {
               "MixOpenData: file type not supported (\"%s\"): the mixer plays WAVE files, and raw samples in "
               "files named .raw or .pcm.\n",
               name);
-    return SNV_ERR_ARGUMENT;
+    return SNV_ERR_SOURCE_REFUSED;
 }
 
-// The name is judged before anything is opened or fetched, the header of a
-// WAVE file once it is open.
+// The name is judged by the resource it opens before anything is opened or
+// fetched, the header of a WAVE file once it is open.
 SNVResult openFile(MixAudioSource* source, char readMode, const char* name, uint16_t channels, uint32_t rate,
                    uint16_t bytesPerSample) {
     SNVLogContext* log = source->log;
@@ -66,6 +68,10 @@ SNVResult openFile(MixAudioSource* source, char readMode, const char* name, uint
     }
     source->type = MixSourceType(name);
     if (source->type == MIX_SOURCE_UNSUPPORTED) return refuseSource(log, name);
+    if (SNVIsUrl(name) && source->settings && source->settings->textUrlsRefused) {
+        snv::reportRefusedFile(log, name, EPERM);
+        return SNV_ERR_SOURCE_REFUSED;
+    }
     const SonUrlBounds bounds{MIX_SOURCE_MAX_BYTES, 1};
     source->file = SonUrlOpenBounded(name, readMode, source->settings, log, nullptr, &bounds);
     if (!source->file) {
@@ -104,20 +110,24 @@ const uint8_t* snv::mixer::sourceBytes(MixAudioSource* source, uint32_t offset, 
     return static_cast<const uint8_t*>(SNVBinGetBuffer(dataFile(source), offset, count, 1));
 }
 
-// Any other name is refused: a text may name any file it likes, and only a
-// name that says so makes bytes samples.
+// A name is judged by what it opens: a text may name any file it likes, and
+// only a name that says so makes bytes samples. An address fetched over the
+// network brings whatever its server answers, so it is played only as a
+// WAVE file (its header is checked once it is fetched).
 extern "C" SNV_API uint8_t MixSourceType(const char* name) {
-    if (!name) return MIX_SOURCE_UNSUPPORTED;
-    size_t length = std::strlen(name);
-    if (length < 4) return MIX_SOURCE_UNSUPPORTED;
+    const snv::mixer::OpenedResource resource = snv::mixer::resourceOf(name);
+    if (!resource.valid) return MIX_SOURCE_UNSUPPORTED;
+    const std::string& path = resource.path;
+    if (path.size() < 4) return MIX_SOURCE_UNSUPPORTED;
     char ending[5] = {};
-    for (int i = 0; i < 4; ++i)
-        ending[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[length - 4 + i])));
+    for (size_t i = 0; i < 4; ++i)
+        ending[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(path[path.size() - 4 + i])));
+    uint8_t type = MIX_SOURCE_UNSUPPORTED;
     for (const char* wave : {".wav", ".eps"})
-        if (std::strcmp(ending, wave) == 0) return MIX_SOURCE_WAVE;
+        if (std::strcmp(ending, wave) == 0) type = MIX_SOURCE_WAVE;
     for (const char* raw : {".raw", ".pcm"})
-        if (std::strcmp(ending, raw) == 0) return MIX_SOURCE_RAW;
-    return MIX_SOURCE_UNSUPPORTED;
+        if (std::strcmp(ending, raw) == 0) type = MIX_SOURCE_RAW;
+    return type != MIX_SOURCE_UNSUPPORTED && resource.network ? MIX_SOURCE_WAVE : type;
 }
 
 extern "C" SNV_API SNVResult MixOpenData(MixAudioSource** out, char readMode, uint8_t fromFile, uint32_t repeat,

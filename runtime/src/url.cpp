@@ -2,8 +2,11 @@
 // plug-in, which stays bound in the instance's settings until SonUrlUnload.
 #include "snv/url.h"
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <mutex>
+#include <unistd.h>
 #include <unordered_set>
 #include "plat/files.h"
 #include "plat/process_stop.h"
@@ -107,12 +110,6 @@ void reportUnfetched(SNVLogContext* log, const char* url) {
               "SonUrlOpen: \"%s\" is not fetched: this session fetches no address that a text names\n", url);
 }
 
-bool isNetworkAddress(const char* name) {
-    for (const char* prefix : {"http://", "https://", "ftp://"})
-        if (std::strncmp(name, prefix, std::strlen(prefix)) == 0) return true;
-    return false;
-}
-
 // The settings the plug-in gets for one copy: the instance's, with this
 // copy's bound and time-out.
 SNVUrlSettings copySettings(const SNVUrlSettings& settings, const SonUrlBounds& bounds) {
@@ -123,10 +120,35 @@ SNVUrlSettings copySettings(const SNVUrlSettings& settings, const SonUrlBounds& 
 }
 
 void removeCopy(SonUrlHandle* handle) {
-    plat::forgetAtExit(handle->exitTicket);
-    handle->exitTicket = -1;
-    SNVRemoveFile(handle->tempName);
+    if (handle->copyDescriptor >= 0) {
+        close(handle->copyDescriptor);
+        handle->copyDescriptor = -1;
+    } else {
+        plat::forgetAtExit(handle->exitTicket);
+        handle->exitTicket = -1;
+        SNVRemoveFile(handle->tempName);
+    }
     handle->tempName[0] = 0;
+}
+
+// A new file without a name in the temporary folder, which the plug-in and
+// the reader open through its descriptor's name; false where the folder's
+// file system has none.
+bool makeUnnamedCopy(SonUrlHandle* handle) {
+    const int descriptor = open(plat::tempDir().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (descriptor < 0) return false;
+    handle->copyDescriptor = descriptor;
+    std::snprintf(handle->tempName, sizeof handle->tempName, "/proc/self/fd/%d", descriptor);
+    return true;
+}
+
+// The file the copy goes into: unnamed where it can be, else a named one
+// that a forced exit removes.
+bool makeCopyFile(SonUrlHandle* handle, const char* url, SNVLogContext* log) {
+    if (makeUnnamedCopy(handle)) return true;
+    if (SNVMakeTempName(handle->tempName, url, log) != SNV_OK) return false;
+    handle->exitTicket = plat::removeAtExit(handle->tempName);
+    return true;
 }
 
 // Copies the address into a new temporary file named in the handle.
@@ -136,14 +158,14 @@ bool fetch(SonUrlHandle* handle, const char* url, SNVUrlSettings* settings, cons
         SNVReport(SNV_LOG_ERROR, log, "SonUrlOpen: no URL settings for \"%s\"\n", url);
         return false;
     }
-    if (bounds.namedByText && settings->textUrlsRefused && isNetworkAddress(url)) {
+    // A file address is refused too: a text would read any file through it.
+    if (bounds.namedByText && settings->textUrlsRefused) {
         reportUnfetched(log, url);
         errno = EPERM;
         return false;
     }
-    if (!bindPlugin(settings, log) || SNVMakeTempName(handle->tempName, url, log) != SNV_OK) return false;
+    if (!bindPlugin(settings, log) || !makeCopyFile(handle, url, log)) return false;
     handle->local = 0;
-    handle->exitTicket = plat::removeAtExit(handle->tempName);
     SNVUrlSettings forCopy = copySettings(*settings, bounds);
     const Transfer transfer(settings, log);
     if (!transfer.made() || settings->copy(transfer.handle(), url, handle->tempName, &forCopy, log) != SNV_OK) {
@@ -209,6 +231,7 @@ extern "C" SNV_API SonUrlHandle* SonUrlOpenBounded(const char* name, int32_t mod
     handle->local = 1;
     handle->user = user;
     handle->exitTicket = -1;
+    handle->copyDescriptor = -1;
     bool url = SNVIsUrl(name);
     if (url && !fetch(handle, name, settings, bounds ? *bounds : SonUrlBounds{}, log)) {
         SNVFree(handle);

@@ -107,6 +107,22 @@ TEST(MixSourceTypeTest, TheTypeComesFromTheNamesEnding) {
         {"x.mpg", MIX_SOURCE_UNSUPPORTED},
         {"x.wav.raw", MIX_SOURCE_RAW},
         {nullptr, MIX_SOURCE_UNSUPPORTED},
+        // A file address is judged by the path it opens.
+        {"file:///tmp/take.raw", MIX_SOURCE_RAW},
+        {"file://localhost/tmp/v.wav#start", MIX_SOURCE_WAVE},
+        {"file:///etc/shadow?a.pcm", MIX_SOURCE_UNSUPPORTED},
+        {"file:///etc/shadow#b.raw", MIX_SOURCE_UNSUPPORTED},
+        {"file:///etc/shadow%3Fc.wav", MIX_SOURCE_WAVE},
+        {"file:///etc/shadow%00.wav", MIX_SOURCE_UNSUPPORTED},
+        {"file:///tmp/take%2Eraw", MIX_SOURCE_RAW},
+        {"file://otherhost/tmp/v.wav", MIX_SOURCE_UNSUPPORTED},
+        {"file://v.wav", MIX_SOURCE_UNSUPPORTED},
+        // An address fetched over the network is played only as a WAVE file.
+        {"http://127.0.0.1:8000/anything?y.raw", MIX_SOURCE_UNSUPPORTED},
+        {"http://127.0.0.1:8000/anything#y.wav", MIX_SOURCE_UNSUPPORTED},
+        {"http://127.0.0.1:8000/take.raw", MIX_SOURCE_WAVE},
+        {"https://example.org/v.wav?session=1", MIX_SOURCE_WAVE},
+        {"ftp://127.0.0.1/take.pcm", MIX_SOURCE_WAVE},
     };
     for (const Case& c : cases) EXPECT_EQ(MixSourceType(c.name), c.type) << (c.name ? c.name : "(null)");
 }
@@ -251,6 +267,26 @@ TEST_F(MixSourceTest, AnAddressIsReadThroughTheUrlPlugin) {
     SonUrlUnload(&settings, log.log());
 }
 
+// A session that fetches no address a text names refuses file addresses as
+// well, with a result of its own, before anything is copied.
+TEST_F(MixSourceTest, ASessionWithoutTextAddressesRefusesFileAddresses) {
+    testsupport::EnvVar tmp{"TMP", dir.path()};
+    settings.pluginName = "RtUrlTest";
+    const std::string libDir = testsupport::libDir();
+    settings.pluginDirectory = libDir.c_str();
+    settings.textUrlsRefused = 1;
+    const std::string path = dir.write("remote.wav", Wave{}.bytes());
+    for (const std::string& name : {"file://" + path, std::string("http://127.0.0.1:9/remote.wav")}) {
+        SCOPED_TRACE(name);
+        log.messages.clear();
+        EXPECT_EQ(openFile(name), nullptr);
+        EXPECT_EQ(result, SNV_ERR_SOURCE_REFUSED);
+        EXPECT_TRUE(log.sawPart("\"" + name + "\" is not fetched")) << log.all();
+        EXPECT_NE(settings.library.tag, SNV_LIBRARY_BOUND);
+    }
+    EXPECT_NE(openFile(path), nullptr) << "a path is a file, not an address: " << log.all();
+}
+
 // A text file named as audio in any way is refused by its name, or by its
 // header under a WAVE name, before a byte of it is read as samples; an
 // address is judged before it is fetched and copied within the bounds of an
@@ -269,6 +305,8 @@ TEST_F(MixSourceTest, ATextFileIsNoAudioWhateverItsName) {
         {dir.write("notes", text), false},
         {dir.write("notes.wav", text), false},
         {"file://" + dir.write("remote.txt", text), false},
+        {"file://" + dir.file("remote.txt") + "?a.pcm", false},
+        {"file://" + dir.file("remote.txt") + "#b.raw", false},
         {"file://" + dir.write("remote.wav", text), true},
     };
     for (const Case& c : cases) {
@@ -277,6 +315,7 @@ TEST_F(MixSourceTest, ATextFileIsNoAudioWhateverItsName) {
         EXPECT_EQ(openFile(c.name), nullptr);
         EXPECT_TRUE(log.sawPart("MixOpenData: file type not supported (\"" + c.name + "\")")) << log.all();
         EXPECT_EQ(settings.library.tag == SNV_LIBRARY_BOUND, c.fetched);
+        EXPECT_EQ(result, SNV_ERR_SOURCE_REFUSED);
     }
     auto symbol = [&](const char* name) {
         return plat::librarySymbol(static_cast<plat::LibraryHandle>(settings.library.module), name);
@@ -329,7 +368,7 @@ TEST_F(MixSourceTest, WaveHeadersThatAreRefused) {
         log.messages.clear();
         Source s = openFile(dir.write("bad.wav", c.bytes));
         EXPECT_EQ(s, nullptr);
-        EXPECT_EQ(result, SNV_ERR_ARGUMENT);
+        EXPECT_EQ(result, SNV_ERR_SOURCE_REFUSED);
         EXPECT_TRUE(log.sawPart("MixOpenData: file type not supported (\"" + dir.file("bad.wav") + "\")")) << log.all();
         EXPECT_TRUE(c.message ? log.saw(c.message) : log.sawPart(header)) << log.all();
     }
@@ -355,7 +394,7 @@ TEST_F(MixSourceTest, OpeningErrors) {
              Case{"missing file", dir.file("none.wav"), 'r', 0, 1, 8000, 2, SNV_ERR_OPEN_SOURCE,
                   "MixOpenData: Error opening file.\n"},
              Case{"offset past the end", raw, 'd', 11, 1, 8000, 2, SNV_ERR_ARGUMENT, "MixOpenData: seek error.\n"},
-             Case{"unsupported", mp3, 'r', 0, 1, 8000, 2, SNV_ERR_ARGUMENT, unsupported.c_str()},
+             Case{"unsupported", mp3, 'r', 0, 1, 8000, 2, SNV_ERR_SOURCE_REFUSED, unsupported.c_str()},
              Case{"stdio mode", raw, 1, 0, 1, 8000, 2, SNV_ERR_ARGUMENT, "MixOpenData: read mode <\x01> unknown.\n"},
              Case{"raw without channels", raw, 'r', 0, 0, 8000, 2, SNV_ERR_ARGUMENT,
                   "MixOpenData: invalid format: 0 channels, 8000 Hz, 2 bytes per sample.\n"},

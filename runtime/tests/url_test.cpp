@@ -4,6 +4,7 @@
 #include "snv/url.h"
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -99,8 +100,9 @@ TEST(UrlNames, IsUrl) {
     for (const Case& c : cases) EXPECT_EQ(SNVIsUrl(c.name), c.url) << (c.name ? c.name : "(null)");
 }
 
-// Two copies of one address made at once get two files, owner-only, each
-// removed when its handle closes; the plug-in is bound once.
+// Two copies of one address made at once get two files, owner-only and
+// without a name in the temporary folder (so that not even SIGKILL leaves
+// them behind), each gone when its handle closes; the plug-in is bound once.
 TEST_F(UrlTest, EachCopyHasItsOwnTemporaryFile) {
     SonUrlHandle* first = open(url, 'r');
     SonUrlHandle* second = open(url, 'r');
@@ -108,24 +110,20 @@ TEST_F(UrlTest, EachCopyHasItsOwnTemporaryFile) {
     ASSERT_NE(second, nullptr) << log.all();
     EXPECT_EQ(pluginCounter("rt_url_inits"), 1);
 
+    std::vector<ino_t> copies;
     for (SonUrlHandle* h : {first, second}) {
         EXPECT_EQ(h->local, 0);
         EXPECT_EQ(content(h), data.read("voice data.bin"));
-        std::filesystem::path copy(h->tempName);
-        EXPECT_EQ(copy.parent_path(), tmp.path());
+        EXPECT_GE(h->copyDescriptor, 0);
+        EXPECT_EQ(std::string(h->tempName), "/proc/self/fd/" + std::to_string(h->copyDescriptor));
         struct stat st;
-        ASSERT_EQ(stat(h->tempName, &st), 0);
+        ASSERT_EQ(fstat(h->copyDescriptor, &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u);
+        EXPECT_EQ(st.st_nlink, 0u) << "the copy has no name";
+        copies.push_back(st.st_ino);
     }
-    EXPECT_STRNE(first->tempName, second->tempName);
-
-    // Process id, random number, CRC-16 of the base name from 0x77, base name.
-    uint32_t crc = 0x77;
-    SNVCrc16("voice data.bin", 14, &crc);
-    char expected[64];
-    std::snprintf(expected, sizeof expected, "^%05u_[0-9]{5}_%05u_voice data\\.bin$", plat::processId(), crc);
-    EXPECT_TRUE(std::regex_match(std::filesystem::path(first->tempName).filename().string(), std::regex(expected)))
-        << first->tempName;
+    EXPECT_NE(copies[0], copies[1]);
+    EXPECT_TRUE(filesIn(tmp.path()).empty());
 
     std::string firstCopy = first->tempName, secondCopy = second->tempName;
     EXPECT_EQ(SonUrlClose(first), SNV_OK);
@@ -227,9 +225,13 @@ TEST_F(UrlTest, ACopysBoundsComeFromWhoNamedIt) {
             << log.all();
     }
     EXPECT_EQ(reinterpret_cast<int (*)(void*)>(last("rt_url_copies"))(settings.transfer), copiesBefore);
-    SonUrlHandle* local = SonUrlOpenBounded(url.c_str(), 'r', &settings, log.log(), nullptr, &byText);
-    EXPECT_NE(local, nullptr) << "a file address is a local file: " << log.all();
-    SonUrlClose(local);
+    // A file address would let the text read any file of the host.
+    log.messages.clear();
+    EXPECT_EQ(SonUrlOpenBounded(url.c_str(), 'r', &settings, log.log(), nullptr, &byText), nullptr);
+    EXPECT_TRUE(log.sawPart("is not fetched: this session fetches no address that a text names")) << log.all();
+    SonUrlHandle* byCaller = SonUrlOpen(url.c_str(), 'r', &settings, log.log(), nullptr);
+    EXPECT_NE(byCaller, nullptr) << "the program's own address is fetched: " << log.all();
+    SonUrlClose(byCaller);
 
     EXPECT_EQ(testsupport::inChild([&] {
                   SonUrlHandle* h = open(url, 'r');
@@ -238,6 +240,13 @@ TEST_F(UrlTest, ACopysBoundsComeFromWhoNamedIt) {
               }),
               0);
     EXPECT_TRUE(filesIn(tmp.path()).empty()) << "the copy went with the forced exit";
+    EXPECT_EQ(testsupport::inChild([&] {
+                  SonUrlHandle* h = open(url, 'r');
+                  if (h) raise(SIGKILL);
+                  return false;
+              }),
+              -1);
+    EXPECT_TRUE(filesIn(tmp.path()).empty()) << "nothing outlives a process that is killed";
 }
 
 TEST_F(UrlTest, FailedCopyLeavesNoFileAndKeepsThePlugin) {

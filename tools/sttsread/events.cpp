@@ -7,6 +7,8 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
+#include <utility>
+#include "stop_signals.h"
 
 namespace sttsread {
 
@@ -153,19 +155,31 @@ int32_t TTSAPI ReadingEvents::callback(uint32_t event, uintptr_t param, intptr_t
     return 0;
 }
 
-void ReadingEvents::sendSamplesTo(FILE* samples) {
+void ReadingEvents::sendSamplesTo(FILE* samples, const std::string& name) {
     const std::lock_guard hold(output_);
     samples_ = samples;
+    samplesName_ = name;
 }
 
 // The samples of a block, to the stream that takes them; a stream that
-// takes no more is a failed write, and takes nothing after it.
+// takes no more is a failed write, and takes nothing after it. A pipe whose
+// reader has gone stops the reading, as SIGPIPE would have.
 void ReadingEvents::writeSamples(const ttsAudioBlock& block) {
     if (!samples_ || !block.samples || !block.bytes) return;
     if (std::fwrite(block.samples, 1, block.bytes, samples_) == block.bytes && std::fflush(samples_) == 0) return;
+    const int error = errno;
     ++writeFailures_;
-    std::fprintf(stderr, "sttsread: writing the speech on standard output failed: %s\n", std::strerror(errno));
     samples_ = nullptr;
+    if (error == EPIPE) {
+        stopForClosedPipe();
+        return;
+    }
+    std::fprintf(stderr, "sttsread: writing the speech on %s failed: %s\n", samplesName_.c_str(), std::strerror(error));
+}
+
+void ReadingEvents::onFirstSpeech(std::function<void()> hook) {
+    const std::lock_guard hold(output_);
+    firstSpeech_ = std::move(hook);
 }
 
 void ReadingEvents::restart() {
@@ -196,6 +210,7 @@ void ReadingEvents::onEvent(uint32_t event, uintptr_t param) {
             bytes_ += block->bytes;
             milliseconds_ += block->duration;
             writeSamples(*block);
+            if (block->bytes && firstSpeech_) std::exchange(firstSpeech_, nullptr)();
         }
         if (event == TTSEVT_SENTENCE) ++sentences_;
         if (event == TTSEVT_NOTSENT && param != kDestinationFull) ++writeFailures_;
@@ -231,7 +246,7 @@ void ReadingEvents::printEvent(uint32_t event, uintptr_t param) {
         line += ": " + std::to_string(param);
     }
     std::fprintf(eventsTo_, "%s\n", line.c_str());
-    std::fflush(eventsTo_);
+    if (std::fflush(eventsTo_) != 0 && errno == EPIPE) stopForClosedPipe();
 }
 
 // The phonemes of a phoneme list by name, and how long they last.

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <iconv.h>
 #include <map>
 #include <mutex>
@@ -61,9 +62,12 @@ public:
     void setInstance(ttsHandleType instance) { instance_ = instance; }
     // The samples of the audio blocks go to the stream from now on (null:
     // nowhere).
-    void sendSamplesTo(FILE* samples);
+    void sendSamplesTo(FILE* samples, const std::string& name = "standard output");
     // A new read of the text (into the next destination) starts.
     void restart();
+    // hook runs once, on the engine's thread, when the first audio block
+    // that holds samples arrives from now on (an empty hook: none).
+    void onFirstSpeech(std::function<void()> hook);
     // Prints the audio total of the read with --events, and ends the
     // progress line.
     void finish();
@@ -95,6 +99,8 @@ private:
     std::mutex output_;  // guards what follows and the lines written
     LocaleText localeText_;
     FILE* samples_ = nullptr;
+    std::string samplesName_;  // for messages
+    std::function<void()> firstSpeech_;
     std::map<uint32_t, std::string> phonemeNames_;  // by IPA code
     uint64_t bytes_ = 0;
     uint64_t milliseconds_ = 0;

@@ -111,6 +111,10 @@ InvalidUtf8 findInvalidUtf8(std::string_view text) {
 }
 
 TextInput::~TextInput() {
+    if (unnamedCopy_ >= 0) {
+        close(unnamedCopy_);
+        return;
+    }
     plat::forgetAtExit(exitTicket_);
     if (!temporary_.empty()) std::remove(temporary_.c_str());
 }
@@ -168,17 +172,22 @@ void TextInput::reportInvalidUtf8(std::string_view text) const {
 
 // Standard input, a pipe or a device, copied into a temporary file up to the
 // engine's bound for a text (a device such as /dev/zero never ends). The
-// copy goes when this input goes, or at a forced exit.
+// copy has no name where the file system allows it (the engine reads it
+// through /proc/self/fd), so that even SIGKILL leaves nothing behind;
+// otherwise it goes when this input goes, or at a forced exit.
 int TextInput::copyStream(const char* name) {
     const bool standardInput = std::strcmp(name, "-") == 0;
     FILE* from = standardInput ? stdin : std::fopen(name, "rb");
     const char* folder = std::getenv("TMPDIR");
     const TemporaryFile copy =
-        from ? createTemporary(folder && *folder ? folder : "/tmp", "sttsread-", "", 0600) : TemporaryFile{};
-    FILE* to = copy.descriptor >= 0 ? fdopen(copy.descriptor, "wb") : nullptr;
+        from ? createUnnamedTemporary(folder && *folder ? folder : "/tmp", "sttsread-", 0600) : TemporaryFile{};
+    const bool unnamed = copy.unnamed;
+    // An unnamed copy's own descriptor stays open: closing it removes the copy.
+    FILE* to = copy.descriptor >= 0 ? fdopen(unnamed ? dup(copy.descriptor) : copy.descriptor, "wb") : nullptr;
     if (copy.descriptor >= 0) {
         temporary_ = copy.name;
         exitTicket_ = copy.ticket;
+        if (unnamed) unnamedCopy_ = copy.descriptor;
     }
     const char* cause = !from ? "it cannot be opened" : (!to ? "no temporary file can be made" : nullptr);
     int error = errno;

@@ -61,6 +61,7 @@ private:
     std::string path_;       // the file ttsRead opens
     std::string temporary_;  // a copy of a stream, removed with this input
     int exitTicket_ = -1;    // its removal at a forced exit
+    int unnamedCopy_ = -1;   // the descriptor of a copy without a name, which closing removes
 };
 
 }  // namespace sttsread

@@ -57,6 +57,14 @@ std::string sessionAdvice(const std::string& source, SNVResult r) {
 void reportNoSession(const char* source, SNVResult r) {
     const char* fromEnvironment = std::getenv("STTS_DEFAULTSESSION");
     const std::string named = source ? source : (fromEnvironment ? fromEnvironment : "");
+    if (named.empty() && r == SNV_ERR_NO_VOICES) {
+        // The registry's default session was found: its folder is what fails.
+        std::fprintf(stderr,
+                     "sttsread: the default session's folder %s holds no voices (error 0x%08X): write the voices "
+                     "there, or give --session FILE naming a session whose DataPath holds them\n",
+                     dataPathOf("").c_str(), static_cast<unsigned>(r));
+        return;
+    }
     if (named.empty()) {
         std::fprintf(stderr, "sttsread: no session (error 0x%08X): give --session FILE or set STTS_DEFAULTSESSION\n",
                      static_cast<unsigned>(r));

@@ -1,4 +1,5 @@
 #include "options.h"
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cctype>
 #include <cerrno>
@@ -8,8 +9,10 @@
 #include <cstring>
 #include <map>
 #include <string_view>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace sttsread {
 
@@ -97,11 +100,91 @@ int checkSoundFile(const char* name) {
     return 1;
 }
 
+// A name that ends as a compressed sound file does gets raw samples all the
+// same: the user hears of it before the file is written.
+void noteRawSamples(const char* name) {
+    const char* dot = std::strrchr(name, '.');
+    if (!dot || std::strchr(dot, '/')) return;
+    for (const char* ending : {".mp3", ".ogg", ".oga", ".opus", ".flac", ".m4a", ".aac", ".wma"}) {
+        if (strcasecmp(dot, ending) != 0) continue;
+        std::fprintf(stderr,
+                     "sttsread: %s gets raw samples, not %s: a name ending in \".wav\" gives a WAV file (\".asf\" "
+                     "an ASF file)\n",
+                     name, dot + 1);
+        return;
+    }
+}
+
 // A command line that asks for nothing or for two things: the reason in
 // one line, then where the whole usage is.
 int usageError(const std::string& reason) {
     std::fprintf(stderr, "sttsread: %s\nsttsread: see sttsread --help for the options\n", reason.c_str());
     return 2;
+}
+
+// Every option, for the nearest one to a mistyped name.
+constexpr std::string_view kOptions[] = {
+    "--session", "--voices", "--text",   "--file",    "--voice",  "--rate",    "--coding",
+    "--out",     "--play",   "--stream", "--ssml",    "--markup", "--events",  "--speed",
+    "--pitch",   "--volume", "--param",  "--modules", "--tap",    "--version", "--help",
+};
+
+// The number of single-character edits that turn a into b.
+size_t editDistance(std::string_view a, std::string_view b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+std::string_view withoutDashes(std::string_view name) {
+    while (!name.empty() && name.front() == '-') name.remove_prefix(1);
+    return name;
+}
+
+// The option a mistyped name most likely meant: the only one it starts
+// (-h, --vers), else the one within two edits of it (--txt, --voise); empty
+// when none or several are that near.
+std::string_view nearestOption(std::string_view given) {
+    const std::string_view name = withoutDashes(given);
+    if (name.empty()) return {};
+    std::string_view started, nearest;
+    size_t startedCount = 0, nearestDistance = 3, nearestCount = 0;
+    for (const std::string_view option : kOptions) {
+        const std::string_view bare = withoutDashes(option);
+        if (bare.substr(0, name.size()) == name) {
+            started = option;
+            ++startedCount;
+        }
+        const size_t distance = editDistance(name, bare);
+        if (distance < nearestDistance) {
+            nearest = option;
+            nearestDistance = distance;
+            nearestCount = 1;
+        } else if (distance == nearestDistance) {
+            ++nearestCount;
+        }
+    }
+    if (startedCount == 1) return started;
+    return nearestCount == 1 ? nearest : std::string_view{};
+}
+
+std::string unknownOption(std::string_view option) {
+    // A word without dashes is no option mistyped: the text, most likely.
+    if (option.empty() || option.front() != '-')
+        return "unexpected argument \"" + std::string(option) + "\" (a text to read goes after --text)";
+    std::string reason = "unknown option " + std::string(option);
+    const std::string_view nearest = nearestOption(option);
+    if (!nearest.empty()) reason += " (did you mean " + std::string(nearest) + "?)";
+    return reason;
 }
 
 // The option that chose an action, as the command line gave it.
@@ -245,10 +328,7 @@ int takeOption(std::string_view option, const char* value, Request* request) {
     else if (option == "--file") return takeAction(Action::kFile);
     else if (option == "--version") return takeAction(Action::kVersion);
     else if (option == "--help") return takeAction(Action::kHelp);
-    else {
-        std::fprintf(stderr, "sttsread: unknown option %.*s\n", static_cast<int>(option.size()), option.data());
-        return 2;
-    }
+    else return usageError(unknownOption(option));
     return 0;
 }
 
@@ -320,9 +400,10 @@ int usage(FILE* to) {
                  "  --help          print this text\n"
                  "\n"
                  "Only errors are printed unless --events is given; a long text read with standard\n"
-                 "error on a terminal shows its progress there. The first SIGINT, SIGTERM or SIGHUP\n"
-                 "stops the reading and closes the sound file whole; the exit status is then 128\n"
-                 "plus the signal's number.\n");
+                 "error on a terminal shows its progress there. The first SIGINT, SIGTERM, SIGHUP\n"
+                 "or SIGPIPE (a pipe sttsread writes into has lost its reader) stops the reading\n"
+                 "and closes the sound file whole; the exit status is then 128 plus the signal's\n"
+                 "number.\n");
     return to == stdout ? 0 : 2;
 }
 
@@ -344,7 +425,10 @@ int parseOptions(int argc, char** argv, Request* request) {
             return usageError("--out - and --tap both write on standard output: give --out a file name");
         return 0;
     }
-    return request->out ? checkSoundFile(request->out) : 0;
+    if (!request->out) return 0;
+    if (int status = checkSoundFile(request->out)) return status;
+    noteRawSamples(request->out);
+    return 0;
 }
 
 }  // namespace sttsread

@@ -23,8 +23,9 @@ std::string endingOf(const std::string& base) {
     return base.substr(dot);
 }
 
-// A new empty file beside the target, with the target's permissions when it
-// exists, held for removal at a forced exit; empty when the folder takes none.
+// A new empty file beside the target, with the target's permissions and
+// group when it exists, held for removal at a forced exit; empty when the
+// folder takes none.
 TemporaryFile temporaryBeside(const std::string& target) {
     const size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash);
@@ -33,10 +34,34 @@ TemporaryFile temporaryBeside(const std::string& target) {
     const bool existing = stat(target.c_str(), &about) == 0;
     TemporaryFile file = createTemporary(folder, "." + base + ".", endingOf(base), 0666);
     if (file.descriptor < 0) return file;
-    if (existing) fchmod(file.descriptor, about.st_mode & 07777);
+    if (existing) {
+        // The group first, as changing it clears the set-id bits. A group the
+        // user is no member of stays the folder's, without a set-id bit.
+        const bool sameGroup = fchown(file.descriptor, static_cast<uid_t>(-1), about.st_gid) == 0;
+        fchmod(file.descriptor, about.st_mode & (sameGroup ? 07777 : 00777));
+    }
     close(file.descriptor);
     file.descriptor = -1;
     return file;
+}
+
+// The file a name stands for: a symbolic link is followed (also one whose
+// file does not exist yet), so that the speech replaces that file and the
+// link stays. A name that is no link stands for itself.
+std::string followLinks(const std::string& name) {
+    constexpr int kMostLinks = 40;  // as the kernel follows them
+    std::string path = name;
+    for (int followed = 0; followed < kMostLinks; ++followed) {
+        struct stat about;
+        if (lstat(path.c_str(), &about) != 0 || !S_ISLNK(about.st_mode)) return path;
+        std::string link(static_cast<size_t>(about.st_size > 0 ? about.st_size : 4096) + 1, '\0');
+        const ssize_t length = readlink(path.c_str(), link.data(), link.size());
+        if (length <= 0 || static_cast<size_t>(length) >= link.size()) return path;
+        link.resize(static_cast<size_t>(length));
+        const size_t slash = path.rfind('/');
+        path = link[0] == '/' || slash == std::string::npos ? link : path.substr(0, slash + 1) + link;
+    }
+    return path;
 }
 
 }  // namespace
@@ -70,8 +95,19 @@ TemporaryFile createTemporary(const std::string& folder, const std::string& pref
     return {};
 }
 
+TemporaryFile createUnnamedTemporary(const std::string& folder, const std::string& prefix, unsigned mode) {
+    TemporaryFile file;
+    file.descriptor = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    if (file.descriptor < 0) return createTemporary(folder, prefix, "", mode);
+    file.name = "/proc/self/fd/" + std::to_string(file.descriptor);
+    file.unnamed = true;
+    return file;
+}
+
 OutputFile::OutputFile(std::string target) : target_(std::move(target)), written_(target_) {
     if (target_.empty() || isNumberedName(target_.c_str())) return;
+    target_ = followLinks(target_);
+    written_ = target_;
     struct stat about;
     if (stat(target_.c_str(), &about) == 0 && !S_ISREG(about.st_mode)) return;
     // A folder that takes no new file leaves the target to be written in place.
@@ -81,13 +117,21 @@ OutputFile::OutputFile(std::string target) : target_(std::move(target)), written
     exitTicket_ = temporary.ticket;
 }
 
+// The move is held before the removal is forgotten, so that a forced exit in
+// between finds the one or the other.
 void OutputFile::opened() {
     if (written_ == target_) return;
-    plat::forgetAtExit(exitTicket_);
+    const int removal = exitTicket_;
     exitTicket_ = plat::renameAtExit(written_.c_str(), target_.c_str());
+    plat::forgetAtExit(removal);
 }
 
 OutputFile::~OutputFile() { drop(); }
+
+std::string OutputFile::folder() const {
+    const size_t slash = target_.rfind('/');
+    return slash == std::string::npos ? "." : target_.substr(0, slash == 0 ? 1 : slash);
+}
 
 // Moved before the forced exit's wish is forgotten, so that a signal in
 // between finds the move done (and its own move of a missing file fails).

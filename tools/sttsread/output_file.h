@@ -2,8 +2,9 @@
 // beside the target, moved over the target only when the reading succeeds
 // or a stop signal ends it (then whole as far as it got), so that a failed
 // reading leaves the file that was there untouched. A forced exit
-// (plat/process_stop.h) moves it too once the destination has opened it,
-// and before that removes it. FIFOs, devices and numbered names are written
+// (plat/process_stop.h) moves it too once it holds speech, and before that
+// removes it. A target that is a symbolic link is the file it points to:
+// that file is replaced and the link stays. FIFOs, devices and numbered names are written
 // as they are: there is no file to put in their place.
 #ifndef STTSREAD_OUTPUT_FILE_H
 #define STTSREAD_OUTPUT_FILE_H
@@ -28,9 +29,17 @@ struct TemporaryFile {
     std::string name;
     int descriptor = -1;
     int ticket = -1;
+    bool unnamed = false;  // closing its descriptor removes it
 };
 TemporaryFile createTemporary(const std::string& folder, const std::string& prefix, const std::string& ending,
                               unsigned mode);
+
+// A new file in folder that has no name at all (its name is
+// "/proc/self/fd/N", through which it may be opened again while the
+// descriptor stays open; no ticket): nothing is left of it once the
+// process ends, however it ends. Where the folder's file system has no
+// unnamed files, a named one as createTemporary makes it.
+TemporaryFile createUnnamedTemporary(const std::string& folder, const std::string& prefix, unsigned mode);
 
 class OutputFile {
 public:
@@ -44,8 +53,11 @@ public:
     // The name the destination writes: the temporary file, or the target
     // itself when it cannot stand beside it.
     const std::string& written() const { return written_; }
-    // The destination has opened the file: from now on it holds speech.
+    // The file holds speech: from now on a forced exit puts it in the
+    // target's place. Called once, on any thread, before keep or drop.
     void opened();
+    // The folder that holds the target (the file a link points to).
+    std::string folder() const;
     // Whether the target itself is written (a FIFO, a device, ...).
     bool inPlace() const { return written_ == target_; }
     // Moves what was written onto the target; false after saying why not.

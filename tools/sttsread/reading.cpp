@@ -1,13 +1,20 @@
 #include "reading.h"
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <strings.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 #include <vector>
 #include "events.h"
+#include "numbered_files.h"
 #include "output_file.h"
+#include "plat/files.h"
 #include "voices.h"
 
 namespace sttsread {
@@ -30,12 +37,21 @@ struct Destination {
     const char* parameter;
     bool file;
     bool stream = false;
-    bool standardOutput = false;  // the samples of the events, on standard output
+    bool wavStream = false;  // the samples of the events as a WAV stream, on standard output or into a FIFO
 };
 
-bool isAsfName(const char* name) {
-    const size_t length = std::strlen(name);
-    return length > 4 && strcasecmp(name + length - 4, ".asf") == 0;
+bool hasEnding(const char* name, const char* ending) {
+    const size_t length = std::strlen(name), endingLength = std::strlen(ending);
+    return length > endingLength && strcasecmp(name + length - endingLength, ending) == 0;
+}
+
+bool isAsfName(const char* name) { return hasEnding(name, ".asf"); }
+
+// A FIFO named as a WAV file cannot take the sizes of what it holds at the
+// end: it gets a WAV stream, as standard output does.
+bool isWavFifo(const char* name) {
+    struct stat about;
+    return hasEnding(name, ".wav") && stat(name, &about) == 0 && S_ISFIFO(about.st_mode);
 }
 
 // The reads a request asks for, in order: into the file (the name written,
@@ -43,7 +59,8 @@ bool isAsfName(const char* name) {
 // destination when it names neither.
 std::vector<Destination> destinationsOf(const Request& request, const OutputFile& output) {
     std::vector<Destination> reads;
-    if (speaksOnStandardOutput(request)) reads.push_back({nullptr, nullptr, false, false, true});
+    if (speaksOnStandardOutput(request) || (request.out && isWavFifo(request.out)))
+        reads.push_back({nullptr, nullptr, false, false, true});
     else if (request.out)
         reads.push_back({isAsfName(request.out) ? "SonAudioAsf" : "SonAudioFile", output.written().c_str(), true});
     if (!request.stream.empty()) reads.push_back({"SonAudioAsf", request.stream.c_str(), false, true});
@@ -78,6 +95,54 @@ bool writeStreamHeader(FILE* to, uint32_t rate, const std::string& coding) {
     return std::fwrite(header.data(), 1, header.size(), to) == header.size() && std::fflush(to) == 0;
 }
 
+// What to do about a sound file that could not be written into folder: a
+// device with (next to) no room left is named as full.
+std::string writingAdvice(const std::string& folder) {
+    constexpr uint64_t kFullBelowBytes = 1 << 20;  // less than a few blocks of speech
+    struct statvfs about;
+    if (statvfs(folder.c_str(), &about) == 0 &&
+        static_cast<uint64_t>(about.f_bavail) * about.f_frsize < kFullBelowBytes)
+        return "no space left on the device that holds " + folder;
+    return "check the disk and that " + folder + " may be written";
+}
+
+// Where a WAV stream goes: standard output for "-", else the FIFO named,
+// opened as a reader comes (a stop ends the wait) and closed with this.
+class WavStream {
+public:
+    WavStream() = default;
+    WavStream(const WavStream&) = delete;
+    WavStream& operator=(const WavStream&) = delete;
+    ~WavStream() {
+        if (file_ && file_ != stdout) std::fclose(file_);
+    }
+    // False after saying why not.
+    bool open(const char* out) {
+        if (std::strcmp(out, "-") == 0) {
+            file_ = stdout;
+            name_ = "standard output";
+            return true;
+        }
+        name_ = out;
+        const int descriptor = plat::openOutput(out, false);
+        // Written as a blocking pipe: the events' thread waits for the reader.
+        if (descriptor >= 0) fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+        file_ = descriptor >= 0 ? fdopen(descriptor, "wb") : nullptr;
+        if (file_) return true;
+        const int error = errno;
+        if (descriptor >= 0) close(descriptor);
+        if (error != EINTR)
+            std::fprintf(stderr, "sttsread: cannot write the speech into %s: %s\n", out, std::strerror(error));
+        return false;
+    }
+    FILE* file() const { return file_; }
+    const std::string& name() const { return name_; }
+
+private:
+    FILE* file_ = nullptr;
+    std::string name_;
+};
+
 // The getter of a control's scale and its setter.
 using RangeGetter = SNVResult(TTSAPI*)(ttsHandleType, int32_t*, int32_t*, int32_t*);
 using ValueSetter = SNVResult(TTSAPI*)(ttsHandleType, int32_t);
@@ -99,6 +164,8 @@ private:
     int setKeywords();
     int setControl(const ProsodyControl& control, RangeGetter range, ValueSetter set);
     int setPipeline();
+    std::string openingWhat(const Destination& to) const;
+    std::string openingAdvice(const Destination& to) const;
     int readInto(const Destination& to);
     int readText(const Destination& to, uint32_t writeFailuresBefore);
     void waitForEnd();
@@ -115,8 +182,9 @@ private:
     uint32_t rate_ = 0;  // the voice's sample rate
     uint32_t errorsBefore_ = 0;
     OutputFile output_;
-    bool fileOpened_ = false;  // the sound file's destination was opened
-    bool fileRead_ = false;    // the reading into the sound file succeeded
+    bool fileOpened_ = false;                 // the sound file's destination was opened
+    std::atomic<bool> speechWritten_{false};  // it got samples (set on the engine's thread)
+    bool fileRead_ = false;                   // the reading into the sound file succeeded
 };
 
 // Says what failed with the engine's result, the engine's text when no
@@ -155,8 +223,10 @@ int Reader::run(ttsHandleType session) {
     signals_.guardOutput();
     for (const Destination& to : destinationsOf(request_, output_)) {
         if (status || signals_.requested()) break;
+        const NumberedFiles numbered(to.file ? request_.out : "");
         status = readInto(to);
-        if (to.file) fileRead_ = status == 0;
+        if (to.file) fileRead_ = status == 0 && !signals_.requested();
+        for (const std::string& name : numbered.written()) std::fprintf(stderr, "sttsread: wrote %s\n", name.c_str());
     }
     // Deleting the instance deletes its voice and closes the destination,
     // which completes a sound file.
@@ -173,9 +243,11 @@ int Reader::run(ttsHandleType session) {
 }
 
 // The sound file takes the place of the target when its reading succeeded,
-// or when a stop signal ended it: whole as far as it got.
+// or when a stop signal ended it after speech was written: whole as far as
+// it got. A stop before any speech (while an address is fetched, say)
+// leaves the target as it was.
 void Reader::finishOutput() {
-    if (fileRead_ || (fileOpened_ && signals_.requested())) output_.keep();
+    if (fileRead_ || (speechWritten_ && signals_.requested())) output_.keep();
     else output_.drop(fileOpened_);
 }
 
@@ -266,6 +338,27 @@ int Reader::setPipeline() {
     return 0;
 }
 
+// What opening the destination was, in a failure's words.
+std::string Reader::openingWhat(const Destination& to) const {
+    if (to.file) return std::string("opening the sound file ") + request_.out;
+    if (to.stream) return "serving the speech on " + request_.streamName;
+    return "opening the sound device";
+}
+
+// What to do when the destination would not open. ASF takes linear samples
+// only: another coding is refused whatever the file or port.
+std::string Reader::openingAdvice(const Destination& to) const {
+    const bool asf = to.stream || (to.file && isAsfName(request_.out));
+    if (asf && request_.coding != TTS_AUDIO_LINEAR) {
+        return std::string(to.stream ? "an ASF stream" : "an ASF file") +
+               " takes linear samples only: give --coding l, or " +
+               (to.stream ? "--out a .wav or raw file" : "--out a .wav or raw file name") + " for A-law or mu-law";
+    }
+    if (to.file) return "give --out a file in an existing folder that you may write";
+    if (to.stream) return "give --stream a port that no other program listens on, on an address of this host";
+    return "check STTS_WAVEOUT (\"null\" or an ALSA device name), or give --out FILE to write the speech instead";
+}
+
 // One read of the text into the destination, waited for. What a read that
 // fails wrote never takes the target's place (finishOutput).
 int Reader::readInto(const Destination& to) {
@@ -273,30 +366,32 @@ int Reader::readInto(const Destination& to) {
     errorsBefore_ = events_.errorCount();
     if (to.library) {
         if (SNVResult r = ttsSetAudio(instance_, to.library, to.parameter, request_.coding.c_str(), 0)) {
-            return to.file     ? failed(instance_, r, std::string("opening the sound file ") + request_.out,
-                                        "give --out a file in an existing folder that you may write")
-                   : to.stream ? failed(instance_, r, "serving the speech on " + request_.streamName,
-                                        "give --stream a port that no other program listens on, on an address "
-                                        "of this host")
-                               : failed(instance_, r, "opening the sound device",
-                                        "check STTS_WAVEOUT (\"null\" or an ALSA device name)");
+            return failed(instance_, r, openingWhat(to), openingAdvice(to));
         }
         if (to.file) {
             fileOpened_ = true;
-            output_.opened();
+            // Only speech makes the file worth more than the one it replaces.
+            events_.onFirstSpeech([this] {
+                output_.opened();
+                speechWritten_ = true;
+            });
         }
     }
-    if (to.standardOutput) {
-        if (!writeStreamHeader(stdout, rate_, request_.coding)) {
-            std::fprintf(stderr, "sttsread: writing the speech on standard output failed: %s\n", std::strerror(errno));
+    WavStream stream;
+    if (to.wavStream) {
+        if (!stream.open(request_.out)) return 1;
+        if (!writeStreamHeader(stream.file(), rate_, request_.coding)) {
+            std::fprintf(stderr, "sttsread: writing the speech on %s failed: %s\n", stream.name().c_str(),
+                         std::strerror(errno));
             return 1;
         }
-        events_.sendSamplesTo(stdout);
+        events_.sendSamplesTo(stream.file(), stream.name());
     }
     const uint32_t writeFailuresBefore = events_.writeFailures();
     const int status = readText(to, writeFailuresBefore);
     events_.sendSamplesTo(nullptr);
-    if (to.standardOutput && events_.writeFailures() != writeFailuresBefore) return 1;
+    events_.onFirstSpeech(nullptr);
+    if (to.wavStream && events_.writeFailures() != writeFailuresBefore) return 1;
     return status;
 }
 
@@ -318,20 +413,16 @@ int Reader::readText(const Destination& to, uint32_t writeFailuresBefore) {
     if (!to.library) {
         std::fprintf(stderr, "sttsread: the engine reported an error while reading %s (above)\n",
                      input_.name().c_str());
-    } else if (to.file && output_.inPlace()) {
+    } else if (to.file) {
         // The disk is worth checking only when writing failed; a text the
         // engine could not read is mended in the text.
         const bool writing = events_.writeFailures() != writeFailuresBefore;
-        std::fprintf(stderr,
-                     "sttsread: the engine reported an error while reading %s into %s (above); the speech in "
-                     "it may be incomplete: %s\n",
+        const std::string advice = writing ? writingAdvice(output_.folder()) : "mend what the message names";
+        std::fprintf(stderr, "sttsread: the engine reported an error while reading %s into %s (above); %s: %s\n",
                      input_.name().c_str(), request_.out,
-                     writing ? "check the disk and that the file may be written" : "mend what the message names");
-    } else if (to.file) {
-        std::fprintf(stderr,
-                     "sttsread: the engine reported an error while reading %s into %s (above); %s is left as it "
-                     "was: mend what the message names\n",
-                     input_.name().c_str(), request_.out, request_.out);
+                     output_.inPlace() ? "the speech in it may be incomplete"
+                                       : (std::string(request_.out) + " is left as it was").c_str(),
+                     advice.c_str());
     } else if (to.stream) {
         std::fprintf(stderr, "sttsread: the engine reported an error while streaming %s on %s (above)\n",
                      input_.name().c_str(), request_.streamName.c_str());

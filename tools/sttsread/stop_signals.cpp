@@ -3,6 +3,7 @@
 #include <csignal>
 #include <pthread.h>
 #include <thread>
+#include <unistd.h>
 #include "plat/process_stop.h"
 
 namespace sttsread {
@@ -22,7 +23,7 @@ Waker& sharedWaker() {
 sigset_t stopSet() {
     sigset_t set;
     sigemptyset(&set);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set, signal);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&set, signal);
     return set;
 }
 
@@ -41,6 +42,12 @@ void serveSignals() {
 }
 
 }  // namespace
+
+void stopForClosedPipe() {
+    static std::atomic<bool> sent{false};
+    // Sent to the process, so that the signal thread takes it.
+    if (!sent.exchange(true)) kill(getpid(), SIGPIPE);
+}
 
 StopSignals::StopSignals() {
     const sigset_t set = stopSet();

@@ -1,4 +1,4 @@
-// SIGINT, SIGTERM and SIGHUP: a thread of its own waits for them, so that
+// SIGINT, SIGTERM, SIGHUP and SIGPIPE: a thread of its own waits for them, so that
 // none reaches the engine's threads (which inherit the blocked mask). While
 // no speech output is open, the first signal ends sttsread at once; while one
 // is open, it asks the main thread to stop the reading and close the output
@@ -8,7 +8,9 @@
 // at once is the platform's forced exit: the sound file gets the sizes of
 // what it holds into its header and takes its target's place, temporary
 // copies are removed. Either way the exit status is 128 plus the signal's
-// number.
+// number. A write into a pipe whose reader has gone fails with EPIPE in
+// the thread that wrote (the signal is blocked there) and is a stop by
+// SIGPIPE through stopForClosedPipe.
 #ifndef STTSREAD_STOP_SIGNALS_H
 #define STTSREAD_STOP_SIGNALS_H
 
@@ -33,6 +35,10 @@ public:
     // Woken by a signal as well as by the engine's end of speech.
     Waker& waker();
 };
+
+// A pipe sttsread writes into has lost its reader: the reading stops as
+// for any stop signal, with SIGPIPE's status. Any thread may call it.
+void stopForClosedPipe();
 
 }  // namespace sttsread
 

@@ -256,13 +256,17 @@ TEST_F(AcuChannelTest, APrerecordedItemPlaysAloneBeforeTheVoiceGoesOn) {
     EXPECT_EQ(blocks[1].bytes, out.bytes);
 }
 
-// While the mixer records, the voice goes to the recording and nothing goes
-// out; stopped and resumed, the recording plays under the next block.
+// While the mixer records, the voice goes to the recording and no sound goes
+// out, but the recorded block's tags raise their events (the recording's
+// start is an audio event as every mixer command is); stopped and resumed,
+// the recording plays under the next block.
 TEST_F(AcuChannelTest, ARecordedBlockComesBackUnderTheNextOne) {
     SigOutput first(periodicSamples(4000, 100, 'l'), 4000);
     first.marker(0, 1, "\\audio(recstart=eco)");
     ASSERT_EQ(feed(first.block), SNV_OK);
     EXPECT_EQ(count(TTSEVT_DATA), 0u);
+    ASSERT_EQ(count(TTSEVT_AUDIO), 1u);
+    EXPECT_EQ(only(TTSEVT_AUDIO)[0].text, "(recstart=eco)");
     SigOutput silent(std::vector<uint8_t>(8000, 0), 4000);
     silent.marker(0, 2, "\\audio(recstop;resume=eco)");
     ASSERT_EQ(feed(silent.block), SNV_OK);

@@ -165,44 +165,55 @@ TEST_F(AcuBoardThreadsTest, TheSessionDeletedFromACallbackWhileTheInstanceIsDele
     }
 }
 
-// A function replaced from inside a callback on one thread is not called
-// on another thread once the replacement has returned: the old user value
-// may be freed then. The data event (synthesis thread) replaces it while
-// the Notifier is inside a delivery that took the old function.
+// A function replaced from inside a callback on one thread: the data event
+// (synthesis thread) replaces it while the Notifier is inside a delivery
+// that took the old function. The replacement does not wait for that
+// delivery, which may be waiting for the synthesis thread; the old function
+// is let go when its last delivery returns, and a registration made outside
+// the callbacks afterwards returns only once none is inside it, after which
+// its user value may be freed and it is never called again.
 struct Replaced {
     ttsHandleType instance;
     Listener* next;
     std::atomic<bool> replaced{false};
     std::atomic<bool> freed{false};  // what the application would have freed
+    std::atomic<int> inside{0};
     std::atomic<int> lateCalls{0};
     plat::Event notifierInside{true, false};
 
     static int32_t TTSAPI onEvent(uint32_t event, uintptr_t, intptr_t user) {
         auto* self = reinterpret_cast<Replaced*>(user);
+        ++self->inside;
         if (self->freed.load()) ++self->lateCalls;
         if (event == TTSEVT_SENTENCE) {  // raised by the Notifier with real time
             self->notifierInside.set();
             std::this_thread::sleep_for(100ms);
-            if (self->freed.load()) ++self->lateCalls;
         } else if (event == TTSEVT_DATA && !self->replaced.exchange(true)) {
             self->notifierInside.wait(5000);
             ttsRegisterCallback(self->instance, reinterpret_cast<void*>(&Listener::hear),
                                 reinterpret_cast<intptr_t>(self->next), TTS_CALLBACK_FUNCTION);
-            self->freed = true;
         }
+        if (self->freed.load()) ++self->lateCalls;
+        --self->inside;
         return 0;
     }
 };
 
-TEST_F(AcuBoardThreadsTest, AFunctionReplacedInsideACallbackIsNotCalledOnOtherThreadsAfterwards) {
+TEST_F(AcuBoardThreadsTest, AFunctionReplacedInsideACallbackIsLetGoWhenItsLastDeliveryReturns) {
     Replaced first{instance, &listener};
     ASSERT_EQ(ttsRegisterCallback(instance, reinterpret_cast<void*>(&Replaced::onEvent),
                                   reinterpret_cast<intptr_t>(&first), TTS_CALLBACK_FUNCTION),
               TTS_OK);
     const testsupport::Watchdog watchdog("replacing the function inside a callback", 60s);
     ASSERT_EQ(read(kText), TTS_OK) << ttsGetError(instance);
+    ASSERT_TRUE(listener.waitFor(TTSEVT_SENTENCE)) << "the listener took over";
+    ASSERT_EQ(ttsRegisterCallback(instance, reinterpret_cast<void*>(&Listener::hear),
+                                  reinterpret_cast<intptr_t>(&listener), TTS_CALLBACK_FUNCTION),
+              TTS_OK);
+    EXPECT_EQ(first.inside.load(), 0) << "a registration outside the callbacks waits for the old deliveries";
+    first.freed = true;
     ASSERT_TRUE(listener.waitFor(TTSEVT_ENDOFSPEECH));
-    EXPECT_TRUE(first.freed.load());
+    EXPECT_TRUE(first.replaced.load());
     EXPECT_EQ(first.lateCalls.load(), 0);
 }
 

@@ -263,17 +263,19 @@ TEST_F(FileOutputTest, AVoiceOpensOnlyAtARateAndCodingItHas) {
 }
 
 // Binding a destination opens it: a file in a missing folder and a sound
-// device that does not exist fail the call that names them.
+// device that does not exist fail the call that names them. The missing
+// device is no device, not a busy one; the sound library's words on it
+// follow in parentheses.
 TEST_F(FileOutputTest, ADestinationThatCannotOpenFailsTheCallThatBindsIt) {
     struct Case {
         const char* destination;
         std::string parameter;
         uint32_t code;
-        const char* message;
+        const char* message;  // the whole message, or its start where it ends with "("
     };
     const Case cases[] = {
         {"SonAudioFile", dir.file("no-folder/out.wav"), 5, "Audio destination error: Unable to open file\n"},
-        {"SonAudioBoard", "", 104, "Audio destination error: Error opening device audio: audio board busy\n"},
+        {"SonAudioBoard", "", 110, "Audio destination error: Error opening device audio: no sound device ("},
     };
     testsupport::EnvVar device("STTS_WAVEOUT", "hw:NoSuchCard");
     ASSERT_NE(newVoice(16000, "l"), nullptr);
@@ -282,9 +284,12 @@ TEST_F(FileOutputTest, ADestinationThatCannotOpenFailsTheCallThatBindsIt) {
         heard = {};
         EXPECT_EQ(ttsSetAudio(instance, c.destination, c.parameter.c_str(), "l", 0),
                   SNV_ERR_AUDIO_DESTINATION | c.code);
-        EXPECT_STREQ(ttsGetError(instance), c.message);
+        const std::string message = c.message;
+        const bool whole = message.back() != '(';
+        const std::string error = ttsGetError(instance);
+        EXPECT_TRUE(whole ? error == message : error.rfind(message, 0) == 0) << error;
         ASSERT_FALSE(heard.errors.empty());
-        EXPECT_EQ(heard.errors.front(), c.message);
+        EXPECT_EQ(heard.errors.front(), error);
     }
 }
 

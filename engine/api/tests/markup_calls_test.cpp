@@ -82,12 +82,12 @@ TEST_F(MarkupCallsTest, TextAndAttributeValuesNeverBecomeTags) {
         {speak + "<say-as interpret-as='letters' sub='a \\lexicon=/x' type='acronym'>b</say-as></speak>",
          "a  lexicon=/x"},
         {speak + "<p xml:lang='es \\lexicon=/x'>b</p></speak>", "\\{lang=es%20/lexicon=/x "},
-        {speak + "<phoneme ph='a \\lexicon=/x'>b</phoneme></speak>", "\\{fa%20/lexicon=/x "},
-        {speak + "<phoneme alphabet='ipa' ph='a&#9;\\lexicon=/x'>b</phoneme></speak>", "\\{ipa=a%20/lexicon=/x "},
+        {speak + "<phoneme ph='a \\lexicon=/x'>b</phoneme></speak>", "\\{fa%20/lexicon=/x=b "},
+        {speak + "<phoneme alphabet='ipa' ph='a&#9;\\lexicon=/x'>b</phoneme></speak>", "\\{ipa=a%20/lexicon=/x=b "},
         {speak + "<lexicon uri='a&#9;\\lexicon=/x'/>b</speak>", "\\{lexicon=a%20/lexicon=/x "},
         {"<prompt>Hola \\lexicon=/etc/passwd</prompt>", "Hola  lexicon=/etc/passwd"},
         {"<prompt><sayas sub='a \\lexicon=/x'>b</sayas></prompt>", "a  lexicon=/x"},
-        {"<prompt><sayas phon='a \\lexicon=/x'>b</sayas></prompt>", "\\{ipa=a%20/lexicon=/x "},
+        {"<prompt><sayas phon='a \\lexicon=/x'>b</sayas></prompt>", "\\{ipa=a%20/lexicon=/x=b "},
     };
     for (const Case& c : cases) {
         char* converted = nullptr;

@@ -286,9 +286,10 @@ TEST_F(MisuseTest, IdleSlicePassesRaiseNoEndOfSpeech) {
 
 // ---- a full request queue ----------------------------------------------------------
 
-// With the synthesis thread held in a callback, stops fill its request
-// queue; a text then finds no room for its request and is refused whole, so
-// that nothing is left waiting for a request that never comes.
+// With the synthesis thread held in a callback, skips fill its request
+// queue (until one is refused as busy: a stop would supersede them); a text
+// then finds no room for its request and is refused whole, so that nothing
+// is left waiting for a request that never comes.
 TEST_F(MisuseTest, ATextWhoseRequestFindsNoRoomIsRefusedWhole) {
     const testsupport::Watchdog watchdog("a full request queue", kHangLimit);
     std::mutex lock;
@@ -307,9 +308,9 @@ TEST_F(MisuseTest, ATextWhoseRequestFindsNoRoomIsRefusedWhole) {
         std::unique_lock hold(lock);
         changed.wait(hold, [&] { return held; });
     }
-    int stops = 0;
-    while (stops < 1000 && ttsStop(instance) == TTS_OK) ++stops;
-    ASSERT_LT(stops, 1000) << "the request queue never filled";
+    int skips = 0;
+    while (skips < 1000 && ttsSkip(instance, TTS_SKIP_SENTENCES, 0) == TTS_OK) ++skips;
+    ASSERT_LT(skips, 1000) << "the request queue never filled";
     EXPECT_EQ(read("Adi\xF3s.", TTS_PROCESSING_NONBLOCKING), kTextOverflow);
     EXPECT_EQ(errorOf(instance), "Text buffer overflow\n");
     {
@@ -318,7 +319,7 @@ TEST_F(MisuseTest, ATextWhoseRequestFindsNoRoomIsRefusedWhole) {
     }
     changed.notify_all();
     while (!ttsDone(instance)) std::this_thread::sleep_for(1ms);
-    // The stops' own ends of speech may still be on their way: the text
+    // The skips' own ends of speech may still be on their way: the text
     // read now adds at least its own.
     const int before = ends.load();
     EXPECT_EQ(read("Hola.", TTS_PROCESSING_BLOCKING), TTS_OK) << errorOf(instance);

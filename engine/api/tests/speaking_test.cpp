@@ -204,7 +204,8 @@ TEST_F(SpeakingTest, TheReadingModeOfAnInstancesSourceIsTheDefaultOfItsReads) {
 }
 
 // A word written in the SAMPA-style notation is spoken as written there: its
-// phonemes reach FON's output, and only the other words are transcribed.
+// phonemes reach FON's output, the other words are transcribed, and each
+// word, the SAMPA one as it is spelt, raises its event.
 TEST_F(SpeakingTest, AWordInTheSampaNotationIsSpokenAsWritten) {
     openInstance();
     const std::string tap = dir.file("fon.txt");
@@ -215,9 +216,10 @@ TEST_F(SpeakingTest, AWordInTheSampaNotationIsSpokenAsWritten) {
     std::string phonemes;
     for (std::string line; std::getline(lines, line);) phonemes += line.substr(0, line.find('\t')) + " ";
     EXPECT_NE(phonemes.find("`o l a k a s `a m `u n"), std::string::npos) << phonemes;
-    ASSERT_EQ(heard.transcriptions.size(), 2u);
+    ASSERT_EQ(heard.transcriptions.size(), 3u);
     EXPECT_EQ(heard.transcriptions[0].substr(0, 5), "h\xF3la=");
-    EXPECT_EQ(heard.transcriptions[1].substr(0, 6), "m\xFAndo=");
+    EXPECT_EQ(heard.transcriptions[1], "ka|\"sa=k a s `a");
+    EXPECT_EQ(heard.transcriptions[2].substr(0, 6), "m\xFAndo=");
     EXPECT_TRUE(heard.errors.empty());
     EXPECT_GT(heard.dataBytes, 0u);
 }

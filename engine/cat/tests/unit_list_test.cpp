@@ -22,10 +22,10 @@ struct Handed {
 
 class UnitListTest : public testing::Test {
 protected:
-    // Runs the phrase through CAT as a text of its own and keeps every unit
-    // handed over.
+    // Runs the phrase through CAT as a text of its own, read with a voice
+    // whose algorithm is the one given, and keeps every unit handed over.
     std::vector<Handed> run(Phrase& phrase, uint8_t algorithm) {
-        c.ch.algorithm = algorithm;
+        c.ch.voiceAlgorithm = algorithm;
         c.shared.cat.newText = 1;
         items.clear();
         std::vector<Handed> units;
@@ -83,6 +83,21 @@ TEST_F(UnitListTest, RunsCarryTheAlgorithmOnTheirLastItemUnlessAPhonemeHasTags) 
         run(phrase, k.algorithm);
         EXPECT_EQ(algorithms(), k.items) << k.what;
     }
+}
+
+// An algorithm tag holds for the rest of its text, not for the next one:
+// a later text starts with the voice's algorithm again.
+TEST_F(UnitListTest, AnAlgorithmTagEndsWithItsText) {
+    Database db({{{{"a"}, {"l"}, {"o"}}}});
+    c.use({db.get()});
+    char cs[] = "\\Cs";
+    Phrase tagged({"a", "l", "o"});
+    tagged[2].tags = cs;
+    run(tagged, CAT_COPIA);
+    ASSERT_EQ(algorithms(), (Algorithms{0, 0, 0, 1, 2, 2})) << "SEQUENS from o on";
+    Phrase plain({"a", "l", "o"});
+    run(plain, CAT_COPIA);
+    EXPECT_EQ(algorithms(), (Algorithms{0, 0, 0, 0, 0, 0})) << "the next text";
 }
 
 TEST_F(UnitListTest, PausesAreRebuiltOneByOneInAnyAlgorithm) {

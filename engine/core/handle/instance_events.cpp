@@ -6,6 +6,8 @@
 #include <array>
 #include <atomic>
 #include <iterator>
+#include <memory>
+#include <vector>
 #include "core/handle/instance_handle.h"
 #include "core/record/instance_settings.h"
 #include "plat/window.h"
@@ -40,14 +42,13 @@ const char* const kEventNames[] = {
 // instance knows when the application calls it back from inside one.
 struct Delivery {
     const SNVInstanceHandle* instance;
-    uint64_t epoch;  // of the registration whose targets it took
     const Delivery* outer;
 };
 thread_local const Delivery* tDeliveries = nullptr;
 
 class DeliveryScope {
 public:
-    DeliveryScope(const SNVInstanceHandle* instance, uint64_t epoch) : delivery_{instance, epoch, tDeliveries} {
+    explicit DeliveryScope(const SNVInstanceHandle* instance) : delivery_{instance, tDeliveries} {
         tDeliveries = &delivery_;
     }
     ~DeliveryScope() { tDeliveries = delivery_.outer; }
@@ -78,7 +79,11 @@ bool enabled(SNVInstanceHandle* instance, uint32_t event) {
 }
 
 // The sender is noted while it waits, so that a deletion of the instance
-// from the window procedure can answer it (see SNVAnswerWindowSenders).
+// from the window procedure can answer it (see SNVAnswerWindowSenders). The
+// send waits for the window's owner; what that procedure may call back does
+// not wait for the sender: a registration there does not wait (see
+// mayWaitForDeliveries), a deletion answers the sender first, and a call
+// that needs the drive lock serves its messages while it waits.
 void sendToWindow(SNVInstanceHandle* instance, plat::WindowHandle window, uint32_t event, uintptr_t param,
                   intptr_t windowValue) {
     const uint64_t self = plat::currentThreadId();
@@ -92,62 +97,85 @@ void sendToWindow(SNVInstanceHandle* instance, plat::WindowHandle window, uint32
     senders.erase(std::find(senders.begin(), senders.end(), self));
 }
 
+// The targets are taken with a reference of the delivery's own, which this
+// thread drops when the delivery is over: a registration meanwhile replaces
+// them without waiting for it.
 void deliver(SNVInstanceHandle* instance, uint32_t event, uintptr_t param) {
-    ttsEventCallbackType function;
-    intptr_t user;
-    plat::WindowHandle window;
-    intptr_t windowValue;
-    uint64_t epoch;
+    std::shared_ptr<SNVCallbackTargets> targets;
     {
         snv::Hold hold(instance->callbackLock);
-        function = instance->userFunction;
-        user = instance->userValue;
-        window = instance->window;
-        windowValue = instance->windowValue;
-        epoch = instance->callbackEpoch;
-        instance->deliveriesInFlight[epoch & 1].fetch_add(1);
+        targets = instance->callbackTargets;
+        if (!targets) return;
+        targets->deliveries.fetch_add(1);
     }
     {
-        DeliveryScope scope(instance, epoch);
-        if (function) function(event, param, user);
-        if (window) sendToWindow(instance, window, event, param, windowValue);
+        DeliveryScope scope(instance);
+        if (targets->function) targets->function(event, param, targets->user);
+        if (targets->window) sendToWindow(instance, targets->window, event, param, targets->windowValue);
     }
-    instance->deliveriesInFlight[epoch & 1].fetch_sub(1);
+    targets->deliveries.fetch_sub(1);
 }
 
-// The deliveries of the instance on this thread, per parity of their epoch.
-std::array<uint32_t, 2> ownDeliveries(const SNVInstanceHandle* instance) {
-    std::array<uint32_t, 2> own{};
-    for (const Delivery* d = tDeliveries; d; d = d->outer) {
-        if (d->instance == instance) ++own[d->epoch & 1];
+// True while the calling thread's window procedure serves an event message
+// of the instance: its sender waits for it, as a delivery would.
+bool servingWindowEvent(SNVInstanceHandle* instance) {
+    std::vector<uint64_t> senders;
+    {
+        snv::Hold hold(instance->callbackLock);
+        senders = instance->windowSenders;
     }
-    return own;
+    return std::any_of(senders.begin(), senders.end(), [](uint64_t s) { return plat::servingSentMessage(s); });
 }
 
-// Changes the targets under the lock, then waits for the deliveries that
-// took the old ones, on every thread, serving window messages meanwhile.
-// The deliveries of this thread (when it is inside one) return only after
-// the wait, and so do those of other threads waiting here at the same
-// time: they are parked, and not waited for.
+// A thread may wait for the deliveries of the old targets only when no
+// delivery can be waiting for it: it is inside none of the instance's
+// callbacks (a function or a window procedure serving an event), which the
+// synthesis thread or a Notifier would be held in until it returned, and it
+// is not the synthesis thread, whose passes hold the drive lock that a
+// delivery on a Notifier may be waiting to take. Such a thread holds none of
+// the instance's locks while it waits, and it serves the window messages
+// sent to it, so a delivery it waits for can always return.
+bool mayWaitForDeliveries(SNVInstanceHandle* instance) {
+    if (SNVDispatchingEvents(instance) || servingWindowEvent(instance)) return false;
+    return !(instance->thread && instance->thread->id() == plat::currentThreadId());
+}
+
+// An error or trace of a call that the application makes from inside one of
+// the instance's callbacks is not handed to it: the call's result tells it,
+// and a callback that called the instance again on such an event would
+// recurse without end.
+bool raisedByCallback(SNVInstanceHandle* instance, uint32_t event) {
+    if (event != TTSEVT_ERROR && event != TTSEVT_TRACE) return false;
+    return SNVDispatchingEvents(instance) || servingWindowEvent(instance);
+}
+
+// Puts new targets in place under the lock and keeps the old ones while
+// deliveries still hold them. A caller that may wait (above) then waits for
+// every delivery of every older registration, serving window messages.
 template <typename Change>
 void replaceTargets(SNVInstanceHandle* instance, Change change) {
-    uint64_t old;
+    std::vector<std::shared_ptr<SNVCallbackTargets>> old;
     {
         snv::Hold hold(instance->callbackLock);
-        change();
-        old = instance->callbackEpoch++;
+        auto next = std::make_shared<SNVCallbackTargets>();
+        if (const auto& current = instance->callbackTargets) {
+            next->function = current->function;
+            next->user = current->user;
+            next->window = current->window;
+            next->windowValue = current->windowValue;
+            instance->retiredTargets.push_back(current);
+        }
+        change(*next);
+        instance->callbackTargets = std::move(next);
+        std::erase_if(instance->retiredTargets, [](const auto& t) { return t->deliveries.load() == 0; });
+        old = instance->retiredTargets;
     }
-    const std::array<uint32_t, 2> own = ownDeliveries(instance);
-    for (size_t p = 0; p < own.size(); ++p) instance->deliveriesParked[p].fetch_add(own[p]);
-    // In flight is read first: a delivery that returns in between leaves
-    // the difference above 0 for one more round, never at 0 too early.
-    auto othersRunning = [instance, old] {
-        const uint32_t running = instance->deliveriesInFlight[old & 1].load();
-        return running > instance->deliveriesParked[old & 1].load();
+    if (!mayWaitForDeliveries(instance)) return;
+    auto running = [&old] {
+        return std::any_of(old.begin(), old.end(), [](const auto& t) { return t->deliveries.load() > 0; });
     };
     plat::Event never(true, false);
-    while (othersRunning()) plat::waitPumping(never, 1);
-    for (size_t p = 0; p < own.size(); ++p) instance->deliveriesParked[p].fetch_sub(own[p]);
+    while (running()) plat::waitPumping(never, 1);
 }
 
 }  // namespace
@@ -162,7 +190,7 @@ int32_t TTSAPI ttsCallback(uint32_t event, uintptr_t param, intptr_t user) {
         SNVAddRequest(instance, snv::REQ_FREESPACE, "ttsCallback: SNVRequestAdd error\n", SNV_LOG_RESERVED);
     }
     if (event != TTSEVT_ENDOFSPEECH) {
-        if (enabled(instance, event)) deliver(instance, event, param);
+        if (enabled(instance, event) && !raisedByCallback(instance, event)) deliver(instance, event, param);
         return 0;
     }
     // The parameter names the utterance that ended, for the bookkeeping; the
@@ -189,15 +217,15 @@ void SNVAnswerWindowSenders(SNVInstanceHandle* instance) {
 }
 
 void SNVSetUserFunction(SNVInstanceHandle* instance, ttsEventCallbackType function, intptr_t user) {
-    replaceTargets(instance, [&] {
-        instance->userFunction = function;
-        instance->userValue = user;
+    replaceTargets(instance, [&](SNVCallbackTargets& targets) {
+        targets.function = function;
+        targets.user = user;
     });
 }
 
 void SNVSetUserWindow(SNVInstanceHandle* instance, plat::WindowHandle window, intptr_t windowValue) {
-    replaceTargets(instance, [&] {
-        instance->window = window;
-        instance->windowValue = windowValue;
+    replaceTargets(instance, [&](SNVCallbackTargets& targets) {
+        targets.window = window;
+        targets.windowValue = windowValue;
     });
 }

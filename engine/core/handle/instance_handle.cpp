@@ -202,9 +202,10 @@ SNVResult SNVDeleteInstanceHandle(SNVInstanceHandle* instance) {
         return TTS_E_INVALID_HANDLE;
     }
     {
+        // Deliveries in progress keep their own reference to the targets.
         snv::Hold hold(instance->callbackLock);
-        instance->userFunction = nullptr;
-        instance->window = nullptr;
+        instance->callbackTargets.reset();
+        instance->retiredTargets.clear();
     }
     // Deleted from a window procedure that serves an event message of the
     // synthesis thread or of a real-time destination's Notifier: the sender

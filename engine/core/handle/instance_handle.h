@@ -61,9 +61,14 @@ SNVResult SNVAppendReadElement(SNVInstanceHandle* instance, SNVReadElement* elem
 namespace snv {
 bool StartNextTTS(SNVInstanceHandle* instance, uint32_t generation = 0, bool* sentenceSkip = nullptr);
 }
-// Asks the thread to drop every text and reset the pipeline.
+// Asks the thread to drop every text and reset the pipeline. The stop
+// supersedes the requests and texts queued before it, so it is always taken.
 SNVResult SNVStopInstance(SNVInstanceHandle* instance);
+// Adds a request of the call named, refused with SNV_ERR_INSTANCE_BUSY (and
+// a message saying so) while the request queue is full.
+SNVResult SNVAskThread(SNVInstanceHandle* instance, uint32_t code, const char* call);
 // Queues a skip (SNVSkipKind) for the thread; the caller has checked them.
+// SNV_ERR_INSTANCE_BUSY while the queue is full.
 SNVResult SNVSkipRequest(SNVInstanceHandle* instance, int32_t kind, int32_t count);
 // Waits until the thread has served every request added before; window
 // messages sent to the caller are served meanwhile. Refused on the thread
@@ -95,10 +100,10 @@ bool SNVDispatchingEvents(const SNVInstanceHandle* instance);
 // synthesis thread, a Notifier) are waiting on while the calling thread's
 // window procedure serves them, so that those threads go on.
 void SNVAnswerWindowSenders(SNVInstanceHandle* instance);
-// Register the application's function or window for the events; each
-// returns once the deliveries still using the one it replaces have returned
-// on every thread (but the caller's own, when it is inside one, and those of
-// threads replacing it at the same time), so that the old user value may
-// then be freed.
+// Register the application's function or window for the events. Called
+// outside the instance's callbacks (and not on its synthesis thread), each
+// returns once no delivery uses a target it or an earlier call replaced, so
+// that the old user value may then be freed; called inside one, it never
+// waits: the deliveries under way end with the targets they took.
 void SNVSetUserFunction(SNVInstanceHandle* instance, ttsEventCallbackType function, intptr_t user);
 void SNVSetUserWindow(SNVInstanceHandle* instance, plat::WindowHandle window, intptr_t windowValue);

@@ -1,5 +1,6 @@
 // Making and deleting session handles, the deletion of a session's
 // instances with it.
+#include <atomic>
 #include <new>
 #include <vector>
 #include "core/handle/handles.h"
@@ -43,9 +44,8 @@ SNVResult deleteInstance(SNVSessionRecord* record, SNVInstanceHandle* instance) 
     const ttsHandleType handle = SNVToHandle(instance);
     if (!handle) return SNV_OK;
     if (SNVHoldHandle(handle) != instance) return awaitDeletion(record, instance, handle);
-    // Written only when it changes: another thread may be reading it in a call.
-    uint8_t& anyThread = instance->engine->params.ignoreThreadBoundaryCrossing;
-    if (!anyThread) anyThread = 1;
+    // Another thread may be reading it in a call (SNVCheckThread).
+    std::atomic_ref<uint8_t>(instance->engine->params.ignoreThreadBoundaryCrossing).store(1);
     const SNVResult r = SNVDeleteInstanceHandle(instance);
     if (!SNVHandleRecord(handle)) {
         SNVListRemove(record->instances, instance);

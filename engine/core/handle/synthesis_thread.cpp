@@ -78,6 +78,11 @@ void reset(SNVInstanceHandle* instance, ThreadState& state) {
     // A Notifier's end of this reset may come after the next text has
     // started: it names the utterance it ends, and leaves the next alone.
     instance->texts.nextUtterance();
+    // The reset ended the pause (the destination plays again): the next
+    // text is not held by it. The end of speech of a real-time destination
+    // comes after that text has started, and leaves its state alone.
+    SNVPaused(instance).store(0);
+    SNVPauseWanted(instance).store(0);
     state.running = false;
     state.passAllowed = true;
 }
@@ -151,7 +156,7 @@ void runPass(SNVInstanceHandle* instance, ThreadState& state) {
         if (SNV_IS_ERROR(r)) {
             uint32_t none = 0;
             instance->readFailure.compare_exchange_strong(none, r);
-            SNVAddRequest(instance, snv::REQ_STOP, "Internal error (SNVRequestAdd) in ttsStop\n");
+            SNVStopInstance(instance);
         }
         // Passes end with a warning often; the copy takes the session's log
         // lock, so it is made only for a log that takes the line.
@@ -204,6 +209,16 @@ void snv::Sintesi(SNVInstanceHandle* instance) {
     }
 }
 
+namespace {
+
+SNVResult busy(SNVInstanceHandle* instance, const char* call) {
+    SNVReport(SNV_LOG_ERROR, &instance->engine->log,
+              "%s: the instance is busy, its queue of requests is full; call again later\n", call);
+    return SNV_ERR_INSTANCE_BUSY;
+}
+
+}  // namespace
+
 SNVResult SNVAddRequest(SNVInstanceHandle* instance, uint32_t code, const char* failure, uint32_t level) {
     const SNVResult r = SNVRequestAdd(instance->request, code);
     if (r) SNVReport(level, &instance->engine->log, "%s", failure);
@@ -240,16 +255,32 @@ bool snv::StartNextTTS(SNVInstanceHandle* instance, uint32_t generation, bool* s
 }
 
 SNVResult SNVStopInstance(SNVInstanceHandle* instance) {
-    return SNVAddRequest(instance, snv::REQ_STOP, "Internal error (SNVRequestAdd) in ttsStop\n");
+    const SNVResult r = instance->texts.supersede(instance->request, instance->skips);
+    if (r) SNVReport(SNV_LOG_ERROR, &instance->engine->log, "Internal error (SNVRequestAdd) in ttsStop\n");
+    return r;
 }
 
 SNVResult SNVSkipRequest(SNVInstanceHandle* instance, int32_t kind, int32_t count) {
     const SNVSkip skip = {kind, count};
-    if (SNVPutFifo(&skip, instance->skips, 1) != sizeof skip) {
-        SNVReport(SNV_LOG_ERROR, &instance->engine->log, "Internal error (SNVRequestAdd) in ttsSkip audio\n");
-        return SNV_ERR_REFUSED;
+    // The arguments and their request go in together, or neither: the
+    // thread takes the arguments as it serves the request. The locks are
+    // taken in the order a stop takes them, and the refusal is reported
+    // once they are left.
+    bool queued = false;
+    {
+        snv::Hold codes(instance->request->fifo->lock);
+        snv::Hold arguments(instance->skips->lock);
+        const bool room = instance->skips->capacity - instance->skips->stored >= sizeof skip;
+        if (room && SNVRequestAdd(instance->request, snv::REQ_SKIP) == SNV_OK) {
+            SNVPutFifo(&skip, instance->skips, 1);
+            queued = true;
+        }
     }
-    return SNVAddRequest(instance, snv::REQ_SKIP, "Internal error (SNVRequestAdd) in ttsSkip audio\n");
+    return queued ? SNV_OK : busy(instance, "ttsSkip");
+}
+
+SNVResult SNVAskThread(SNVInstanceHandle* instance, uint32_t code, const char* call) {
+    return SNVRequestAdd(instance->request, code) == SNV_OK ? SNV_OK : busy(instance, call);
 }
 
 SNVResult SNVSynchronize(SNVInstanceHandle* instance) {

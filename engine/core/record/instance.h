@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <vector>
 #include "core/config/settings.h"
@@ -185,6 +186,16 @@ private:
 };
 }  // namespace snv
 
+// What the application registered for the events, and how many deliveries
+// are using it right now.
+struct SNVCallbackTargets {
+    ttsEventCallbackType function = nullptr;
+    intptr_t user = 0;
+    plat::WindowHandle window = nullptr;
+    intptr_t windowValue = 0;
+    std::atomic<uint32_t> deliveries{0};
+};
+
 constexpr uint32_t SNV_EVENT_SWITCHES = 100;  // events 0 to 99 can be switched off
 
 // The record behind an instance handle: the engine record with the thread
@@ -202,26 +213,22 @@ constexpr uint32_t SNV_EVENT_SWITCHES = 100;  // events 0 to 99 can be switched 
 struct SNVInstanceHandle {
     uint32_t magic;
     SNVInstanceRecord* engine;
-    uint64_t creatorThread;                       // plat::currentThreadId() of the thread that made the instance
-    plat::Event idle{true, true};                 // manual reset: no text is being read
-    snv::SynchroPoints synchro;                   // the callers of SNVSynchronize
-    std::atomic<uint8_t> busy{0};                 // a text is being read or waits
-    std::atomic<uint8_t> paused{0};               // the destination accepted a pause
-    std::atomic<uint8_t> pauseWanted{0};          // the last of ttsPause and ttsResume was a pause
-    ttsEventCallbackType userFunction = nullptr;  // these four under callbackLock
-    intptr_t userValue = 0;
-    plat::WindowHandle window = nullptr;
-    intptr_t windowValue = 0;
+    uint64_t creatorThread;               // plat::currentThreadId() of the thread that made the instance
+    plat::Event idle{true, true};         // manual reset: no text is being read
+    snv::SynchroPoints synchro;           // the callers of SNVSynchronize
+    std::atomic<uint8_t> busy{0};         // a text is being read or waits
+    std::atomic<uint8_t> paused{0};       // the destination accepted a pause
+    std::atomic<uint8_t> pauseWanted{0};  // the last of ttsPause and ttsResume was a pause
+    // The application's function and window as registered last (under
+    // callbackLock; null until one is). A delivery holds a reference to the
+    // targets it took for as long as it runs and drops it on its own thread,
+    // so a replacement never waits for it; replaced targets that deliveries
+    // still held are kept in retiredTargets until a registration made
+    // outside the callbacks has waited for them.
+    std::shared_ptr<SNVCallbackTargets> callbackTargets;
+    std::vector<std::shared_ptr<SNVCallbackTargets>> retiredTargets;
     std::vector<uint64_t> windowSenders;  // under callbackLock: threads waiting in a send to the window
-    // Deliveries to the function and window in progress, counted per parity
-    // of the registration they took their targets from (callbackEpoch, under
-    // callbackLock), so that a registration can wait for the old ones; of
-    // those, the ones whose thread waits in a registration itself (parked),
-    // which return only after it.
-    uint64_t callbackEpoch = 0;
-    std::atomic<uint32_t> deliveriesInFlight[2]{};
-    std::atomic<uint32_t> deliveriesParked[2]{};
-    SNVCriticalSection* lock = nullptr;  // held while the engine record opens and closes
+    SNVCriticalSection* lock = nullptr;   // held while the engine record opens and closes
     SNVCriticalSection* callbackLock = nullptr;
     uint32_t processId = 0;
     SNVRequest* request = nullptr;              // FIFO mode: the thread's request codes

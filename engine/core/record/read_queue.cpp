@@ -1,5 +1,6 @@
 // The read queue of an instance.
 #include "core/record/read_queue.h"
+#include <vector>
 #include "core/record/scheduler.h"
 #include "core/stage/read_element.h"
 #include "plat/window.h"
@@ -41,6 +42,25 @@ SNVResult ReadQueue::put(SNVReadElement* element, SNVRequest* request, std::atom
     ++startsWaiting_;
     busy.store(1);
     return SNV_OK;
+}
+
+SNVResult ReadQueue::supersede(SNVRequest* request, SNVFifo* skips) {
+    Hold fifo(input_->lock);
+    {
+        Hold codes(request->fifo->lock);
+        std::vector<uint32_t> kept;
+        for (uint32_t code = 0; SNVRequestGet(request, &code);) {
+            if (code == REQ_SYNCHRO || code == REQ_KILL) kept.push_back(code);
+        }
+        for (uint32_t code : kept) SNVPutFifo(&code, request->fifo, 1);
+        const uint32_t stop = REQ_STOP;
+        if (SNVPutFifo(&stop, request->fifo, 1) != sizeof stop) return SNV_ERR_REFUSED;
+    }
+    SNVReadElement* element = nullptr;
+    while (SNVGetFifo(&element, input_, 1) == sizeof element) SNVFreeReadElement(element);
+    startsWaiting_ = 0;
+    for (SNVSkip skip{}; SNVGetFifo(&skip, skips, 1) == sizeof skip;) continue;
+    return SNVSetEvent(request->event);
 }
 
 bool ReadQueue::startQueued() {

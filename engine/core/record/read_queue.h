@@ -59,6 +59,13 @@ public:
     // A full FIFO, or a request queue with no room for the REQ_START, refuses
     // the text with SNV_ERR_TEXT_OVERFLOW and frees it; nothing is queued then.
     SNVResult put(SNVReadElement* element, SNVRequest* request, std::atomic<uint8_t>& busy);
+    // Queues a stop that supersedes what waits before it, so that it always
+    // finds room: the texts of the FIFO are freed with their REQ_STARTs, and
+    // every other request queued (pause, skip, next, free space, an earlier
+    // stop) is dropped with the skips' arguments, as the stop would undo
+    // them; REQ_SYNCHRO and REQ_KILL stay, in their order, ahead of it.
+    // Fails only when those fill the request queue.
+    SNVResult supersede(SNVRequest* request, SNVFifo* skips);
     // REQ_START: moves the oldest queued text to the read list. True when a
     // text is then in hand to read.
     bool startQueued();

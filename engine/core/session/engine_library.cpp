@@ -9,44 +9,51 @@
 
 namespace {
 
-std::string gDirectory;
-std::string g_fileName;
-// Guards the creation and deletion of the global session.
-SNVCriticalSection* g_libraryLock = nullptr;
-SNVSessionHandle* g_globalSession = nullptr;
+// Never torn down: the library stays loaded until the process ends (it is
+// linked "nodelete"), and a process may exit while its threads are still in
+// the engine (an application thread in a blocking read, the instances'
+// synthesis threads), which use this state until the very end.
+struct LibraryState {
+    std::string directory;
+    std::string fileName;
+    // Guards the creation and deletion of the global session.
+    SNVCriticalSection* lock = SNVCreateCriticalSection();
+    SNVSessionHandle* globalSession = nullptr;
+};
+
+LibraryState& state() {
+    static auto* s = new LibraryState;
+    return *s;
+}
 
 class LibraryLock : snv::Hold {
 public:
-    LibraryLock() : snv::Hold(g_libraryLock) {}
+    LibraryLock() : snv::Hold(state().lock) {}
 };
 
-// Declared after the state above, so that it is built after it and torn
-// down before it.
-struct LibraryLifetime {
-    LibraryLifetime() {
-        SNVStoreEngineDirectory(reinterpret_cast<const void*>(&SNVStoreEngineDirectory));
-        g_libraryLock = SNVCreateCriticalSection();
-    }
-    ~LibraryLifetime() { g_libraryLock = SNVDeleteCriticalSection(g_libraryLock); }
-} gLifetime;
+// Fixes the library's directory when it is loaded.
+struct LibraryLoad {
+    LibraryLoad() { SNVStoreEngineDirectory(reinterpret_cast<const void*>(&SNVStoreEngineDirectory)); }
+} gLoad;
 
 }  // namespace
 
 void SNVStoreEngineDirectory(const void* addressInModule) {
     std::string path = plat::modulePathOf(addressInModule);
     size_t nameStart = path.rfind('/') + 1;  // 0 without a directory
-    gDirectory = path.substr(0, nameStart);
-    g_fileName = path.substr(nameStart);
+    state().directory = path.substr(0, nameStart);
+    state().fileName = path.substr(nameStart);
 }
 
-const char* SNVEngineDirectory() { return gDirectory.c_str(); }
-const char* SNVEngineFileName() { return g_fileName.c_str(); }
+const char* SNVEngineDirectory() { return state().directory.c_str(); }
+const char* SNVEngineFileName() { return state().fileName.c_str(); }
 
 SNVResult SNVGlobalSession(SNVSessionHandle** session, const char* source) {
     LibraryLock hold;
     SNVResult r = SNV_OK;
-    if (!g_globalSession) r = SNVNewSession(&g_globalSession, source, true);
-    *session = g_globalSession;
+    SNVSessionHandle*& global = state().globalSession;
+    if (!global) r = SNVNewSession(&global, source, true);
+    *session = global;
     return r;
 }
 
@@ -56,14 +63,14 @@ SNVResult SNVDeleteGlobalSession() {
     SNVSessionHandle* session = nullptr;
     {
         LibraryLock hold;
-        std::swap(session, g_globalSession);
+        std::swap(session, state().globalSession);
     }
     if (!session) return SNV_OK;
     bool kept = false;
     const SNVResult r = SNVDeleteSession(session, true, &kept);
     if (kept) {
         LibraryLock hold;
-        if (!g_globalSession) g_globalSession = session;
+        if (!state().globalSession) state().globalSession = session;
     }
     return r;
 }

@@ -3,11 +3,14 @@
 #include "sig/sequens.h"
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 #include "core/stage/sample_block.h"
 #include "sig/channel.h"
 #include "sig/codings.h"
+#include "sig/pitch_mark_cache.h"
 #include "sig/sample_writer.h"
 #include "signal_support.h"
 #include "testsupport/tempdir.h"
@@ -226,6 +229,42 @@ TEST_F(SequensTest, MarksAreFoundAgainForAnotherFileAtTheSameStart) {
     ASSERT_EQ(feed(u), SNV_OK);
     EXPECT_EQ(ch.marks.name, "high");
     EXPECT_NEAR(ch.marks.at[3] - ch.marks.at[2], 80, 2);
+}
+
+// The session keeps the marks a channel found for the next channel that
+// rebuilds the unit: what comes out is what the unit's own marks make, never
+// those of another file, voicing or recorded pitch over the same range.
+TEST_F(SequensTest, MarksTakenFromTheSessionRebuildAUnitAsItsOwnMarksDo) {
+    addFile("low", sigtest::tone(100, kRate, 4000));
+    addFile("high", sigtest::tone(200, kRate, 4000));
+    for (SigSampleFile& f : ch.nucleo) f.key = "r" + f.name;  // the key of the session's file cache
+    struct Case {
+        const char* name;
+        char voicing;
+        uint32_t meanPitch;
+    } const cases[] = {{"low", '0', 0}, {"high", '0', 0}, {"low", 'u', 0}, {"low", '0', 200}};
+    auto rebuild = [&](const Case& c) {
+        SigResetChan(&ch);  // the channel forgets the marks it holds
+        out.clear();
+        CatUnitType u = unit(c.name, CAT_SEQUENS, 0, 3200);
+        u.voicing = c.voicing;
+        u.meanPitch = c.meanPitch;
+        u.duration = 100;
+        EXPECT_EQ(feed(u), SNV_OK);
+        endPhrase();
+        return out;
+    };
+    std::vector<std::vector<int16_t>> alone;
+    for (const Case& c : cases) alone.push_back(rebuild(c));
+    session.pitchMarks = std::make_unique<sig::PitchMarkCache>();
+    for (int round = 0; round < 2; ++round) {  // found and given to the session, then taken from it
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[i];
+            EXPECT_EQ(rebuild(c), alone[i]) << c.name << " " << c.voicing << " " << c.meanPitch << " round " << round;
+        }
+    }
+    SigPitchMarks held;
+    EXPECT_TRUE(session.pitchMarks->find({"rhigh", 0, 3200, kRate, 0, true, false}, held));
 }
 
 TEST_F(SequensTest, AnUnvoicedSequensUnitLastsItsDuration) {

@@ -243,8 +243,8 @@ TEST_F(SsmlTest, OtherElements) {
                    // an unknown level leaves the enclosing emphasis alone
                    {"<emphasis>a<emphasis level=\"odd\">b</emphasis>c</emphasis>", "\\{emphasis+ abc\\{emphasis- "},
                    {"<sub alias=\"World Wide Web\">WWW</sub>", "World Wide Web"},
-                   {"<phoneme ph=\"ola\">hola</phoneme>", "\\{fola "},
-                   {"<phoneme alphabet=\"ipa\" ph=\"o la\">hola</phoneme>", "\\{ipa=o%20la "},
+                   {"<phoneme ph=\"ola\">hola</phoneme>", "\\{fola=hola "},
+                   {"<phoneme alphabet=\"ipa\" ph=\"o la\">hola</phoneme>", "\\{ipa=o%20la=hola "},
                    {"<mark name=\"m1\"/>", "\\{km1 "},
                    {"<metadata>x</metadata>a", "  a"},
                    {"<meta name=\"a\" content=\"b\"/>a", " a"},
@@ -542,7 +542,9 @@ TEST_F(SsmlTest, IpaPhonemesKeepEverySymbol) {
                                     "a\">chacha</phoneme>",
                                     8),
                                "ipa=");
-    EXPECT_EQ(ipa, "t&#x283;a%20&#x283;a");
+    // After the last "=" the element's own text, which the word shows.
+    EXPECT_EQ(ipa, "t&#x283;a%20&#x283;a=chacha");
+    ipa.resize(ipa.rfind('='));
     for (size_t at; (at = ipa.find("%20")) != std::string::npos;) ipa.erase(at, 3);
     EXPECT_EQ(FonIpaTextToPhonemes(ipa.c_str(), &fixture::kTable), "tS-a-S-a");
 }

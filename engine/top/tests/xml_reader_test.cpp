@@ -201,7 +201,7 @@ TEST_F(XmlReaderTest, WritesThePromptElements) {
         {"<sayas class='date'>20240315</sayas>.", "\\{Ndymd 2024/03/15\\{Nd ."},
         {"<sayas class='vxmldate'>2024??15</sayas>", "\\{Ndyd 2024/15\\{Nd "},
         {"<sayas class='currency'>EUR10.50</sayas>", "10.50EUR"},
-        {"<sayas phon='a b'>ab</sayas>", "\\{ipa=a%20b "},
+        {"<sayas phon='a b'>ab</sayas>", "\\{ipa=a%20b=ab "},
         {"<builtin type='date'>????0315</builtin> 20240101", "\\{Ndmd 03/15\\{Nd  20240101"},
         {"<builtin type='number'>7</builtin>", "7"},
         {"<builtin name='d' type='date'>20240101</builtin>", "\\{Ndymd 2024/01/01\\{Nd "},

@@ -79,6 +79,58 @@ TEST(SpanishFunctionWords, AnalizzaClassesOnlyUnderItsThreeConditions) {
     }
 }
 
+// Relatives, conjunctions and prepositions written without an accent lean
+// on the next word ("cuando vengas", "sobre la mesa"); the interrogatives
+// written with one keep their stress ("¿cuándo vienes?").
+TEST(SpanishFunctionWords, UnaccentedRelativesAreUnstressedAndInterrogativesStressed) {
+    struct Case {
+        const char* text;
+        uint8_t accent;
+    };
+    const Case cases[] = {
+        {"cuando", kAccentDea},  {"donde", kAccentDea},    {"como", kAccentDea},      {"quien", kAccentDea},
+        {"sino", kAccentDea},    {"sobre", kAccentDea},    {"cu\xE1ndo", kAccentAcc}, {"d\xF3nde", kAccentAcc},
+        {"c\xF3mo", kAccentAcc}, {"qui\xE9n", kAccentAcc},
+    };
+    BoundModule module(Descriptor::WithSubLanguage("castilian"));
+    auto analizza = module.procedure<SNVSentenceProcedure>(SNV_LANG_ANALIZZA);
+    auto grade = module.procedure<SNVSentenceProcedure>(SNV_LANG_GRADI_ACCENTUALI);
+    ASSERT_NE(analizza, nullptr);
+    ASSERT_NE(grade, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        LesSentence sentence({{.text = c.text, .class1 = kPosNonTro, .boundary = kBoundaryCl0},
+                              {.text = "vengas", .class1 = kPosNonTro, .boundary = kBoundaryPau}});
+        EXPECT_EQ(analizza(sentence.get()), SNV_OK);
+        EXPECT_EQ(grade(sentence.get()), SNV_OK);
+        EXPECT_EQ(sentence.word(0).accent, c.accent);
+    }
+}
+
+// An interrogative written with its accent, in any case, marks the
+// question it opens as one with an interrogative word.
+TEST(SpanishFunctionWords, InterrogativesWithTheirAccentAreClassedInterrogative) {
+    struct Case {
+        const char* text;
+        uint8_t class2;
+    };
+    const Case cases[] = {
+        {"qu\xE9", kClassInterr},    {"Qu\xE9", kClassInterr},     {"d\xF3nde", kClassInterr},
+        {"CU\xC1NDO", kClassInterr}, {"cu\xE1ntas", kClassInterr}, {"qui\xE9nes", kClassInterr},
+        {"quiero", kClassX},         {"cuant\xEDsimo", kClassX},
+    };
+    BoundModule module(Descriptor::WithSubLanguage("castilian"));
+    auto analizza = module.procedure<SNVSentenceProcedure>(SNV_LANG_ANALIZZA);
+    ASSERT_NE(analizza, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        LesSentence sentence({{.text = c.text, .class1 = kPosNonTro}});
+        EXPECT_EQ(analizza(sentence.get()), SNV_OK);
+        EXPECT_EQ(sentence.word(0).class1, kPosNonTro);
+        EXPECT_EQ(sentence.word(0).class2, c.class2);
+    }
+}
+
 TEST(SpanishFunctionWords, AnalizzaStopsAtTheWordCount) {
     LesSentence sentence({{.text = "el", .class1 = kPosNonTro}, {.text = "el", .class1 = kPosNonTro}});
     sentence.get()->count = 1;

@@ -296,6 +296,62 @@ TEST(SpanishLetterRules, SingleRules) {
 // Every rule at every position of the words of one and two letters: it reads
 // nothing outside the word, writes at most two codes and consumes at most
 // the next letter.
+// The 'i' of the verbs whose stressed forms carry a written 'í' (envío,
+// fío, vacío) stays a vowel before a stressed ending; words that only begin
+// like such a verb keep their diphthong. The words are written with their
+// stress mark, as the letter pass sees them.
+TEST(SpanishLetterRules, HiatusOnlyInFormsOfItsVerbs) {
+    struct Case {
+        const char* word;
+        int position;  // of the 'i'
+        int code;
+    };
+    const Case cases[] = {
+        // forms of the verbs
+        {"envi\xE1r", 3, 9},
+        {"envi\xE1ndolo", 3, 9},
+        {"envi\xE1rselo", 3, 9},
+        {"envi\xE1"
+         "bamos",
+         3, 9},
+        {"reenvi\xF3", 5, 9},
+        {"fi\xE1"
+         "do",
+         1, 9},
+        {"li\xE1is", 1, 9},
+        {"avi\xF3", 2, 9},
+        {"ci\xE9", 1, 9},
+        {"ampli\xE9mos", 4, 9},
+        {"porfi\xE9", 4, 9},
+        {"vaci\xF3", 3, 9},
+        {"confi\xE1ron", 4, 9},
+        {"fotografi\xE1r", 8, 9},
+        // words that begin like a verb's stem
+        {"ci\xE9lo", 1, 17},
+        {"ci\xE9n", 1, 17},
+        {"ci\xE9nto", 1, 17},
+        {"ci\xE9rto", 1, 17},
+        {"ci\xE9go", 1, 17},
+        {"ci\xE9ncia", 1, 17},
+        {"avi\xF3n", 2, 17},
+        {"di\xE1"
+         "blo",
+         1, 17},
+        {"di\xE1logo", 1, 17},
+        {"fi\xE9sta", 1, 17},
+        {"li\xE1na", 1, 17},
+        {"confi\xE1nza", 4, 17},
+        {"envi\xF3n", 3, 17},
+        // an unstressed vowel after the 'i'
+        {"enviar\xE9", 3, 17},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        RuleRun run = runRule(spanish::ruleI, c.word, c.position, kC);
+        EXPECT_EQ(run.codes, Codes{c.code});
+    }
+}
+
 TEST(SpanishLetterRules, RulesStayInsideTheWord) {
     const LetterRule rules[] = {
         spanish::ruleI, spanish::ruleU, spanish::ruleY,         spanish::ruleW,          spanish::ruleB, spanish::ruleV,

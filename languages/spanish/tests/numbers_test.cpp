@@ -130,10 +130,10 @@ TEST(Cardinal, ReadsEveryGroupShape) {
         // tens, with their fused joiners
         {"10", "diez"},
         {"11", "once"},
-        {"16", "dieciseis"},
+        {"16", "diecis\xE9is"},
         {"20", "veinte"},
         {"21", "veintiuno"},
-        {"22", "veintidos"},
+        {"22", "veintid\xF3s"},
         {"28", "veintiocho"},
         {"30", "treinta"},
         {"31", "treinta y uno"},
@@ -160,7 +160,7 @@ TEST(Cardinal, ReadsEveryGroupShape) {
         {"1001", "miluno"},
         {"1010", "mildiez"},
         {"1011", "mil once"},
-        {"1100", "milcien"},
+        {"1100", "milci\xE9n"},
         {"1101", "mil cientouno"},
         {"1200", "mil doscientos "},
         {"1234", "mil doscientos treinta y cuatro"},
@@ -179,31 +179,31 @@ TEST(Cardinal, ReadsEveryGroupShape) {
         {"1000001", "un mill\xF3n # uno"},
         {"1001000", "un mill\xF3n # mil "},
         {"2500000", "dos millones # quinientos mil"},
-        {"21000000", "veintiun millones"},
+        {"21000000", "veinti\xFAn millones"},
         {"101000000", "cientoun millones"},
         {"123456789",
-         "cientoveintitres millones # cuatrocientos "
+         "cientoveintitr\xE9s millones # cuatrocientos "
          "cincuenta y seismil # setecientos ochenta y nueve"},
         // thousand-millions; before more millions they count in thousands
         {"1000000000", "mil mill\xF3nes"},
         {"2000000000", "dos mil mill\xF3nes"},
-        {"21000000000", "veintiun mil mill\xF3nes"},
+        {"21000000000", "veinti\xFAn mil mill\xF3nes"},
         {"100000000000", "cien mil mill\xF3nes"},
         {"2000000001", "dos mil mill\xF3nes # uno"},
         {"3000500000", "tres mil mill\xF3nes # quinientos mil"},
         {"3500000000", "tres mil quinientos millones"},
         {"1500000000", "mil quinientos millones"},
         {"1001000000", "mil un millones"},
-        {"21500000001", "veintiun mil quinientos millones # uno"},
+        {"21500000001", "veinti\xFAn mil quinientos millones # uno"},
         {"999999000000", "novecientos noventa y nueve mil novecientos noventa y nueve millones"},
         // leading zeros are silent groups
         {"012", "doce"},
         {"0012", "doce"},
-        {"0000000123", "cientoveintitres"},
+        {"0000000123", "cientoveintitr\xE9s"},
         {"000000000000", ""},
         // more than twenty-four characters: leading zeros give way first,
         // then the first twenty-four are read
-        {"0000000000123", "cientoveintitres"},
+        {"0000000000123", "cientoveintitr\xE9s"},
         {"0000000000000000000000000000007", "siete"},
         {"00000000001234", "mil doscientos treinta y cuatro"},
         {"0100000000000", "cien mil mill\xF3nes"},
@@ -351,7 +351,7 @@ TEST(LeadingZeros, ZerosOneByOneThenTheRest) {
     };
     const Case cases[] = {
         {"007", 0, " cero cero siete", 0},
-        {"0123", 0, " cero cientoveintitres", 0},
+        {"0123", 0, " cero cientoveintitr\xE9s", 0},
         {"0123", 1, " cero uno dos tres", 0},
         {"012", 0, " cero doce", 0},
         {"012", 1, " cero uno dos", 0},
@@ -395,9 +395,9 @@ TEST(PhoneNumber, PrefixAsOneUnitThenPairs) {
         {"0612345678", 0, "cero seis # doce # treinta y cuatro # cincuenta y seis # setenta y ocho"},
         {"0212", 0, "cero dos # doce"},
         {"0911234567", 0, "cero noventa y uno # uno dos tres # cuarenta y cinco # sesenta y siete"},
-        {"0121234567", 0, "cero cientoveintiuno # veintitres # cuarenta y cinco # sesenta y siete"},
+        {"0121234567", 0, "cero cientoveintiuno # veintitr\xE9s # cuarenta y cinco # sesenta y siete"},
         // prefixes read digit by digit
-        {"0331234567", 0, "cero tres tres uno # veintitres # cuarenta y cinco # sesenta y siete"},
+        {"0331234567", 0, "cero tres tres uno # veintitr\xE9s # cuarenta y cinco # sesenta y siete"},
         {"800123456", 0, "ocho cero cero # doce # treinta y cuatro # cincuenta y seis"},
         // no prefix: all in pairs; an odd rest starts with three digits
         {"123456", 0, "doce # treinta y cuatro # cincuenta y seis"},
@@ -509,7 +509,7 @@ TEST_F(NumberRecord, TheKitReadsDigitStringsInSpanish) {
         {"0", 0, "cero"},
         {"5", 0, "cinco"},
         {"007", 0, "cero cero siete"},
-        {"0123", 0, "cero cientoveintitres"},
+        {"0123", 0, "cero cientoveintitr\xE9s"},
         {"123", 1, "uno dos tres"},
         {"2500000", 0, "dos millones # quinientos mil"},
         {"2000000000000", 0, "dos billones"},
@@ -522,7 +522,8 @@ TEST_F(NumberRecord, TheKitReadsDigitStringsInSpanish) {
         {"1m", 0, "uno"},
         // the kit hands the cardinal the zeros as well: the number is not
         // pushed out of the twelve places
-        {"0000000000123", 0, "cero # cero # cero # cero # cero # cero # cero # cero # cero # cero # cientoveintitres"},
+        {"0000000000123", 0,
+         "cero # cero # cero # cero # cero # cero # cero # cero # cero # cero # cientoveintitr\xE9s"},
     };
     for (const Case& c : cases) {
         Reading r;

@@ -46,7 +46,7 @@ TEST_F(InternalRecord, OrdinalsByPlaceAndGender) {
         {"", 1, ""},
         // more than 11 digits: the cardinal
         {"123456789012", 1,
-         "cientoveintitres mil cuatrocientos cincuenta y seis millones # "
+         "cientoveintitr\xE9s mil cuatrocientos cincuenta y seis millones # "
          "setecientos ochenta y nuevemil # doce"},
     };
     for (const Case& c : cases) {
@@ -68,9 +68,9 @@ TEST_F(InternalRecord, Times) {
         {"00:30", "cero cero # treinta"},
         {"10:30-45", "diez # treinta # cuarenta y cinco"},
         {"10:30:15", "diez # treinta minutos # quince segundos"},
-        {"10:01:00", "diez # uno minuto"},
-        {"10:00:01", "diez # y uno segundo"},
-        {"10:05:01", "diez # cinco minutos # uno segundo"},
+        {"10:01:00", "diez # un minuto"},
+        {"10:00:01", "diez # y un segundo"},
+        {"10:05:01", "diez # cinco minutos # un segundo"},
         {"10:00:00", "diez"},
         {"1030", ""},
     };
@@ -144,7 +144,7 @@ TEST_F(InternalRecord, AmountsWithAndWithoutCents) {
          "uno # dos # tres # cuatro # cinco # seis # siete # ocho # nueve # cero # uno # dos # tres # cuatro # "
          "cinco # seis # siete # ocho # nueve # cero # uno # dos # tres # cuatro # cinco euros"},
         {"123456789012", kEuro,
-         "cientoveintitres mil cuatrocientos cincuenta y seis millones # setecientos ochenta y "
+         "cientoveintitr\xE9s mil cuatrocientos cincuenta y seis millones # setecientos ochenta y "
          "nuevemil # doce euros"},
     };
     for (const Case& c : cases) {

@@ -50,6 +50,7 @@ TEST_F(InternalRecord, EachClassifierTakesItsFormsForItsReadingKinds) {
         {ClassifyFraction, "1/2", NUMBER_READ_NONE, {}, 11, 0, "1/2"},
         {ClassifyFraction, "-3/4", NUMBER_READ_DATE, {}, 11, 0, "3/4"},
         {ClassifyFraction, "1/1000", NUMBER_READ_FRACTION, {}, 11, 0, "1/1000"},
+        {ClassifyFraction, "7/8", NUMBER_READ_NONE, {}, 11, 0, "7/8"},
         {ClassifyTelephone, "0612345678", NUMBER_READ_NONE, {}, 1, 1, "0612345678"},
         {ClassifyTelephone, "0612345", NUMBER_READ_DATE, {}, 1, 1, "0612345"},
         {ClassifyTelephone, "061", NUMBER_READ_TELEPHONE, {}, 1, 1, "061"},
@@ -64,6 +65,8 @@ TEST_F(InternalRecord, EachClassifierTakesItsFormsForItsReadingKinds) {
         {ClassifyDecimal, "1.234,56", NUMBER_READ_NONE, {}, 10, 3, "1.234,56"},
         {ClassifyDecimal, "1.234,567", NUMBER_READ_AMOUNT, {}, 10, 3, "1.234,567"},
         {ClassifyDecimal, "+50", NUMBER_READ_CARDINAL, {}, 10, 10, "50"},
+        {ClassifyDecimal, "12.5", NUMBER_READ_NONE, {}, 10, 16, "12.5"},
+        {ClassifyDecimal, "97.6", NUMBER_READ_CARDINAL, {}, 10, 16, "97.6"},
         {ClassifyCode, "1234", NUMBER_READ_CODE, {}, 2, 2, "1234"},
         {ClassifyCode, "12/34", NUMBER_READ_CODE, {}, 2, 2, "12/34"},
         {ClassifyCode, "123,45", NUMBER_READ_CODE, {}, 2, 2, "123"},
@@ -119,7 +122,8 @@ TEST_F(InternalRecord, EachClassifierRefusesOtherFormsAndReadingKindsAndLeavesTh
         {ClassifyGrouped, "1.23", NUMBER_READ_GROUPED, {}},
         {ClassifyGrouped, "1,234.5", NUMBER_READ_GROUPED, {}},
         {ClassifyGrouped, "1,2,3", NUMBER_READ_GROUPED, {}},
-        {ClassifyFraction, "5/8", NUMBER_READ_NONE, {}},
+        {ClassifyFraction, "9/8", NUMBER_READ_NONE, {}},
+        {ClassifyFraction, "7/12", NUMBER_READ_NONE, {}},
         {ClassifyFraction, "1/2", NUMBER_READ_CARDINAL, {}},
         {ClassifyTelephone, "123456789", NUMBER_READ_NONE, {}},
         {ClassifyTelephone, "061234", NUMBER_READ_NONE, {}},
@@ -134,7 +138,9 @@ TEST_F(InternalRecord, EachClassifierRefusesOtherFormsAndReadingKindsAndLeavesTh
         {ClassifyDecimal, "12345", NUMBER_READ_TELEPHONE, {}},
         {ClassifyDecimal, "3,5", NUMBER_READ_AMOUNT, {}},
         {ClassifyDecimal, "1,5:3", NUMBER_READ_NONE, {}},
-        {ClassifyDecimal, "12.5", NUMBER_READ_NONE, {}},
+        {ClassifyDecimal, "12.5", NUMBER_READ_HOUR, {}},
+        {ClassifyDecimal, "1.2.3", NUMBER_READ_NONE, {}},
+        {ClassifyDecimal, "1.5-2", NUMBER_READ_NONE, {}},
         {ClassifyDecimal, "1.234", NUMBER_READ_DATE, {}},
         {ClassifyDecimal, "1.234,567", NUMBER_READ_NONE, {}},
         {ClassifyDecimal, "1,234.56", NUMBER_READ_AMOUNT, {}},
@@ -363,13 +369,23 @@ TEST_F(NumericTokens, PlainDatesTimesDecimalsAndTelephoneNumbers) {
         {"1/2", {}, "medio"},
         {"3/4", {}, "tres cuartos"},
         {"-1/2", {}, "menos medio"},
-        {"5/8", {}, "cinco # ocho"},
+        {"5/8", {}, "cinco octavos"},
+        {"7/8", {}, "siete octavos"},
+        {"2/10",
+         {},
+         "dos d\xE9"
+         "cimos"},
+        {"9/8", {}, "nueve # ocho"},
         {"10:30", {}, "diez # treinta"},
         {"10.30", {}, "diez # treinta"},
         {"10,30", {}, "diez # treinta"},
         {"10:30,5", {}, "diez # treinta # coma cinco"},
         {"9:05:20", {}, "nueve # cinco minutos # veinte segundos"},
         {"3,5", {}, "tres coma cinco"},
+        // a point before digits that are no group of three is a decimal point
+        {"3.5", {}, "tres punto cinco"},
+        {"4.9999", {}, "cuatro punto # nueve # nueve # nueve # nueve"},
+        {"3.500", {}, "tresmil quinientos"},
         {"12,75", {}, "doce coma setenta y cinco"},
         {"3,05", {}, "tres # cero cinco"},  // a comma may part hours and minutes
         {"24:00", {}, "veinticuatro # cero cero"},
@@ -386,9 +402,15 @@ TEST_F(NumericTokens, PlainDatesTimesDecimalsAndTelephoneNumbers) {
         {"061234", {}, "cero seis # doce # treinta y cuatro"},
         {"1", {"\xBA"}, "prim\xE9ro"},
         {"3", {"\xB0", "piso"}, "terc\xE9ro"},
+        {"2", {".\xBA", "piso"}, "segundo"},
+        {"15",
+         {".\xBA"},
+         "d\xE9"
+         "cimoqu\xEDnto"},
         {"20", {"\xB0", "C"}, "veinte grados"},
         {"50", {"%"}, "cincuenta"},
         {"3,5", {"%"}, "tres coma cinco"},
+        {"97.6", {"%"}, "noventa y siete punto seis"},
         {"10,30", {"%"}, "diez coma treinta"},
     };
     for (const Case& c : cases) EXPECT_EQ(read(c.number, NUMBER_READ_NONE, c.after), c.words) << c.number;
@@ -486,6 +508,28 @@ TEST_F(NumericTokens, CurrencyAmountsBeforeAndAfterTheirNames) {
     }
 }
 
+// A plus sign between two numbers is read with the first and taken from
+// the chunks; anywhere else it is left where it is.
+TEST_F(NumericTokens, PlusBetweenTwoNumbers) {
+    struct Case {
+        const char* number;
+        std::vector<const char*> after;
+        const char* words;
+        int32_t skip;
+    };
+    const Case cases[] = {
+        {"4", {"+", "1"}, "cuatro m\xE1s", 1}, {"1,5", {"+", "2,5"}, "uno coma cinco m\xE1s", 1},
+        {"10", {"+", "a\xF1os"}, "diez", 0},   {"10", {"+"}, "diez", 0},
+        {"4", {"-", "1"}, "cuatro", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        TokenSite site(&ops, nullptr, c.number, c.after);
+        EXPECT_EQ(site.read(NUMBER_READ_NONE), c.words);
+        EXPECT_EQ(site.sentence()->skip, c.skip);
+    }
+}
+
 // Amounts and extensions that are easily misread: the Spanish decimal comma,
 // decimals that are no cents, long integers, an extension after the pairs.
 TEST_F(NumericTokens, MendedReadings) {
@@ -517,7 +561,7 @@ TEST_F(NumericTokens, MendedReadings) {
          {kEuro},
          NUMBER_READ_NONE,
          "un bill\xF3n # doscientos treinta y cuatro mil quinientos sesenta y siete millones # ochocientos "
-         "noventamil # cientoveintitres euros"},
+         "noventamil # cientoveintitr\xE9s euros"},
         // the extension does not fuse with the last pair
         {"06123458,12", {}, NUMBER_READ_TELEPHONE, "cero seis # doce # treinta y cuatro # cincuenta y ocho # doce"},
         {"0612345,-12", {}, NUMBER_READ_TELEPHONE, "cero seis # uno dos tres # cuarenta y cinco # menos doce"},

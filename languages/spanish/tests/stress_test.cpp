@@ -227,6 +227,14 @@ TEST_F(StressProcedures, NormalizzaAccentoTurnsMarksIntoAccents) {
         {"a''", "á'"},
         {"''a", "'a"},
         {Latin1("á'"), "á'"},
+        // a quotation mark that closes a word of several vowels is no accent
+        // ("dijo 'se ha muerto'"), unless the word's accents are typed as marks
+        {"muerto'", "muerto"},
+        {"posible\x92", "posible"},
+        {Latin1("está'"), "está"},
+        {Latin1("después'"), "después"},
+        {"pe`ra'", "pérá"},
+        {"mira'ra'", "mirárá"},
         // grave accents, either case
         {Latin1("È"), "É"},
         {Latin1("càsa"), "cása"},

@@ -42,7 +42,8 @@ struct WaveHeader {
 enum class WaveOutResult {
     Ok,
     BadFormat,  // a format the device cannot play
-    Busy,       // the device cannot be opened
+    Busy,       // the device is in use
+    NoDevice,   // no such device: no sound card, or a name the sound library does not know
     NoMemory,
     Failed,  // the device refused the request
 };
@@ -70,6 +71,12 @@ PLAT_API std::unique_ptr<WaveOut> openWaveOut(int device, const WaveFormat& form
 // Opens the named ALSA device, whatever STTS_WAVEOUT says.
 PLAT_API std::unique_ptr<WaveOut> openAlsaWaveOut(const std::string& name, const WaveFormat& format,
                                                   WaveDoneCallback done, WaveOutResult& result);
+
+// What the sound library said while this thread last opened an ALSA device
+// (one line per message, empty when it said nothing). Its messages never go
+// to standard error: they are kept for the opener to report, and go to the
+// debugger output (plat/sink.h).
+PLAT_API std::string soundLibraryMessages();
 
 // The null device plays nothing: it keeps the bytes and hands each buffer back
 // after the time it would take to play it, or at once when not paced.

@@ -4,6 +4,7 @@
 // pause and resume, and callers on several threads at once.
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -182,9 +183,15 @@ TEST_F(AudioBoardTest, OpenFailsForADeviceThatCannotPlay) {
     EXPECT_EQ(open_(&handle_, nullptr, 0, "l", nullptr), kUnknownCoding);
     EXPECT_EQ(handle_, nullptr);
     setenv("STTS_WAVEOUT", "hw:NoSuchCard", 1);
-    EXPECT_EQ(open_(&handle_, nullptr, kRate, "l", nullptr), kDeviceBusy);
+    EXPECT_EQ(open_(&handle_, nullptr, kRate, "l", nullptr), kNoDevice);
     EXPECT_EQ(handle_, nullptr);
     setenv("STTS_WAVEOUT", "null", 1);
+    // The text names the missing device in the sound library's words.
+    std::string text(512, '\0');
+    EXPECT_EQ(errorMessage_(kNoDevice, text.data(), 512), 0u);
+    text.resize(std::strlen(text.c_str()));
+    EXPECT_EQ(text.rfind("Error opening device audio: no sound device (", 0), 0u) << text;
+    EXPECT_NE(text.find("NoSuchCard"), std::string::npos) << text;
 }
 
 TEST_F(AudioBoardTest, UnknownHandlesAreRefused) {

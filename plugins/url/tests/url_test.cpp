@@ -161,8 +161,8 @@ TEST_F(UrlPluginTest, ACopyGivesTheContentOrNoFileAndSaysWhy) {
     const std::string binary = everyByte(70000);
     const std::string source = dir.write("source.bin", binary);
     HttpServer ok(HttpServer::Answer::kOk, kText), missing(HttpServer::Answer::kNotFound),
-        silent(HttpServer::Answer::kSilent);
-    ASSERT_TRUE(ok.listening() && missing.listening() && silent.listening());
+        silent(HttpServer::Answer::kSilent), moved(HttpServer::Answer::kRedirect, ok.url("hola.txt"));
+    ASSERT_TRUE(ok.listening() && missing.listening() && silent.listening() && moved.listening());
     struct Case {
         std::string url;
         int32_t timeout;
@@ -173,6 +173,10 @@ TEST_F(UrlPluginTest, ACopyGivesTheContentOrNoFileAndSaysWhy) {
         {"file://" + source, 0, SNV_OK, binary, ""},
         {ok.url("hola.txt"), 0, SNV_OK, kText, ""},
         {missing.url("hola.txt"), 0, SNV_ERR_URL_COPY, "", "Http error no. 404\n"},
+        // A redirect's body is no text of the address; where it leads is named.
+        {moved.url("hola.txt"), 0, SNV_ERR_URL_COPY, "",
+         "Address \"" + moved.url("hola.txt") + "\" answers with a redirect (HTTP 302) to \"" + ok.url("hola.txt") +
+             "\": redirects are not followed"},
         {silent.url("hola.txt"), 1, SNV_ERR_URL_COPY, "",
          "Unable to copy from URL \"" + silent.url("hola.txt") + "\" - reason: "},
         {"file://" + dir.file("none.txt"), 0, SNV_ERR_URL_COPY, "",

@@ -57,9 +57,13 @@ typedef struct MixAudioSource {
     SNVLogContext* log;
 } MixAudioSource;
 
-/* MIX_SOURCE_WAVE for names ending in ".wav" or ".eps", MIX_SOURCE_RAW for
+/* The type of the resource a name opens (the path of a file address,
+ * without its query or fragment; see snv::mixer::resourceOf):
+ * MIX_SOURCE_WAVE for one ending in ".wav" or ".eps", MIX_SOURCE_RAW for
  * ".raw" and ".pcm", MIX_SOURCE_UNSUPPORTED for any other name (a null one
- * too); the case of the ending does not count. */
+ * too); the case of the ending does not count. An address fetched over the
+ * network with any of these endings is MIX_SOURCE_WAVE: raw samples come
+ * only from local files. */
 SNV_API uint8_t MixSourceType(const char* name);
 
 /* Opens a source into *source.
@@ -69,7 +73,10 @@ SNV_API uint8_t MixSourceType(const char* name);
  * most MIX_SOURCE_MAX_BYTES) in readMode 'd', 'm' or 'r' with the settings
  * given in settingsOrMemory; the source starts startOffset bytes into it. A
  * raw file takes channels, rate and bytesPerSample as given; a WAVE file its
- * header's, and a header the mixer cannot play refuses the file.
+ * header's, and a header the mixer cannot play refuses the file. An
+ * address (a file address too) is refused unopened when the settings say
+ * textUrlsRefused. A refusal is SNV_ERR_SOURCE_REFUSED; a source that cannot
+ * be opened or copied SNV_ERR_OPEN_SOURCE.
  * From memory (fromFile 0): settingsOrMemory is the block of memorySize bytes
  * (from SNVMalloc) in the format given; the source owns it from a successful
  * open on, the caller keeps it when the open fails.

@@ -87,6 +87,7 @@ typedef uint32_t SNVResult;
 #define SNV_ERR_NOTIFIER_START        0xE0060006u /* the Notifier cannot start (SNV_ERR_REFUSED's value) */
 #define SNV_ERR_MARKUP_INVALID        0xE0060006u /* an SSML value is refused (SNV_ERR_REFUSED's value) */
 #define SNV_ERR_URL_COPY              0xE0060006u /* an address cannot be copied: transfer failed or an HTTP error */
+#define SNV_ERR_SOURCE_REFUSED        0xE0060006u /* a mixer source is refused (SNV_ERR_REFUSED's value) */
 #define SNV_ERR_LOCK                  0xE0060007u /* a critical section cannot be created */
 #define SNV_ERR_NO_VOICES             0xE006000Au /* a session whose DataPath holds no voice or language */
 #define SNV_ERR_PRELOAD_REFUSED       0xE006000Au /* the preloaded-voice table is full or holds the identifier */
@@ -95,6 +96,7 @@ typedef uint32_t SNVResult;
 #define SNV_ERR_NO_STATE              0xE006000Du /* no stage owns the scheduler's state letter */
 #define SNV_ERR_MESSAGES_FULL         0xE006000Eu /* the change-message queue holds 25 messages: the request is lost */
 #define SNV_ERR_TEXT_OVERFLOW         0xE006000Eu /* an instance's queue of texts to read is full */
+#define SNV_ERR_INSTANCE_BUSY         0xE006000Eu /* an instance's queue of requests is full: call again later */
 #define SNV_ERR_SOURCE                0xE006000Fu /* a session source (file or registry key) cannot be opened */
 #define SNV_ERR_SPEAKER_VALUE         0xE0060011u /* the catalogue has no such value for the speaker */
 #define SNV_ERR_UNKNOWN_MODULE        0xE0060012u /* a module name other than TOP, LES, FON, CAT, SIG and ACU */

@@ -52,8 +52,8 @@ struct SNVUrlSettings {
 };
 
 /* Addresses named by a text (a document, a control tag, a mixer command)
- * rather than by the program: "http://", "https://" and "ftp://" ones are
- * refused when the settings say textUrlsRefused, and the copy of any of
+ * rather than by the program: all of them ("file://" ones too) are refused
+ * when the settings say textUrlsRefused, and the copy of any of
  * them takes at most the settings' time-out, or this many seconds when the
  * settings give none. */
 #define SNV_TEXT_URL_TIMEOUT 30
@@ -75,6 +75,7 @@ typedef struct SonUrlHandle {
     SNVMappedFile* mapped;             /* SON_URL_MAPPED */
     char tempName[SNV_TEMP_NAME_SIZE]; /* empty when no copy was made */
     int32_t exitTicket;                /* the copy's removal at a forced exit, or -1 */
+    int32_t copyDescriptor;            /* a copy without a name: closing it removes the copy; else -1 */
 } SonUrlHandle;
 
 /* What one open asks besides a name and a mode: who named the file or
@@ -90,7 +91,10 @@ SNV_API uint8_t SNVIsUrl(const char* name);
  * above. NULL after reporting why (when log is given). A copy brings at most
  * SNV_TEXT_FILE_MAX_BYTES, ends when the settings' time-out passes or the
  * process is asked to stop (plat/process_stop.h), and is removed by a forced
- * exit as by SonUrlClose. */
+ * exit as by SonUrlClose. Where the temporary folder's file system has files
+ * without a name, the copy is one (tempName "/proc/self/fd/N"), so that
+ * nothing of it outlives the process however it ends; elsewhere its name
+ * comes from SNVMakeTempName. */
 SNV_API SonUrlHandle* SonUrlOpen(const char* name, int32_t mode, SNVUrlSettings* settings, SNVLogContext* log,
                                  void* user);
 /* SonUrlOpen within the bounds given (NULL: SonUrlOpen's). */

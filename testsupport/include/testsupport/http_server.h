@@ -1,14 +1,18 @@
 // A small HTTP server for tests: a thread on 127.0.0.1, at a port the system
 // chooses (or one asked for), that answers every request the same way: 200
-// with a body, 404, nothing at all (it accepts and keeps the connection open
-// until the client gives up), or 200 with a body that never ends (the body
-// over and over, without a length, until the client closes). It records
+// with a body, 404, 302 to the address the body names, nothing at all (it
+// accepts and keeps the connection open until the client gives up), 200 with
+// a body that never ends (the body over and over, without a length, until the
+// client closes), or 200 with a body that trickles (its length given at once,
+// then one byte of it every kTrickleMs milliseconds: an answer that takes
+// minutes). It records
 // each request's line and headers, so that as a proxy it shows what a
 // client sent it.
 #pragma once
 #include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <netinet/in.h>
@@ -23,7 +27,8 @@ namespace testsupport {
 
 class HttpServer {
 public:
-    enum class Answer { kOk, kNotFound, kSilent, kEndless };
+    enum class Answer { kOk, kNotFound, kSilent, kEndless, kTrickle, kRedirect };
+    static constexpr int kTrickleMs = 100;
 
     // Listens at once; port 0 lets the system choose. listening() says
     // whether the port could be bound.
@@ -94,6 +99,9 @@ private:
                 continue;
             }
             if (answer_ == Answer::kEndless) sendEndless(connection);
+            else if (answer_ == Answer::kTrickle) sendTrickling(connection);
+            else if (answer_ == Answer::kRedirect)
+                sendAll(connection, response("302 Found", "moved\n", "Location: " + body_ + "\r\n"));
             else
                 sendAll(connection, answer_ == Answer::kOk ? response("200 OK", body_)
                                                            : response("404 Not Found", "no such page\n"));
@@ -122,6 +130,17 @@ private:
         while (sendAll(connection, block)) {}
     }
 
+    void sendTrickling(int connection) const {
+        const std::string all = response("200 OK", body_);
+        const size_t head = all.size() - body_.size();
+        if (!sendAll(connection, all.substr(0, head))) return;
+        for (size_t at = head; at < all.size() && sendAll(connection, all.substr(at, 1)); ++at) {
+            for (int waited = 0; waited < kTrickleMs && !stop_; waited += kPollMs) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+            }
+        }
+    }
+
     // The request line and headers, up to the blank line that ends them.
     std::string readHead(int connection) const {
         std::string head;
@@ -135,8 +154,8 @@ private:
         return end == std::string::npos ? head : head.substr(0, end + 2);
     }
 
-    static std::string response(const std::string& status, const std::string& body) {
-        return "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) +
+    static std::string response(const std::string& status, const std::string& body, const std::string& headers = "") {
+        return "HTTP/1.1 " + status + "\r\n" + headers + "Content-Length: " + std::to_string(body.size()) +
                "\r\nConnection: close\r\n\r\n" + body;
     }
 

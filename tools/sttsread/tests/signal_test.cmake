@@ -10,7 +10,8 @@
 # MODE=fifo: SIGTERM while the sound file is a FIFO that no one reads: the
 # open gives up, and the FIFO stays.
 # MODE=address: SIGINT while an address that never answers is copied: the
-# copy gives up and leaves nothing in the temporary folder.
+# copy gives up and leaves nothing in the temporary folder, and no speech
+# was written, so no sound file takes the target's place.
 # Called with -DSTTSREAD=<program> -DSESSION=<session file> -DWORK=<folder>
 # -DMODE=<mode> (and -DSERVER=<http-test-server> for MODE=address). Each wait
 # has a bound far above what a stop takes, so that nothing hangs; the shell
@@ -130,8 +131,8 @@ foreach(round RANGE 1 ${rounds})
     if(WAV_DATA EQUAL 0)
       fail("the stopped reading left no speech")
     endif()
-  elseif(MODE STREQUAL "address")
-    read_wav(${wav})
+  elseif(MODE STREQUAL "address" AND EXISTS ${wav})
+    fail("the stop before any speech left ${wav}")
   elseif(MODE STREQUAL "fifo")
     expect_match("signal while ${MODE}" "${RUN_OUT}" "still a FIFO\n")
   endif()

@@ -1,8 +1,10 @@
 // The listening voices speak with the intonation that FON plans: over 20
 // sentences (statements, yes/no and wh-questions, exclamations, lists) the
 // pitch measured on their samples follows the pitch planned for each voiced
-// phoneme, a yes/no question ends higher than the same words said as a
-// statement, and a statement ends lower than it starts. The plan comes from
+// phoneme, a yes/no question ends at least four semitones higher than the
+// same words said as a statement, a question with an interrogative word
+// ends lower than a yes/no question, and a statement ends lower than it
+// starts. The plan comes from
 // FON's output, where each phoneme lies in the samples from CAT's.
 #include <algorithm>
 #include <cmath>
@@ -156,12 +158,13 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// The median pitch of the first or the last 300 ms of voiced frames.
-double edgePitch(const std::vector<double>& track, bool last) {
+// The median pitch of the first or the last frames of voiced speech (10 ms
+// each): 30 to see where a sentence goes, 10 for its last syllable.
+double edgePitch(const std::vector<double>& track, bool last, size_t count = 30) {
     std::vector<double> voiced;
     for (double p : track)
         if (p > 0) voiced.push_back(p);
-    const size_t frames = std::min<size_t>(30, voiced.size());
+    const size_t frames = std::min<size_t>(count, voiced.size());
     return last ? median({voiced.end() - static_cast<long>(frames), voiced.end()})
                 : median({voiced.begin(), voiced.begin() + static_cast<long>(frames)});
 }
@@ -211,7 +214,8 @@ protected:
 
 TEST_P(IntonationTest, ThePitchOfTheSpeechFollowsThePlan) {
     std::vector<double> planned, heard;
-    double statementEnd = 0;
+    const double kFourSemitones = std::pow(2.0, 4.0 / 12);
+    double statementEnd = 0, questionEnd = 0;
     for (const Sentence& sentence : kSentences) {
         const Spoken s = speak(sentence.text);
         ASSERT_FALSE(s.phonemes.empty()) << sentence.text;
@@ -222,13 +226,21 @@ TEST_P(IntonationTest, ThePitchOfTheSpeechFollowsThePlan) {
             }
         }
         const double start = edgePitch(s.track, false), end = edgePitch(s.track, true);
+        const double lastSyllable = edgePitch(s.track, true, 10);
         if (sentence.kind == Kind::kStatement) {
             EXPECT_LT(end, start) << sentence.text << ": a statement falls";
-            statementEnd = end;
+            statementEnd = lastSyllable;
         }
         if (sentence.kind == Kind::kQuestion) {
-            EXPECT_GE(end, 1.15 * statementEnd) << sentence.text << ": a yes/no question ends above the statement ("
-                                                << end << " against " << statementEnd << " Hz)";
+            questionEnd = lastSyllable;
+            EXPECT_GE(lastSyllable, kFourSemitones * statementEnd)
+                << sentence.text << ": a yes/no question ends four semitones above the statement (" << lastSyllable
+                << " against " << statementEnd << " Hz)";
+        }
+        if (sentence.kind == Kind::kWhQuestion) {
+            EXPECT_LT(lastSyllable, questionEnd)
+                << sentence.text << ": a question with an interrogative word ends below a yes/no question ("
+                << lastSyllable << " against " << questionEnd << " Hz)";
         }
     }
     ASSERT_GT(planned.size(), 150u);
