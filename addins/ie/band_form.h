@@ -143,8 +143,8 @@ public:
     // The user chooses a speak option (by its index), then speaks.
     void SpeakOptionClick(int32_t index);
 
-    // The controls, named as the user sees them.
-    plat::forms::ImageList ImageList1;
+    // The controls, under the names the form's resources give them.
+    plat::forms::ImageList ImageList1;  // the tool bar's button images
     plat::forms::CoolBar CoolBar1;
     plat::forms::ToolBar ToolBar1;
     plat::forms::ToolButton* SpeakButton = nullptr;
@@ -155,7 +155,7 @@ public:
     plat::forms::ToolButton* OptionsButton = nullptr;
     plat::forms::ComboBox* VoiceComboBox = nullptr;
 
-    plat::forms::PopupMenu PopupMenu1{"PopupMenu1"};
+    plat::forms::PopupMenu PopupMenu1{"PopupMenu1"};  // the options menu that OptionsButton opens
     plat::forms::MenuItem* mnuParlatrixOptions = nullptr;
     plat::forms::MenuItem* mnuVoicesOptions = nullptr;
     plat::forms::MenuItem* mnuShowPXWindow = nullptr;

@@ -237,10 +237,6 @@ SNVReadElement* allocElement(SNVInstanceRecord* engine, const DetectedText& text
     return element;
 }
 
-// One pass in the caller's thread. With no text to read and the pipeline
-// idle there is nothing to pass: a pass would only end a text that never
-// began, with an end of speech. (A first module other than TOP reads its
-// file whenever asked.)
 // Whether a reading was to end in speech: the pipeline ends at ACU and a
 // destination takes its audio.
 bool speechExpected(SNVInstanceRecord* engine) {
@@ -249,6 +245,10 @@ bool speechExpected(SNVInstanceRecord* engine) {
     return engine->modules.last == SNV_ACU && (acu.destination[0] || acu.applicationDestination);
 }
 
+// One pass in the caller's thread. With no text to read and the pipeline
+// idle there is nothing to pass: a pass would only end a text that never
+// began, with an end of speech. (A first module other than TOP reads its
+// file whenever asked.)
 SNVResult slicePass(SNVInstanceHandle* instance) {
     instance->texts.dropTaken();
     SNVInstanceRecord* engine = instance->engine;

@@ -95,6 +95,10 @@ public:
         int32_t written = 0;
         int32_t i = start_;
         for (; i < t_.length; ++i) {
+            if (written >= mostChars()) {
+                *cut = true;
+                break;
+            }
             const Step step = classify(i);
             if (i == start_) {
                 kind = step.action == Step::Kind || step.action == Step::Become ? step.kind : LesChunkKind::SPECIALE;
@@ -105,8 +109,7 @@ public:
                 chunk_ = step.kind;
             }
             const uint8_t c = t_.at(i);
-            if (written < les::kMaxChunkChars) out[written++] = static_cast<char>(isDash(c) ? '-' : c);
-            else *cut = true;
+            out[written++] = static_cast<char>(isDash(c) ? '-' : c);
             if (isDoubleQuote(c)) ++doubleQuotes_;
             if (step.stopAfter) {
                 ++i;
@@ -119,6 +122,8 @@ public:
     }
 
 private:
+    int32_t mostChars() const { return chunk_ == LesChunkKind::PAROLA ? les::kMaxWordChunkChars : les::kMaxChunkChars; }
+
     Step classify(int32_t i) const {
         const Step step = rule(i, t_.at(i));
         // Inside an initialism or address, a tag takes in what would be a special character.
@@ -130,7 +135,9 @@ private:
 
     Step rule(int32_t i, uint8_t c) const {
         if (isWhite(c)) return kEnd;
-        if (i == start_ && !subToken_ && LesIsInternetChunk(reinterpret_cast<const char*>(t_.bytes + i), t_.length - i))
+        // The rest of a word cut at its limit is no address of its own.
+        if (i == start_ && !subToken_ && !(LesIsLetter(c, graphemes_) && LesIsLetter(t_.at(i - 1), graphemes_)) &&
+            LesIsInternetChunk(reinterpret_cast<const char*>(t_.bytes + i), t_.length - i))
             return as(LesChunkKind::INTERNET);
         if (isDigit(c)) {
             if (inside(LesChunkKind::TAG) || inside(LesChunkKind::INTERNET)) return kKeep;

@@ -10,16 +10,20 @@
 #include "snv/langtables.h"
 
 namespace les {
-// Characters a chunk's text holds; the rest of a longer chunk is passed over.
+// Characters a chunk's text holds; a longer chunk goes on in the next one.
 inline constexpr int32_t kMaxChunkChars = LES_CHUNK_TEXT_SIZE - 1;
+// Letters of a word chunk: as many as a word's text holds, so that a longer
+// word is read in pieces, none of its letters left out.
+inline constexpr int32_t kMaxWordChunkChars = 63;
 }  // namespace les
 
 // Skips white space from *position, cuts the next chunk and returns its kind;
 // FINE when nothing but white space is left (or text is null). Only the first
 // limit characters of text are read, look-ahead included. out (at least
-// LES_CHUNK_TEXT_SIZE bytes) receives at most les::kMaxChunkChars characters
-// of the chunk, every dash written '-'; *position moves past the whole chunk,
-// and *cut (when given) tells whether characters were left out of out.
+// LES_CHUNK_TEXT_SIZE bytes) receives the chunk, every dash written '-';
+// *position moves past it. A chunk ends after les::kMaxChunkChars characters
+// (a word after les::kMaxWordChunkChars letters), and what follows is the
+// next chunk: *cut (when given) tells that this one was ended there.
 // subToken reads the inside of an initialism or address: no addresses, and
 // punctuation and symbols become SPECIALE. With tagsWithoutBrace off (the
 // TaggedText switch), a backslash starts a tag only before "{".

@@ -41,8 +41,8 @@ LesChunkKind readChunk(const LesChannelType& channel, const char* text, int32_t 
     chunk.kind =
         LesNextChunk(text, limit, chunk.text, position, false, channel.params->taggedText, channel.graphemes, &cut);
     if (cut) {
-        SNVReport(SNV_LOG_RESERVED, channel.log, "Too long word: only its first %d characters are read\n",
-                  les::kMaxChunkChars);
+        SNVReport(SNV_LOG_RESERVED, channel.log, "Too long word: read in pieces of at most %d characters\n",
+                  chunk.kind == LesChunkKind::PAROLA ? les::kMaxWordChunkChars : les::kMaxChunkChars);
     }
     chunk.offset = carried ? 0 : static_cast<uint32_t>(start);
     chunk.carried = carried;

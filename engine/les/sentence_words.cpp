@@ -3,6 +3,7 @@
 #include <cstring>
 #include "core/stage/text_blocks.h"
 #include "core/text/labels.h"
+#include "les/chunk_scanner.h"
 
 int32_t LesWordOffset(const LesChannelType& channel, const TopCommonInstanceType* paragraph, uint32_t chunkOffset) {
     int32_t offset = SNVMapOffset(paragraph, static_cast<int32_t>(chunkOffset));
@@ -12,6 +13,8 @@ int32_t LesWordOffset(const LesChannelType& channel, const TopCommonInstanceType
 }
 
 namespace les {
+
+static_assert(kMaxWordChunkChars == kMaxWordChars, "a word chunk fits a word's text");
 
 bool addWord(LesChannelType& channel, const TopCommonInstanceType* paragraph, uint32_t chunkOffset, const char* text,
              WordClasses classes) {

@@ -41,6 +41,9 @@ int TopScanControlTag(bool taggedText, char* value, size_t size, const char* tex
         ++length;
     }
     word[length] = 0;
+    // The sentence marks the text front end writes come once a sentence and
+    // never concern TOP: no need to parse them.
+    if (!std::strcmp(word, TOP_SENTENCE_TAG)) return SNV_TAG_NONE;
     int code = SNV_TAG_NONE;
     bool brace = false;
     char tagValue[TOP_TAG_TEXT_MAX + 1] = "";

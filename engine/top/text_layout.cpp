@@ -38,6 +38,12 @@ bool endsFollowed(const char* at1) { return !*at1 || isWhite(at(at1)) || *at1 ==
 
 bool isOneOf(const char* set, unsigned char c) { return c && std::strchr(set, c); }
 
+// A character that TopIsUnitEnd may take for a sentence's end before the
+// text's last character.
+bool maySentenceEnd(unsigned char c) {
+    return c == '\n' || c == TOP_PAUSE_SIGN || c == '.' || c == ';' || c == '?' || c == '!';
+}
+
 }  // namespace
 }  // namespace top
 
@@ -127,6 +133,11 @@ SNVResult MarkSentences(SNVLogContext* log, const char* text, char** output, Top
     out.reserve(std::strlen(text) + 100);
     bool sawText = false;
     for (const char* p = text; *p; ++p) {
+        // Up to the next character that may end a sentence, only whether
+        // text was seen changes.
+        const char* run = p;
+        for (; p[1] && !maySentenceEnd(at(p)); ++p) sawText = sawText || !isWhite(at(p));
+        out.append(run, static_cast<size_t>(p - run));
         out += *p;
         const bool end = sawText && TopIsUnitEnd(p, SNV_UNIT_SENTENCE);
         if (!isWhite(at(p))) sawText = true;

@@ -1,5 +1,6 @@
 #include "top/top_process.h"
 #include <atomic>
+#include <bitset>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -27,6 +28,26 @@ constexpr int32_t kHandleSet = 2;
 void freeText(char*& text) {
     SNVFree(text);
     text = nullptr;
+}
+
+// The characters where a scan of the text for tags and paragraph ends must
+// look closer: a backslash, those of the paragraph character set, and the
+// line ends when lines are paragraphs. Every other character is passed over
+// at once, so that the scans up to the first paragraph's end cost little per
+// character even when that paragraph is the whole of a long text.
+std::bitset<256> scanStops(const char* paragraphCharSet, bool lineEnds) {
+    std::bitset<256> stops;
+    stops.set(static_cast<unsigned char>('\\'));
+    for (const char* c = paragraphCharSet; c && *c; ++c) stops.set(static_cast<unsigned char>(*c));
+    if (lineEnds) stops.set('\n').set('\r');
+    return stops;
+}
+
+// The first position from `from` up to `to` whose character is a stop (`to`
+// when none is).
+int32_t nextStop(const char* text, int32_t from, int32_t to, const std::bitset<256>& stops) {
+    while (from < to && !stops[static_cast<unsigned char>(text[from])]) ++from;
+    return from;
 }
 
 void finishText(TopChannel& c) {
@@ -124,7 +145,8 @@ SNVResult cutBlock(TopChannel& c) {
     configuration[0] = 0;
     int32_t end = c.blockStart;
     char value[TOP_TAG_TEXT_MAX + 1];
-    while (end < c.convertedLength) {
+    const std::bitset<256> stops = scanStops(keywords.paragraphCharSet, false);
+    while ((end = nextStop(c.converted, end, c.convertedLength, stops)) < c.convertedLength) {
         int32_t next = end;
         const int code = TopScanControlTag(keywords.taggedText, value, sizeof value, c.converted, &next);
         if (code == SNV_TAG_CONFIGURATION) {
@@ -189,7 +211,11 @@ int32_t paragraphEnd(TopChannel& c, const TopKeywords& keywords, uint32_t kind) 
     while (p < c.blockTextLength && isWhite(static_cast<unsigned char>(c.block[p]))) ++p;
     const int32_t firstText = p;
     char value[TOP_TAG_TEXT_MAX + 1];
+    const std::bitset<256> stops = scanStops(keywords.paragraphCharSet, kind == SNV_KIND_LINES);
+    const int32_t limit = start + TOP_PARAGRAPH_MAX < c.blockTextLength ? start + TOP_PARAGRAPH_MAX : c.blockTextLength;
     while (p < c.blockTextLength) {
+        p = nextStop(c.block, p, limit, stops);
+        if (p >= c.blockTextLength) break;
         if (p - start >= TOP_PARAGRAPH_MAX) {
             int32_t cut = p;
             while (cut > firstText && !isWhite(static_cast<unsigned char>(c.block[cut - 1]))) --cut;

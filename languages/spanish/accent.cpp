@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include "snv/engine_text.h"
 #include "snv/portable.h"
 #include "snv/textconv.h"
 #include "stress.h"
@@ -16,17 +17,21 @@ constexpr size_t kMaxStressedLength = 63;
 
 constexpr std::string_view kMente = "mente";
 constexpr std::string_view kMenteReversed = "etnem";
-constexpr char kEAcute = '\xE9';
+constexpr char kEAcute = snv::engineChar(u'é');
 
 struct AccentPair {
     char grave;
     char acute;
 };
 constexpr AccentPair kSmallGraves[] = {
-    {'\xE0', '\xE1'}, {'\xE8', '\xE9'}, {'\xEC', '\xED'}, {'\xF2', '\xF3'}, {'\xF9', '\xFA'},
+    {snv::engineChar(u'à'), snv::engineChar(u'á')}, {snv::engineChar(u'è'), snv::engineChar(u'é')},
+    {snv::engineChar(u'ì'), snv::engineChar(u'í')}, {snv::engineChar(u'ò'), snv::engineChar(u'ó')},
+    {snv::engineChar(u'ù'), snv::engineChar(u'ú')},
 };
 constexpr AccentPair kCapitalGraves[] = {
-    {'\xC0', '\xC1'}, {'\xC8', '\xC9'}, {'\xCC', '\xCD'}, {'\xD2', '\xD3'}, {'\xD9', '\xDA'},
+    {snv::engineChar(u'À'), snv::engineChar(u'Á')}, {snv::engineChar(u'È'), snv::engineChar(u'É')},
+    {snv::engineChar(u'Ì'), snv::engineChar(u'Í')}, {snv::engineChar(u'Ò'), snv::engineChar(u'Ó')},
+    {snv::engineChar(u'Ù'), snv::engineChar(u'Ú')},
 };
 
 // The ways of typing an accent after a vowel: the grave accent character,

@@ -6,6 +6,7 @@
 #include <string_view>
 #include "number_reading.h"
 #include "numeric_tokens.h"
+#include "snv/engine_text.h"
 
 using namespace spanish;
 
@@ -20,10 +21,10 @@ struct Article {
     int32_t word;
 };
 const Article kArticles[] = {
-    {"$", kWordOneMasculine},     {"$.", kWordOneMasculine},   {"\x80", kWordOneMasculine},
-    {"\x80.", kWordOneMasculine}, {"\xA5", kWordOneMasculine}, {"\xA5.", kWordOneMasculine},
-    {"~", kWordOneMasculine},     {"_", kWordOneMasculine},    {"\xA3", kWordOneFeminine},
-    {"\xA3.", kWordOneFeminine},  {"|", kWordOneFeminine},
+    {"$", kWordOneMasculine},     {"$.", kWordOneMasculine},   {"€"_et, kWordOneMasculine},
+    {"€."_et, kWordOneMasculine}, {"¥"_et, kWordOneMasculine}, {"¥."_et, kWordOneMasculine},
+    {"~", kWordOneMasculine},     {"_", kWordOneMasculine},    {"£"_et, kWordOneFeminine},
+    {"£."_et, kWordOneFeminine},  {"|", kWordOneFeminine},
 };
 
 const Article* findArticle(const char* symbol) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include "snv/engine_text.h"
 #include "tables.h"
 #include "word_classes.h"
 
@@ -23,7 +24,7 @@ constexpr bool wordBefore(const char* a, const char* b) {
 // relatives, with the classes they take when LES could not class them.
 // "cuando", "donde", "sino" and "sobre" written without an accent are
 // relatives, conjunctions and prepositions too, and as unstressed as "como"
-// and "quien"; written with it ("cu�ndo", "d�nde") they are other words.
+// and "quien"; written with it ("cuándo", "dónde") they are other words.
 constexpr FunctionWordRow FunctionWordTable[kFunctionWords] = {
     {"a", kPosPrepS, kClassX, kGenderIndef, 0},
     {"al", kPosPrepA, kClassX, kGenderMaSi, 0},
@@ -44,9 +45,7 @@ constexpr FunctionWordRow FunctionWordTable[kFunctionWords] = {
     {"desde", kPosPrepS, kClassX, kGenderIndef, 0},
     {"don", kPosArt, kClassX, kGenderMaSi, 0},
     {"donde", kPosCong, kClassInterr, kGenderIndef, 0},
-    {"do\xF1"
-     "a",
-     kPosArt, kClassX, kGenderFeSi, 0},
+    {"doña"_et, kPosArt, kClassX, kGenderFeSi, 0},
     {"e", kPosCong, kClassECong, kGenderIndef, 0},
     {"el", kPosArtPron, kClassX, kGenderMaSi, 0},
     {"en", kPosPrepS, kClassX, kGenderIndef, 0},
@@ -101,7 +100,7 @@ constexpr FunctionWordRow FunctionWordTable[kFunctionWords] = {
 
 namespace {
 
-constexpr size_t kInterrogativeLength = 8;  // the longest, "cu�ntas" and "qui�nes", and one more
+constexpr size_t kInterrogativeLength = 8;  // the longest, "cuántas" and "quiénes", and one more
 
 constexpr bool isSortedByBytes() {
     for (int i = 1; i < kFunctionWords; ++i) {
@@ -112,11 +111,11 @@ constexpr bool isSortedByBytes() {
 static_assert(isSortedByBytes(), "the binary search needs the words in byte order");
 
 // The interrogatives as a question writes them, with their accent: they
-// make the sentence a question with an interrogative word ("�D�nde vives?"),
+// make the sentence a question with an interrogative word ("¿Dónde vives?"),
 // which ends falling.
-constexpr const char* kInterrogatives[] = {"qu\xE9",    "qui\xE9n",   "qui\xE9nes", "c\xF3mo",   "d\xF3nde",
-                                           "ad\xF3nde", "cu\xE1ndo",  "cu\xE1l",    "cu\xE1les", "cu\xE1nto",
-                                           "cu\xE1nta", "cu\xE1ntos", "cu\xE1ntas"};
+constexpr const char* kInterrogatives[] = {"qué"_et,    "quién"_et,   "quiénes"_et, "cómo"_et,   "dónde"_et,
+                                           "adónde"_et, "cuándo"_et,  "cuál"_et,    "cuáles"_et, "cuánto"_et,
+                                           "cuánta"_et, "cuántos"_et, "cuántas"_et};
 
 bool isInterrogative(const char* text) {
     char lower[kInterrogativeLength + 1] = {};

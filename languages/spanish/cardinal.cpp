@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include "number_reading.h"
+#include "snv/engine_text.h"
 
 namespace {
 
@@ -56,8 +57,8 @@ int32_t tensJoiner(char tens, char unit) {
 }
 
 // The last parts of fused number words whose stress Spanish writes, and
-// the place of the vowel that carries it: "veintid�s", "cientoveintitr�s",
-// "diecis�is", "mild�s", "milci�n".
+// the place of the vowel that carries it: "veintidós", "cientoveintitrés",
+// "dieciséis", "mildós", "milcién".
 struct StressedLastPart {
     std::string_view part;
     size_t vowel;
@@ -69,11 +70,11 @@ constexpr StressedLastPart kStressedLastParts[] = {
 
 constexpr char acuteOf(char vowel) {
     switch (vowel) {
-        case 'a': return '\xE1';
-        case 'e': return '\xE9';
-        case 'i': return '\xED';
-        case 'o': return '\xF3';
-        case 'u': return '\xFA';
+        case 'a': return snv::engineChar(u'á');
+        case 'e': return snv::engineChar(u'é');
+        case 'i': return snv::engineChar(u'í');
+        case 'o': return snv::engineChar(u'ó');
+        case 'u': return snv::engineChar(u'ú');
         default: return vowel;
     }
 }
@@ -235,7 +236,7 @@ private:
         }
     }
 
-    static constexpr char kStressedU = '\xFA';
+    static constexpr char kStressedU = snv::engineChar(u'ú');
 
     char* out_;
     std::string_view digits_;

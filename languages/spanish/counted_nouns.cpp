@@ -24,6 +24,7 @@
 #include <vector>
 #include "analysis.h"
 #include "numeric_tokens.h"
+#include "snv/engine_text.h"
 #include "tables.h"
 
 namespace spanish {
@@ -33,33 +34,33 @@ namespace {
 // Engine text, lower case (octal escapes where a letter follows an accented
 // one: "d\355a" is "día").
 constexpr std::string_view kMasculineNouns[] = {
-    "d\355a", "mapa",     "problema",  "tema",      "sistema",  "programa",   "idioma", "clima",  "planeta",
-    "poema",  "esquema",  "drama",     "telegrama", "diploma",  "s\xEDntoma", "enigma", "dilema", "tranv\355a",
-    "pijama", "avi\xF3n", "cami\xF3n", "guion",     "gui\xF3n", "pez",        "juez",   "ajedrez"};
+    "día"_et, "mapa",     "problema",  "tema",      "sistema",  "programa",   "idioma", "clima",  "planeta",
+    "poema",  "esquema",  "drama",     "telegrama", "diploma",  "síntoma"_et, "enigma", "dilema", "tranvía"_et,
+    "pijama", "avión"_et, "camión"_et, "guion",     "guión"_et, "pez",        "juez",   "ajedrez"};
 constexpr std::string_view kFeminineNouns[] = {
     "mano",   "foto",  "moto",      "radio",       "flor",     "ley",    "noche",    "parte",      "gente",
     "calle",  "leche", "carne",     "clase",       "suerte",   "muerte", "nieve",    "sal",        "piel",
     "fe",     "vez",   "luz",       "voz",         "paz",      "cruz",   "mujer",    "tarde",      "llave",
     "fuente", "mente", "torre",     "sangre",      "fiebre",   "nube",   "base",     "frase",      "fase",
-    "red",    "pared", "imagen",    "im\xE1genes", "raz\xF3n", "miel",   "se\361al", "c\xE1rcel",  "tos",
+    "red",    "pared", "imagen",    "imágenes"_et, "razón"_et, "miel",   "señal"_et, "cárcel"_et,  "tos",
     "crisis", "tesis", "dosis",     "catedral",    "madre",    "serie",  "especie",  "superficie", "sede",
-    "nave",   "clave", "sart\xE9n", "labor",       "salud"};
+    "nave",   "clave", "sartén"_et, "labor",       "salud"};
 constexpr std::string_view kNotNouns[] = {
-    "es",        "son",      "era",       "eran",    "fue",        "fueron",  "ser\xE1",    "ser\xE1n", "ser\355a",
-    "ser\355an", "sea",      "sean",      "est\xE1", "est\xE1n",   "estaba",  "estaban",    "estuvo",   "ha",
-    "han",       "hab\355a", "hab\355an", "hubo",    "habr\xE1",   "hay",     "tiene",      "tienen",   "ten\355a",
-    "ten\355an", "tuvo",     "va",        "van",     "iba",        "iban",    "dice",       "dicen",    "dijo",
-    "m\xE1s",    "menos",    "no",        "ya",      "tambi\xE9n", "tampoco", "solo",       "s\xF3lo",  "muy",
-    "casi",      "aqu\xED",  "all\xED",   "ah\xED",  "hoy",        "ayer",    "despu\xE9s", "antes",    "entonces",
-    "adem\xE1s", "apenas",   "pues",      "bien",    "as\xED",     "x"};
+    "es",        "son",      "era",       "eran",    "fue",        "fueron",  "será"_et,    "serán"_et, "sería"_et,
+    "serían"_et, "sea",      "sean",      "está"_et, "están"_et,   "estaba",  "estaban",    "estuvo",   "ha",
+    "han",       "había"_et, "habían"_et, "hubo",    "habrá"_et,   "hay",     "tiene",      "tienen",   "tenía"_et,
+    "tenían"_et, "tuvo",     "va",        "van",     "iba",        "iban",    "dice",       "dicen",    "dijo",
+    "más"_et,    "menos",    "no",        "ya",      "también"_et, "tampoco", "solo",       "sólo"_et,  "muy",
+    "casi",      "aquí"_et,  "allí"_et,   "ahí"_et,  "hoy",        "ayer",    "después"_et, "antes",    "entonces",
+    "además"_et, "apenas",   "pues",      "bien",    "así"_et,     "x"};
 constexpr std::string_view kGenderlessAdjectives[] = {
     "gran",         "grande",        "grandes",     "mejor",      "mejores",      "peor",        "peores",
     "mayor",        "mayores",       "menor",       "menores",    "principal",    "principales", "enorme",
     "enormes",      "importante",    "importantes", "excelente",  "excelentes",   "diferente",   "diferentes",
     "posible",      "posibles",      "breve",       "breves",     "simple",       "simples",     "joven",
-    "j\xF3venes",   "f\341cil",      "f\341ciles",  "dif\355cil", "dif\355ciles", "interesante", "interesantes",
-    "incre\355ble", "incre\355bles", "feliz",       "felices",    "\xFAtil",      "\xFAtiles"};
-constexpr std::string_view kFeminineEndings[] = {"a",     "as",  "i\xF3n", "iones", "dad",    "dades", "tad",
+    "jóvenes"_et,   "fácil"_et,      "fáciles"_et,  "difícil"_et, "difíciles"_et, "interesante", "interesantes",
+    "increíble"_et, "increíbles"_et, "feliz",       "felices",    "útil"_et,      "útiles"_et};
+constexpr std::string_view kFeminineEndings[] = {"a",     "as",  "ión"_et, "iones", "dad",    "dades", "tad",
                                                  "tades", "tud", "tudes",  "umbre", "umbres", "ez",    "eces"};
 // The one noun counted after a plural number that is not in the plural.
 constexpr std::string_view kThousand = "mil";
@@ -101,7 +102,7 @@ std::vector<std::string> singularForms(const std::string& word) {
     replaceEnd("s", "");
     replaceEnd("es", "");
     replaceEnd("ces", "z");
-    replaceEnd("ones", "\xF3n");
+    replaceEnd("ones", "ón"_et);
     return forms;
 }
 

@@ -4,15 +4,16 @@
 #include <cstring>
 #include <string_view>
 #include "numeric_tokens.h"
+#include "snv/engine_text.h"
 
 using namespace spanish;
 
 namespace {
 
-constexpr const char* kEuro = "\x80";
+constexpr const char* kEuro = "€"_et;
 constexpr const char* kDollar = "$";
-constexpr const char* kYen = "\xA5";
-constexpr const char* kPound = "\xA3";
+constexpr const char* kYen = "¥"_et;
+constexpr const char* kPound = "£"_et;
 // Pesetas, pesos and reales have no sign of their own: these symbols stand
 // for them in the currency table.
 constexpr const char* kPeseta = "|";
@@ -32,7 +33,7 @@ struct CurrencyWord {
 // Exact, case-sensitive words.
 const CurrencyWord kCurrencyWords[] = {
     {"euro", kEuro, true},       {"EUR", kEuro, true},          {"eur", kEuro, true},
-    {"d\xF3lar", kDollar, true}, {"d\xF3lares", kDollar, true}, {"dolar", kDollar, true},
+    {"dólar"_et, kDollar, true}, {"dólares"_et, kDollar, true}, {"dolar", kDollar, true},
     {"dolares", kDollar, true},  {"usd", kDollar, true},        {"USD", kDollar, true},
     {"yen", kYen, true},         {"yenes", kYen, true},         {"jpy", kYen, true},
     {"JPY", kYen, true},         {"peseta", kPeseta, true},     {"pesetas", kPeseta, true},

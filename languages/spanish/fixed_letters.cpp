@@ -1,6 +1,7 @@
 // Letters whose code does not depend on their neighbours, or hardly: the
 // plain and accented vowels, f, k, q, ñ, and the few with one condition.
 #include "letter_rules.h"
+#include "snv/engine_text.h"
 
 namespace spanish {
 namespace {
@@ -12,12 +13,12 @@ struct FixedCode {
 };
 
 constexpr FixedCode kFixedCodes[] = {
-    {"a", 5, "(83)"},        {"\xE0\xE1", 4, "(84)"},                                                // à á
-    {"e", 7, "(85)"},        {"\xE8\xE9", 6, "(86)"},                                                // è é
-    {"o", 11, "(87)"},       {"\xF2\xF3", 10, "(88)"},                                               // ò ó
-    {"\xEC\xED", 8, "(89)"},                                                                         // ì í
-    {"\xFD", 8, "(93)"},                                                                             // ý
-    {"f", 41, "(96)"},       {"k", 29, "(92)"},        {"q", 29, "(94)"}, {"\xF1\xD1", 60, "(95)"},  // ñ Ñ
+    {"a", 5, "(83)"},     {"àá"_et, 4, "(84)"},                                             // à á
+    {"e", 7, "(85)"},     {"èé"_et, 6, "(86)"},                                             // è é
+    {"o", 11, "(87)"},    {"òó"_et, 10, "(88)"},                                            // ò ó
+    {"ìí"_et, 8, "(89)"},                                                                   // ì í
+    {"ý"_et, 8, "(93)"},                                                                    // ý
+    {"f", 41, "(96)"},    {"k", 29, "(92)"},     {"q", 29, "(94)"}, {"ñÑ"_et, 60, "(95)"},  // ñ Ñ
 };
 
 }  // namespace
@@ -42,7 +43,7 @@ void ruleDiaeresisU(RuleState& s) { s.decide("(91)", s.first() || s.last() ? 13 
 // The palatal "c" before a front vowel where the dialect has it.
 void ruleJ(RuleState& s) {
     bool palatal = s.dialect == SPANISH_CHILEAN || s.dialect == SPANISH_AMERICAN || s.dialect == SPANISH_SPANISH;
-    s.decide("(97)", palatal && isOneOf(s.at(1), "ei\xE9\xE8\xED\xEC") ? 46 : 45);
+    s.decide("(97)", palatal && isOneOf(s.at(1), "eiéèíì"_et) ? 46 : 45);
 }
 
 }  // namespace spanish

@@ -2,29 +2,26 @@
 #include <cstring>
 #include <string_view>
 #include "letter_rules.h"
+#include "snv/engine_text.h"
 
 namespace spanish {
 namespace {
 
 // Letter sets the rules share (Latin-1).
-constexpr char kOpenVowels[] =
-    "a\xE1\xE0o\xF3\xF2"
-    "e\xE9\xE8";  // a á à o ó ò e é è
-constexpr char kGlideNeighbours[] =
-    "a\xE1\xE0o\xF3\xF2"
-    "e\xE9\xE8u\xFA\xF9";                                                    // the open vowels and u ú ù
-constexpr char kStressedA[] = "\xE0\xE1";                                    // à á
-constexpr char kStressedAO[] = "\xE0\xE1\xF2\xF3";                           // à á ò ó
-constexpr char kStressedEO[] = "\xE8\xE9\xF2\xF3";                           // è é ò ó
-constexpr char kStressedO[] = "\xF2\xF3";                                    // ò ó
-constexpr char kStressedE[] = "\xE8\xE9";                                    // è é
-constexpr char kAnyStressed[] = "\xE0\xE1\xE8\xE9\xEC\xED\xF2\xF3\xF9\xFA";  // à á è é ì í ò ó ù ú
+constexpr const char* kOpenVowels = "aáàoóòeéè"_et;          // a á à o ó ò e é è
+constexpr const char* kGlideNeighbours = "aáàoóòeéèuúù"_et;  // the open vowels and u ú ù
+constexpr const char* kStressedA = "àá"_et;                  // à á
+constexpr const char* kStressedAO = "àáòó"_et;               // à á ò ó
+constexpr const char* kStressedEO = "èéòó"_et;               // è é ò ó
+constexpr const char* kStressedO = "òó"_et;                  // ò ó
+constexpr const char* kStressedE = "èé"_et;                  // è é
+constexpr const char* kAnyStressed = "àáèéìíòóùú"_et;        // à á è é ì í ò ó ù ú
 
-// Verbs whose 'i' keeps the hiatus of their stressed forms (env�o, f�o)
-// before a stressed vowel too: "envi�r", "confi�". The word begins with the
+// Verbs whose 'i' keeps the hiatus of their stressed forms (envío, fío)
+// before a stressed vowel too: "enviár", "confió". The word begins with the
 // verb's stem, the 'i' follows it, and the rest of the word is one of the
 // verb's endings, so that other words that begin alike keep their diphthong
-// ("cielo", "avi�n", "fiesta").
+// ("cielo", "avión", "fiesta").
 struct HiatusStem {
     const char* stem;
     const char* stressed;  // the vowels after the 'i' that keep the hiatus
@@ -39,10 +36,10 @@ constexpr HiatusStem kHiatusStems[] = {
     {"zurr", kAnyStressed},
 };
 
-// What may follow the stressed vowel of a form of an -iar verb: after � �
+// What may follow the stressed vowel of a form of an -iar verb: after à á
 // the infinitive, the gerund and the forms stressed on that vowel (with
-// pronouns joined to the infinitive and the gerund), after � � the
-// preterite's first person and the subjunctive's forms, after � � the
+// pronouns joined to the infinitive and the gerund), after è é the
+// preterite's first person and the subjunctive's forms, after ò ó the
 // preterite's third person.
 constexpr const char* kEndingsAfterA[] = {
     "",      "s",    "is",  "mos", "ba",  "bas",   "bamos", "bais",  "ban", "ra",  "ras",
@@ -75,14 +72,14 @@ bool isOneOfEndings(std::string_view rest, const char* const (&endings)[N]) {
 bool endsVerbForm(uint8_t vowel, std::string_view rest) {
     switch (vowel) {
         case 0xE0:
-        case 0xE1:  // � �
+        case 0xE1:  // à á
             if (isOneOfEndings(rest, kEndingsAfterA)) return true;
             if (rest.starts_with('r')) return arePronouns(rest.substr(1));
             return rest.starts_with("ndo") && arePronouns(rest.substr(3));
         case 0xE8:
-        case 0xE9:  // � �
+        case 0xE9:  // è é
             return isOneOfEndings(rest, kEndingsAfterE);
-        default:  // � � and the rest: the preterite's third person alone
+        default:  // ò ó and the rest: the preterite's third person alone
             return rest.empty();
     }
 }
@@ -125,10 +122,7 @@ bool consonantOtherThanGQ(uint8_t letter) { return isConsonant(letter) && letter
 // The next two letters are 'h' and a vowel that makes the 'i' a glide.
 bool beforeHAndGlideVowel(const RuleState& s) {
     if (s.at(1) != 'h') return false;
-    if (isOneOf(s.at(2),
-                "a\xE0\xE1o\xF2\xF3"
-                "e\xE8\xE9\xF9\xFA"))
-        return true;
+    if (isOneOf(s.at(2), "aàáoòóeèéùú"_et)) return true;
     return s.at(2) == 'u' && s.at(3) != 0 && !isConsonant(s.at(3));
 }
 
@@ -139,12 +133,9 @@ void ruleI(RuleState& s) {
     if ((preceded4By(s, "conf") || preceded4By(s, "graf")) && beforeStressedVerbEnding(s, kStressedAO)) {
         return s.decide("(1 bis)", 9);
     }
-    if (afterOpenVowel(s,
-                       "a\xE0\xE1u\xF9\xFAo\xF2\xF3"
-                       "e\xE8\xE9") ||
-        s.lastCode() == 13) {
-        bool closes = s.last() || isConsonant(s.at(1)) || isOneOf(s.at(1), "i\xEC\xEDy") ||
-                      (s.at(1) == 'h' && isOneOf(s.at(2), "i\xEC\xED"));
+    if (afterOpenVowel(s, "aàáuùúoòóeèé"_et) || s.lastCode() == 13) {
+        bool closes = s.last() || isConsonant(s.at(1)) || isOneOf(s.at(1), "iìíy"_et) ||
+                      (s.at(1) == 'h' && isOneOf(s.at(2), "iìí"_et));
         if (closes) return s.decide("(2)", 14);
     }
     if (isVowel(s.at(-1)) && isOneOf(s.at(1), kGlideNeighbours)) return s.decide("(3)", 17);
@@ -156,26 +147,21 @@ void ruleI(RuleState& s) {
 }
 
 void ruleU(RuleState& s) {
-    if (s.at(-2) == 'f' && s.at(-1) == 'l' && isOneOf(s.at(1), "\xE8\xE9\xEC\xED")) return s.decide("(6.1)", 13);
-    if (afterOpenVowel(s,
-                       "a\xE0\xE1o\xF2\xF3"
-                       "e\xE8\xE9")) {
+    if (s.at(-2) == 'f' && s.at(-1) == 'l' && isOneOf(s.at(1), "èéìí"_et)) return s.decide("(6.1)", 13);
+    if (afterOpenVowel(s, "aàáoòóeèé"_et)) {
         if (isConsonant(s.at(1)) || s.at(1) == 'y' || s.last()) return s.decide("(6.2)", 15);
     }
     if (afterVowel(s) && isOneOf(s.at(1), kGlideNeighbours)) return s.decide("(7)", 16);
     if (isOneOf(s.at(1), kStressedA) && isOneOf(s.at(-1), "gckqjh")) return s.decide("(11)", 16);
-    if (isOneOf(s.at(-1), "gq") && isOneOf(s.at(1), "e\xE8\xE9i\xEC\xED")) return s.decide("(12)");
-    if (isOneOf(s.at(1),
-                "o\xF3\xF2"
-                "e\xE9\xE8\xED\xEC") &&
-        consonantOtherThanGQ(s.at(-1))) {
+    if (isOneOf(s.at(-1), "gq") && isOneOf(s.at(1), "eèéiìí"_et)) return s.decide("(12)");
+    if (isOneOf(s.at(1), "oóòeéèíì"_et) && consonantOtherThanGQ(s.at(-1))) {
         return s.decide("(8)", 16);
     }
     if (s.at(1) == 'i') return s.decide("(8)", isVowel(s.at(2)) ? 13 : 16);
-    if (isOneOf(s.at(1), "y\xFD") && (s.at(2) == 0 || isConsonant(s.at(2))) && consonantOtherThanGQ(s.at(-1))) {
+    if (isOneOf(s.at(1), "yý"_et) && (s.at(2) == 0 || isConsonant(s.at(2))) && consonantOtherThanGQ(s.at(-1))) {
         return s.decide("(8)", 16);
     }
-    if (isOneOf(s.at(-1), "gq") && isOneOf(s.at(1), "o\xF2\xF3")) return s.decide("(9)", 16);
+    if (isOneOf(s.at(-1), "gq") && isOneOf(s.at(1), "oòó"_et)) return s.decide("(9)", 16);
     if (s.at(1) == 'a') return s.decide("(10)", 16);
     if (s.at(1) == 'w' && isVowel(s.at(-1))) {
         s.consume();
@@ -185,14 +171,12 @@ void ruleU(RuleState& s) {
 }
 
 void ruleY(RuleState& s) {
-    bool afterVowelOrU = isOneOf(s.at(-1),
-                                 "a\xE0\xE1"
-                                 "e\xE8\xE9u\xF9\xFAo\xF2\xF3");
+    bool afterVowelOrU = isOneOf(s.at(-1), "aàáeèéuùúoòó"_et);
     if (afterVowelOrU && s.last()) return s.decide("(14)", 14);
     if (afterVowelOrU && isConsonant(s.at(1))) return s.decide("(15)", 14);
     bool beforeVowel = isVowel(s.at(1));
     if (s.first() && beforeVowel) return s.decide("(16)", s.pick({36, 36, 47, 36, 36, 36}));
-    if (beforeVowel && isOneOf(s.at(-1), "n\xF1\xD1m")) return s.decide("(17)", s.pick({36, 36, 47, 36, 36, 36}));
+    if (beforeVowel && isOneOf(s.at(-1), "nñÑm"_et)) return s.decide("(17)", s.pick({36, 36, 47, 36, 36, 36}));
     if (beforeVowel && isOneOf(s.at(-1), "sdrb")) return s.decide("(18)", s.pick({55, 36, 47, 36, 36, 47}));
     if (beforeVowel && isConsonant(s.at(-1))) return s.decide("(19)", 17);
     if (beforeVowel && isVowel(s.at(-1))) return s.decide("(20)", s.pick({55, 36, 47, 55, 55, 64}));
@@ -200,7 +184,7 @@ void ruleY(RuleState& s) {
 }
 
 void ruleW(RuleState& s) {
-    if (isOneOf(s.at(-1), "aeo\xE0\xE8\xF2\xE1\xE9\xF3") && !isVowel(s.at(1))) return s.decide("(80)", 15);
+    if (isOneOf(s.at(-1), "aeoàèòáéó"_et) && !isVowel(s.at(1))) return s.decide("(80)", 15);
     if (isConsonant(s.at(-1)) && isConsonant(s.at(1))) return s.decide("(81)", 13);
     s.decide("(82)", 16);
 }

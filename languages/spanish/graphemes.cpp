@@ -1,6 +1,7 @@
 // The grapheme table: case forms and letter classes of every Latin-1 byte,
 // with the Windows letters at 0x8A to 0x9F.
 #include <array>
+#include "snv/engine_text.h"
 #include "tables.h"
 
 namespace {
@@ -16,9 +17,9 @@ constexpr LetterGroup kLetterGroups[] = {
     {"AEIOUY", 0x037, 0x057},
     {"BCDFGHJKLMNPQRSTVWXZ", 0x02F, 0x04F},
     // vowels with a grave or acute accent, and Y with acute
-    {"\xC0\xC1\xC8\xC9\xCC\xCD\xD2\xD3\xD9\xDA\xDD", 0x0B1, 0x0D1},
-    {"\xC2\xC3\xC4\xC5\xC6\xCA\xCB\xCE\xCF\xD4\xD5\xD6\xD8\xDB\xDC", 0x031, 0x051},
-    {"\xC7\xD0\xD1", 0x029, 0x049},
+    {"ÀÁÈÉÌÍÒÓÙÚÝ"_et, 0x0B1, 0x0D1},
+    {"ÂÃÄÅÆÊËÎÏÔÕÖØÛÜ"_et, 0x031, 0x051},
+    {"ÇÐÑ"_et, 0x029, 0x049},
 };
 
 // The Windows letters, whose two forms lie elsewhere.
@@ -44,8 +45,8 @@ struct PlainGroup {
 
 constexpr PlainGroup kPlainGroups[] = {
     {"0123456789", 0x004},
-    {"!\"#',.:;?@\xB6", 0x100},  // marks, with the pause sign
-    {"\xDF", 0x069},             // sharp s: a letter of both cases
+    {"!\"#',.:;?@¶"_et, 0x100},  // marks, with the pause sign
+    {"ß"_et, 0x069},             // sharp s: a letter of both cases
 };
 
 constexpr uint8_t Byte(char c) { return static_cast<uint8_t>(c); }

@@ -3,6 +3,7 @@
 // currency names. Engine text: accented letters are Latin-1 bytes, the euro
 // sign 0x80; leading and trailing blanks belong to the words.
 #include "number_reading.h"
+#include "snv/engine_text.h"
 
 namespace spanish {
 
@@ -15,9 +16,9 @@ const NumberWordRow NumberWordTable[kNumberWordRows] = {
     {3, " punto"},
     {4, " coma"},
     {6, " barra"},
-    {11, " gui\xF3n"},
+    {11, " guión"_et},
     {7, "menos "},
-    {8, "m\xE1s "},
+    {8, "más "_et},
     {5, " dos puntos"},
     {13, "y"},
     {15, "cero"},
@@ -74,10 +75,10 @@ const NumberWordRow NumberWordTable[kNumberWordRows] = {
     {69, ""},
     {71, "mil"},
     {72, "mil"},
-    {74, "un mill\xF3n"},
+    {74, "un millón"_et},
     {75, "millones"},
-    {77, "mil mill\xF3nes"},
-    {78, "mil mill\xF3nes"},
+    {77, "mil millónes"_et},
+    {78, "mil millónes"_et},
     {81, "enero"},
     {82, "febrero"},
     {83, "marzo"},
@@ -100,8 +101,8 @@ const NumberWordRow NumberWordTable[kNumberWordRows] = {
 
 // A billón is a million millions, a trillón a million billones.
 const LargeScaleWords LargeScaleTable[kLargeScales] = {
-    {"un bill\xF3n", "billones"},
-    {"un trill\xF3n", "trillones"},
+    {"un billón"_et, "billones"},
+    {"un trillón"_et, "trillones"},
 };
 
 // The prefixes a telephone number is read with: the prefix as one unit, the
@@ -130,14 +131,14 @@ const char* const PhonePrefixTable[kPhonePrefixes] = {
 // '|', '_' and '~' stand for pesetas, pesos and reales, which are written
 // with words: the classifier of currency amounts gives them these symbols.
 const CurrencyRow CurrencyTable[kCurrencyRows] = {
-    {"$", "d\xF3lar", "d\xF3lares", "centavo", "centavos"},
-    {"\xA3", "libra esterlina", "libras esterlinas", "centavo", "centavos"},
-    {"\x80", "euro", "euros", "c\xE9ntimo", "c\xE9ntimos"},
-    {"\xA5", "yen", "yenes", "sen", "sen"},
-    {"$.", "d\xF3lar", "d\xF3lares", "centavo", "centavos"},
-    {"\xA3.", "libra esterlina", "libras esterlinas", "centavo", "centavos"},
-    {"\x80.", "euro", "euros", "c\xE9ntimo", "c\xE9ntimos"},
-    {"\xA5.", "yen", "yenes", "sen", "sen"},
+    {"$", "dólar"_et, "dólares"_et, "centavo", "centavos"},
+    {"£"_et, "libra esterlina", "libras esterlinas", "centavo", "centavos"},
+    {"€"_et, "euro", "euros", "céntimo"_et, "céntimos"_et},
+    {"¥"_et, "yen", "yenes", "sen", "sen"},
+    {"$.", "dólar"_et, "dólares"_et, "centavo", "centavos"},
+    {"£."_et, "libra esterlina", "libras esterlinas", "centavo", "centavos"},
+    {"€."_et, "euro", "euros", "céntimo"_et, "céntimos"_et},
+    {"¥."_et, "yen", "yenes", "sen", "sen"},
     {"|", "peseta", "pesetas", "centavo", "centavos"},
     {"_", "peso", "pesos", "centavo", "centavos"},
     {"~", "real", "reales", "centavo", "centavos"},

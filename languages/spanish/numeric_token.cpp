@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string_view>
 #include "numeric_tokens.h"
+#include "snv/engine_text.h"
 
 using spanish::Classifier;
 using spanish::NumberGender;
@@ -107,23 +108,23 @@ bool countsAQuantity(const TokenContext& context, const NumberTokenType& token, 
     return beforeUnit || spanish::countedNounGender(context, false) != NumberGender::kNone;
 }
 
-// "un mill�n", "tres millones", "mil millones" before the noun they count
+// "un millón", "tres millones", "mil millones" before the noun they count
 // take "de": "tres millones de habitantes".
 void addOfAfterMillions(const TokenContext& context, char* out) {
     const std::string_view reading = out;
     const std::string_view last = reading.substr(reading.find_last_of(' ') + 1);
-    const bool millions = last.ends_with("ll\xF3n") || last.ends_with("llones") || last.ends_with("ll\xF3nes");
+    const bool millions = last.ends_with("llón"_et) || last.ends_with("llones") || last.ends_with("llónes"_et);
     if (millions && spanish::countedNounGender(context, false) != NumberGender::kNone) std::strcat(out, " de");
 }
 
-// "4+1": a plus sign between two numbers is read, "cuatro m�s uno"; the
+// "4+1": a plus sign between two numbers is read, "cuatro más uno"; the
 // sign's chunk is taken with the first number.
 void readPlusBetweenNumbers(const TokenContext& context, char* out) {
     const LesChunkType* sign = context.neighbour(1);
     const LesChunkType* after = context.neighbour(2);
     if (sign == nullptr || after == nullptr || std::strcmp(sign->text, "+") != 0) return;
     if (after->kind != LesChunkKind::NUMERO) return;
-    std::strcat(out, " m\xE1s");
+    std::strcat(out, " más"_et);
     spanish::consumeChunks(context, 1);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include "numeric_tokens.h"
+#include "snv/engine_text.h"
 
 namespace {
 
@@ -14,23 +15,15 @@ constexpr size_t kStemPlaces = 3;  // hundreds, tens, units
 
 // Stems by the digits 1 to 9; the gender vowel follows each.
 using Stems = const char* const[9];
-Stems kHundredsStems = {"cent\xE9sim", "ducent\xE9sim",  "tricentesim",   "cuadringentesim", "quingentesim",
+Stems kHundredsStems = {"centésim"_et, "ducentésim"_et,  "tricentesim",   "cuadringentesim", "quingentesim",
                         "sexcentesim", "septingentesim", "octingentesim", "noningentesim"};
-Stems kTensStems = {("d\xE9"
-                     "cim"),
-                    "vig\xE9sim",
-                    "trig\xE9sim",
-                    "cuadrag\xE9sim",
-                    "quincuag\xE9sim",
-                    "sexag\xE9sim",
-                    "septuag\xE9sim",
-                    "octog\xE9sim",
-                    "nonag\xE9sim"};
-Stems kUnitsStems = {"prim\xE9r", "segund",    "terc\xE9r", "cu\xE1rt", "qu\xEDnt",
-                     "s\xE9xt",   "s\xE9ptim", "oct\xE1v",  "nov\xE9n"};
+Stems kTensStems = {("décim"_et),   "vigésim"_et,     "trigésim"_et,  "cuadragésim"_et, "quincuagésim"_et,
+                    "sexagésim"_et, "septuagésim"_et, "octogésim"_et, "nonagésim"_et};
+Stems kUnitsStems = {"primér"_et, "segund",    "tercér"_et, "cuárt"_et, "quínt"_et,
+                     "séxt"_et,   "séptim"_et, "octáv"_et,  "novén"_et};
 
-constexpr const char* kThousandsMasculine = "\xE9simo";
-constexpr const char* kThousandsFeminine = "\xE9sima";
+constexpr const char* kThousandsMasculine = "ésimo"_et;
+constexpr const char* kThousandsFeminine = "ésima"_et;
 
 // A zero place is silent; a character that is no digit gets the vowel alone.
 void appendPlace(char* out, char c, Stems& stems, const char* vowel) {
@@ -44,36 +37,16 @@ struct Fraction {
     const char* words;
 };
 const Fraction kCommonFractions[] = {
-    {"1/2", "medio"},
-    {"1/3", "un tercio"},
-    {"1/4", "un cuarto"},
-    {"1/5", "un quinto"},
-    {"1/6", "un sexto"},
-    {"1/7", "un s\xE9ptimo"},
-    {"1/8", "un octavo"},
-    {"1/9", "un noveno"},
-    {"1/10",
-     "un d\xE9"
-     "cimo"},
-    {"1/20", "un veinteavo"},
-    {"1/100", "un cent\xE9simo"},
-    {"1/1000", "un mil\xE9simo"},
-    {"2/3", "dos tercios"},
-    {"3/4", "tres cuartos"},
+    {"1/2", "medio"},         {"1/3", "un tercio"},     {"1/4", "un cuarto"},         {"1/5", "un quinto"},
+    {"1/6", "un sexto"},      {"1/7", "un séptimo"_et}, {"1/8", "un octavo"},         {"1/9", "un noveno"},
+    {"1/10", "un décimo"_et}, {"1/20", "un veinteavo"}, {"1/100", "un centésimo"_et}, {"1/1000", "un milésimo"_et},
+    {"2/3", "dos tercios"},   {"3/4", "tres cuartos"},
 };
 
 // The denominators of the fractions read as a numerator and a plural name
 // ("siete octavos"), by the denominator 2 to 10.
-const char* const kDenominatorsPlural[] = {"medios",
-                                           "tercios",
-                                           "cuartos",
-                                           "quintos",
-                                           "sextos",
-                                           "s\xE9ptimos",
-                                           "octavos",
-                                           "novenos",
-                                           "d\xE9"
-                                           "cimos"};
+const char* const kDenominatorsPlural[] = {"medios",      "tercios", "cuartos", "quintos",   "sextos",
+                                           "séptimos"_et, "octavos", "novenos", "décimos"_et};
 constexpr int kLargestDenominator = 10;
 
 }  // namespace

@@ -2,6 +2,7 @@
 // current one, and the codes a deciding rule writes.
 #include <string_view>
 #include "letter_rules.h"
+#include "snv/engine_text.h"
 
 namespace spanish {
 
@@ -9,10 +10,10 @@ bool isOneOf(uint8_t letter, const char* set) {
     return letter != 0 && std::string_view(set).find(static_cast<char>(letter)) != std::string_view::npos;
 }
 
-bool isConsonant(uint8_t letter) { return isOneOf(letter, "hjpbmfvsxqdzlnrcgtk\xF1"); }
-bool isVowel(uint8_t letter) { return isOneOf(letter, "aeoiu\xE1\xE9\xF3\xED\xFA\xFC"); }
+bool isConsonant(uint8_t letter) { return isOneOf(letter, "hjpbmfvsxqdzlnrcgtkñ"_et); }
+bool isVowel(uint8_t letter) { return isOneOf(letter, "aeoiuáéóíúü"_et); }
 bool isVoiceless(uint8_t letter) { return isOneOf(letter, "zcfjkpqstx"); }
-bool isVoiced(uint8_t letter) { return isOneOf(letter, "bdgvmnl\xF1rz"); }
+bool isVoiced(uint8_t letter) { return isOneOf(letter, "bdgvmnlñrz"_et); }
 
 uint8_t RuleState::at(int offset) const {
     int index = position + offset;

@@ -1,6 +1,7 @@
 // The sibilants s and z, whose sound before another consonant is what tells
 // the dialects apart most: voiced, aspirated, or kept.
 #include "letter_rules.h"
+#include "snv/engine_text.h"
 
 namespace spanish {
 namespace {
@@ -58,7 +59,7 @@ void ruleS(RuleState& s) {
     if (beforeVoicedCluster(s)) return s.decide("(59-2)", s.pick(kSVoicing));
     if (next == 'g') return s.decide("(59-2 bis)", s.pick(kSBeforeG));
     if (beforePalatal(s)) return s.decide("(59-3)", s.pick(kSBeforePalatal));
-    bool beforeSoftC = next == 'c' && isOneOf(s.at(2), "e\xE9i\xED");
+    bool beforeSoftC = next == 'c' && isOneOf(s.at(2), "eéií"_et);
     if (beforeSoftC && (argentineOrChilean(s) || s.dialect == SPANISH_AMERICAN)) return s.decide("(59-4a)");
     if (s.dialect == SPANISH_CHILEAN && (next == 't' || next == 'f') && isVowel(s.at(-1))) {
         return s.decide("(59-4 pre)", 54);

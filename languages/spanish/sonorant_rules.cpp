@@ -1,6 +1,7 @@
 // The nasals m and n, which take the place of the consonant after them, and
 // the liquids l and r, with the dialects' "ll" and the trilled "rr".
 #include "letter_rules.h"
+#include "snv/engine_text.h"
 
 namespace spanish {
 namespace {
@@ -50,7 +51,7 @@ void ruleN(RuleState& s) {
         s.consume();
         return s.decide("(68bis)", 60);
     }
-    bool beforeVelarC = next == 'c' && isOneOf(s.at(2), "aou\xE1\xF3\xFArl");
+    bool beforeVelarC = next == 'c' && isOneOf(s.at(2), "aouáóúrl"_et);
     if (beforeVelarC || isOneOf(next, "jqk") || (next == 'g' && s.at(2) != 0)) return s.decide("(66)", 59);
     if (next == 'g') {
         s.consume();

@@ -1,11 +1,12 @@
 // The stops b, v, p, d, t and g: a voiced stop at the start of a word or
 // after a nasal, an approximant elsewhere, a stop before a voiceless letter.
 #include "letter_rules.h"
+#include "snv/engine_text.h"
 
 namespace spanish {
 namespace {
 
-constexpr char kNasals[] = "mn\xF1";  // m n ñ
+constexpr const char* kNasals = "mnñ"_et;  // m n ñ
 
 }  // namespace
 
@@ -35,7 +36,7 @@ void ruleP(RuleState& s) {
 
 void ruleD(RuleState& s) {
     if (s.first()) return s.decide("(44)", 32);
-    if (isOneOf(s.at(-1), "mn\xF1l")) return s.decide("(45)", 32);
+    if (isOneOf(s.at(-1), "mnñl"_et)) return s.decide("(45)", 32);
     if (isVoiceless(s.at(1)) && isVowel(s.at(-1))) return s.decide("(46)", 28);
     if (s.at(-1) == 's' && s.castilianIdiolect3()) return s.decide("(46bis)", 24);
     s.decide("(47)", 23);
@@ -58,13 +59,11 @@ void ruleT(RuleState& s) {
 }
 
 void ruleG(RuleState& s) {
-    constexpr char kHardNeighbours[] =
-        "u\xFC\xFA\xF9\xE1\xE0\xF3\xF2"
-        "aorl";  // u ü ú ù á à ó ò a o r l
+    constexpr const char* kHardNeighbours = "uüúùáàóòaorl"_et;  // u ü ú ù á à ó ò a o r l
     uint8_t next = s.at(1);
     if (s.first() && isOneOf(next, kHardNeighbours)) return s.decide("(48)", 34);
     if (s.at(-1) == 'n' && isOneOf(next, kHardNeighbours)) return s.decide("(49)", 34);
-    if (isOneOf(next, "ei\xE9\xE8\xED\xEC")) return s.decide("(50)", s.pick({45, 45, 45, 46, 46, 46}));
+    if (isOneOf(next, "eiéèíì"_et)) return s.decide("(50)", s.pick({45, 45, 45, 46, 46, 46}));
     if (s.first() && next == 'n') return s.decide("(51)");
     if (isVoiceless(next)) return s.decide("(52) - (53) - (54)", 29);
     if (s.at(-1) == 's' && s.castilianIdiolect3()) return s.decide("(54bis)", 26);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <iterator>
+#include "snv/engine_text.h"
 #include "stress.h"
 
 namespace {
@@ -47,7 +48,7 @@ constexpr StressNodeRow kNodeRows[] = {
     {"ere", 2, 1},   {"eri", 1, 2},    {"eru", 2, 1},    {"es", 2, 3},     {"esa", 2, 3},   {"ese", 2, 3},
     {"esn", 2, 3},   {"eso", 3, 2},    {"et", 2, 1},     {"eta", 2, 3},    {"etac", 3, 2},  {"etar", 2, 3},
     {"ete", 2, 3},   {"eti", 2, 3},    {"etn", 2, 1},    {"eto", 2, 2},    {"eu", 1, 2},    {"eug", 3, 1},
-    {"euh", 1, 1},   {"euq", 3, 1},    {"ev", 2, 1},     {"ey", 3, 1},     {"e\xFC", 3, 1}, {"f", 1, 2},
+    {"euh", 1, 1},   {"euq", 3, 1},    {"ev", 2, 1},     {"ey", 3, 1},     {"eü"_et, 3, 1}, {"f", 1, 2},
     {"g", 1, 2},     {"gn", 2, 3},     {"gr", 1, 2},     {"h", 1, 2},      {"i", 2, 1},     {"ia", 3, 2},
     {"ib", 2, 1},    {"ic", 2, 1},     {"id", 2, 1},     {"idn", 2, 1},    {"ie", 3, 2},    {"ig", 2, 1},
     {"ih", 2, 1},    {"ij", 1, 2},     {"il", 2, 1},     {"ila", 1, 2},    {"ilo", 2, 1},   {"im", 2, 1},
@@ -92,7 +93,7 @@ constexpr StressNodeRow kNodeRows[] = {
     {"oti", 2, 3},   {"otib", 2, 3},   {"otic", 2, 3},   {"otid", 2, 3},   {"otie", 3, 2},  {"otil", 2, 3},
     {"otin", 2, 3},  {"otir", 2, 3},   {"otis", 2, 3},   {"otn", 2, 1},    {"otne", 2, 1},  {"oto", 2, 1},
     {"otr", 2, 1},   {"ots", 2, 1},    {"ou", 3, 2},     {"ov", 2, 1},     {"oy", 3, 1},    {"oz", 2, 1},
-    {"ozi", 2, 1},   {"ozil", 2, 1},   {"ozir", 2, 2},   {"o\xF1", 2, 1},  {"p", 1, 2},     {"q", 1, 2},
+    {"ozi", 2, 1},   {"ozil", 2, 1},   {"ozir", 2, 2},   {"oñ"_et, 2, 1},  {"p", 1, 2},     {"q", 1, 2},
     {"r", 1, 2},     {"ra", 1, 2},     {"rab", 1, 2},    {"rac", 1, 2},    {"raf", 1, 2},   {"raj", 1, 2},
     {"ral", 1, 2},   {"raz", 1, 2},    {"re", 1, 2},     {"rec", 1, 2},    {"red", 1, 2},   {"reg", 1, 2},
     {"rek", 1, 2},   {"ren", 1, 2},    {"res", 1, 2},    {"ret", 1, 2},    {"rev", 1, 2},   {"ri", 1, 2},
@@ -108,7 +109,7 @@ constexpr StressNodeRow kNodeRows[] = {
     {"sel", 2, 1},   {"sela", 2, 1},   {"sele", 2, 3},   {"seli", 2, 3},   {"selo", 3, 2},  {"sem", 2, 1},
     {"sen", 2, 1},   {"sena", 2, 1},   {"sene", 2, 1},   {"seno", 2, 1},   {"sep", 2, 1},   {"ser", 2, 1},
     {"sera", 2, 3},  {"sere", 2, 3},   {"set", 2, 1},    {"seti", 2, 3},   {"seu", 3, 1},   {"seuq", 3, 1},
-    {"sev", 2, 1},   {"sey", 3, 1},    {"se\xF1", 1, 2}, {"si", 2, 1},     {"sia", 2, 3},   {"siar", 3, 2},
+    {"sev", 2, 1},   {"sey", 3, 1},    {"señ"_et, 1, 2}, {"si", 2, 1},     {"sia", 2, 3},   {"siar", 3, 2},
     {"sid", 1, 2},   {"sie", 2, 3},    {"sil", 2, 1},    {"sin", 2, 2},    {"sio", 3, 2},   {"sir", 2, 1},
     {"sis", 2, 2},   {"sise", 3, 2},   {"sit", 2, 1},    {"siu", 1, 3},    {"sl", 2, 3},    {"sn", 2, 2},
     {"so", 2, 3},    {"soc", 3, 2},    {"soca", 2, 3},   {"socs", 2, 1},   {"sod", 2, 3},   {"sodi", 2, 3},
@@ -122,7 +123,7 @@ constexpr StressNodeRow kNodeRows[] = {
     {"uc", 2, 1},    {"ud", 2, 1},     {"ug", 2, 1},     {"ui", 3, 1},     {"ul", 2, 1},    {"ur", 2, 1},
     {"ut", 2, 1},    {"uy", 1, 3},     {"v", 1, 2},      {"w", 1, 2},      {"x", 2, 1},     {"xa", 1, 2},
     {"y", 2, 3},     {"yu", 1, 3},     {"z", 1, 2},      {"ze", 1, 2},     {"zen", 2, 1},   {"zer", 2, 1},
-    {"zeu", 3, 1},   {"zi", 1, 2},     {"\xE7", 1, 1},   {"\xF1", 1, 1},
+    {"zeu", 3, 1},   {"zi", 1, 2},     {"ç"_et, 1, 1},   {"ñ"_et, 1, 1},
 };
 static_assert(std::size(kNodeRows) == SPANISH_STRESS_NODES);
 

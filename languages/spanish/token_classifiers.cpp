@@ -9,6 +9,7 @@
 #include <string_view>
 #include "number_reading.h"
 #include "numeric_tokens.h"
+#include "snv/engine_text.h"
 #include "snv/portable.h"
 
 using namespace spanish;
@@ -160,9 +161,9 @@ uint8_t ClassifyOrdinal(const TokenContext& context, NumberTokenType* token) {
     const LesChunkType* next = context.neighbour(1);
     const LesChunkType* after = context.neighbour(2);
     if (next == nullptr) return rejectToken(context, token);
-    // "2.�", the spelling with a period, as well as "2�".
-    const bool sign = std::strcmp(next->text, "\xB0") == 0 || std::strcmp(next->text, "\xBA") == 0 ||
-                      std::strcmp(next->text, ".\xBA") == 0;
+    // "2.º", the spelling with a period, as well as "2º".
+    const bool sign = std::strcmp(next->text, "°"_et) == 0 || std::strcmp(next->text, "º"_et) == 0 ||
+                      std::strcmp(next->text, ".º"_et) == 0;
     const bool celsius = after != nullptr && SNVStrCmpNoCase(after->text, "c") == 0;
     const bool apostrophe = next->text[0] == '\'';
     const bool numberAfter = after != nullptr && after->kind == LesChunkKind::NUMERO;

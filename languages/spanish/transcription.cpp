@@ -3,7 +3,9 @@
 // after 's' at the end.
 #include "transcription.h"
 #include <cstring>
+#include <string>
 #include "channel.h"
+#include "snv/engine_text.h"
 #include "snv/log.h"
 #include "tables.h"
 #include "word_classes.h"
@@ -22,9 +24,9 @@ bool isSilentH(const uint8_t* word, int i, int length) {
 
 // The letters with a written accent (the grapheme table's accent flag) and
 // their plain forms, in the same order.
-constexpr char kAccented[] = "\xC0\xC1\xC8\xC9\xCC\xCD\xD2\xD3\xD9\xDA\xDD\xE0\xE1\xE8\xE9\xEC\xED\xF2\xF3\xF9\xFA\xFD";
+constexpr const char* kAccented = "ÀÁÈÉÌÍÒÓÙÚÝàáèéìíòóùúý"_et;
 constexpr char kPlain[] = "AAEEIIOOUUYaaeeiioouuy";
-static_assert(sizeof kAccented == sizeof kPlain);
+static_assert(std::char_traits<char>::length(kAccented) + 1 == sizeof kPlain);
 
 void dropFirstAccent(uint8_t* working, int length) {
     const SNVGraphemeRow* graphemes = SpanishGraphemes();

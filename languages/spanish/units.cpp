@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 #include "numeric_tokens.h"
+#include "snv/engine_text.h"
 #include "tables.h"
 
 namespace spanish {
@@ -17,7 +18,7 @@ namespace spanish {
 namespace {
 
 // Degrees Celsius, whichever degree sign is written ("ºC", "°C").
-constexpr char kCelsius[] = {'\xBA', 'C', '\0'};
+constexpr char kCelsius[] = {snv::engineChar(u'º'), 'C', '\0'};
 
 // The number is read in the gender of the unit's name.
 constexpr UnitRow kUnits[] = {
@@ -26,9 +27,9 @@ constexpr UnitRow kUnits[] = {
     {"mg", "miligramo", "miligramos", NumberGender::kMasculine},
     {"t", "tonelada", "toneladas", NumberGender::kFeminine},
     {"m", "metro", "metros", NumberGender::kMasculine},
-    {"km", "kil\xF3metro", "kil\xF3metros", NumberGender::kMasculine},
-    {"cm", "cent\xEDmetro", "cent\xEDmetros", NumberGender::kMasculine},
-    {"mm", "mil\xEDmetro", "mil\xEDmetros", NumberGender::kMasculine},
+    {"km", "kilómetro"_et, "kilómetros"_et, NumberGender::kMasculine},
+    {"cm", "centímetro"_et, "centímetros"_et, NumberGender::kMasculine},
+    {"mm", "milímetro"_et, "milímetros"_et, NumberGender::kMasculine},
     {"l", "litro", "litros", NumberGender::kMasculine},
     {"ml", "mililitro", "mililitros", NumberGender::kMasculine},
     {"cl", "centilitro", "centilitros", NumberGender::kMasculine},
@@ -36,18 +37,13 @@ constexpr UnitRow kUnits[] = {
     {"min", "minuto", "minutos", NumberGender::kMasculine},
     {"s", "segundo", "segundos", NumberGender::kMasculine},
     {"ms", "milisegundo", "milisegundos", NumberGender::kMasculine},
-    {"km/h", "kil\xF3metro por hora", "kil\xF3metros por hora", NumberGender::kMasculine},
-    {"m\xB2", "metro cuadrado", "metros cuadrados", NumberGender::kMasculine},
-    {"m\xB3",
-     "metro c\xFA"
-     "bico",
-     "metros c\xFA"
-     "bicos",
-     NumberGender::kMasculine},
+    {"km/h", "kilómetro por hora"_et, "kilómetros por hora"_et, NumberGender::kMasculine},
+    {"m²"_et, "metro cuadrado", "metros cuadrados", NumberGender::kMasculine},
+    {"m³"_et, "metro cúbico"_et, "metros cúbicos"_et, NumberGender::kMasculine},
     {kCelsius, "grado", "grados", NumberGender::kMasculine},
 };
 
-constexpr const char* kDegreeSigns[] = {"\xBA", "\xB0"};  // the ordinal indicator stands for it too
+constexpr const char* kDegreeSigns[] = {"º"_et, "°"_et};  // the ordinal indicator stands for it too
 constexpr char kDot = '.';
 constexpr uint8_t kOpeningQuestion = 0xBF;
 constexpr uint8_t kOpeningExclamation = 0xA1;
@@ -95,7 +91,7 @@ WrittenSymbol writtenSymbol(const TokenContext& context) {
     switch (first->kind) {
         case LesChunkKind::PAROLA:
             if (text == "km" && textIs(context, 2, "/") && textIs(context, 3, "h")) return {"km/h", 3};
-            if (text == "m" && (textIs(context, 2, "\xB2") || textIs(context, 2, "\xB3"))) {
+            if (text == "m" && (textIs(context, 2, "²"_et) || textIs(context, 2, "³"_et))) {
                 return {text + context.neighbourText(2), 2};
             }
             return {text};

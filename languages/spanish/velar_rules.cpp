@@ -1,6 +1,7 @@
 // c, x and h: the letters read as a velar, a sibilant or an affricate by
 // what follows them, and the 'h', silent but in Mexican "hue", "hua".
 #include "letter_rules.h"
+#include "snv/engine_text.h"
 
 namespace spanish {
 namespace {
@@ -8,14 +9,14 @@ namespace {
 // The next two letters are 'c' and one of the letters of vowels.
 bool beforeCAnd(const RuleState& s, const char* vowels) { return s.at(1) == 'c' && isOneOf(s.at(2), vowels); }
 
-constexpr char kFrontVowels[] = "e\xE9i\xED";  // e é i í
+constexpr const char* kFrontVowels = "eéií"_et;  // e é i í
 
 }  // namespace
 
 void ruleC(RuleState& s) {
     uint8_t next = s.at(1);
     if (s.at(-1) == 'n' && isConsonant(next) && !isOneOf(next, "rlh")) return s.decide("(32)");
-    if (isOneOf(next, "ei\xE9\xED\xE8\xEC")) return s.decide("(33)", s.pick({48, 42, 42, 42, 42, 48}));
+    if (isOneOf(next, "eiéíèì"_et)) return s.decide("(33)", s.pick({48, 42, 42, 42, 42, 48}));
     if (next == 'h') return s.decide("(34)", 38);
     if (isVowel(s.at(-1)) && next == 'n') return s.decide("(35)", s.pick({21, 29, 21, 29, 29, 29}));
     if (isVowel(s.at(-1)) && isVoiced(next) && next != 'r' && next != 'l') return s.decide("(35)", 21);
@@ -35,14 +36,12 @@ void ruleX(RuleState& s) {
     if (s.at(1) == 's' || beforeCAnd(s, kFrontVowels)) {
         return sibilantAlone ? s.decide("(75)", 29, 42) : s.decide("(75)", 29);
     }
-    if (beforeCAnd(s, "aou\xE1\xF3\xFA")) return s.decide("(75bis)", 29, 42);
+    if (beforeCAnd(s, "aouáóú"_et)) return s.decide("(75bis)", 29, 42);
     s.decide("(75bisbis)", 29, 42);
 }
 
 void ruleH(RuleState& s) {
-    bool beforeUeUa = s.at(1) == 'u' && isOneOf(s.at(2),
-                                                "e\xE9"
-                                                "a\xE1");
+    bool beforeUeUa = s.at(1) == 'u' && isOneOf(s.at(2), "eéaá"_et);
     if (s.dialect == SPANISH_MEXICAN && (s.first() || !isConsonant(s.at(-1))) && beforeUeUa) {
         return s.decide("(99)", s.first() ? 34 : 21);
     }

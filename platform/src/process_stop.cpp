@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 #include "exit_internal.h"
 
@@ -22,6 +23,7 @@ enum State : int { kFree, kFilling, kHeld, kTaken };
 struct Entry {
     std::atomic<int> state{kFree};
     bool rename = false;
+    char unnamed[kPathSize] = {};  // linked to from before the move; empty: from has its name
     char from[kPathSize] = {};
     char to[kPathSize] = {};
 };
@@ -29,8 +31,10 @@ struct Entry {
 std::atomic<bool> stopping{false};
 Entry entries[kEntries];
 
-int hold(const char* from, const char* to) {
-    if (!from || std::strlen(from) >= kPathSize || (to && std::strlen(to) >= kPathSize)) return -1;
+bool fits(const char* path) { return !path || std::strlen(path) < kPathSize; }
+
+int hold(const char* from, const char* to, const char* unnamed = nullptr) {
+    if (!from || !fits(from) || !fits(to) || !fits(unnamed)) return -1;
     for (int i = 0; i < kEntries; ++i) {
         Entry& e = entries[i];
         int expected = kFree;
@@ -38,6 +42,7 @@ int hold(const char* from, const char* to) {
         e.rename = to != nullptr;
         std::strcpy(e.from, from);
         std::strcpy(e.to, to ? to : "");
+        std::strcpy(e.unnamed, unnamed ? unnamed : "");
         e.state.store(kHeld);
         return i;
     }
@@ -54,6 +59,10 @@ int removeAtExit(const char* path) { return hold(path, nullptr); }
 
 int renameAtExit(const char* from, const char* to) { return to ? hold(from, to) : -1; }
 
+int linkAtExit(const char* unnamed, const char* via, const char* to) {
+    return unnamed && to ? hold(via, to, unnamed) : -1;
+}
+
 void forgetAtExit(int ticket) {
     if (ticket < 0 || ticket >= kEntries) return;
     int expected = kHeld;
@@ -66,6 +75,7 @@ void exitNow(int status) {
     for (Entry& e : entries) {
         int expected = kHeld;
         if (!e.state.compare_exchange_strong(expected, kTaken)) continue;
+        if (e.unnamed[0] && ::linkat(AT_FDCWD, e.unnamed, AT_FDCWD, e.from, AT_SYMLINK_FOLLOW) != 0) continue;
         if (e.rename) ::rename(e.from, e.to);
         else ::unlink(e.from);
     }

@@ -134,6 +134,24 @@ TEST(ProcessStop, AForcedExitLeavesFilesWhole) {
     EXPECT_EQ(dir.read("out.raw"), "out");
 }
 
+// An unnamed output gets its name only at the exit, replacing the target.
+TEST(ProcessStop, AForcedExitNamesAnUnnamedOutput) {
+    testsupport::TempDir dir;
+    const std::string target = dir.write("out.raw", "old"), via = dir.file(".out.via");
+    const int fd = open(dir.path().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
+    if (fd < 0) GTEST_SKIP() << "the temporary folder's file system has no unnamed files";
+    ASSERT_EQ(write(fd, "new", 3), 3);
+    const std::string unnamed = "/proc/self/fd/" + std::to_string(fd);
+    EXPECT_EQ(exitStatusOf([&] {
+                  linkAtExit(unnamed.c_str(), via.c_str(), target.c_str());
+                  exitNow(kExitStatus);
+              }),
+              kExitStatus);
+    close(fd);
+    EXPECT_EQ(dir.read("out.raw"), "new");
+    EXPECT_FALSE(std::filesystem::exists(via));
+}
+
 // A writer that goes on writing while the exit comes: the header counts
 // every byte the file holds.
 TEST(ProcessStop, AForcedExitBesideAWriterCountsWhatTheFileHolds) {

@@ -6,6 +6,7 @@
 #include <vector>
 #include "plat/thread.h"
 #include "testsupport/tempdir.h"
+#include "testsupport/wait.h"
 
 using namespace plat;
 
@@ -35,7 +36,7 @@ TEST(Shell, SystemLauncherStartsAProgramWithItsArguments) {
     EXPECT_FALSE(shellExecute({"print", "touch", dir.file("never"), ShowCommand::Normal}));
     EXPECT_FALSE(shellExecute({"open", "", "", ShowCommand::Normal}));
     // The program runs on its own; its files appear once it has run.
-    for (int i = 0; i < 1000 && !std::filesystem::exists(file + "2"); ++i) plat::sleepMs(10);
+    testsupport::waitUntil([&] { return std::filesystem::exists(file + "2"); });
     EXPECT_TRUE(std::filesystem::exists(file));
     EXPECT_TRUE(std::filesystem::exists(file + "2"));
     EXPECT_FALSE(std::filesystem::exists(dir.file("never")));

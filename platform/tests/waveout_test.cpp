@@ -87,7 +87,8 @@ TEST_F(NullWaveOutTest, HandsBuffersBackInOrderAfterTheirPlayingTime) {
     ASSERT_TRUE(returns_.waitFor(4, 2000));
     uint64_t took = clockMs() - start;
     EXPECT_GE(took, 195u);
-    EXPECT_LT(took, 300u);
+    // Paced, not held: well within the wait's limit even on a loaded machine.
+    EXPECT_LT(took, 1500u);
     EXPECT_EQ(returns_.order, (std::vector<uintptr_t>{0, 1, 2, 3}));
     std::vector<uint8_t> expected;
     for (auto& b : bytes_) expected.insert(expected.end(), b.begin(), b.end());

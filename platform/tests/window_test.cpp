@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 #include "plat/thread.h"
+#include "testsupport/wait.h"
 
 using namespace plat;
 
@@ -125,10 +126,10 @@ TEST(Window, PumpMessagesServesSentMessages) {
     WindowHandle w = windowCreate(loggingProc, &log);
     std::atomic<intptr_t> answer{-1};
     Thread sender("sender", [&] { answer = sendMessage(w, kWmUser, 1, 1); });
-    while (answer.load() == -1) {
+    ASSERT_TRUE(testsupport::waitUntil([&] {
         pumpMessages();
-        sleepMs(1);
-    }
+        return answer.load() != -1;
+    }));
     EXPECT_EQ(answer.load(), 2);
     EXPECT_EQ(log.at(0).thread, currentThreadId());
     windowDestroy(w);

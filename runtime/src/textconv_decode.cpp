@@ -1,4 +1,5 @@
 // UTF-8 and UTF-16 into the engine's 8-bit text.
+#include "snv/engine_text.h"
 #include "snv/portable.h"
 #include "snv/textconv.h"
 
@@ -17,15 +18,10 @@ struct ByteSink {
 // The byte of engine text that stands for a unit, or 0 when the unit has
 // none. A unit whose low byte is 0 would end the text early, and a surrogate
 // is half of a character the engine text cannot hold (as four-byte UTF-8), so
-// both give nothing.
+// both give nothing; any other unit without a byte of its own gives its low
+// byte.
 uint8_t unitToByte(uint16_t unit) {
-    if (unit <= 126) return static_cast<uint8_t>(unit);
-    if (unit >= 0x0388 && unit <= 0x03CE) return static_cast<uint8_t>(unit - 0x2D0);
-    // Not at their ISO-8859-7 places 0xB5 and 0xB6: 0xB6 is the pause sign.
-    if (unit == 0x0385) return 0xA1;
-    if (unit == 0x0386) return 0xA2;
-    if (unit == 0x2019) return '\'';
-    if (unit == 0x20AC) return 0x80;
+    if (const int byte = snv::engineTextByte(unit); byte >= 0) return static_cast<uint8_t>(byte);
     if (unit >= 0xD800 && unit <= 0xDFFF) return 0;
     return static_cast<uint8_t>(unit & 0xFF);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "testsupport/wait.h"
 
 namespace {
 
@@ -163,8 +164,8 @@ TEST_F(CacheTest, CallbacksMayComeBackIntoTheSameCache) {
         SNVCacheRelease(&cache_, "voice", &nested);
         done = true;
     });
-    for (int i = 0; i < 500 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(done) << "re-entering the cache from its callback deadlocked";
+    ASSERT_TRUE(testsupport::waitUntil([&] { return done.load(); }))
+        << "re-entering the cache from its callback deadlocked";
     worker.join();
     EXPECT_EQ(factory_.created, 1);
     EXPECT_EQ(factory_.destroyed, 1);

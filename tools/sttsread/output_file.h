@@ -1,7 +1,9 @@
 // The sound file of --out as a reading writes it: into a temporary file
 // beside the target, moved over the target only when the reading succeeds
 // or a stop signal ends it (then whole as far as it got), so that a failed
-// reading leaves the file that was there untouched. A forced exit
+// reading leaves the file that was there untouched. Where the folder's file
+// system allows it, that file has no name until it is moved (nothing is
+// left of it however the process ends). A forced exit
 // (plat/process_stop.h) moves it too once it holds speech, and before that
 // removes it. A target that is a symbolic link is the file it points to:
 // that file is replaced and the link stays. FIFOs, devices and numbered names are written
@@ -53,6 +55,10 @@ public:
     // The name the destination writes: the temporary file, or the target
     // itself when it cannot stand beside it.
     const std::string& written() const { return written_; }
+    // Around the destination's opening of written(): an unnamed file is
+    // reachable by that name only meanwhile. false (errno) when it cannot be.
+    bool showForOpening();
+    void hideAfterOpening();
     // The file holds speech: from now on a forced exit puts it in the
     // target's place. Called once, on any thread, before keep or drop.
     void opened();
@@ -68,9 +74,14 @@ public:
     void drop(bool opened = false);
 
 private:
+    std::string unnamedPath() const;
+    bool nameUnnamed();
+    void closeUnnamed();
+
     std::string target_;
     std::string written_;
     int exitTicket_ = -1;
+    int unnamed_ = -1;  // the unnamed file written, or -1
 };
 
 }  // namespace sttsread

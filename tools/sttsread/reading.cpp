@@ -365,7 +365,14 @@ int Reader::readInto(const Destination& to) {
     events_.restart();
     errorsBefore_ = events_.errorCount();
     if (to.library) {
-        if (SNVResult r = ttsSetAudio(instance_, to.library, to.parameter, request_.coding.c_str(), 0)) {
+        if (to.file && !output_.showForOpening()) {
+            std::fprintf(stderr, "sttsread: opening the sound file %s failed: %s\n", request_.out,
+                         std::strerror(errno));
+            return 1;
+        }
+        const SNVResult r = ttsSetAudio(instance_, to.library, to.parameter, request_.coding.c_str(), 0);
+        if (to.file) output_.hideAfterOpening();
+        if (r) {
             return failed(instance_, r, openingWhat(to), openingAdvice(to));
         }
         if (to.file) {

@@ -130,11 +130,10 @@ TEST_F(AcuBoardTest, ABreakAddsItsLengthToThePlaying) {
 TEST_F(AcuBoardTest, APauseAddsItsLengthToThePlaying) {
     constexpr int64_t kPause = 300;
     ASSERT_EQ(read(kMarked), TTS_OK) << ttsGetError(instance);
-    ASSERT_TRUE(listener.waitFor(TTSEVT_AUDIOSTART));
-    plat::sleepMs(100);
+    ASSERT_TRUE(listener.waitFor(TTSEVT_BOOKMARK)) << "the first bookmark: the playing is under way";
     ASSERT_EQ(ttsPause(instance), TTS_OK);
     ASSERT_TRUE(listener.waitFor(TTSEVT_PAUSE));
-    plat::sleepMs(kPause);
+    plat::sleepMs(kPause);  // the pause's length, which the playing must show
     ASSERT_EQ(ttsResume(instance), TTS_OK);
     const Played p = played();
     EXPECT_GE(p.heard, p.blocks + kPause - kSlack);
@@ -153,9 +152,8 @@ TEST_F(AcuBoardTest, AStopWhilePausedEndsOnce) {
     ASSERT_TRUE(listener.waitFor(TTSEVT_PAUSE));
     ASSERT_EQ(ttsStop(instance), TTS_OK);
     ASSERT_TRUE(listener.waitFor(TTSEVT_ENDOFSPEECH));
-    plat::sleepMs(300);
-    EXPECT_EQ(listener.only(TTSEVT_ENDOFSPEECH).size(), 1u);
 
+    // The next text's end comes after any the stopped one still raised.
     ASSERT_EQ(read("<speak version='1.0' xml:lang='es'>hola</speak>", TTS_PROCESSING_BLOCKING), TTS_OK)
         << ttsGetError(instance);
     EXPECT_EQ(listener.only(TTSEVT_ENDOFSPEECH).size(), 2u);
@@ -174,8 +172,10 @@ TEST_F(AcuBoardTest, AnInstanceDeletedWhilePlayingEnds) {
 TEST_F(AcuBoardTest, PlaysThroughAlsa) {
     setenv("STTS_WAVEOUT", "plug:null", 1);
     ASSERT_EQ(read(kMarked, TTS_PROCESSING_BLOCKING), TTS_OK) << ttsGetError(instance);
-    plat::sleepMs(100);
-    EXPECT_EQ(listener.only(TTSEVT_ENDOFSPEECH).size(), 1u);
+    // A second text's end comes after every event of the first.
+    ASSERT_EQ(read("<speak version='1.0' xml:lang='es'>hola</speak>"), TTS_OK) << ttsGetError(instance);
+    ASSERT_TRUE(listener.waitFor(TTSEVT_ENDOFSPEECH, 1));
+    EXPECT_EQ(listener.only(TTSEVT_ENDOFSPEECH).size(), 2u) << "one end per text";
     EXPECT_EQ(listener.only(TTSEVT_NOTSENT).size(), 0u);
     EXPECT_EQ(listener.only(TTSEVT_BOOKMARK).size(), 2u);
 }

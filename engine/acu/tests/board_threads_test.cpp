@@ -14,6 +14,7 @@
 #include "event_timeline.h"
 #include "plat/thread.h"
 #include "stts.h"
+#include "testsupport/wait.h"
 #include "testsupport/watchdog.h"
 
 namespace board_threads_test {
@@ -53,8 +54,7 @@ private:
 class AcuBoardThreadsTest : public acu_test::BoardReading<Listener> {
 protected:
     bool done() {
-        for (int i = 0; i < 2000 && !ttsDone(instance); ++i) std::this_thread::sleep_for(10ms);
-        return ttsDone(instance) != 0;
+        return testsupport::waitUntil([this] { return ttsDone(instance) != 0; });
     }
     // The fixture's instance, made callable from any thread.
     void shareInstance() { ASSERT_EQ(ttsSetInstanceParam(instance, "IgnoreThreadBoundaryCrossing", "yes"), TTS_OK); }
@@ -86,7 +86,7 @@ TEST_F(AcuBoardThreadsTest, SkipsWhileTheTextPlaysEndIt) {
     ASSERT_TRUE(listener.waitFor(TTSEVT_AUDIOSTART));
     for (int n = 0; n < 20; ++n) {
         ASSERT_EQ(ttsSkip(instance, n % 2 ? TTS_SKIP_SENTENCES : TTS_SKIP_TO_SENTENCE, n % 2), TTS_OK);
-        std::this_thread::sleep_for(20ms);
+        std::this_thread::sleep_for(20ms);  // spaces the skips over the playing; nothing is awaited
     }
     EXPECT_TRUE(done());
     EXPECT_GE(listener.count(TTSEVT_ENDOFSPEECH), 1u);
@@ -110,7 +110,7 @@ TEST_F(AcuBoardThreadsTest, DeletingTheSessionUnderBlockingReadersEnds) {
                 while (read(kText, TTS_PROCESSING_BLOCKING) != TTS_E_INVALID_HANDLE) {}
             });
         }
-        while (reading.load() < readers) std::this_thread::sleep_for(1ms);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return reading.load() == readers; }));
         ASSERT_TRUE(listener.waitFor(TTSEVT_AUDIOSTART));
         EXPECT_EQ(ttsDeleteSession(session), TTS_OK);
         for (std::thread& t : threads) t.join();
@@ -135,7 +135,7 @@ struct SessionDeleter {
         auto* self = reinterpret_cast<SessionDeleter*>(user);
         if (event != self->event || self->acting.exchange(true)) return 0;
         self->inCallback.set();
-        std::this_thread::sleep_for(200ms);  // the creating thread's deletion is under way meanwhile
+        std::this_thread::sleep_for(200ms);  // the creating thread's deletion is under way meanwhile, unseen
         self->deleted = ttsDeleteSession(self->session);
         return 0;
     }
@@ -187,7 +187,7 @@ struct Replaced {
         if (self->freed.load()) ++self->lateCalls;
         if (event == TTSEVT_SENTENCE) {  // raised by the Notifier with real time
             self->notifierInside.set();
-            std::this_thread::sleep_for(100ms);
+            std::this_thread::sleep_for(100ms);  // holds the Notifier inside while the function is replaced
         } else if (event == TTSEVT_DATA && !self->replaced.exchange(true)) {
             self->notifierInside.wait(5000);
             ttsRegisterCallback(self->instance, reinterpret_cast<void*>(&Listener::hear),

@@ -14,6 +14,7 @@
 #include "stts.h"
 #include "testing/stub_stages.h"
 #include "testsupport/tempdir.h"
+#include "testsupport/wait.h"
 
 namespace {
 
@@ -130,11 +131,8 @@ struct AcuInstanceTest : testing::Test {
         return ttsRead(instance, text, kBuffer, kAnsi, kMultiLine, mode);
     }
     bool endings(int n) {
-        for (int i = 0; i < 500; ++i) {
-            if (application.count(TTSEVT_ENDOFSPEECH) == n && ttsDone(instance)) return true;
-            std::this_thread::sleep_for(10ms);
-        }
-        return false;
+        return testsupport::waitUntil(
+            [&] { return application.count(TTSEVT_ENDOFSPEECH) == n && ttsDone(instance) != 0; });
     }
 };
 

@@ -18,6 +18,7 @@
 #include "plat/window.h"
 #include "stts.h"
 #include "testsupport/tempdir.h"
+#include "testsupport/wait.h"
 #include "testsupport/watchdog.h"
 
 namespace lifetimes_test {
@@ -68,8 +69,7 @@ private:
 class AcuLifetimeTest : public acu_test::BoardReading<Listener> {
 protected:
     bool done() {
-        for (int i = 0; i < 2000 && !ttsDone(instance); ++i) std::this_thread::sleep_for(10ms);
-        return ttsDone(instance) != 0;
+        return testsupport::waitUntil([this] { return ttsDone(instance) != 0; });
     }
 };
 
@@ -164,7 +164,7 @@ TEST_F(AcuLifetimeTest, AVoiceOfAnotherRateWaitsForTheAudioPlaying) {
     // most of the text has still to be heard.
     ASSERT_TRUE(listener.waitFor(TTSEVT_AUDIOSTART));
     auto* engine = SNVAsInstance(instance)->engine;
-    while (!SNVPipelineIdle(engine)) std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(testsupport::waitUntil([engine] { return SNVPipelineIdle(engine); }));
     ASSERT_EQ(listener.count(TTSEVT_ENDOFSPEECH), 0u) << "the text ended before the switch";
     ASSERT_EQ(ttsActivateVoice(slow), TTS_OK) << ttsGetError(instance);
     ASSERT_TRUE(listener.waitFor(TTSEVT_ENDOFSPEECH)) << "the end of speech was lost";
@@ -212,10 +212,12 @@ TEST_F(AcuLifetimeTest, TheEndOfAStoppedTextLeavesTheNextTextReading) {
 TEST_F(AcuLifetimeTest, AReplacedFunctionIsNotCalledAfterTheReplacementReturns) {
     struct Counting {
         std::atomic<bool> retired{false};
+        std::atomic<int> calls{0};
         std::atomic<int> lateCalls{0};
         static int32_t TTSAPI count(uint32_t, uintptr_t, intptr_t user) {
             auto* self = reinterpret_cast<Counting*>(user);
-            std::this_thread::sleep_for(1ms);  // a delivery takes a while
+            ++self->calls;
+            std::this_thread::sleep_for(1ms);  // a delivery takes a while: the replacement meets one under way
             if (self->retired.load()) ++self->lateCalls;
             return 0;
         }
@@ -225,7 +227,7 @@ TEST_F(AcuLifetimeTest, AReplacedFunctionIsNotCalledAfterTheReplacementReturns) 
                                   reinterpret_cast<intptr_t>(&first), TTS_CALLBACK_FUNCTION),
               TTS_OK);
     ASSERT_EQ(read(kMarked), TTS_OK) << ttsGetError(instance);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(testsupport::waitUntil([&first] { return first.calls.load() >= 3; })) << "the first function is called";
     ASSERT_EQ(ttsRegisterCallback(instance, reinterpret_cast<void*>(&Listener::hear),
                                   reinterpret_cast<intptr_t>(&listener), TTS_CALLBACK_FUNCTION),
               TTS_OK);

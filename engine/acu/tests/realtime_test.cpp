@@ -128,6 +128,25 @@ protected:
         return feed(out.block);
     }
     SNVResult bind() { return setAudio(16000, 'l'); }
+    // Speaks one block more, bookmarked "bN", to its own end of speech. The
+    // Notifier raises the events in order, so whatever the speech before it
+    // still had to raise has come by then: a test that nothing more comes
+    // waits for this, not for time.
+    bool speakOneMore(int n) {
+        const std::string name = "b" + std::to_string(n);
+        if (feedBlocks(n, 1) != SNV_OK || flush() != SNV_OK || !waitFor(TTSEVT_BOOKMARK, name)) return false;
+        size_t endsBefore = 0;
+        for (const Timed& t : timeline.select([](const Timed&) { return true; })) {
+            if (t.code == TTSEVT_BOOKMARK && t.text == name) break;
+            endsBefore += t.code == TTSEVT_ENDOFSPEECH;
+        }
+        return waitFor(TTSEVT_ENDOFSPEECH, "", endsBefore).has_value();
+    }
+    std::vector<std::string> marks() {
+        std::vector<std::string> texts;
+        for (const Timed& t : seen(TTSEVT_BOOKMARK)) texts.push_back(t.text);
+        return texts;
+    }
 
     std::mutex lock;  // the messages and the reaction
     acu_test::EventTimeline<Timed> timeline;
@@ -165,9 +184,10 @@ TEST_F(AcuRealTimeTest, EventsComeWhenTheirBlockStartsToPlay) {
         EXPECT_EQ(mark->thread, shared.acu.notifierThread);
     }
     EXPECT_GE(end->at, start->at + 750 - kSlack);
-    plat::sleepMs(50);
-    EXPECT_EQ(seen(TTSEVT_ENDOFSPEECH).size(), 1u);
-    EXPECT_EQ(seen(TTSEVT_FREESPACE).size(), 3u + 3u) << "one per block written, one per block started";
+    ASSERT_TRUE(speakOneMore(3));
+    EXPECT_EQ(seen(TTSEVT_ENDOFSPEECH).size(), 2u) << "one end per utterance";
+    EXPECT_EQ(seen(TTSEVT_FREESPACE).size(), 2 * (3u + 1u)) << "one per block written, one per block started";
+    EXPECT_EQ(marks(), (std::vector<std::string>{"b0", "b1", "b2", "b3"}));
 
     close();
     EXPECT_EQ(script.closes, 1u);
@@ -223,10 +243,8 @@ TEST_F(AcuRealTimeTest, ABlockTheDestinationDidNotTakeRaisesNoEvents) {
         ASSERT_EQ(flush(), SNV_OK);
         ASSERT_TRUE(waitFor(TTSEVT_BOOKMARK, "b0"));
         ASSERT_TRUE(waitFor(TTSEVT_ENDOFSPEECH));
-        plat::sleepMs(50);
-        const auto marks = seen(TTSEVT_BOOKMARK);
-        ASSERT_EQ(marks.size(), 1u);
-        EXPECT_EQ(marks[0].text, "b0");
+        ASSERT_TRUE(speakOneMore(1));
+        EXPECT_EQ(marks(), (std::vector<std::string>{"b0", "b1"})) << "the dropped block's bookmark never comes";
         timeline.clear();
     }
 }
@@ -284,7 +302,7 @@ TEST_F(AcuRealTimeTest, APauseDelaysTheEventsAfterItByItsLength) {
     ASSERT_EQ(AcuPauseChan(&ch()), SNV_OK);
     ASSERT_EQ(flush(), SNV_OK);
     ASSERT_TRUE(waitFor(TTSEVT_PAUSE));
-    plat::sleepMs(kPause);
+    plat::sleepMs(kPause);  // the pause's length, which the events after it must show
     EXPECT_TRUE(seen(TTSEVT_ENDOFSPEECH).empty()) << "no end while paused";
     for (const Timed& t : seen(TTSEVT_BOOKMARK)) EXPECT_EQ(t.text, "b0") << "the second block plays after the pause";
     ASSERT_EQ(AcuResumeChan(&ch()), SNV_OK);
@@ -328,14 +346,12 @@ TEST_F(AcuRealTimeTest, AStopWhilePausedEndsAtOnce) {
     const auto end = waitFor(TTSEVT_ENDOFSPEECH);
     ASSERT_TRUE(end);
     EXPECT_LT(end->at, stopped + 250) << "the end does not wait for the queued blocks";
-    plat::sleepMs(600);
-    EXPECT_EQ(seen(TTSEVT_ENDOFSPEECH).size(), 1u);
-    for (const Timed& t : seen(TTSEVT_BOOKMARK)) EXPECT_EQ(t.text, "b0") << "a queued block raised its events";
     EXPECT_EQ(script.stops, 1u);
 
-    ASSERT_EQ(feedBlocks(10, 1), SNV_OK);
-    ASSERT_EQ(flush(), SNV_OK);
-    EXPECT_TRUE(waitFor(TTSEVT_BOOKMARK, "b10"));
+    ASSERT_TRUE(speakOneMore(10)) << "the next text plays unpaused";
+    EXPECT_EQ(seen(TTSEVT_ENDOFSPEECH).size(), 2u);
+    for (const std::string& mark : marks())
+        EXPECT_TRUE(mark == "b0" || mark == "b10") << "a queued block raised " << mark;
 }
 
 // A callback on the Notifier's thread that stops, or rebinds the audio,
@@ -346,9 +362,6 @@ TEST_F(AcuRealTimeTest, TheNotifiersOwnCallbackMayStopOrRebind) {
     react(TTSEVT_BOOKMARK, "b1", [this] { AcuResetChan(&ch()); });
     ASSERT_EQ(feedBlocks(0, 3), SNV_OK);
     ASSERT_TRUE(waitFor(TTSEVT_ENDOFSPEECH));
-    plat::sleepMs(600);
-    EXPECT_EQ(seen(TTSEVT_BOOKMARK).size(), 2u);
-    EXPECT_EQ(seen(TTSEVT_ENDOFSPEECH).size(), 1u);
 
     // The runtime drives the channel under one lock, which the callback
     // takes too when it changes the audio. Both belong to the fixture: the
@@ -365,6 +378,9 @@ TEST_F(AcuRealTimeTest, TheNotifiersOwnCallbackMayStopOrRebind) {
         ASSERT_EQ(flush(), SNV_OK);
     }
     ASSERT_EQ(rebound.wait(5000), plat::WaitResult::Signalled);
+    // The stopped utterance raised nothing after the stop: its third block
+    // played no bookmark before the next utterance's, and it ended once.
+    EXPECT_EQ(marks(), (std::vector<std::string>{"b0", "b1", "b5"}));
     EXPECT_EQ(seen(TTSEVT_ENDOFSPEECH).size(), 2u);
     EXPECT_EQ(script.closes, 1u) << "the first binding is closed";
     EXPECT_NE(shared.acu.notifierThread, 0u);

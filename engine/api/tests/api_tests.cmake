@@ -26,3 +26,9 @@ add_dependencies(engine_api_tests engine_test_guesser)
 
 # The instance tests speak a voice of the test language of the core tests.
 add_dependencies(engine_api_tests engine_test_language)
+
+# The golden cases of the audio heard, in the test voices and the listening
+# voices (the tests themselves are told the cases' folder by their
+# environment).
+target_compile_definitions(engine_api_tests PRIVATE API_LISTENING_VOICES="${STTS_LISTENING_VOICE}"
+  API_SOURCE_TESTDATA="${PROJECT_SOURCE_DIR}/testdata")

@@ -12,6 +12,7 @@
 #include "stts.h"
 #include "testsupport/http_server.h"
 #include "testsupport/tempdir.h"
+#include "testsupport/wait.h"
 #include "testsupport/watchdog.h"
 #include "testsupport/wave.h"
 
@@ -58,8 +59,7 @@ protected:
         return ttsRead(instance, text.c_str(), input, TTS_CODING_ANSI, readingMode, mode);
     }
     bool done() {
-        for (int i = 0; i < 3000 && !ttsDone(instance); ++i) std::this_thread::sleep_for(10ms);
-        return ttsDone(instance) != 0;
+        return testsupport::waitUntil([this] { return ttsDone(instance) != 0; });
     }
     // The bytes of speech a blocking read of the text gives.
     size_t spoken(const std::string& text) {
@@ -113,7 +113,8 @@ TEST_F(ConcurrentCallsTest, ASpeedSetDuringAReadingHoldsAndTagsDoNotChangeIt) {
     ASSERT_NE(at40, spoken(kPlain)) << "the speed changes the speech";
 
     std::string tagged;
-    for (int n = 0; n < 40; ++n) tagged += std::string(n % 2 ? "\\v100 " : "\\v0 ") + kPlain + " ";
+    // Long enough to be still read after a few calls, however fast the voice.
+    for (int n = 0; n < 400; ++n) tagged += std::string(n % 2 ? "\\v100 " : "\\v0 ") + kPlain + " ";
     const testsupport::Watchdog watchdog("speeds set and read during a reading", 120s);
     ASSERT_EQ(read(tagged, TTS_PROCESSING_NONBLOCKING), TTS_OK) << ttsGetError(instance);
     std::vector<int32_t> answers;

@@ -11,6 +11,7 @@
 #include <vector>
 #include "stts.h"
 #include "testsupport/tempdir.h"
+#include "testsupport/wait.h"
 #include "testsupport/watchdog.h"
 
 namespace handle_race_test {
@@ -72,8 +73,8 @@ TEST_F(HandleRaceTest, DeletingASessionStopsTheReadersOfItsInstancesSafely) {
     for (size_t i = 0; i < instances.size(); ++i) {
         readers.emplace_back(reader, instances[i], i % 2 ? TTS_PROCESSING_BLOCKING : TTS_PROCESSING_NONBLOCKING);
     }
-    while (reading.load() < static_cast<int>(readers.size())) std::this_thread::sleep_for(1ms);
-    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return reading.load() == static_cast<int>(readers.size()); }));
+    std::this_thread::sleep_for(100ms);  // the readers read on a while: the deletion meets them anywhere
     EXPECT_EQ(ttsDeleteSession(session), TTS_OK);
     for (std::thread& t : readers) t.join();
     for (ttsHandleType instance : instances) EXPECT_EQ(ttsStop(instance), TTS_E_INVALID_HANDLE);
@@ -123,8 +124,8 @@ TEST_F(HandleRaceTest, CallsRacingTheDeletionOfTheirHandleEndOrAreRefused) {
                 started = true;
                 while (c.call(session, instance)) {}
             });
-            while (!started.load()) std::this_thread::yield();
-            std::this_thread::sleep_for(std::chrono::milliseconds(round));
+            ASSERT_TRUE(testsupport::waitUntil([&] { return started.load(); }));
+            std::this_thread::sleep_for(std::chrono::milliseconds(round));  // each round meets the calls later
             if (c.deleteSession) {
                 EXPECT_EQ(ttsDeleteSession(session), TTS_OK);
                 caller.join();

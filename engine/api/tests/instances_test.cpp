@@ -17,6 +17,7 @@
 #include "stts.h"
 #include "testing/stub_stages.h"
 #include "testsupport/tempdir.h"
+#include "testsupport/wait.h"
 
 namespace instances_test {
 namespace {
@@ -145,13 +146,7 @@ struct InstanceTest : testing::Test {
         return eventually([this] { return ttsDone(instance) != 0; });
     }
     // Events delivered after the idle event is set may come a little later.
-    static bool eventually(const std::function<bool()>& holds) {
-        for (int i = 0; i < 500; ++i) {
-            if (holds()) return true;
-            std::this_thread::sleep_for(10ms);
-        }
-        return false;
-    }
+    static bool eventually(const std::function<bool()>& holds) { return testsupport::waitUntil(holds); }
     bool endings(int n) {
         return eventually([this, n] { return listener.count(TTSEVT_ENDOFSPEECH) == n; });
     }
@@ -203,7 +198,7 @@ TEST_F(InstanceTest, ABlockingReadReturnsOnlyAfterItsEndOfSpeechReachedTheApplic
     std::atomic<bool> delivered{false};
     listener.setHook([&delivered](const Seen& s) {
         if (s.event != TTSEVT_ENDOFSPEECH) return;
-        std::this_thread::sleep_for(50ms);
+        std::this_thread::sleep_for(50ms);  // a slow delivery, which the read must wait for
         delivered = true;
     });
     ASSERT_EQ(read("Uno.", kBlocking), TTS_OK);
@@ -368,7 +363,7 @@ TEST_F(InstanceTest, DeletionFreesTextsThatNeverStarted) {
     for (size_t i = 1; i < SNV_REQUEST_FIFO_CODES; ++i) ASSERT_EQ(read("more"), TTS_OK) << i;
     EXPECT_EQ(read("never started"), SNV_ERR_TEXT_OVERFLOW);
     std::thread opener([&] {
-        std::this_thread::sleep_for(100ms);
+        std::this_thread::sleep_for(100ms);  // the deletion is waiting for room meanwhile, which no state shows
         gate.opened.set();
     });
     EXPECT_EQ(ttsDeleteInstance(instance), TTS_OK);
@@ -496,7 +491,7 @@ TEST_F(InstanceTest, DeletionServesTheWindowMessagesTheThreadSendsMeanwhile) {
     });
     ASSERT_EQ(read("Uno.\nDos."), TTS_OK);
     ASSERT_TRUE(sending.wait());
-    std::this_thread::sleep_for(50ms);
+    std::this_thread::sleep_for(50ms);  // the thread goes on into the window message, which no state shows
     EXPECT_EQ(ttsDeleteInstance(instance), TTS_OK);
     instance = nullptr;
     // Deletion lets go of the window first: the one message in flight, the

@@ -15,6 +15,7 @@
 #include <vector>
 #include "stts.h"
 #include "testsupport/tempdir.h"
+#include "testsupport/wait.h"
 #include "testsupport/watchdog.h"
 
 namespace misuse_test {
@@ -204,7 +205,7 @@ TEST_F(MisuseTest, AModularStructureIsCheckedBeforeAnythingChanges) {
     ASSERT_EQ(ttsSetModularStructure(instance, "FON", "ACU", nullptr), TTS_OK);
     EXPECT_EQ(read("Hola.", TTS_PROCESSING_BLOCKING), TTS_OK) << errorOf(instance);
     EXPECT_EQ(read("Hola.", TTS_PROCESSING_NONBLOCKING), TTS_OK);
-    while (!ttsDone(instance)) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return ttsDone(instance) != 0; }));
     EXPECT_EQ(ends.load(), 3);
 }
 
@@ -318,7 +319,7 @@ TEST_F(MisuseTest, ATextWhoseRequestFindsNoRoomIsRefusedWhole) {
         released = true;
     }
     changed.notify_all();
-    while (!ttsDone(instance)) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return ttsDone(instance) != 0; }));
     // The skips' own ends of speech may still be on their way: the text
     // read now adds at least its own.
     const int before = ends.load();

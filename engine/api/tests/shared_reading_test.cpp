@@ -44,7 +44,7 @@ struct Reader {
         auto* r = reinterpret_cast<Reader*>(user);
         if (event == TTSEVT_DATA && param && r->blocks++ == 0) {
             r->atGate = true;
-            while (!r->gate->load()) std::this_thread::sleep_for(1ms);
+            EXPECT_TRUE(testsupport::waitUntil([r] { return r->gate->load(); })) << "the gate never opened";
         }
         if (event == TTSEVT_ENDOFSPEECH) ++r->ends;
         return 0;

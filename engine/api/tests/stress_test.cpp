@@ -104,7 +104,16 @@ struct StressTest : testing::Test {
         for (Reader& r : readers) {
             if (!Reader::waitUntil([&r] { return ttsDone(r.instance) != 0; })) ++hung;
         }
-        std::this_thread::sleep_for(50ms);  // time for an end that should not come
+        // A closing text read blocking: the read returns once its end of
+        // speech has reached the callback, and every event before it, an
+        // end that should not come included, has come by then.
+        for (Reader& r : readers) {
+            ++r.sent;
+            EXPECT_EQ(ttsRead(r.instance, kText, TTS_INPUT_BUFFER, TTS_CODING_ANSI, TTS_READING_DEFAULT,
+                              TTS_PROCESSING_BLOCKING),
+                      TTS_OK)
+                << ttsGetError(r.instance);
+        }
     }
 
     // Without stops and skips a text has ended when its end of speech has
@@ -135,7 +144,7 @@ struct StressTest : testing::Test {
             switch (pick() % (interrupting ? 6 : 2)) {
                 case 0:
                     ttsPause(r.instance);
-                    std::this_thread::sleep_for(200us);
+                    std::this_thread::sleep_for(200us);  // a short pause; nothing is awaited
                     ttsResume(r.instance);
                     break;
                 case 1: ttsActivateVoice(r.voices[pick() % 2]); break;
@@ -144,7 +153,7 @@ struct StressTest : testing::Test {
                 case 4: r.interruptions += ttsSkip(r.instance, TTS_SKIP_TEXTS, 1) == TTS_OK; break;
                 default: r.interruptions += ttsSkip(r.instance, TTS_SKIP_TO_SENTENCE, 0) == TTS_OK; break;
             }
-            std::this_thread::sleep_for(std::chrono::microseconds(pick() % 2000));
+            std::this_thread::sleep_for(std::chrono::microseconds(pick() % 2000));  // calls at random times
         }
     }
 };
@@ -153,7 +162,7 @@ TEST_F(StressTest, EveryTextEndsOnceWhileOtherThreadsPauseResumeAndSwitchVoices)
     run(false);
     EXPECT_EQ(hung.load(), 0) << "a text did not end";
     for (int i = 0; i < kInstances; ++i) {
-        EXPECT_EQ(readers[i].sent.load(), kTextsPerReader) << "instance " << i;
+        EXPECT_EQ(readers[i].sent.load(), kTextsPerReader + 1) << "instance " << i << ", the closing text included";
         EXPECT_EQ(readers[i].ends.load(), readers[i].sent.load()) << "instance " << i;
     }
 }
@@ -166,7 +175,7 @@ TEST_F(StressTest, EveryTextEndsWhileOtherThreadsStopAndSkipToo) {
     EXPECT_EQ(hung.load(), 0) << "an instance did not come to rest";
     for (int i = 0; i < kInstances; ++i) {
         const Reader& r = readers[i];
-        EXPECT_EQ(r.sent.load(), kTextsPerReader) << "instance " << i;
+        EXPECT_EQ(r.sent.load(), kTextsPerReader + 1) << "instance " << i << ", the closing text included";
         EXPECT_GE(r.ends.load(), r.sent.load()) << "instance " << i;
         EXPECT_LE(r.ends.load(), r.sent.load() + r.interruptions.load()) << "instance " << i;
     }

@@ -116,7 +116,7 @@ TEST_F(UntrustedInputTest, ALexiconTagNamingASpecialFileIsRefused) {
 // What a text holds beyond a limit is reported; a NUL in a file is a blank.
 TEST_F(UntrustedInputTest, LimitsATextMeetsAreReported) {
     EXPECT_EQ(read("Hola " + std::string(100000, 'a') + " fin.", kPlain), TTS_OK);
-    EXPECT_TRUE(reported("Too long word: only its first 1023 characters are read\n")) << allErrors();
+    EXPECT_TRUE(reported("Too long word: read in pieces of at most 63 characters\n")) << allErrors();
 
     EXPECT_EQ(read("Hola \xFF\xFE mundo.", kPlain, kBuffer, kUtf8), TTS_OK);
     EXPECT_TRUE(reported("2 bytes of the text are not UTF-8 (the first at byte 5): not read\n")) << allErrors();

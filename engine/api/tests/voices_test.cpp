@@ -15,6 +15,7 @@
 #include "stts.hpp"
 #include "testing/stub_stages.h"
 #include "testsupport/tempdir.h"
+#include "testsupport/wait.h"
 
 namespace voices_test {
 namespace {
@@ -225,7 +226,7 @@ TEST_F(VoiceHandlesTest, AVoiceDeletedFromAnotherThreadWhileTheInstanceReads) {
         if (!deleter.joinable()) deleter = std::thread([&] { deleted = ttsDeleteVoice(lucia); });
     };
     ASSERT_EQ(read("uno\ndos\ntres\ncuatro", kNonBlocking), TTS_OK);
-    for (int i = 0; i < 500 && !ttsDone(instance); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return ttsDone(instance) != 0; }));
     ASSERT_TRUE(deleter.joinable());
     deleter.join();
     pipeline.stubs().onData = nullptr;

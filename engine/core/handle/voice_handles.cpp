@@ -94,10 +94,6 @@ constexpr Control kControls[] = {
 
 SNVResult SNVNewVoice(SNVInstanceRecord* engine, SNVVoiceType** out, const char* speaker, uint32_t sampleRate,
                       const char* coding) {
-    if (!out) {
-        SNVReport(SNV_LOG_ERROR, &engine->log, "Requires a valid SNVVoiceType pointer\n");
-        return SNV_ERR_NO_MEMORY;
-    }
     *out = nullptr;
     const SNVDriveHold hold(engine);
     if (SNVResult r = hold.refusal()) return r;

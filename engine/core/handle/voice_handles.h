@@ -14,7 +14,8 @@
 // Opens a voice in the record and activates it: the speaker's descriptor
 // (read into the catalogue when missing, from the subdirectory a speaker
 // with a directory names), the shared voice of its key, the voice made
-// current, its descriptor added to the instance's. *voice receives the new
+// current, its descriptor added to the instance's. *voice (never null: the
+// callers pass their own variable) receives the new
 // handle, whose instance the caller sets when it hands it out. A failure
 // leaves the record's voices as they were.
 SNVResult SNVNewVoice(SNVInstanceRecord* engine, SNVVoiceType** voice, const char* speaker, uint32_t sampleRate,

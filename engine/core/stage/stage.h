@@ -20,7 +20,6 @@ struct SNVSessionCatalogue;
 struct SNVStageShared;
 struct SNVLexiconEntryType;
 struct FonSamplesType;
-struct SNVInstanceParams;
 
 // Module indexes, in pipeline order.
 enum SNVModule : uint32_t {

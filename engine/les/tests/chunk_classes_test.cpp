@@ -370,11 +370,21 @@ TEST_F(ChunkClasses, SpellingTagsUnderEachSpellingLevel) {
     }
 }
 
-TEST_F(ChunkClasses, ATooLongWordIsCut) {
-    LesRig rig;
-    rig.read(std::string(70, 'a') + " go.");
-    EXPECT_EQ(std::strlen(rig.word(0).text), 63u);
-    EXPECT_TRUE(rig.log.saw("Too long word\n"));
+// A word longer than a word's text is read in pieces that hold it all.
+TEST_F(ChunkClasses, ATooLongWordIsReadInPieces) {
+    struct Case {
+        size_t letters;
+        std::vector<size_t> pieces;
+    } cases[] = {{70, {63, 7}}, {126, {63, 63}}, {130, {63, 63, 4}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.letters);
+        LesRig rig;
+        rig.read(std::string(c.letters, 'a') + " go.");
+        for (size_t i = 0; i < c.pieces.size(); ++i)
+            EXPECT_EQ(std::string(rig.word(static_cast<int>(i)).text), std::string(c.pieces[i], 'a'));
+        EXPECT_STREQ(rig.word(static_cast<int>(c.pieces.size())).text, "go");
+        EXPECT_FALSE(rig.log.saw("Too long word\n"));
+    }
 }
 
 // Words of every step's lines, the closing record left out.
@@ -392,16 +402,18 @@ std::vector<std::string> wordsRead(const std::vector<toy::Step>& steps) {
 TEST_F(ChunkClasses, ChunksOfManyWordsStopAtTheWordLimit) {
     // Six numbers of 42 digits, 42 words each: the fifth reaches the limit,
     // its words past it are dropped and the next sentence starts with the
-    // sixth. A spelled chunk of 1023 letters likewise.
+    // sixth. Spelled words of 60 letters likewise: the fourth reaches it.
     std::string digits;
     for (int i = 0; i < 42; ++i) digits += static_cast<char>('0' + i % 10);
     std::string numbers;
     for (int i = 0; i < 6; ++i) numbers += digits + " ";
+    std::string spelled;
+    for (int i = 0; i < 4; ++i) spelled += std::string(60, 'a') + " ";
     struct Case {
         std::string paragraph;
         size_t secondStepWords;
     };
-    const Case cases[] = {{numbers, 42}, {"\\s " + std::string(1023, 'a') + " go", 1}};
+    const Case cases[] = {{numbers, 42}, {"\\sp1 " + spelled + "\\sp0 go", 1}};
     for (const Case& c : cases) {
         LesRig rig;
         const std::vector<toy::Step> steps = rig.read(c.paragraph);

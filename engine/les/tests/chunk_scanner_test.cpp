@@ -1,4 +1,5 @@
 #include "les/chunk_scanner.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -160,28 +161,61 @@ TEST(ChunkScanner, LongDigitRunsComeInPiecesOf42) {
     EXPECT_EQ(got, expected) << describe(got);
 }
 
-TEST(ChunkScanner, KeepsTheFirst1023CharactersOfAChunkAndSaysSo) {
+// A chunk over its limit goes on in the next chunk: every character is
+// read, in pieces no longer than the limit, and the scanner says where it
+// ended one.
+TEST(ChunkScanner, LongChunksGoOnInTheNextChunk) {
+    struct Case {
+        const char* what;
+        std::string text;
+        LesChunkKind kind;
+        size_t piece;  // the longest piece
+    } cases[] = {
+        {"a word of 2000 letters", std::string(2000, 'w'), K::PAROLA, les::kMaxWordChunkChars},
+        {"a word of 100,000 letters", std::string(100000, 'w'), K::PAROLA, les::kMaxWordChunkChars},
+        {"a word one letter over", std::string(les::kMaxWordChunkChars + 1, 'w'), K::PAROLA, les::kMaxWordChunkChars},
+        {"a run of 3000 signs", std::string(3000, '#'), K::SPECIALE, les::kMaxChunkChars},
+        {"an address of 2000 characters", "http://" + std::string(2000, 'a') + ".es", K::INTERNET, les::kMaxChunkChars},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Chunks got = scanAll(c.text, Mode::Plain);
+        std::string joined;
+        size_t longest = 0;
+        for (const auto& [kind, text] : got) {
+            joined += text;
+            longest = std::max(longest, text.size());
+        }
+        EXPECT_EQ(joined, c.text) << "characters were left out";
+        EXPECT_EQ(longest, c.piece);
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(got.front().first, c.kind);
+    }
+}
+
+TEST(ChunkScanner, SaysWhereItEndedALongChunk) {
     char out[LES_CHUNK_TEXT_SIZE];
-    const std::string word(2000, 'w');
+    const std::string word(200, 'w');
     int32_t position = 0;
     bool cut = false;
-    EXPECT_EQ(LesNextChunk(word.c_str(), 2000, out, &position, false, true, toy::graphemes(), &cut), K::PAROLA);
-    EXPECT_EQ(std::string(out), std::string(1023, 'w'));
-    EXPECT_EQ(position, 2000);
+    EXPECT_EQ(LesNextChunk(word.c_str(), 200, out, &position, false, true, toy::graphemes(), &cut), K::PAROLA);
+    EXPECT_EQ(std::string(out), std::string(les::kMaxWordChunkChars, 'w'));
+    EXPECT_EQ(position, les::kMaxWordChunkChars);
     EXPECT_TRUE(cut);
 
-    const std::string fits(1023, 'w');
+    const std::string fits(les::kMaxWordChunkChars, 'w');
     position = 0;
-    LesNextChunk(fits.c_str(), 1023, out, &position, false, true, toy::graphemes(), &cut);
+    LesNextChunk(fits.c_str(), les::kMaxWordChunkChars, out, &position, false, true, toy::graphemes(), &cut);
     EXPECT_FALSE(cut);
     EXPECT_EQ(std::string(out), fits);
 }
 
 TEST(ChunkScanner, LooksForAnAtSignOnlyInTheFirst63Characters) {
     EXPECT_EQ(scanAll(std::string(62, 'a') + "@b", Mode::Plain), (Chunks{{K::INTERNET, std::string(62, 'a') + "@b"}}));
-    // Further in, the '@' only starts a chunk of its own.
+    // Further in, the '@' only starts a chunk of its own; the word before
+    // it, longer than a word chunk, goes on in a second word chunk.
     EXPECT_EQ(scanAll(std::string(70, 'a') + "@b", Mode::Plain),
-              (Chunks{{K::PAROLA, std::string(70, 'a')}, {K::INTERNET, "@b"}}));
+              (Chunks{{K::PAROLA, std::string(63, 'a')}, {K::PAROLA, std::string(7, 'a')}, {K::INTERNET, "@b"}}));
 }
 
 TEST(ChunkScanner, ReadsNothingBeyondItsLimit) {

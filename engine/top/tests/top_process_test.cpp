@@ -107,6 +107,10 @@ TEST_F(TopTest, CutsPlainTextIntoParagraphs) {
         {"   \n\t ", 1, {}},
         {"", 1, {}},
         {"two  \n\nlines", 0, {"two  \n", " \\{$\n", "lines\n"}},
+        // Long runs of plain text between the marks, tags and line ends.
+        {"first words here\r\nsecond words here", 0, {"first words here\r\n", "second words here\n"}},
+        {"Why not? Yes! So;so and then.", 1, {"Why not? \\{$ Yes! \\{$ So;so and then.\n"}},
+        {"plain words \\{X=1 more words.\n\nnext words", 1, {"plain words \\{X=1 more words. \\{$\n", "next words\n"}},
     };
     bindLanguage();
     for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 #include "analysis.h"
 #include <string>
 #include "sentence_builders.h"
+#include "snv/engine_text.h"
 #include "word_classes.h"
 
 namespace {
@@ -23,10 +24,7 @@ TEST(SpanishFunctionWords, EveryRowIsFoundAndNothingElse) {
         EXPECT_EQ(findFunctionWord(row.word), &row) << row.word;
         EXPECT_EQ(row.zero, 0) << row.word;
     }
-    for (const char* text : {"", "b", "aunq", "unoss", "zzz", "La",
-                             "do\xF1"
-                             "as",
-                             "\xFF"}) {
+    for (const char* text : {"", "b", "aunq", "unoss", "zzz", "La", "doñas"_et, "ÿ"_et}) {
         EXPECT_EQ(findFunctionWord(text), nullptr) << text;
     }
     EXPECT_EQ(findFunctionWord(nullptr), nullptr);
@@ -40,10 +38,7 @@ TEST(SpanishFunctionWords, AnalizzaClassesOnlyUnderItsThreeConditions) {
     const Case cases[] = {
         // not classed by LES
         {{.text = "la", .class1 = kPosNonTro}, {kPosArtPron, kClassX, kGenderFeSi}},
-        {{.text = "do\xF1"
-                  "a",
-          .class1 = kPosNonTro},
-         {kPosArt, kClassX, kGenderFeSi}},
+        {{.text = "doña"_et, .class1 = kPosNonTro}, {kPosArt, kClassX, kGenderFeSi}},
         {{.text = "a", .class1 = kPosNonTro, .class2 = kClassInterr}, {kPosPrepS, kClassX, kGenderIndef}},
         {{.text = "quienes", .class1 = kPosNonTro}, {kPosPronR, kClassInterr, kGenderXPlu}},
         {{.text = "casa", .class1 = kPosNonTro, .class3 = 0}, {kPosNonTro, kClassX, 0}},
@@ -89,8 +84,8 @@ TEST(SpanishFunctionWords, UnaccentedRelativesAreUnstressedAndInterrogativesStre
     };
     const Case cases[] = {
         {"cuando", kAccentDea},  {"donde", kAccentDea},    {"como", kAccentDea},      {"quien", kAccentDea},
-        {"sino", kAccentDea},    {"sobre", kAccentDea},    {"cu\xE1ndo", kAccentAcc}, {"d\xF3nde", kAccentAcc},
-        {"c\xF3mo", kAccentAcc}, {"qui\xE9n", kAccentAcc},
+        {"sino", kAccentDea},    {"sobre", kAccentDea},    {"cuándo"_et, kAccentAcc}, {"dónde"_et, kAccentAcc},
+        {"cómo"_et, kAccentAcc}, {"quién"_et, kAccentAcc},
     };
     BoundModule module(Descriptor::WithSubLanguage("castilian"));
     auto analizza = module.procedure<SNVSentenceProcedure>(SNV_LANG_ANALIZZA);
@@ -115,9 +110,9 @@ TEST(SpanishFunctionWords, InterrogativesWithTheirAccentAreClassedInterrogative)
         uint8_t class2;
     };
     const Case cases[] = {
-        {"qu\xE9", kClassInterr},    {"Qu\xE9", kClassInterr},     {"d\xF3nde", kClassInterr},
-        {"CU\xC1NDO", kClassInterr}, {"cu\xE1ntas", kClassInterr}, {"qui\xE9nes", kClassInterr},
-        {"quiero", kClassX},         {"cuant\xEDsimo", kClassX},
+        {"qué"_et, kClassInterr},    {"Qué"_et, kClassInterr},     {"dónde"_et, kClassInterr},
+        {"CUÁNDO"_et, kClassInterr}, {"cuántas"_et, kClassInterr}, {"quiénes"_et, kClassInterr},
+        {"quiero", kClassX},         {"cuantísimo"_et, kClassX},
     };
     BoundModule module(Descriptor::WithSubLanguage("castilian"));
     auto analizza = module.procedure<SNVSentenceProcedure>(SNV_LANG_ANALIZZA);

@@ -8,6 +8,7 @@
 #include <vector>
 #include "dialects.h"
 #include "sentence_builders.h"
+#include "snv/engine_text.h"
 #include "word_classes.h"
 
 namespace {
@@ -151,7 +152,7 @@ TEST(SpanishCrossWord, VowelsAndGlidesAcrossWords) {
         // a high vowel after a full vowel, before a consonant: falling diphthong
         {"castilian", "", phraseWords({"la", "ira"}), {62, 5, 14, 67, 5}},
         {"castilian", "", phraseWords({"lo", "usa"}), {62, 11, 15, 42, 5}},
-        {"castilian", "", phraseWords({"la", "\xEDra"}), {62, 5, 8, 67, 5}},
+        {"castilian", "", phraseWords({"la", "íra"_et}), {62, 5, 8, 67, 5}},
         {"castilian", "", phraseWords({"mi", "ira"}), {56, 9, 9, 67, 5}},
         // a high vowel before a vowel becomes its glide
         {"castilian", "", phraseWords({"mi", "alma"}), {56, 17, 5, 62, 56, 5}},
@@ -186,7 +187,7 @@ TEST(SpanishCrossWord, ConsonantsAcrossWords) {
         // the trill after l, n and s
         {"castilian", "", phraseWords({"el", "rey"}), {7, 62, 68, 7, 14}},
         {"americanspanish", "", phraseWords({"el", "rey"}), {7, 62, 20, 7, 14}},
-        {"spanish", "", phraseWords({"los", "r\xEDos"}), {62, 11, 54, 20, 8, 11, 42}},
+        {"spanish", "", phraseWords({"los", "ríos"_et}), {62, 11, 54, 20, 8, 11, 42}},
         {"spanish", "", phraseWords({"la", "rosa"}), {62, 5, 68, 11, 42, 5}},
     });
 }

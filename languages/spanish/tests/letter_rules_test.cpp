@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "snv/engine_text.h"
 #include "transcription.h"
 
 namespace {
@@ -33,20 +34,18 @@ TEST(SpanishSpelling, PreparedForTheLetterPass) {
         {"ahora", kM, false, "ahora", false},
         {"prohibir", kCh, false, "proibir", false},
         {"buhonero", kC, false, "buhonero", false},  // after 'u'
-        {"ah\xED", kC, false, "ah\xED", false},      // before an accented vowel
+        {"ahí"_et, kC, false, "ahí"_et, false},      // before an accented vowel
         {"ahh", kC, false, "ahh", false},
         {"hola", kC, false, "hola", false},
-        {"\xE9l", kC, true, "el", false},
-        {"\xE9l", kC, false, "\xE9l", false},
-        {"s\xF3l\xED", kS, true, "sol\xED", false},
-        {"\xC9L", kC, true, "EL", false},
-        {"v\xFD"
-         "a",
-         kC, true, "vya", false},
-        {"pa\xFCs", kC, true, "pa\xFCs", false},  // a diaeresis is no written accent
+        {"él"_et, kC, true, "el", false},
+        {"él"_et, kC, false, "él"_et, false},
+        {"sólí"_et, kS, true, "solí"_et, false},
+        {"ÉL"_et, kC, true, "EL", false},
+        {"výa"_et, kC, true, "vya", false},
+        {"paüs"_et, kC, true, "paüs"_et, false},  // a diaeresis is no written accent
         {"stop", kC, false, "estop", true},
         {"xt", kM, false, "ext", true},
-        {"s\xF1", kC, false, "es\xF1", true},
+        {"sñ"_et, kC, false, "esñ"_et, true},
         {"shock", kC, false, "shock", false},
         {"sy", kC, false, "sy", false},
         {"sa", kC, false, "sa", false},
@@ -162,20 +161,20 @@ TEST(SpanishLetterRules, SingleRules) {
         int advanced;
     };
     const Case cases[] = {
-        {"i", spanish::ruleI, "desvi\xE9", 4, kC, 0, {}, {9}, "(1)", 0},
-        {"i", spanish::ruleI, "desvi\xF3", 4, kC, 0, {}, {17}, "(4)", 0},
-        {"i", spanish::ruleI, "vaci\xF3", 3, kC, 0, {}, {9}, "(1)", 0},
-        {"i", spanish::ruleI, "confi\xF3", 4, kC, 0, {}, {9}, "(1 bis)", 0},
-        {"i", spanish::ruleI, "fotografi\xF3", 8, kC, 0, {}, {9}, "(1 bis)", 0},
+        {"i", spanish::ruleI, "desvié"_et, 4, kC, 0, {}, {9}, "(1)", 0},
+        {"i", spanish::ruleI, "desvió"_et, 4, kC, 0, {}, {17}, "(4)", 0},
+        {"i", spanish::ruleI, "vació"_et, 3, kC, 0, {}, {9}, "(1)", 0},
+        {"i", spanish::ruleI, "confió"_et, 4, kC, 0, {}, {9}, "(1 bis)", 0},
+        {"i", spanish::ruleI, "fotografió"_et, 8, kC, 0, {}, {9}, "(1 bis)", 0},
         {"i", spanish::ruleI, "uin", 1, kC, 0, {13}, {14}, "(2)", 0},
         {"i", spanish::ruleI, "uin", 1, kC, 0, {16}, {9}, "(5)", 0},
         {"i", spanish::ruleI, "ahia", 2, kM, 0, {}, {17}, "(3)", 0},
         {"i", spanish::ruleI, "bihuo", 1, kC, 0, {}, {17}, "(4)", 0},
         {"i", spanish::ruleI, "bihum", 1, kC, 0, {}, {9}, "(5)", 0},
         {"i", spanish::ruleI, "bihu", 1, kC, 0, {}, {9}, "(5)", 0},
-        {"u", spanish::ruleU, "flu\xED", 2, kC, 0, {}, {13}, "(6.1)", 0},
+        {"u", spanish::ruleU, "fluí"_et, 2, kC, 0, {}, {13}, "(6.1)", 0},
         {"u", spanish::ruleU, "causa", 2, kC, 0, {}, {15}, "(6.2)", 0},
-        {"u", spanish::ruleU, "gu\xE1", 1, kC, 0, {}, {16}, "(11)", 0},
+        {"u", spanish::ruleU, "guá"_et, 1, kC, 0, {}, {16}, "(11)", 0},
         {"u", spanish::ruleU, "antiguo", 5, kC, 0, {}, {16}, "(9)", 0},
         {"u", spanish::ruleU, "muy", 1, kC, 0, {}, {16}, "(8)", 0},
         {"u", spanish::ruleU, "buitre", 1, kC, 0, {}, {16}, "(8)", 0},
@@ -186,8 +185,8 @@ TEST(SpanishLetterRules, SingleRules) {
         {"y", spanish::ruleY, "y", 0, kC, 0, {}, {9}, "(21)", 0},
         {"w", spanish::ruleW, "kwt", 1, kC, 0, {}, {13}, "(81)", 0},
         {"w", spanish::ruleW, "awa", 1, kC, 0, {}, {16}, "(82)", 0},
-        {"\xFA", spanish::ruleStressedU, "\xFAw", 0, kC, 0, {}, {12}, "(90)", 1},
-        {"\xFC", spanish::ruleDiaeresisU, "\xFC", 0, kC, 0, {}, {13}, "(91)", 0},
+        {"ú"_et, spanish::ruleStressedU, "úw"_et, 0, kC, 0, {}, {12}, "(90)", 1},
+        {"ü"_et, spanish::ruleDiaeresisU, "ü"_et, 0, kC, 0, {}, {13}, "(91)", 0},
         {"b", spanish::ruleB, "obtener", 1, kC, 0, {}, {27}, "(40)", 0},
         {"v", spanish::ruleV, "molotov", 6, kC, 0, {}, {41}, "(39)", 0},
         {"v", spanish::ruleV, "enviar", 2, kC, 0, {}, {30}, "(42)", 0},
@@ -206,39 +205,9 @@ TEST(SpanishLetterRules, SingleRules) {
         {"g", spanish::ruleG, "tango", 3, kC, 0, {}, {34}, "(49)", 0},
         {"g", spanish::ruleG, "zigzag", 2, kC, 0, {}, {29}, "(52) - (53) - (54)", 0},
         {"c", spanish::ruleC, "sanctus", 3, kC, 0, {}, {}, "(32)", 0},
-        {"c",
-         spanish::ruleC,
-         "t\xE9"
-         "cnica",
-         2,
-         kA,
-         0,
-         {},
-         {21},
-         "(35)",
-         0},
-        {"c",
-         spanish::ruleC,
-         "t\xE9"
-         "cnica",
-         2,
-         kM,
-         0,
-         {},
-         {29},
-         "(35)",
-         0},
-        {"c",
-         spanish::ruleC,
-         "an\xE9"
-         "cdota",
-         3,
-         kM,
-         0,
-         {},
-         {21},
-         "(35)",
-         0},
+        {"c", spanish::ruleC, "técnica"_et, 2, kA, 0, {}, {21}, "(35)", 0},
+        {"c", spanish::ruleC, "técnica"_et, 2, kM, 0, {}, {29}, "(35)", 0},
+        {"c", spanish::ruleC, "anécdota"_et, 3, kM, 0, {}, {21}, "(35)", 0},
         {"c", spanish::ruleC, "cnido", 0, kC, 0, {}, {}, "(36)", 0},
         {"x", spanish::ruleX, "xh", 0, kC, 0, {}, {7, 42}, "(73)", 0},
         {"x", spanish::ruleX, "exca", 1, kM, 0, {}, {29, 42}, "(75bis)", 0},
@@ -308,42 +277,36 @@ TEST(SpanishLetterRules, HiatusOnlyInFormsOfItsVerbs) {
     };
     const Case cases[] = {
         // forms of the verbs
-        {"envi\xE1r", 3, 9},
-        {"envi\xE1ndolo", 3, 9},
-        {"envi\xE1rselo", 3, 9},
-        {"envi\xE1"
-         "bamos",
-         3, 9},
-        {"reenvi\xF3", 5, 9},
-        {"fi\xE1"
-         "do",
-         1, 9},
-        {"li\xE1is", 1, 9},
-        {"avi\xF3", 2, 9},
-        {"ci\xE9", 1, 9},
-        {"ampli\xE9mos", 4, 9},
-        {"porfi\xE9", 4, 9},
-        {"vaci\xF3", 3, 9},
-        {"confi\xE1ron", 4, 9},
-        {"fotografi\xE1r", 8, 9},
+        {"enviár"_et, 3, 9},
+        {"enviándolo"_et, 3, 9},
+        {"enviárselo"_et, 3, 9},
+        {"enviábamos"_et, 3, 9},
+        {"reenvió"_et, 5, 9},
+        {"fiádo"_et, 1, 9},
+        {"liáis"_et, 1, 9},
+        {"avió"_et, 2, 9},
+        {"cié"_et, 1, 9},
+        {"ampliémos"_et, 4, 9},
+        {"porfié"_et, 4, 9},
+        {"vació"_et, 3, 9},
+        {"confiáron"_et, 4, 9},
+        {"fotografiár"_et, 8, 9},
         // words that begin like a verb's stem
-        {"ci\xE9lo", 1, 17},
-        {"ci\xE9n", 1, 17},
-        {"ci\xE9nto", 1, 17},
-        {"ci\xE9rto", 1, 17},
-        {"ci\xE9go", 1, 17},
-        {"ci\xE9ncia", 1, 17},
-        {"avi\xF3n", 2, 17},
-        {"di\xE1"
-         "blo",
-         1, 17},
-        {"di\xE1logo", 1, 17},
-        {"fi\xE9sta", 1, 17},
-        {"li\xE1na", 1, 17},
-        {"confi\xE1nza", 4, 17},
-        {"envi\xF3n", 3, 17},
+        {"ciélo"_et, 1, 17},
+        {"cién"_et, 1, 17},
+        {"ciénto"_et, 1, 17},
+        {"ciérto"_et, 1, 17},
+        {"ciégo"_et, 1, 17},
+        {"ciéncia"_et, 1, 17},
+        {"avión"_et, 2, 17},
+        {"diáblo"_et, 1, 17},
+        {"diálogo"_et, 1, 17},
+        {"fiésta"_et, 1, 17},
+        {"liána"_et, 1, 17},
+        {"confiánza"_et, 4, 17},
+        {"envión"_et, 3, 17},
         // an unstressed vowel after the 'i'
-        {"enviar\xE9", 3, 17},
+        {"enviaré"_et, 3, 17},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
@@ -359,7 +322,7 @@ TEST(SpanishLetterRules, RulesStayInsideTheWord) {
         spanish::ruleH, spanish::ruleS, spanish::ruleZ,         spanish::ruleM,          spanish::ruleN, spanish::ruleL,
         spanish::ruleR, spanish::ruleJ, spanish::ruleStressedU, spanish::ruleDiaeresisU,
     };
-    const std::string letters = "abcdeghilnpqrstuvwxyz\xE1\xE9\xED\xF3\xFA\xFC\xF1\xD1";
+    const std::string letters = "abcdeghilnpqrstuvwxyzáéíóúüñÑ"_et;
     std::vector<std::string> words;
     for (char a : letters) {
         words.emplace_back(1, a);

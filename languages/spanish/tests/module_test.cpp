@@ -4,6 +4,7 @@
 #include <set>
 #include "channel.h"
 #include "phonetics/phonemes.h"
+#include "snv/engine_text.h"
 #include "snv/textconv.h"
 #include "spanish_fixture.h"
 
@@ -115,14 +116,8 @@ TEST(SpanishModule, SampleWordsPerDialect) {
         const char* word;
     };
     const Case cases[] = {
-        {"castilian", 46, 1, "llam\xF3"},
-        {"mexican", 45, 22, "alyar"},
-        {"argentine", 41, 17, "c\xF3nyuge"},
-        {"chilean", 47, 16, "gente"},
-        {"americanspanish", 41, 6, "cuatro "},
-        {"spanish", 41, 1,
-         "p\xED"
-         "denos"},
+        {"castilian", 46, 1, "llamó"_et}, {"mexican", 45, 22, "alyar"},          {"argentine", 41, 17, "cónyuge"_et},
+        {"chilean", 47, 16, "gente"},     {"americanspanish", 41, 6, "cuatro "}, {"spanish", 41, 1, "pídenos"_et},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.subLanguage);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "number_reading.h"
+#include "snv/engine_text.h"
 #include "spanish_fixture.h"
 
 namespace {
@@ -49,15 +50,15 @@ TEST(NumberWords, EveryCodeHasOneRowAndMissingCodesReadEmpty) {
         {0, " # "},
         {1, " "},
         {2, " de "},
-        {11, " gui\xF3n"},
+        {11, " guión"_et},
         {7, "menos "},
-        {8, "m\xE1s "},
+        {8, "más "_et},
         {24, ""},
         {30, "sete"},
         {40, "dieciseis"},
         {50, "a y "},
-        {74, "un mill\xF3n"},
-        {78, "mil mill\xF3nes"},
+        {74, "un millón"_et},
+        {78, "mil millónes"_et},
         {92, "diciembre"},
         {93, "segundos "},
         {96, " segundo"},
@@ -130,10 +131,10 @@ TEST(Cardinal, ReadsEveryGroupShape) {
         // tens, with their fused joiners
         {"10", "diez"},
         {"11", "once"},
-        {"16", "diecis\xE9is"},
+        {"16", "dieciséis"_et},
         {"20", "veinte"},
         {"21", "veintiuno"},
-        {"22", "veintid\xF3s"},
+        {"22", "veintidós"_et},
         {"28", "veintiocho"},
         {"30", "treinta"},
         {"31", "treinta y uno"},
@@ -160,7 +161,7 @@ TEST(Cardinal, ReadsEveryGroupShape) {
         {"1001", "miluno"},
         {"1010", "mildiez"},
         {"1011", "mil once"},
-        {"1100", "milci\xE9n"},
+        {"1100", "milcién"_et},
         {"1101", "mil cientouno"},
         {"1200", "mil doscientos "},
         {"1234", "mil doscientos treinta y cuatro"},
@@ -175,39 +176,37 @@ TEST(Cardinal, ReadsEveryGroupShape) {
         {"201001", "doscientos unmil # uno"},
         {"999999", "novecientos noventa y nuevemil # novecientos noventa y nueve"},
         // millions, with silent zero groups
-        {"1000000", "un mill\xF3n"},
-        {"1000001", "un mill\xF3n # uno"},
-        {"1001000", "un mill\xF3n # mil "},
+        {"1000000", "un millón"_et},
+        {"1000001", "un millón # uno"_et},
+        {"1001000", "un millón # mil "_et},
         {"2500000", "dos millones # quinientos mil"},
-        {"21000000", "veinti\xFAn millones"},
+        {"21000000", "veintiún millones"_et},
         {"101000000", "cientoun millones"},
-        {"123456789",
-         "cientoveintitr\xE9s millones # cuatrocientos "
-         "cincuenta y seismil # setecientos ochenta y nueve"},
+        {"123456789", "cientoveintitrés millones # cuatrocientos cincuenta y seismil # setecientos ochenta y nueve"_et},
         // thousand-millions; before more millions they count in thousands
-        {"1000000000", "mil mill\xF3nes"},
-        {"2000000000", "dos mil mill\xF3nes"},
-        {"21000000000", "veinti\xFAn mil mill\xF3nes"},
-        {"100000000000", "cien mil mill\xF3nes"},
-        {"2000000001", "dos mil mill\xF3nes # uno"},
-        {"3000500000", "tres mil mill\xF3nes # quinientos mil"},
+        {"1000000000", "mil millónes"_et},
+        {"2000000000", "dos mil millónes"_et},
+        {"21000000000", "veintiún mil millónes"_et},
+        {"100000000000", "cien mil millónes"_et},
+        {"2000000001", "dos mil millónes # uno"_et},
+        {"3000500000", "tres mil millónes # quinientos mil"_et},
         {"3500000000", "tres mil quinientos millones"},
         {"1500000000", "mil quinientos millones"},
         {"1001000000", "mil un millones"},
-        {"21500000001", "veinti\xFAn mil quinientos millones # uno"},
+        {"21500000001", "veintiún mil quinientos millones # uno"_et},
         {"999999000000", "novecientos noventa y nueve mil novecientos noventa y nueve millones"},
         // leading zeros are silent groups
         {"012", "doce"},
         {"0012", "doce"},
-        {"0000000123", "cientoveintitr\xE9s"},
+        {"0000000123", "cientoveintitrés"_et},
         {"000000000000", ""},
         // more than twenty-four characters: leading zeros give way first,
         // then the first twenty-four are read
-        {"0000000000123", "cientoveintitr\xE9s"},
+        {"0000000000123", "cientoveintitrés"_et},
         {"0000000000000000000000000000007", "siete"},
         {"00000000001234", "mil doscientos treinta y cuatro"},
-        {"0100000000000", "cien mil mill\xF3nes"},
-        {"0000000000000000000000000100000000000", "cien mil mill\xF3nes"},
+        {"0100000000000", "cien mil millónes"_et},
+        {"0000000000000000000000000100000000000", "cien mil millónes"_et},
     };
     for (const auto& [digits, words] : cases) EXPECT_EQ(cardinal(digits), words) << '"' << digits << '"';
 }
@@ -216,19 +215,19 @@ TEST(Cardinal, ReadsEveryGroupShape) {
 // its number in the masculine.
 TEST(Cardinal, BillonesAndTrillones) {
     const std::pair<const char*, const char*> cases[] = {
-        {"1000000000000", "un bill\xF3n"},
+        {"1000000000000", "un billón"_et},
         {"2000000000000", "dos billones"},
-        {"1000000000005", "un bill\xF3n # cinco"},
-        {"3500000000000", "tres billones # quinientos mil mill\xF3nes"},
-        {"21000000000000", "veinti\xFAn billones"},
+        {"1000000000005", "un billón # cinco"_et},
+        {"3500000000000", "tres billones # quinientos mil millónes"_et},
+        {"21000000000000", "veintiún billones"_et},
         {"201000000000000", "doscientos un billones"},
         {"1000000000000000", "mil billones"},
         {"12345678901234",
          "doce billones # trescientos cuarenta y cinco mil seiscientos setenta y ocho millones # novecientos "
          "unmil # doscientos treinta y cuatro"},
-        {"1000000000000000000", "un trill\xF3n"},
+        {"1000000000000000000", "un trillón"_et},
         {"2500000000000000000", "dos trillones # quinientos mil billones"},
-        {"1000001000000000000", "un trill\xF3n # un bill\xF3n"},
+        {"1000001000000000000", "un trillón # un billón"_et},
         {"999999999999999999999999",
          "novecientos noventa y nuevemil # novecientos noventa y nueve trillones # novecientos noventa y nuevemil # "
          "novecientos noventa y nueve billones # novecientos noventa y nueve mil novecientos noventa y nueve "
@@ -242,7 +241,7 @@ TEST(Cardinal, BillonesAndTrillones) {
 // digits says which. The millions and above count "millones" and stay.
 TEST(Cardinal, GenderMarkedNumbersAgreeWithTheirNoun) {
     const std::pair<const char*, const char*> cases[] = {
-        {"21m", "veinti\xFAn"},
+        {"21m", "veintiún"_et},
         {"21f", "veintiuna"},
         {"21", "veintiuno"},
         {"31m", "treinta y un"},
@@ -266,7 +265,7 @@ TEST(Cardinal, GenderMarkedNumbersAgreeWithTheirNoun) {
         {"21000f", "veintiunmil "},
         {"200000f", "doscientas mil"},
         {"531000f", "quinientas treinta y unmil"},
-        {"1000001f", "un mill\xF3n # una"},
+        {"1000001f", "un millón # una"_et},
         {"200000000f", "doscientos millones"},
         {"300000300f", "trescientos millones # trescientas "},
         {"f", ""},
@@ -351,7 +350,7 @@ TEST(LeadingZeros, ZerosOneByOneThenTheRest) {
     };
     const Case cases[] = {
         {"007", 0, " cero cero siete", 0},
-        {"0123", 0, " cero cientoveintitr\xE9s", 0},
+        {"0123", 0, " cero cientoveintitrés"_et, 0},
         {"0123", 1, " cero uno dos tres", 0},
         {"012", 0, " cero doce", 0},
         {"012", 1, " cero uno dos", 0},
@@ -395,9 +394,9 @@ TEST(PhoneNumber, PrefixAsOneUnitThenPairs) {
         {"0612345678", 0, "cero seis # doce # treinta y cuatro # cincuenta y seis # setenta y ocho"},
         {"0212", 0, "cero dos # doce"},
         {"0911234567", 0, "cero noventa y uno # uno dos tres # cuarenta y cinco # sesenta y siete"},
-        {"0121234567", 0, "cero cientoveintiuno # veintitr\xE9s # cuarenta y cinco # sesenta y siete"},
+        {"0121234567", 0, "cero cientoveintiuno # veintitrés # cuarenta y cinco # sesenta y siete"_et},
         // prefixes read digit by digit
-        {"0331234567", 0, "cero tres tres uno # veintitr\xE9s # cuarenta y cinco # sesenta y siete"},
+        {"0331234567", 0, "cero tres tres uno # veintitrés # cuarenta y cinco # sesenta y siete"_et},
         {"800123456", 0, "ocho cero cero # doce # treinta y cuatro # cincuenta y seis"},
         // no prefix: all in pairs; an odd rest starts with three digits
         {"123456", 0, "doce # treinta y cuatro # cincuenta y seis"},
@@ -424,19 +423,19 @@ TEST(Currency, NamesByAmountAndCents) {
         const char* words;
     };
     const Case cases[] = {
-        {"1", "$", 0, " d\xF3lar "},
-        {"2", "$", 0, " d\xF3lares "},
-        {"01", "$", 0, " d\xF3lares "},
-        {"1.0", "\x80", 0, " euros "},
-        {"1", "\x80", 1, " c\xE9ntimo "},
-        {"2", "\x80", 1, " c\xE9ntimos "},
-        {"1", "\xA3.", 0, " libra esterlina "},
-        {"5", "\xA3", 1, " centavos "},
-        {"3", "\xA5", 1, " sen "},
+        {"1", "$", 0, " dólar "_et},
+        {"2", "$", 0, " dólares "_et},
+        {"01", "$", 0, " dólares "_et},
+        {"1.0", "€"_et, 0, " euros "},
+        {"1", "€"_et, 1, " céntimo "_et},
+        {"2", "€"_et, 1, " céntimos "_et},
+        {"1", "£."_et, 0, " libra esterlina "},
+        {"5", "£"_et, 1, " centavos "},
+        {"3", "¥"_et, 1, " sen "},
         {"1", "|", 0, " peseta "},
         {"7", "_", 0, " pesos "},
         {"7", "~", 0, " reales "},
-        {nullptr, "$", 0, " d\xF3lares "},
+        {nullptr, "$", 0, " dólares "_et},
         // no row: nothing
         {"1", "X", 0, ""},
         {"1", "$$", 0, ""},
@@ -509,7 +508,7 @@ TEST_F(NumberRecord, TheKitReadsDigitStringsInSpanish) {
         {"0", 0, "cero"},
         {"5", 0, "cinco"},
         {"007", 0, "cero cero siete"},
-        {"0123", 0, "cero cientoveintitr\xE9s"},
+        {"0123", 0, "cero cientoveintitrés"_et},
         {"123", 1, "uno dos tres"},
         {"2500000", 0, "dos millones # quinientos mil"},
         {"2000000000000", 0, "dos billones"},
@@ -523,7 +522,7 @@ TEST_F(NumberRecord, TheKitReadsDigitStringsInSpanish) {
         // the kit hands the cardinal the zeros as well: the number is not
         // pushed out of the twelve places
         {"0000000000123", 0,
-         "cero # cero # cero # cero # cero # cero # cero # cero # cero # cero # cientoveintitr\xE9s"},
+         "cero # cero # cero # cero # cero # cero # cero # cero # cero # cero # cientoveintitrés"_et},
     };
     for (const Case& c : cases) {
         Reading r;
@@ -545,11 +544,11 @@ TEST_F(NumberRecord, TheKitReadsTokensAmountsAndTelephoneNumbers) {
     EXPECT_EQ(phone.text(), "cero seis # doce # treinta y cuatro # cincuenta y seis # setenta y ocho");
 
     Reading amount;
-    SNVReadNumberToken(&ops, amount.out(), "1,50", "\x80");
-    EXPECT_EQ(amount.text(), "uno euro y cincuenta c\xE9ntimos ");
+    SNVReadNumberToken(&ops, amount.out(), "1,50", "€"_et);
+    EXPECT_EQ(amount.text(), "uno euro y cincuenta céntimos "_et);
     Reading dollars;
     SNVReadNumberToken(&ops, dollars.out(), "2.75", "$");
-    EXPECT_EQ(dollars.text(), "dos d\xF3lares y setenta y cinco centavos ");
+    EXPECT_EQ(dollars.text(), "dos dólares y setenta y cinco centavos "_et);
 }
 
 TEST_F(NumberRecord, DateCheckParsesCompletesAndChecksTheDay) {

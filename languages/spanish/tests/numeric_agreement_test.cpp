@@ -2,6 +2,7 @@
 // number, the nouns' genders by ending and exception, and unit symbols read
 // as their names, through slot 9 of the bound module as LES calls it.
 #include "numeric_token_site.h"
+#include "snv/engine_text.h"
 
 namespace {
 
@@ -24,39 +25,33 @@ TEST_F(NumericTokens, NumbersAgreeWithTheNounTheyCount) {
         {"1", {"hombre"}, "un"},
         {"21", {"manzanas"}, "veintiuna"},
         {"41", {"semanas"}, "cuarenta y una"},
-        {"21",
-         {"d\xED"
-          "as"},
-         "veinti\xFAn"},
-        {"31",
-         {"d\xED"
-          "as"},
-         "treinta y un"},
+        {"21", {"días"_et}, "veintiún"_et},
+        {"31", {"días"_et}, "treinta y un"},
         {"200", {"mujeres"}, "doscientas"},
         {"500", {"personas"}, "quinientas"},
-        {"101", {"p\xE1ginas"}, "cientouna"},
+        {"101", {"páginas"_et}, "cientouna"},
         {"1.001", {"noches"}, "miluna"},
         {"200.000", {"personas"}, "doscientas mil"},
-        {"1.000.000", {"personas"}, "un mill\xF3n de"},
+        {"1.000.000", {"personas"}, "un millón de"_et},
         {"3.000.000", {"habitantes"}, "tres millones de"},
-        {"2.000.000.000", {"personas"}, "dos mil mill\xF3nes de"},
-        {"1.000.000", {"de", "personas"}, "un mill\xF3n"},
+        {"2.000.000.000", {"personas"}, "dos mil millónes de"_et},
+        {"1.000.000", {"de", "personas"}, "un millón"_et},
         {"3.000.000", {"."}, "tres millones"},
         // more than four digits before the noun they count are a quantity
         {"345678", {"habitantes"}, "trescientos cuarenta y cincomil # seiscientos setenta y ocho"},
-        {"21", {"mil"}, "veinti\xFAn"},
+        {"21", {"mil"}, "veintiún"_et},
         {"1", {"mano"}, "una"},
-        {"21", {"problemas"}, "veinti\xFAn"},
+        {"21", {"problemas"}, "veintiún"_et},
         {"21", {"veces"}, "veintiuna"},
         {"31", {"canciones"}, "treinta y una"},
-        {"1", {"avi\xF3n"}, "un"},
+        {"1", {"avión"_et}, "un"},
         {"-1", {"personas"}, "menos una"},
         {"1", {"\\tag", "casa"}, "una"},  // control tags stand between
         // one adjective without a gender of its own may stand between; one
         // with a gender shows the noun's
         {"21", {"grandes", "casas"}, "veintiuna"},
         {"1", {"gran", "casa"}, "una"},
-        {"21", {"buenos", "amigos"}, "veinti\xFAn"},
+        {"21", {"buenos", "amigos"}, "veintiún"_et},
         {"21", {"nuevas", "sillas"}, "veintiuna"},
         // no noun counted: nothing, a function word, a verb or adverb, a
         // name, a word in the singular after a number other than one
@@ -64,13 +59,10 @@ TEST_F(NumericTokens, NumbersAgreeWithTheNounTheyCount) {
         {"21", {"."}, "veintiuno"},
         {"21", {"de", "ellas"}, "veintiuno"},
         {"1", {"es"}, "uno"},
-        {"1", {"m\xE1s", "1"}, "uno"},
+        {"1", {"más"_et, "1"}, "uno"},
         {"21", {"son"}, "veintiuno"},
         {"2001", {"hubo"}, "dosmil uno"},
-        {"1991",
-         {"Espa\xF1"
-          "a"},
-         "mil novecientos noventa y uno"},
+        {"1991", {"España"_et}, "mil novecientos noventa y uno"},
         {"21", {"6"}, "veintiuno"},
         {"200", {"."}, "doscientos"},
         // decimals, dates, times and codes keep their readings
@@ -94,26 +86,20 @@ TEST(CountedNouns, GenderByEndingAndTheCommonExceptions) {
         {"casa", NumberGender::kFeminine},
         {"casas", NumberGender::kFeminine},
         {"CASAS", NumberGender::kFeminine},
-        {"canci\xF3n", NumberGender::kFeminine},
+        {"canción"_et, NumberGender::kFeminine},
         {"canciones", NumberGender::kFeminine},
         {"ciudad", NumberGender::kFeminine},
         {"libertades", NumberGender::kFeminine},
         {"virtud", NumberGender::kFeminine},
         {"costumbres", NumberGender::kFeminine},
-        {"ni\xF1"
-         "ez",
-         NumberGender::kFeminine},
+        {"niñez"_et, NumberGender::kFeminine},
         {"libro", NumberGender::kMasculine},
         {"hombres", NumberGender::kMasculine},
-        {"\xE1rbol", NumberGender::kMasculine},
+        {"árbol"_et, NumberGender::kMasculine},
         {"coche", NumberGender::kMasculine},
         // the exceptions, and their plurals
-        {"d\xED"
-         "a",
-         NumberGender::kMasculine},
-        {"d\xED"
-         "as",
-         NumberGender::kMasculine},
+        {"día"_et, NumberGender::kMasculine},
+        {"días"_et, NumberGender::kMasculine},
         {"mapa", NumberGender::kMasculine},
         {"sistemas", NumberGender::kMasculine},
         {"aviones", NumberGender::kMasculine},
@@ -152,9 +138,9 @@ TEST_F(NumericTokens, UnitSymbolsAfterANumberReadAsTheirNames) {
         {"21", {"t"}, "veintiuna toneladas", 1, {"n"}},
         {"1,80", {"m"}, "uno coma ochenta metros", 1, {"n"}},
         {"1,30", {"m"}, "uno coma treinta metros", 1, {"n"}},  // no half past one
-        {"21", {"km"}, "veinti\xFAn kil\xF3metros", 1, {"n"}},
-        {"30", {"cm"}, "treinta cent\xEDmetros", 1, {"n"}},
-        {"12", {"mm"}, "doce mil\xEDmetros", 1, {"n"}},
+        {"21", {"km"}, "veintiún kilómetros"_et, 1, {"n"}},
+        {"30", {"cm"}, "treinta centímetros"_et, 1, {"n"}},
+        {"12", {"mm"}, "doce milímetros"_et, 1, {"n"}},
         {"1", {"l"}, "un litro", 1, {"n"}},
         {"250", {"ml"}, "doscientos cincuenta mililitros", 1, {"n"}},
         {"33", {"cl"}, "treinta y tres centilitros", 1, {"n"}},
@@ -165,19 +151,14 @@ TEST_F(NumericTokens, UnitSymbolsAfterANumberReadAsTheirNames) {
         {"45", {"min"}, "cuarenta y cinco minutos", 1, {"n"}},
         {"1", {"s"}, "un segundo", 1, {"n"}},
         {"200", {"ms"}, "doscientos milisegundos", 1, {"n"}},
-        {"1.500", {"km"}, "mil quinientos kil\xF3metros", 1, {"n"}},
-        {"120", {"km", "/", "h"}, "cientoveinte kil\xF3metros por hora", 3, {"n", "n", "n"}},
-        {"1", {"km", "/", "h"}, "un kil\xF3metro por hora", 3, {"n", "n", "n"}},
-        {"90", {"m", "\xB2"}, "noventa metros cuadrados", 2, {"n", "n"}},
-        {"1",
-         {"m", "\xB3"},
-         "un metro c\xFA"
-         "bico",
-         2,
-         {"n", "n"}},
-        {"25", {"\xBA", "C"}, "veinticinco grados", 2, {"n", "n"}},
-        {"1", {"\xB0", "c"}, "un grado", 2, {"n", "n"}},
-        {"-5", {"\xBA", "C"}, "menos cinco grados", 2, {"n", "n"}},
+        {"1.500", {"km"}, "mil quinientos kilómetros"_et, 1, {"n"}},
+        {"120", {"km", "/", "h"}, "cientoveinte kilómetros por hora"_et, 3, {"n", "n", "n"}},
+        {"1", {"km", "/", "h"}, "un kilómetro por hora"_et, 3, {"n", "n", "n"}},
+        {"90", {"m", "²"_et}, "noventa metros cuadrados", 2, {"n", "n"}},
+        {"1", {"m", "³"_et}, "un metro cúbico"_et, 2, {"n", "n"}},
+        {"25", {"º"_et, "C"}, "veinticinco grados", 2, {"n", "n"}},
+        {"1", {"°"_et, "c"}, "un grado", 2, {"n", "n"}},
+        {"-5", {"º"_et, "C"}, "menos cinco grados", 2, {"n", "n"}},
         // a dot after the unit: taken where a word in small letters follows,
         // left as the sentence's end where nothing or a capital follows
         {"250", {"g.", "de"}, "doscientos cincuenta gramos", 1, {"n", "de"}},
@@ -192,7 +173,7 @@ TEST_F(NumericTokens, UnitSymbolsAfterANumberReadAsTheirNames) {
         {"5", {"kms"}, "cinco", 0, {"kms"}},
         {"2", {"m", "2"}, "dos metros", 1, {"n", "2"}},
         {"1/2", {"kg"}, "medio", 0, {"kg"}},
-        {"3", {"\xBA", "piso"}, "terc\xE9ro", 0, {"\xBA", "piso"}},
+        {"3", {"º"_et, "piso"}, "tercéro"_et, 0, {"º"_et, "piso"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.number) + " " + c.after[0]);

@@ -1,6 +1,7 @@
 // The Spanish readers of classified number tokens: ordinals, times, dates,
 // amounts and fractions, read through the record IniNumeri fills.
 #include "numeric_token_site.h"
+#include "snv/engine_text.h"
 
 namespace {
 
@@ -18,36 +19,31 @@ TEST_F(InternalRecord, OrdinalsByPlaceAndGender) {
         const char* words;
     };
     const Case cases[] = {
-        {"1", 1, "prim\xE9ro"},
-        {"1", 0, "prim\xE9ra"},
+        {"1", 1, "priméro"_et},
+        {"1", 0, "priméra"_et},
         {"2", 1, "segundo"},
-        {"3", 0, "terc\xE9ra"},
-        {"9", 1, "nov\xE9no"},
-        {"10", 1,
-         "d\xE9"
-         "cimo"},
-        {"11", 1,
-         "d\xE9"
-         "cimoprim\xE9ro"},
-        {"21", 1, "vig\xE9simoprim\xE9ro"},
-        {"23", 0, "vig\xE9simaterc\xE9ra"},
-        {"99", 1, "nonag\xE9simonov\xE9no"},
-        {"100", 1, "cent\xE9simo"},
-        {"101", 1, "cent\xE9simoprim\xE9ro"},
+        {"3", 0, "tercéra"_et},
+        {"9", 1, "novéno"_et},
+        {"10", 1, "décimo"_et},
+        {"11", 1, "décimopriméro"_et},
+        {"21", 1, "vigésimopriméro"_et},
+        {"23", 0, "vigésimatercéra"_et},
+        {"99", 1, "nonagésimonovéno"_et},
+        {"100", 1, "centésimo"_et},
+        {"101", 1, "centésimopriméro"_et},
         {"300", 1, "tricentesimo"},
-        {"999", 0, "noningentesimanonag\xE9simanov\xE9na"},
-        {"1000", 1, "mil\xE9simo"},
-        {"1001", 1, "mil\xE9simoprim\xE9ro"},
-        {"2000", 1, "dosmil \xE9simo"},
-        {"2000", 0, "dosmil \xE9sima"},
+        {"999", 0, "noningentesimanonagésimanovéna"_et},
+        {"1000", 1, "milésimo"_et},
+        {"1001", 1, "milésimopriméro"_et},
+        {"2000", 1, "dosmil ésimo"_et},
+        {"2000", 0, "dosmil ésima"_et},
         {"0", 1, ""},
-        {"020", 1, "vig\xE9simo"},
-        {"1:2", 1, "cent\xE9simoosegundo"},  // a character that is no digit gets the vowel alone
+        {"020", 1, "vigésimo"_et},
+        {"1:2", 1, "centésimoosegundo"_et},  // a character that is no digit gets the vowel alone
         {"", 1, ""},
         // more than 11 digits: the cardinal
         {"123456789012", 1,
-         "cientoveintitr\xE9s mil cuatrocientos cincuenta y seis millones # "
-         "setecientos ochenta y nuevemil # doce"},
+         "cientoveintitrés mil cuatrocientos cincuenta y seis millones # setecientos ochenta y nuevemil # doce"_et},
     };
     for (const Case& c : cases) {
         std::vector<char> out(SNV_NUMBER_READING_SIZE);
@@ -111,32 +107,32 @@ TEST_F(InternalRecord, AmountsWithAndWithoutCents) {
         const char* words;
     };
     const Case cases[] = {
-        {"5", "$", "cinco d\xF3lares"},
-        {"1", "$", "un d\xF3lar"},
-        {"1", "$.", "un d\xF3lar"},
+        {"5", "$", "cinco dólares"_et},
+        {"1", "$", "un dólar"_et},
+        {"1", "$.", "un dólar"_et},
         {"1", kEuro, "un euro"},
-        {"1", "\xA5", "un yen"},
+        {"1", "¥"_et, "un yen"},
         {"1", "~", "un real"},
         {"1", "_", "un peso"},
-        {"1", "\xA3", "una libra esterlina"},
-        {"1", "\xA3.", "una libra esterlina"},
+        {"1", "£"_et, "una libra esterlina"},
+        {"1", "£."_et, "una libra esterlina"},
         {"1", "|", "una peseta"},
         {"1", "$$", "uno"},  // no name: the number alone
-        {"2", "\xA3", "dos libras esterlinas"},
-        {"1234", "$", "mil doscientos treinta y cuatro d\xF3lares"},
+        {"2", "£"_et, "dos libras esterlinas"},
+        {"1234", "$", "mil doscientos treinta y cuatro dólares"_et},
         {"1.234", kEuro, "mil doscientos treinta y cuatro euros"},
-        {"12,50", kEuro, "doce euros y cincuenta c\xE9ntimos"},
-        {"1,50", kEuro, "un euro y cincuenta c\xE9ntimos"},
-        {"1,01", kEuro, "un euro y un c\xE9ntimo"},
-        {"2,05", "$", "dos d\xF3lares y cinco centavos"},
+        {"12,50", kEuro, "doce euros y cincuenta céntimos"_et},
+        {"1,50", kEuro, "un euro y cincuenta céntimos"_et},
+        {"1,01", kEuro, "un euro y un céntimo"_et},
+        {"2,05", "$", "dos dólares y cinco centavos"_et},
         {"5,00", kEuro, "cinco euros"},
-        {"0,05", "$", "cinco centavos de d\xF3lar"},
-        {"0,50", kEuro, "cincuenta c\xE9ntimos de euro"},
-        {"0,01", "\xA5", "un sen de yen"},
-        {"12,5", "$", "doce punto cinco d\xF3lares"},
+        {"0,05", "$", "cinco centavos de dólar"_et},
+        {"0,50", kEuro, "cincuenta céntimos de euro"_et},
+        {"0,01", "¥"_et, "un sen de yen"},
+        {"12,5", "$", "doce punto cinco dólares"_et},
         // decimals that are no cents: the plural whatever they are
-        {"12,1", "$", "doce punto uno d\xF3lares"},
-        {"1,5", "$", "uno punto cinco d\xF3lares"},
+        {"12,1", "$", "doce punto uno dólares"_et},
+        {"1,5", "$", "uno punto cinco dólares"_et},
         {"1,001", kEuro, "uno punto cero cero uno euros"},
         {"3,", kEuro, "tres punto euros"},
         // more digits than the cardinal reads: digit by digit
@@ -144,8 +140,7 @@ TEST_F(InternalRecord, AmountsWithAndWithoutCents) {
          "uno # dos # tres # cuatro # cinco # seis # siete # ocho # nueve # cero # uno # dos # tres # cuatro # "
          "cinco # seis # siete # ocho # nueve # cero # uno # dos # tres # cuatro # cinco euros"},
         {"123456789012", kEuro,
-         "cientoveintitr\xE9s mil cuatrocientos cincuenta y seis millones # setecientos ochenta y "
-         "nuevemil # doce euros"},
+         "cientoveintitrés mil cuatrocientos cincuenta y seis millones # setecientos ochenta y nuevemil # doce euros"_et},
     };
     for (const Case& c : cases) {
         std::vector<char> out(SNV_NUMBER_READING_SIZE);
@@ -155,30 +150,46 @@ TEST_F(InternalRecord, AmountsWithAndWithoutCents) {
     }
 }
 
-TEST(Fractions, TheCommonFractionsAndNothingElse) {
-    const std::pair<const char*, const char*> fractions[] = {
-        {"1/2", "medio"},
-        {"1/3", "un tercio"},
-        {"1/4", "un cuarto"},
-        {"1/5", "un quinto"},
-        {"1/6", "un sexto"},
-        {"1/7", "un s\xE9ptimo"},
-        {"1/8", "un octavo"},
-        {"1/9", "un noveno"},
-        {"1/10",
-         "un d\xE9"
-         "cimo"},
-        {"1/20", "un veinteavo"},
-        {"1/100", "un cent\xE9simo"},
-        {"1/1000", "un mil\xE9simo"},
-        {"2/3", "dos tercios"},
-        {"3/4", "tres cuartos"},
+// The fraction words agree with the readers of the same numbers: a unit
+// fraction of a denominator from 4 to 10, 100 or 1000 is "un" and the
+// ordinal of the denominator (written without its stress marks), a fraction
+// of more than one is its numerator's cardinal and the plural of the unit
+// fraction; the halves, thirds and twentieths have words of their own.
+TEST_F(InternalRecord, CommonFractionsAgreeWithTheOrdinalsAndCardinals) {
+    const auto unstressed = [](std::string text) {
+        const std::string stressed = "áéíóú"_et, plain = "aeiou";
+        for (char& c : text) {
+            if (const size_t at = stressed.find(c); at != std::string::npos) c = plain[at];
+        }
+        return text;
     };
-    for (const auto& [text, name] : fractions) {
-        EXPECT_STREQ(GetFractionWords(text), name);
-        EXPECT_EQ(IsCommonFraction(text), 1) << text;
+    for (const char* denominator : {"4", "5", "6", "7", "8", "9", "10", "100", "1000"}) {
+        const std::string fraction = std::string("1/") + denominator;
+        std::vector<char> ordinal(SNV_NUMBER_READING_SIZE);
+        ReadOrdinal(&ops, ordinal.data(), denominator, 1);
+        ASSERT_NE(GetFractionWords(fraction.c_str()), nullptr) << fraction;
+        EXPECT_EQ(unstressed(GetFractionWords(fraction.c_str())), "un " + unstressed(ordinal.data())) << fraction;
     }
-    for (const char* text : {"5/8", "2/4", "1/2/3", "1/", "01/2", "1/02", "", static_cast<const char*>(nullptr)}) {
+    const std::pair<const char*, const char*> ofMore[] = {{"2/3", "1/3"}, {"3/4", "1/4"}};
+    for (const auto& [fraction, unit] : ofMore) {
+        std::vector<char> cardinal(SNV_NUMBER_READING_SIZE);
+        SNVReadNumber(cardinal.data(), std::string(fraction, 1).c_str(), 0, &ops);
+        ASSERT_NE(GetFractionWords(fraction), nullptr) << fraction;
+        EXPECT_EQ(std::string(GetFractionWords(fraction)),
+                  std::string(cardinal.data()) + " " + std::string(GetFractionWords(unit)).substr(3) + "s")
+            << fraction;
+    }
+    const std::pair<const char*, const char*> ownWords[] = {
+        {"1/2", "medio"}, {"1/3", "un tercio"}, {"1/20", "un veinteavo"}};
+    for (const auto& [fraction, name] : ownWords) EXPECT_STREQ(GetFractionWords(fraction), name);
+}
+
+// Only the common fractions have words: neither another fraction nor a
+// common one written otherwise.
+TEST(Fractions, OnlyTheCommonFractionsHaveWords) {
+    for (const char* text : {"1/2", "1/4", "1/1000", "3/4"}) EXPECT_EQ(IsCommonFraction(text), 1) << text;
+    for (const char* text :
+         {"5/8", "2/4", "1/2/3", "1/", "01/2", "1/02", "1/3 ", "", static_cast<const char*>(nullptr)}) {
         EXPECT_EQ(GetFractionWords(text), nullptr) << (text ? text : "(null)");
         EXPECT_EQ(IsCommonFraction(text), 0);
     }

@@ -12,12 +12,13 @@
 #include "number_reading.h"
 #include "numeric_tokens.h"
 #include "sentence_builders.h"
+#include "snv/engine_text.h"
 
 namespace spanishtest {
 
 using spanish::Classifier;
 
-inline constexpr const char* kEuro = "\x80";
+inline constexpr const char* kEuro = "€"_et;
 
 // The words of a reading, parted by single blanks.
 inline std::string words(const char* reading) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "sentence_builders.h"
+#include "snv/engine_text.h"
 #include "snv/textconv.h"
 #include "tables.h"
 
@@ -92,9 +93,7 @@ TEST(StressTree, ListCheckRefusesMalformedLists) {
     for (const char* list : {"ab", "ab  ", " ab ", "a1b ", "ab123 ", "a$$ ", "ab$1$ ", "a-b "}) {
         EXPECT_FALSE(IsWellFormedList(list)) << list;
     }
-    for (const char* list : {"", "ab ", "ab$ ", "ab$12 ", "7 ", "$ ",
-                             "\xF1"
-                             "a3 x "}) {
+    for (const char* list : {"", "ab ", "ab$ ", "ab$12 ", "7 ", "$ ", "ña3 x "_et}) {
         EXPECT_TRUE(IsWellFormedList(list)) << list;
     }
 }
@@ -177,7 +176,7 @@ TEST_F(StressProcedures, AccentaStopsAtAWordTooLongToStress) {
 
     LesSentence stressed({{.text = longest.c_str()}, {.text = "casa"}});
     accenta(stressed.get());
-    EXPECT_EQ(stressed.text(0), "\xE1" + longest.substr(1));
+    EXPECT_EQ(stressed.text(0), "á"_et + longest.substr(1));
     EXPECT_EQ(stressed.text(1), Latin1("cása"));
 
     LesSentence stopped({{.text = "casa"}, {.text = tooLong.c_str()}, {.text = "casa"}});
@@ -189,7 +188,7 @@ TEST_F(StressProcedures, AccentaStopsAtAWordTooLongToStress) {
     // One vowel is marked before the length matters.
     LesSentence oneVowel({{.text = tooLongOneVowel.c_str()}, {.text = "casa"}});
     accenta(oneVowel.get());
-    EXPECT_EQ(oneVowel.text(0), std::string(64, 'b') + "\xE1");
+    EXPECT_EQ(oneVowel.text(0), std::string(64, 'b') + "á"_et);
     EXPECT_EQ(oneVowel.text(1), Latin1("cása"));
 }
 
@@ -212,7 +211,7 @@ TEST_F(StressProcedures, NormalizzaAccentoTurnsMarksIntoAccents) {
         {"a'rbol", "árbol"},
         {"pe`ra", "péra"},
         {"a\x92", "á"},
-        {"a\xB4", "á"},
+        {"a´"_et, "á"},
         {"A`", "Á"},
         {"y'", "ý"},
         // before a vowel or at the end: an apostrophe; before anything else: dropped
@@ -250,8 +249,8 @@ TEST_F(StressProcedures, NormalizzaAccentoTurnsMarksIntoAccents) {
 TEST_F(StressProcedures, NormalizzaAccentoRewritesLongWordsInPlace) {
     std::string word;
     for (int i = 0; i < 1500; ++i) word += "a'";
-    EXPECT_EQ(normalised(word), std::string(1500, '\xE1'));
-    EXPECT_EQ(normalised(std::string(3000, 'x') + "e`"), std::string(3000, 'x') + "\xE9");
+    EXPECT_EQ(normalised(word), std::string(1500, snv::engineChar(u'á')));
+    EXPECT_EQ(normalised(std::string(3000, 'x') + "e`"), std::string(3000, 'x') + "é"_et);
 }
 
 TEST(StressBinding, EverySubLanguageOffersBothProcedures) {

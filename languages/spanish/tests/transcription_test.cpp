@@ -12,6 +12,7 @@
 #include "channel.h"
 #include "dialects.h"
 #include "sentence_builders.h"
+#include "snv/engine_text.h"
 #include "word_classes.h"
 
 namespace {
@@ -102,18 +103,18 @@ struct WordCase {
 const WordCase kWordCases[] = {
     // vowels, glides and the silent 'h'
     {"piano", "*", {27, 17, 5, 57, 11}},
-    {"ah\xED", "*", {5, 8}},
+    {"ahí"_et, "*", {5, 8}},
     {"ahora", "*", {5, 11, 67, 5}},
     {"ahuecar", "castilian argentine chilean americanspanish spanish", {5, 16, 7, 29, 5, 67}},
     {"ahuecar", "mexican", {5, 21, 16, 7, 29, 5, 67}},
     {"aire", "*", {5, 14, 67, 7}},
-    {"re\xEDr", "*", {68, 7, 8, 67}},
+    {"reír"_et, "*", {68, 7, 8, 67}},
     {"que", "*", {29, 7}},
     {"guiso", "*", {34, 9, 42, 11}},
     {"agua", "*", {5, 21, 16, 5}},
-    {"ping\xFCino", "*", {27, 9, 59, 34, 16, 9, 57, 11}},
+    {"pingüino"_et, "*", {27, 9, 59, 34, 16, 9, 57, 11}},
     {"kiwi", "*", {29, 9, 16, 9}},
-    {"envi\xE1r", "*", {7, 56, 30, 9, 4, 67}},
+    {"enviár"_et, "*", {7, 56, 30, 9, 4, 67}},
     {"enviar", "*", {7, 56, 30, 17, 5, 67}},
     {"ley", "*", {62, 7, 14}},
     {"yo", "castilian mexican chilean americanspanish spanish", {36, 11}},
@@ -122,9 +123,9 @@ const WordCase kWordCases[] = {
     {"mayo", "mexican", {56, 5, 36, 11}},
     {"mayo", "argentine", {56, 5, 47, 11}},
     {"mayo", "spanish", {56, 5, 64, 11}},
-    {"c\xF3nyuge", "castilian mexican", {29, 10, 61, 36, 13, 45, 7}},
-    {"c\xF3nyuge", "argentine", {29, 10, 61, 47, 13, 45, 7}},
-    {"c\xF3nyuge", "chilean americanspanish spanish", {29, 10, 61, 36, 13, 46, 7}},
+    {"cónyuge"_et, "castilian mexican", {29, 10, 61, 36, 13, 45, 7}},
+    {"cónyuge"_et, "argentine", {29, 10, 61, 47, 13, 45, 7}},
+    {"cónyuge"_et, "chilean americanspanish spanish", {29, 10, 61, 36, 13, 46, 7}},
     {"subyugar", "castilian", {42, 13, 19, 55, 13, 21, 5, 67}},
     {"subyugar", "mexican chilean americanspanish", {42, 13, 19, 36, 13, 21, 5, 67}},
     {"subyugar", "argentine spanish", {42, 13, 19, 47, 13, 21, 5, 67}},
@@ -138,14 +139,8 @@ const WordCase kWordCases[] = {
     {"x", "castilian spanish", {44}},
     {"x", "mexican argentine chilean americanspanish", {29, 42}},
     // stops
-    {"psicolog\xED"
-     "a",
-     "castilian mexican argentine",
-     {42, 9, 29, 11, 62, 11, 45, 8, 5}},
-    {"psicolog\xED"
-     "a",
-     "chilean americanspanish spanish",
-     {42, 9, 29, 11, 62, 11, 46, 8, 5}},
+    {"psicología"_et, "castilian mexican argentine", {42, 9, 29, 11, 62, 11, 45, 8, 5}},
+    {"psicología"_et, "chilean americanspanish spanish", {42, 9, 29, 11, 62, 11, 46, 8, 5}},
     {"philo", "*", {41, 9, 62, 11}},
     {"gente", "castilian mexican argentine", {45, 7, 57, 28, 7}},
     {"gente", "chilean americanspanish spanish", {46, 7, 57, 28, 7}},
@@ -157,14 +152,8 @@ const WordCase kWordCases[] = {
     {"cinco", "mexican argentine chilean americanspanish", {42, 9, 59, 29, 11}},
     {"chico", "*", {38, 9, 29, 11}},
     {"taxi", "*", {28, 5, 29, 42, 9}},
-    {"xil\xF3"
-     "fono",
-     "castilian spanish",
-     {44, 9, 62, 10, 41, 11, 57, 11}},
-    {"xil\xF3"
-     "fono",
-     "mexican argentine chilean americanspanish",
-     {29, 42, 9, 62, 10, 41, 11, 57, 11}},
+    {"xilófono"_et, "castilian spanish", {44, 9, 62, 10, 41, 11, 57, 11}},
+    {"xilófono"_et, "mexican argentine chilean americanspanish", {29, 42, 9, 62, 10, 41, 11, 57, 11}},
     {"excelente", "castilian spanish", {7, 29, 42, 48, 7, 62, 7, 57, 28, 7}},
     {"excelente", "mexican argentine chilean americanspanish", {7, 29, 42, 7, 62, 7, 57, 28, 7}},
     // sibilants before consonants
@@ -204,11 +193,11 @@ const WordCase kWordCases[] = {
     {"passa", "*", {27, 5, 42, 5}},
     {"pizza", "*", {27, 9, 37, 5}},
     {"ring", "*", {68, 9, 59}},
-    {"t\xFAwa", "*", {28, 12, 5}},
+    {"túwa"_et, "*", {28, 12, 5}},
     {"burr", "*", {30, 13, 67, 67}},  // "rr" that ends the word is two taps
     // capitals write nothing but 'Ñ'
     {"PERRO", "*", {}},
-    {"\xD1U", "*", {60}},
+    {"ÑU"_et, "*", {60}},
     {"", "*", {}},
 };
 
@@ -273,29 +262,29 @@ TEST(SpanishTranscription, Idiolects) {
 // degree is the one of the word at the phrase's first word plus the index.
 TEST(SpanishTranscription, FunctionWordsLoseTheirFirstAccent) {
     Transcriber transcriber("castilian");
-    EXPECT_EQ(transcriber.codes("\xE9l", kAccentDea), (Codes{7, 62}));
-    EXPECT_EQ(transcriber.codes("\xE9l", kAccentAcc), (Codes{6, 62}));
-    EXPECT_EQ(transcriber.codes("s\xF3l\xED", kAccentDea), (Codes{42, 11, 62, 8}));
+    EXPECT_EQ(transcriber.codes("él"_et, kAccentDea), (Codes{7, 62}));
+    EXPECT_EQ(transcriber.codes("él"_et, kAccentAcc), (Codes{6, 62}));
+    EXPECT_EQ(transcriber.codes("sólí"_et, kAccentDea), (Codes{42, 11, 62, 8}));
 
     Descriptor language(Descriptor::Keys{{"SubLanguage", "castilian"}});
     BoundModule module(Descriptor::WithSubLanguage("castilian"));
     LesSentence les({{.text = "y", .accent = kAccentAcc},
-                     {.text = "\xE9l", .accent = kAccentDea},
-                     {.text = "t\xFA", .accent = kAccentAcc}});
+                     {.text = "él"_et, .accent = kAccentDea},
+                     {.text = "tú"_et, .accent = kAccentAcc}});
     FonSentence fon(les);
     FonChannel channel(module, fon, &language);
     fon.get()->phrases[0].firstWord = 1;
-    EXPECT_EQ(transcriber.call(fon.get(), "\xE9l", 0), (Codes{7, 62}));
-    EXPECT_EQ(transcriber.call(fon.get(), "t\xFA", 1), (Codes{28, 12}));
+    EXPECT_EQ(transcriber.call(fon.get(), "él"_et, 0), (Codes{7, 62}));
+    EXPECT_EQ(transcriber.call(fon.get(), "tú"_et, 1), (Codes{28, 12}));
     // outside the sentence's words: no function word
-    EXPECT_EQ(transcriber.call(fon.get(), "\xE9l", 2), (Codes{6, 62})) << "the end record";
-    EXPECT_EQ(transcriber.call(fon.get(), "\xE9l", 500), (Codes{6, 62}));
-    EXPECT_EQ(transcriber.call(fon.get(), "\xE9l", 0xFFFFFFFFu), (Codes{6, 62}));
+    EXPECT_EQ(transcriber.call(fon.get(), "él"_et, 2), (Codes{6, 62})) << "the end record";
+    EXPECT_EQ(transcriber.call(fon.get(), "él"_et, 500), (Codes{6, 62}));
+    EXPECT_EQ(transcriber.call(fon.get(), "él"_et, 0xFFFFFFFFu), (Codes{6, 62}));
     fon.get()->phrases[0].firstWord = 0xFFFFFFFFu;
-    EXPECT_EQ(transcriber.call(fon.get(), "\xE9l", 2), (Codes{6, 62}));
+    EXPECT_EQ(transcriber.call(fon.get(), "él"_et, 2), (Codes{6, 62}));
     fon.get()->phrases[0].firstWord = 1;
     fon.get()->currentPhrase = 1;  // beyond the phrases
-    EXPECT_EQ(transcriber.call(fon.get(), "\xE9l", 0), (Codes{6, 62}));
+    EXPECT_EQ(transcriber.call(fon.get(), "él"_et, 0), (Codes{6, 62}));
 }
 
 // Stressed by procedure 6 first, as LES hands words on: a 'y' before a

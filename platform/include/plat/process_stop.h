@@ -10,7 +10,8 @@
 // exitNow(status): ends the process at once, leaving the files it writes
 // whole. Every RIFF file being written (plat/riff.h) gets the sizes of what
 // it holds written into its headers, every registered temporary copy is
-// removed and every registered output is moved onto its target. Only
+// removed and every registered output is moved onto its target (an unnamed
+// one first given the name it is moved from). Only
 // async-signal-safe calls are made, so a signal handler may call it, and no
 // lock is taken, so a thread stuck in a write cannot hold it up.
 #pragma once
@@ -30,6 +31,9 @@ PLAT_API bool stopRequested();
 // yourself.
 PLAT_API int removeAtExit(const char* path);
 PLAT_API int renameAtExit(const char* from, const char* to);
+// An unnamed file (O_TMPFILE), reached through "/proc/self/fd/N": linked
+// to the free name via, then moved onto to.
+PLAT_API int linkAtExit(const char* unnamed, const char* via, const char* to);
 PLAT_API void forgetAtExit(int ticket);
 
 [[noreturn]] PLAT_API void exitNow(int status);

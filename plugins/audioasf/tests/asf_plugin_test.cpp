@@ -24,6 +24,7 @@ extern "C" {
 #include "stts_audio_destination.h"
 #include "testsupport/process.h"
 #include "testsupport/tempdir.h"
+#include "testsupport/wait.h"
 
 using namespace audioasf;
 
@@ -210,9 +211,10 @@ protected:
     void speak(const std::vector<int16_t>& samples) {
         for (size_t at = 0; at < samples.size(); at += 1600) {
             const uint32_t bytes = static_cast<uint32_t>(std::min<size_t>(1600, samples.size() - at) * 2);
-            uint32_t r;
-            while ((r = putData_(handle_, samples.data() + at, bytes, nullptr)) == AUDIO_DESTINATION_NO_ROOM)
-                usleep(20000);
+            uint32_t r = 0;
+            ASSERT_TRUE(testsupport::waitUntil([&] {
+                return (r = putData_(handle_, samples.data() + at, bytes, nullptr)) != AUDIO_DESTINATION_NO_ROOM;
+            }));
             ASSERT_EQ(r, 0u);
         }
         ASSERT_EQ(putData_(handle_, nullptr, 0, nullptr), 0u);
@@ -256,12 +258,13 @@ TEST_F(AsfStreamTest, LateJoinersGetADecodableStream) {
     RawClient between(port_);
     // The server thread must have read its request before the next utterance
     // starts, or it joins that utterance late; on a busy machine it may take
-    // a while to run.
+    // a while to run. The plug-in shows no state that tells it.
     usleep(500000);
     std::vector<int16_t> samples = tone(3);
     for (size_t at = 0; at < samples.size(); at += 1600) {
-        uint32_t r;
-        while ((r = putData_(handle_, samples.data() + at, 3200, nullptr)) == AUDIO_DESTINATION_NO_ROOM) usleep(20000);
+        uint32_t r = 0;
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return (r = putData_(handle_, samples.data() + at, 3200, nullptr)) != AUDIO_DESTINATION_NO_ROOM; }));
         ASSERT_EQ(r, 0u);
     }
     RawClient late(port_);

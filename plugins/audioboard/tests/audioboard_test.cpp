@@ -20,6 +20,7 @@
 #include "stts_audio_destination.h"
 #include "testsupport/process.h"
 #include "testsupport/tempdir.h"
+#include "testsupport/wait.h"
 
 using namespace audioboard;
 
@@ -46,12 +47,11 @@ int openDevices() {
     return count;
 }
 
-// Polls until the condition holds, at most timeoutMs.
+// Whether the condition comes to hold within timeoutMs, a bound that some
+// tests assert.
 template <typename Condition>
 bool eventually(Condition condition, uint64_t timeoutMs = 2000) {
-    for (uint64_t end = plat::clockMs() + timeoutMs; !condition(); plat::sleepMs(2))
-        if (plat::clockMs() >= end) return false;
-    return true;
+    return testsupport::waitUntil(condition, std::chrono::milliseconds(timeoutMs));
 }
 
 class AudioBoardTest : public ::testing::Test {
@@ -238,7 +238,8 @@ TEST_F(AudioBoardTest, DataAfterTheEndMarkKeepsTheDeviceOpen) {
     ASSERT_EQ(put(samples(2 * kBufferBytes)), 0u);
     ASSERT_EQ(endUtterance(), 0u);
     ASSERT_EQ(put(samples(10 * kBufferBytes)), 0u);
-    plat::sleepMs(200);  // past the first utterance's last buffer
+    // Past the first utterance's last buffer: the second's are playing.
+    ASSERT_TRUE(eventually([] { return plat::nullWaveOutPlayed().size() > 3 * kBufferBytes; }));
     EXPECT_EQ(openDevices(), 1);
     ASSERT_EQ(endUtterance(), 0u);
     EXPECT_TRUE(eventually([] { return openDevices() == 0; }, 3000));
@@ -248,7 +249,7 @@ TEST_F(AudioBoardTest, DataAfterTheEndMarkKeepsTheDeviceOpen) {
 TEST_F(AudioBoardTest, StopDropsWhatIsNotPlayed) {
     open();
     ASSERT_EQ(put(samples(kRingBytes)), 0u);  // about a second
-    plat::sleepMs(50);
+    ASSERT_TRUE(eventually([] { return !plat::nullWaveOutPlayed().empty(); })) << "the playing has begun";
     uint64_t start = plat::clockMs();
     ASSERT_EQ(stop_(handle_), 0u);
     EXPECT_LT(plat::clockMs() - start, 100u);
@@ -264,6 +265,8 @@ TEST_F(AudioBoardTest, PauseHoldsThePlaying) {
     uint64_t start = plat::clockMs();
     ASSERT_EQ(put(samples(300 * kBytesPerMs)), 0u);
     ASSERT_EQ(endUtterance(), 0u);
+    // The times are what the test measures: 100 ms of playing, a pause of
+    // 300 ms and 100 ms more of it in which nothing may play.
     plat::sleepMs(100);
     ASSERT_EQ(pause_(handle_), 0u);
     plat::sleepMs(300);
@@ -318,7 +321,7 @@ TEST_F(AudioBoardTest, CallersOnSeveralThreads) {
     std::thread producer([&] {
         std::vector<uint8_t> block = samples(5000);
         for (int i = 0; i < 200; ++i) {
-            while (put(block) == AUDIO_DESTINATION_NO_ROOM) plat::sleepMs(1);
+            EXPECT_TRUE(testsupport::waitUntil([&] { return put(block) != AUDIO_DESTINATION_NO_ROOM; }));
             if (i % 20 == 19) endUtterance();
         }
         writing = false;
@@ -329,7 +332,7 @@ TEST_F(AudioBoardTest, CallersOnSeveralThreads) {
             if (i % 7 == 6) {
                 EXPECT_EQ(stop_(handle_), 0u);
             }
-            plat::sleepMs(1);
+            plat::sleepMs(1);  // spaces the calls; nothing is awaited
         }
         resume_(handle_);
     });

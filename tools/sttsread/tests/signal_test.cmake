@@ -37,10 +37,20 @@ done
 wait $pid
 echo "status $?"
 ]=])
-# The bytes of speech written so far: the reading writes into a hidden file
-# beside out.wav until it ends.
+# The bytes of speech written so far: the reading writes into a file without
+# a name in out.wav's folder until it ends (a name "#INODE (deleted)" among
+# sttsread's descriptors), or into a hidden file beside out.wav where the
+# file system has no unnamed files.
 set(written [=[
 written() {
+  for f in /proc/$pid/fd/*
+  do
+    if readlink "$f" 2>/dev/null | grep -q "^$work/#.* (deleted)\$"
+    then
+      stat -L -c %s "$f"
+      return
+    fi
+  done
   for f in "$work"/.out.wav.*.wav
   do
     if [ -f "$f" ]

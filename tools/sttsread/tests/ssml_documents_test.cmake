@@ -6,12 +6,13 @@
 # folder, where a clip (a reading of sttsread's own) and a file that is no
 # audio lie; the other clips named are missing.
 # Called with -DSTTSREAD=<program> -DSESSION=<session file> -DWORK=<folder>,
-# -DDOCUMENTS=<folder of the documents> and -DVOICE=<voice>; with
-# -DLISTENING=<the listening session> the voice is one of its voices, and the
-# documents are not read where that session or voice was not built.
+# -DDOCUMENTS=<folder of the documents>, -DLISTENING=<the listening session>
+# and -DVOICE=<voice>; with -DLISTENING_VOICE=1 the voice is one of the
+# listening session's voices, and the documents are not read where that
+# session or voice was not built.
 include(${CMAKE_CURRENT_LIST_DIR}/helpers.cmake)
 
-if(LISTENING)
+if(LISTENING_VOICE)
   if(NOT EXISTS "${LISTENING}")
     message(STATUS "no listening session ${LISTENING}: the documents are not read on ${VOICE}")
     return()

@@ -288,18 +288,26 @@ TEST(StopTest, AStopBeforeAnySpeechKeepsTheOldFile) {
 }
 
 // SIGKILL cannot be answered: the copies of standard input and of the
-// text's address have no name, so that none is left behind.
+// text's address, and the sound file being written, have no name, so that
+// none is left behind and the old sound file stays as it was.
 TEST(StopTest, SigkillLeavesNoCopy) {
     TempDir work;
     HttpServer server(HttpServer::Answer::kTrickle, "Hola mundo desde una red lenta.");
     const std::string input = work.fifo("input");
+    const std::string old = work.write("old.wav", "old speech");
+    std::string longText;
+    for (int i = 0; i < 200; ++i) longText += "Hola mundo, esta es una prueba larga. ";
+    // What is waited for before the kill.
+    enum class Until { kRequest, kInputWritten, kSpeech };
     struct Case {
         const char* what;
         std::vector<std::string> args;
         std::string input;
+        Until until;
     } cases[] = {
-        {"an address", {"--file", server.url("slow.txt")}, "/dev/null"},
-        {"standard input", {"--file", "-"}, input},
+        {"an address", {"--file", server.url("slow.txt")}, "/dev/null", Until::kRequest},
+        {"standard input", {"--file", "-"}, input, Until::kInputWritten},
+        {"the sound file", {"--events", "--text", longText, "--out", old}, "/dev/null", Until::kSpeech},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -308,7 +316,7 @@ TEST(StopTest, SigkillLeavesNoCopy) {
         // killed, so that its copy is still being made.
         std::atomic<bool> written{false}, killed{false};
         std::thread writer;
-        if (c.input == input) {
+        if (c.until == Until::kInputWritten) {
             writer = std::thread([&] {
                 const int to = open(input.c_str(), O_WRONLY);
                 if (to < 0) return;
@@ -319,16 +327,21 @@ TEST(StopTest, SigkillLeavesNoCopy) {
             });
         }
         Reading run(work, {c.args, c.input});
-        if (c.input == input) {
+        if (c.until == Until::kInputWritten) {
             ASSERT_TRUE(waitUntil([&] { return written.load(); }, 30s));
-        } else {
+        } else if (c.until == Until::kRequest) {
             ASSERT_TRUE(waitUntil([&] { return !server.requests().empty(); }, 30s));
+        } else {
+            // Words are heard once their samples are written.
+            ASSERT_TRUE(waitUntil([&] { return run.out().find("mundo") != std::string::npos; }, 30s)) << run.err();
         }
         run.signal(SIGKILL);
         EXPECT_EQ(run.wait(), 128 + SIGKILL);
         killed = true;
         if (writer.joinable()) writer.join();
         EXPECT_TRUE(entriesOf(work.file("tmp")).empty());
+        EXPECT_EQ(entriesOf(work.path()), (std::vector<std::string>{"input", "old.wav", "run.err", "run.out", "tmp"}));
+        EXPECT_EQ(fileBytes(old), "old speech");
     }
 }
 
@@ -477,6 +490,49 @@ TEST(OutputTest, CompressedNamesAreToldTheyGetRawSamples) {
     TempDir work;
     const Finished plain = readToEnd(work, {"--text", "Hola.", "--out", work.file("speech.raw")});
     EXPECT_EQ(plain.err.find("raw samples"), std::string::npos) << plain.err;
+}
+
+// ---- long words ------------------------------------------------------------
+
+// The words of a reading's word events, in order, without their phonemes
+// and with the stress mark a word's stressed 'a' gets taken off.
+std::string wordsRead(const std::string& events) {
+    std::string words;
+    size_t at = 0;
+    for (size_t end; (end = events.find('\n', at)) != std::string::npos; at = end + 1) {
+        const std::string line = events.substr(at, end - at);
+        if (line.rfind("word: ", 0) != 0) continue;
+        words += line.substr(6, line.find(" = ") == std::string::npos ? std::string::npos : line.find(" = ") - 6);
+    }
+    for (size_t stressed; (stressed = words.find("\xC3\xA1")) != std::string::npos;) words.replace(stressed, 2, "a");
+    return words;
+}
+
+// A word longer than a word or a chunk may hold is read in pieces: every
+// letter reaches a word event, and the speech grows with the word.
+TEST(LongWordTest, EveryLetterIsRead) {
+    struct Case {
+        const char* what;
+        size_t letters;
+    } cases[] = {
+        {"a word a little longer than a word holds", 100},
+        {"a word longer than a chunk holds", 2000},
+        {"a word of 100,000 letters", 100000},
+    };
+    size_t samplesBefore = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir work;
+        std::string word;
+        for (size_t i = 0; i < c.letters; ++i) word += "pa"[i % 2];
+        const Finished run = readToEnd(work, {"--events", "--text", word, "--out", work.file("word.wav")});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(wordsRead(run.out), word) << "letters were left out";
+        const std::optional<testsupport::Samples> samples = wavSamples(fileBytes(work.file("word.wav")));
+        ASSERT_TRUE(samples);
+        EXPECT_GT(samples->size(), samplesBefore) << "the speech does not grow with the word";
+        samplesBefore = samples->size();
+    }
 }
 
 }  // namespace

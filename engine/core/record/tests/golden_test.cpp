@@ -2,10 +2,14 @@
 // the input of the stage (the text to read for TOP, else what the stage's
 // reader takes), run through the engine's own pipeline with that stage as
 // first and last module; <case>.txt is a text read from TOP on to the stage
-// (for stages that read no input of their own). Both run in the castilian
-// test voice fixvox of the Spanish module; the stage's output, tapped
-// through its writer, must equal <case>.out byte for byte. A stage without
-// cases is skipped.
+// (for stages that read no input of their own). The cases of a stage's
+// folder run in the castilian test voice fixvox of the Spanish module, those
+// of its subfolder <voice>/ in that voice (a listening voice that this build
+// did not make skips them). The stage's output, tapped through its writer,
+// must equal <case>.out byte for byte. A stage without cases is skipped;
+// SIG's and ACU's cases, speech, are read elsewhere.
+// STTS_GOLDEN_UPDATE=1 writes each output as its <case>.out instead.
+#include "testsupport/golden.h"
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -31,15 +35,17 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kMaxPasses = 100000;  // a case that needs more is taken to hang
-constexpr const char* kVoice = "fixvox";
+constexpr const char* kTestVoice = "fixvox";
 
 struct GoldenCase {
     uint32_t module;
     fs::path input;  // empty: the stage has no case
+    std::string voice;
 };
 
 void PrintTo(const GoldenCase& c, std::ostream* out) {
-    *out << SNVModuleName(c.module) << " " << (c.input.empty() ? "(no case)" : c.input.filename().string());
+    *out << SNVModuleName(c.module) << " " << c.voice << " "
+         << (c.input.empty() ? "(no case)" : c.input.filename().string());
 }
 
 // The test's environment names the folder; listing the tests runs without it.
@@ -54,69 +60,50 @@ std::string lowerName(uint32_t module) {
     return name;
 }
 
-// Every case of every stage, in name order; a stage without any case gives
-// one empty case, so that it shows as skipped.
+// The inputs of a folder, in name order.
+std::vector<fs::path> inputsIn(const fs::path& folder) {
+    std::vector<fs::path> inputs;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        if (entry.path().extension() == ".in" || entry.path().extension() == ".txt") inputs.push_back(entry.path());
+    }
+    std::sort(inputs.begin(), inputs.end());
+    return inputs;
+}
+
+// Every case of every stage, in name order, the test voice's first; a stage
+// without any case gives one empty case, so that it shows as skipped.
 std::vector<GoldenCase> goldenCases() {
     std::vector<GoldenCase> cases;
-    for (uint32_t m = 0; m < SNV_MODULE_COUNT; ++m) {
-        std::vector<fs::path> inputs;
+    // SIG's and ACU's cases are read through the C interface, as an
+    // application reads speech (engine/api/tests/audio_golden_test.cpp).
+    for (uint32_t m = 0; m < SNV_SIG; ++m) {
+        const fs::path folder = goldenFolder() / lowerName(m);
+        const size_t before = cases.size();
+        for (const fs::path& input : inputsIn(folder)) cases.push_back({m, input, kTestVoice});
+        std::vector<fs::path> voices;
         std::error_code error;
-        for (const auto& entry : fs::directory_iterator(goldenFolder() / lowerName(m), error)) {
-            if (entry.path().extension() == ".in" || entry.path().extension() == ".txt") inputs.push_back(entry.path());
+        for (const auto& entry : fs::directory_iterator(folder, error)) {
+            if (entry.is_directory()) voices.push_back(entry.path());
         }
-        std::sort(inputs.begin(), inputs.end());
-        if (inputs.empty()) cases.push_back({m, {}});
-        for (const fs::path& input : inputs) cases.push_back({m, input});
+        std::sort(voices.begin(), voices.end());
+        for (const fs::path& voice : voices) {
+            for (const fs::path& input : inputsIn(voice)) cases.push_back({m, input, voice.filename().string()});
+        }
+        if (cases.size() == before) cases.push_back({m, {}, kTestVoice});
     }
     return cases;
 }
 
 std::string caseName(const testing::TestParamInfo<GoldenCase>& info) {
     const fs::path& input = info.param.input;
-    std::string name = lowerName(info.param.module) + "_" + (input.empty() ? "none" : input.stem().string());
+    std::string name = lowerName(info.param.module) + "_" +
+                       (info.param.voice == kTestVoice ? "" : info.param.voice + "_") +
+                       (input.empty() ? "none" : input.stem().string());
     for (char& c : name) {
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     }
     return name;
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) lines.push_back(line);
-    return lines;
-}
-
-// A line diff of the expected and the actual text: "-" lines only expected,
-// "+" lines only produced, "  " lines in both (longest common subsequence).
-std::string lineDiff(const std::string& expected, const std::string& actual) {
-    const std::vector<std::string> a = linesOf(expected), b = linesOf(actual);
-    std::vector<std::vector<size_t>> common(a.size() + 1, std::vector<size_t>(b.size() + 1, 0));
-    for (size_t i = a.size(); i-- > 0;) {
-        for (size_t j = b.size(); j-- > 0;) {
-            common[i][j] = a[i] == b[j] ? common[i + 1][j + 1] + 1 : std::max(common[i + 1][j], common[i][j + 1]);
-        }
-    }
-    std::string diff;
-    size_t i = 0, j = 0;
-    while (i < a.size() || j < b.size()) {
-        if (i < a.size() && j < b.size() && a[i] == b[j]) {
-            diff += "  " + a[i++] + "\n";
-            ++j;
-        } else if (j < b.size() && (i == a.size() || common[i][j + 1] >= common[i + 1][j])) {
-            diff += "+ " + b[j++] + "\n";
-        } else {
-            diff += "- " + a[i++] + "\n";
-        }
-    }
-    return diff;
 }
 
 class GoldenTest : public testing::TestWithParam<GoldenCase> {
@@ -128,9 +115,12 @@ protected:
 
     void SetUp() override {
         for (uint32_t m = 0; m < SNV_MODULE_COUNT; ++m) SNVSetStage(m, nullptr);
-        // A session over the test voices, with its stages' session data.
+    }
+    // A session over the folder of the voice's files, with its stages'
+    // session data.
+    void openSession(const fs::path& voices) {
         const fs::path source = scratch("golden.ses");
-        std::ofstream(source) << "DataPath = " << STTS_TEST_VOICES << "\nLibraryPath = " << testsupport::libDir()
+        std::ofstream(source) << "DataPath = " << voices.string() << "\nLibraryPath = " << testsupport::libDir()
                               << "\n";
         ASSERT_EQ(SNVNewSession(&sessionHandle_, source.string().c_str(), false), SNV_OK);
         sessionHandle_->record->log.target[0] = 0;
@@ -143,10 +133,18 @@ protected:
     }
 
     // Runs the case and returns what the stage's tap wrote.
-    std::string run(uint32_t module, const fs::path& input) {
-        EXPECT_FALSE(SNV_IS_ERROR(SNVOpen(&record_, sessionHandle_->record, nullptr, 0)));
+    // The voice reads at 16000 Hz, or at 8000 Hz where it offers no more (in
+    // a record of its own: the refused request leaves its own traces).
+    std::string run(uint32_t module, const fs::path& input, const std::string& voice) {
+        for (uint32_t rate : {16000u, 8000u}) {
+            EXPECT_FALSE(SNV_IS_ERROR(SNVOpen(&record_, sessionHandle_->record, nullptr, 0)));
+            if (!record_) return {};
+            if (SNVOpenVoiceRequest(record_, voice.c_str(), rate, "l", nullptr, nullptr) == SNV_OK) break;
+            SNVClose(record_);
+            record_ = nullptr;
+        }
+        EXPECT_NE(record_, nullptr) << voice << " opens at neither 16000 nor 8000 Hz";
         if (!record_) return {};
-        EXPECT_EQ(SNVOpenVoiceRequest(record_, kVoice, 16000, "l", nullptr, nullptr), SNV_OK) << record_->log.lastError;
         const std::string name = SNVModuleName(module);
         const std::string inputName = input.string();
         const bool text = module == SNV_TOP || input.extension() == ".txt";
@@ -157,7 +155,7 @@ protected:
         EXPECT_EQ(SNVSetOutputTap(record_, name.c_str(), nullptr, tapped.string().c_str()), SNV_OK)
             << record_->log.lastError;
         if (text) {
-            const std::string content = readFile(input);
+            const std::string content = testsupport::fileBytes(input);
             SNVListAppend(record_->readList, SNVAllocReadElement(content.data(), content.size(), 0, 0, nullptr, 0, 1));
         }
         SNVStartReading(record_);
@@ -171,7 +169,7 @@ protected:
                  ++passes < kMaxPasses);
         EXPECT_LT(passes, kMaxPasses) << "the case does not end";
         SNVSetOutputTap(record_, name.c_str(), nullptr, nullptr);
-        const std::string output = readFile(tapped);
+        const std::string output = testsupport::fileBytes(tapped);
         fs::remove(tapped);
         return output;
     }
@@ -183,13 +181,13 @@ protected:
 TEST_P(GoldenTest, StageOutputMatches) {
     const GoldenCase& c = GetParam();
     if (c.input.empty()) GTEST_SKIP() << "no golden case for " << SNVModuleName(c.module);
-    fs::path expectedPath = c.input;
-    expectedPath.replace_extension(".out");
-    ASSERT_TRUE(fs::exists(expectedPath)) << expectedPath << " is missing";
-    const std::string expected = readFile(expectedPath);
-    const std::string actual = run(c.module, c.input);
-    EXPECT_TRUE(actual == expected) << c.input << " gave another text (- expected, + produced):\n"
-                                    << lineDiff(expected, actual);
+    const fs::path voices = testsupport::goldenVoiceFolder(c.voice, {STTS_TEST_VOICES, STTS_LISTENING_VOICES});
+    if (voices.empty()) GTEST_SKIP() << "this build made no voice " << c.voice;
+    openSession(voices);
+    const std::string actual = run(c.module, c.input, c.voice);
+    fs::path expected = c.input;
+    expected.replace_extension(".out");
+    EXPECT_TRUE(testsupport::matchesGolden(expected, actual)) << "the case " << c.input;
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, GoldenTest, testing::ValuesIn(goldenCases()), caseName);

@@ -14,3 +14,5 @@ target_compile_definitions(engine_core_record_tests PRIVATE STTS_TEST_VOICES="${
 # The golden cases, where the tests are listed (the tests themselves are told
 # by their environment).
 target_compile_definitions(engine_core_record_tests PRIVATE STTS_SOURCE_TESTDATA="${PROJECT_SOURCE_DIR}/testdata")
+# The listening voices, which the golden cases of their own voice read.
+target_compile_definitions(engine_core_record_tests PRIVATE STTS_LISTENING_VOICES="${STTS_LISTENING_VOICE}")

@@ -187,6 +187,7 @@ TEST_F(SchedulerTest, AResetFromAnotherThreadWaitsForThePassToEnd) {
             SNVResetChannels(record);
             resetDone = true;
         });
+        // Time in which a reset that did not wait for the pass would end.
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         resetDuringPass = resetDone;
     };
