@@ -5,6 +5,7 @@
 include(CMakePackageConfigHelpers)
 
 install(FILES ${PROJECT_SOURCE_DIR}/engine/include/stts.h ${PROJECT_SOURCE_DIR}/engine/include/stts.hpp
+  ${PROJECT_SOURCE_DIR}/engine/include/stts_audio_destination.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
 # pkg-config: written at install time, with the prefix of that installation

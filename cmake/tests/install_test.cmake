@@ -25,7 +25,7 @@ file(REMOVE_RECURSE ${WORK})
 set(prefix ${WORK}/prefix)
 run("installing" ${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix})
 
-foreach(f include/stts.h include/stts.hpp bin/sttsread bin/stts-regsvr bin/mkvoice
+foreach(f include/stts.h include/stts.hpp include/stts_audio_destination.h bin/sttsread bin/stts-regsvr bin/mkvoice
           ${LIBDIR}/libSonTTS6.so ${LIBDIR}/libSonTTS6_UTIL.so ${LIBDIR}/libSonPlatform.so
           ${LIBDIR}/spanish.so ${LIBDIR}/SonAudioFile.so ${LIBDIR}/SonAudioBoard.so ${LIBDIR}/SonAudioStub.so
           ${LIBDIR}/sonsapi5.so ${PKGCONFIGDIR}/stts.pc)
@@ -67,6 +67,8 @@ separate_arguments(stts_cflags UNIX_COMMAND "${stts_cflags}")
 separate_arguments(build_flags UNIX_COMMAND "${CFLAGS}")
 run("stts.h alone in pedantic C99" ${CC} -std=c99 -pedantic-errors -Wall -Wextra -Werror -fsyntax-only
     ${stts_cflags} -include stts.h -x c /dev/null)
+run("stts_audio_destination.h alone in pedantic C99" ${CC} -std=c99 -pedantic-errors -Wall -Wextra -Werror
+    -fsyntax-only ${stts_cflags} -include stts_audio_destination.h -x c /dev/null)
 # A sanitized engine needs the sanitizers' C++ runtime, which clang's C link
 # leaves out: there the C++ compiler builds the program, as C.
 set(c_compiler ${CC})

@@ -64,6 +64,8 @@ SNVResult deliverBlock(AcuChannelType* ch) {
     }
     ch->blockWaits = false;
     const SNVResult r = ch->mixer ? acu::mixVoiceBlock(ch) : AcuHandOut(ch, ch->block);
+    // A voice block the destination had no room for is offered again as it is.
+    if (!ch->mixer && AcuWaitsForRoom(ch)) ch->blockWaits = true;
     if (!ch->blockWaits) clearBlock(ch);
     return r;
 }
@@ -151,7 +153,7 @@ SNVResult endUtterance(AcuChannelType* ch) {
     SNVResult r = SNV_OK;
     if (ch->block.bytes || ch->block.tags[0] || ch->blockWaits) r = deliverBlock(ch);
     if (!r && !ch->blockWaits) r = acu::playOutMixer(ch);
-    ch->endPending = !r && (ch->blockWaits || acu::mixerPlaysOut(ch));
+    ch->endPending = !r && (ch->blockWaits || acu::mixerPlaysOut(ch) || acu::mixerOutWaits(ch));
     if (ch->endPending) return SNV_OK;
     if (ch->block.bytes > twoMilliseconds(ch)) {
         SNVReport(SNV_LOG_RESERVED, ch->log, "%d unflushed sample(s) in PhonBuffer\n",
@@ -207,4 +209,5 @@ void AcuShareHandingOut(AcuChannelType* ch) {
     AcuChannelShared& shared = ch->shared->acu;
     shared.moreBlocks = ch->ready && (ch->blockWaits || ch->endPending);
     shared.endPending = ch->endPending;
+    shared.roomWaitMs = ch->roomWaitMs;
 }

@@ -19,6 +19,9 @@ char codingLetter(char coding) {
 
 void clearBlock(AcuChannelType* ch) {
     ch->blockWaits = false;
+    ch->roomWaitMs = 0;
+    ch->noRoomCalls = 0;
+    if (ch->mixer) ch->mixer->outWaits = false;
     ch->endPending = false;
     ch->block = {};
     ch->block.ipa = IPA_CODE_NONE;

@@ -44,11 +44,16 @@ struct AcuChannelType {
     acu::Mixer* mixer = nullptr;    // made by the first audio tag or prerecorded item
     SNVUrlSettings* url = nullptr;  // the instance's, for the mixer's track files given as addresses
     bool keepMixer = false;         // the mixer lives on from one text to the next
-    bool blockWaits = false;        // the full block waits while the mixer plays a source
+    bool blockWaits = false;        // the full block waits: the mixer plays a source, or no room
     bool endPending = false;        // the end of the text waits for what the mixer plays out
     AcuItemList* items = nullptr;   // the voice's prerecorded items, null when it has none
     char itemsBase[SNV_PATH_SIZE] = {};
     bool ready = true;  // the destination took the last block
+    // A block the destination had no room for waits (the voice block, or the
+    // mixer's) for roomWaitMs, which the runtime waits outside the drive
+    // lock; noRoomCalls counts the offers it had.
+    uint32_t roomWaitMs = 0;
+    uint32_t noRoomCalls = 0;
     bool audioStarted = false;
     AcuCopyPosition saved;
     bool light = false;  // a preloaded voice's record: no block buffers
@@ -65,6 +70,7 @@ struct AcuChannelType {
 };
 
 inline bool AcuHasDestination(const AcuChannelType* ch) { return ch->destination.putData != nullptr; }
+inline bool AcuWaitsForRoom(const AcuChannelType* ch) { return ch->roomWaitMs != 0; }
 // The utterance in progress, which an end of speech the Notifier raises
 // later names (0 in a channel outside an instance).
 inline uint32_t AcuGeneration(const AcuChannelType* ch) {

@@ -4,13 +4,13 @@
 #include <string>
 #include "acu/channel.h"
 #include "acu/tags.h"
-#include "plat/thread.h"
+#include "core/stage/destination_name.h"
 #include "snv/portable.h"
 #include "stts.h"
 
 namespace {
 
-constexpr uint32_t kPutDataCalls = 30;  // calls of a destination that has no room before the block is dropped
+constexpr uint32_t kPutDataCalls = 30;  // offers of a block to a destination that has no room before it is dropped
 constexpr uint32_t kErrorTextSize = 512;
 constexpr const char* kApplicationName = "callback";
 constexpr int32_t kNotifierEndWaitMs = 200;  // for a Notifier to end when its binding is released
@@ -113,7 +113,7 @@ SNVResult bind(AcuChannelType* ch, const char* name, const char* parameters, int
     AcuDestination& d = ch->destination;
     const bool named = name && name[0];
     if (named) {
-        if (SNVResult r = AcuCheckDestinationName(ch->log, name)) return r;
+        if (SNVResult r = SNVCheckDestinationName(ch->log, name)) return r;
         if (SNVResult r = SNVLoadLibrary(&d.library, ch->log, name, ch->libraryPath, name, nullptr)) return r;
         if (SNVResult r = SNVCheckLibraryVersion(&d.library, ch->log)) return r;
     } else {
@@ -125,17 +125,22 @@ SNVResult bind(AcuChannelType* ch, const char* name, const char* parameters, int
     return d.realTime ? startNotifier(ch) : SNV_OK;
 }
 
-// Hands the bytes over, waiting a block's duration each time the destination
-// has no room, at most kPutDataCalls times.
-uint32_t putWithRetry(AcuChannelType* ch, const AcuBlockType& block) {
+// Offers the bytes once. A destination without room leaves the block
+// waiting for a block's duration (the caller returns at once; the runtime
+// waits outside the drive lock), up to the kPutDataCalls-th offer, whose
+// answer is the result.
+uint32_t offer(AcuChannelType* ch, const AcuBlockType& block) {
     AcuDestination& d = ch->destination;
-    uint32_t r = AUDIO_DESTINATION_NO_ROOM;
-    for (uint32_t call = 0; call < kPutDataCalls; ++call) {
-        r = d.putData(d.handle, block.samples, block.bytes, nullptr);
-        if (r != AUDIO_DESTINATION_NO_ROOM) break;
+    const uint32_t r = d.putData(d.handle, block.samples, block.bytes, nullptr);
+    if (r == AUDIO_DESTINATION_NO_ROOM) {
         SNVReport(SNV_LOG_TRACE, ch->log, "* AUDIO: Producer too fast\n");
-        (d.sleep ? d.sleep : plat::sleepMs)(block.duration);
+        if (++ch->noRoomCalls < kPutDataCalls) {
+            ch->ready = false;
+            ch->roomWaitMs = block.duration ? block.duration : 1;
+            return r;
+        }
     }
+    ch->noRoomCalls = 0;
     if (r) {
         SNVReport(SNV_LOG_TRACE, ch->log, "* AUDIO: Device not responding...\n");
     } else {
@@ -180,7 +185,8 @@ SNVResult toRealTimeBoard(AcuChannelType* ch, const AcuBlockType& block) {
         SNVRaiseEvent(ch->shared, TTSEVT_NOTSENT, 0);
         return SNV_OK;
     }
-    if (uint32_t r = block.bytes ? putWithRetry(ch, block) : 0) {
+    if (uint32_t r = block.bytes ? offer(ch, block) : 0) {
+        if (AcuWaitsForRoom(ch)) return SNV_OK;
         if (r != AUDIO_DESTINATION_NO_ROOM) SNVReport(SNV_LOG_ERROR, ch->log, "WriteData error!\n");
         return notSent(ch, r);
     }
@@ -223,14 +229,6 @@ bool AcuIsRealTime(const char* list, const char* name) {
     return false;
 }
 
-SNVResult AcuCheckDestinationName(SNVLogContext* log, const char* name) {
-    if (!name || (std::strpbrk(name, "/\\:%") == nullptr && std::strstr(name, "..") == nullptr)) return SNV_OK;
-    SNVReport(SNV_LOG_ERROR, log,
-              "Invalid audio destination \"%s\": a destination is a plug-in name, without a path, \"..\" or URL\n",
-              name);
-    return SNV_ERR_ARGUMENT;
-}
-
 SNVResult AcuBindDestination(AcuChannelType* ch, const char* name, const char* parameters, intptr_t user) {
     AcuUnsetAudio(ch);
     const SNVResult r = bind(ch, name, parameters, user);
@@ -250,12 +248,11 @@ void AcuUnsetAudio(AcuChannelType* ch) {
         }
     }
     SNVUnloadLibrary(&d.library);
-    auto sleep = d.sleep;
     d = AcuDestination{};
-    d.sleep = sleep;
 }
 
 SNVResult ToBoard(AcuChannelType* ch, const AcuBlockType* block) {
+    ch->roomWaitMs = 0;
     if (ch->notifier) return block ? toRealTimeBoard(ch, *block) : endOfRealTimeText(ch);
     if (!block) return endOfText(ch);
     if (block->bytes == 0) {
@@ -267,7 +264,7 @@ SNVResult ToBoard(AcuChannelType* ch, const AcuBlockType* block) {
         ch->audioStarted = true;
         SNVRaiseEvent(ch->shared, TTSEVT_AUDIOSTART, 0);
     }
-    if (uint32_t r = putWithRetry(ch, *block)) return notSent(ch, r);
+    if (uint32_t r = offer(ch, *block)) return AcuWaitsForRoom(ch) ? SNV_OK : notSent(ch, r);
     ch->ready = true;
     AcuDeliverTags(ch, block->tags);
     return SNV_OK;

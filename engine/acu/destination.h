@@ -3,8 +3,8 @@
 // reached through the operations every destination offers by number.
 #pragma once
 #include <cstdint>
-#include "core/stage/audio_destination.h"
 #include "snv/library.h"
+#include "stts_audio_destination.h"
 
 struct AcuChannelType;
 struct AcuBlockType;
@@ -19,9 +19,6 @@ struct AcuDestination {
     AudioControlProcedure resume = nullptr;
     AudioGetErrorMessageProcedure errorMessage = nullptr;
     uint8_t realTime = 0;
-    // The wait between two calls of a destination that has no room; tests
-    // replace it so that they do not sleep.
-    void (*sleep)(uint32_t ms) = nullptr;
 };
 
 // Binds the destination named (name + ".so" from the library folder), else
@@ -34,18 +31,14 @@ void AcuUnsetAudio(AcuChannelType* ch);
 // Reports "Audio destination error: " and the destination's text for code.
 void AcuReportDestinationError(AcuChannelType* ch, uint32_t code);
 
-// A destination is a plug-in named by its name alone and looked up only in
-// the library folder: a name holding a path separator, "..", a URL scheme
-// (':') or an escape ('%') is refused, reported into log, with
-// SNV_ERR_ARGUMENT. Null and empty (no destination) pass.
-SNVResult AcuCheckDestinationName(SNVLogContext* log, const char* name);
-
 // Whether name (the text "callback" for the application's table) is among
 // the names that the list separates by ',', ';' or blanks, in any case.
 bool AcuIsRealTime(const char* list, const char* name);
 
-// Hands a block (null: the end of the text) to a bound batch destination.
-// A block that finds no room after every retry is dropped with
+// Hands a block (null: the end of the text) to the bound destination. A
+// block the destination has no room for waits: the ready flag is cleared and
+// roomWaitMs says how long the runtime waits, outside the drive lock, before
+// the next call offers it again. At the last offer it is dropped with
 // TTSEVT_NOTSENT and the ready flag cleared (result 0); another failure of
 // the destination is reported and returned as SNV_ERR_AUDIO_DESTINATION | r.
 SNVResult ToBoard(AcuChannelType* ch, const AcuBlockType* block);

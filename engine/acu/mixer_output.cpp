@@ -10,15 +10,23 @@ SNVResult failed(AcuChannelType* ch, SNVResult r) {
     return r;
 }
 
-// The mixer's oldest block goes out as a voice block would.
+// The mixer's oldest block goes out as a voice block would; one the
+// destination had no room for is offered again first.
 SNVResult handOutMixed(AcuChannelType* ch) {
-    if (SNVResult r = mixerGetBlock(ch->mixer)) return failed(ch, r);
     AcuBlockType& out = ch->mixer->block;
-    out.duration = AcuBlockDuration(out.bytes, ch->sampleRate, ch->coding);
-    return AcuHandOut(ch, out);
+    if (!ch->mixer->outWaits) {
+        if (SNVResult r = mixerGetBlock(ch->mixer)) return failed(ch, r);
+        out.duration = AcuBlockDuration(out.bytes, ch->sampleRate, ch->coding);
+    }
+    const SNVResult r = AcuHandOut(ch, out);
+    ch->mixer->outWaits = AcuWaitsForRoom(ch);
+    return r;
 }
 
+// The silence is put in the output block's area, so a waiting block goes
+// out first.
 SNVResult handOutSilence(AcuChannelType* ch) {
+    if (ch->mixer->outWaits) return handOutMixed(ch);
     if (SNVResult r = mixerPutSilence(ch->mixer)) return failed(ch, r);
     return handOutMixed(ch);
 }
@@ -34,7 +42,7 @@ SNVResult stopped(AcuChannelType* ch, SNVResult r) {
 MixerFormat mixerFormatOf(const AcuChannelType* ch) { return {ch->sampleRate, ch->coding, ch->blockSize}; }
 
 SNVResult mixVoiceBlock(AcuChannelType* ch) {
-    if (mixerHoldsBlock(ch->mixer)) {
+    if (mixerHoldsBlock(ch->mixer) || ch->mixer->outWaits) {
         if (SNVResult r = handOutMixed(ch); r || !ch->ready) return stopped(ch, r);
     }
     if (mixerRecords(ch->mixer)) {
@@ -56,6 +64,11 @@ bool mixerPlaysOut(const AcuChannelType* ch) {
     return ch->mixer && !mixerRecords(ch->mixer) && (mixerPlaysSource(ch->mixer) || mixerAwaitsSource(ch->mixer));
 }
 
-SNVResult playOutMixer(AcuChannelType* ch) { return mixerPlaysOut(ch) ? handOutSilence(ch) : SNV_OK; }
+bool mixerOutWaits(const AcuChannelType* ch) { return ch->mixer && ch->mixer->outWaits; }
+
+SNVResult playOutMixer(AcuChannelType* ch) {
+    if (mixerOutWaits(ch)) return handOutMixed(ch);
+    return mixerPlaysOut(ch) ? handOutSilence(ch) : SNV_OK;
+}
 
 }  // namespace acu

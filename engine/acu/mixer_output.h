@@ -25,5 +25,7 @@ SNVResult mixVoiceBlock(AcuChannelType* ch);
 SNVResult playOutMixer(AcuChannelType* ch);
 // A source still to be played out at the end of a text.
 bool mixerPlaysOut(const AcuChannelType* ch);
+// A mixed block waits for room in the destination.
+bool mixerOutWaits(const AcuChannelType* ch);
 
 }  // namespace acu

@@ -18,6 +18,7 @@ struct Mixer {
     uint8_t* area = nullptr;  // the output block's samples (SNVMalloc)
     uint32_t areaSize = 0;    // bytes
     AcuBlockType block = {};  // the mixed block as it goes out
+    bool outWaits = false;    // the destination had no room for block: it goes out before any other
 };
 
 // The format the mixer mixes in: the channel's rate, one channel, 16-bit,

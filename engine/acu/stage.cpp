@@ -1,7 +1,6 @@
 // The operations table of ACU, written against ACU's own channel record.
 // ACU hands nothing on: its blocks leave as events.
 #include "acu/stage.h"
-#include <new>
 #include "acu/blocks.h"
 #include "acu/channel.h"
 #include "core/stage/sample_block.h"
@@ -10,27 +9,8 @@
 namespace acu {
 namespace {
 
-SNVResult openChannel(AcuChannelType** channel, const SNVChannelSetup& setup) {
-    *channel = new (std::nothrow) AcuChannelType{};
-    if (!*channel) {
-        SNVReport(SNV_LOG_ERROR, setup.log, "Out of memory\n");
-        return SNV_ERR_ACU_MEMORY;
-    }
-    const SNVResult r = AcuIniChan(*channel, &setup);
-    if (r) {
-        AcuCloseChan(*channel);
-        delete *channel;
-        *channel = nullptr;
-    }
-    return r;
-}
-
-SNVResult closeChannel(AcuChannelType* channel) {
-    if (!channel) return SNV_OK;
-    const SNVResult r = AcuCloseChan(channel);
-    delete channel;
-    return r;
-}
+SNVResult init(AcuChannelType& channel, const SNVChannelSetup& setup) { return AcuIniChan(&channel, &setup); }
+SNVResult close(AcuChannelType& channel) { return AcuCloseChan(&channel); }
 
 SNVResult resetChannel(AcuChannelType& channel) { return AcuResetChan(&channel); }
 // A block waiting for a source the mixer plays alone goes out before more
@@ -67,8 +47,10 @@ void dropMixer(AcuChannelType& channel) { mixerDestroy(&channel.mixer); }
 const SNVStageOperations kOps = SNVMakeStageOps<AcuChannelType, SigSampleBlock>({
     .openSession = AcuIniGlob,
     .closeSession = AcuCloseGlob,
-    .openChannel = openChannel,
-    .closeChannel = closeChannel,
+    .init = init,
+    .close = close,
+    .outOfMemoryCode = SNV_ERR_ACU_MEMORY,
+    .warningFails = true,
     .resetChannel = resetChannel,
     .needsInput = needsInput,
     .hasOutput = hasOutput,

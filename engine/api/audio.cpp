@@ -1,11 +1,11 @@
 // The audio destination of an instance.
-#include "acu/destination.h"
 #include "api/audio_request.h"
 #include "api/frame.h"
 #include "api/read.h"
 #include "core/handle/instance_handle.h"
 #include "core/record/change_messages.h"
 #include "core/record/instance.h"
+#include "core/stage/destination_name.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ SNVResult TTSAPI ttsSetAudio(ttsHandleType handle, const char* destination, cons
     SNVApiFrame frame;
     if (SNVResult r = SNVApiEnter({.name = "ttsSetAudio", .takes = SNV_TAKES_INSTANCE}, handle, &frame)) return r;
     SNVInstanceHandle* instance = frame.instance;
-    if (SNVResult r = AcuCheckDestinationName(frame.log, destination)) return r;
+    if (SNVResult r = SNVCheckDestinationName(frame.log, destination)) return r;
     {
         const SNVDriveHold hold(instance->engine);
         if (SNVResult r = hold.refusal()) return r;

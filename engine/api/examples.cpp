@@ -2,11 +2,10 @@
 #include "api/examples.h"
 #include "api/frame.h"
 #include "core/record/instance.h"
-#include "fon/fon_channel.h"
-#include "fon/fon_stage.h"
+#include "core/stage/language_module.h"
 
-// A language without examples, or an instance whose FON is not the engine's
-// own, answers an empty text.
+// A language without examples, or an instance whose FON gives none, answers
+// an empty text.
 SNVResult TTSAPI ttsGetExamples(ttsHandleType instance, char** text) {
     SNVApiFrame frame;
     const SNVApiCall call = {
@@ -18,9 +17,9 @@ SNVResult TTSAPI ttsGetExamples(ttsHandleType instance, char** text) {
     {
         const SNVDriveHold hold(record);
         if (SNVResult r = hold.refusal()) return r;
-        auto* channel = static_cast<FonChannelType*>(record->channels[SNV_FON]);
-        if (record->stages[SNV_FON] == &fon::kOps && channel) {
-            if (SNVResult r = FonGetSamples(*channel, &samples)) return r;
+        const SNVStageOperations* fon = record->stages[SNV_FON];
+        if (fon->examples && record->channels[SNV_FON]) {
+            if (SNVResult r = fon->examples(record->channels[SNV_FON], &samples)) return r;
         }
     }
     *text = samples ? SNVJoinExamples(samples->words, samples->count) : SNVJoinExamples(nullptr, 0);

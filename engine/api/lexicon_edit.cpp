@@ -1,23 +1,29 @@
-// Saving lexicons and editing their entries. The interface layer meets LES
-// and TOP here directly: the entries are theirs.
+// Saving lexicons and editing their entries, through the operations of the
+// stages whose parts of the file they are (LES's pronunciations, TOP's
+// expressions).
 #include "api/lexicon_edit.h"
 #include <cstdio>
 #include <utility>
 #include "core/handle/lexicon_handles.h"
-#include "les/lexicon.h"
 #include "snv/url.h"
-#include "top/regex_lexicon.h"
 
 namespace {
 
-const LesChannelType& lesChannel(SNVInstanceRecord* engine) {
-    return *static_cast<const LesChannelType*>(engine->channels[SNV_LES]);
+// The parts of a lexicon handle's file, pronunciations then expressions,
+// without the entry of the word without when it is given.
+bool writeLexicon(SNVInstanceRecord* engine, const SNVLexiconEntryType& entry, const char* without, FILE* file) {
+    for (uint32_t m : {SNV_LES, SNV_TOP}) {
+        const SNVStageOperations* stage = engine->stages[m];
+        if (stage->saveLexicon) stage->saveLexicon(engine->channels[m], &entry, without, file);
+    }
+    return !std::ferror(file);
 }
 
-bool writeLexicon(const LesLexiconType* pronunciations, const TopRegexLexiconType* expressions, FILE* file) {
-    LesSaveLexicon(pronunciations, file);
-    TopSaveRegexLexicon(expressions, file);
-    return !std::ferror(file);
+// The transcription of the word in the handle's pronunciations; null when
+// it has none or the pipeline's LES keeps none.
+const char* findEntry(SNVInstanceRecord* engine, const SNVLexiconEntryType& entry, const char* word) {
+    const SNVStageOperations* les = engine->stages[SNV_LES];
+    return les->findLexiconEntry ? les->findLexiconEntry(engine->channels[SNV_LES], &entry, word) : nullptr;
 }
 
 // The lexicon without the word's entry and with the new line, in a
@@ -26,14 +32,12 @@ SNVResult writeChanged(SNVInstanceRecord* engine, const SNVLexiconEntryType& ent
                        const char* transcription, const char* temporary) {
     // Without a pronunciation part (a pipeline without LES) only the
     // expressions are written back.
-    LesLexiconType changed = entry.lexicon ? *entry.lexicon : LesLexiconType{};
-    if (entry.lexicon) LesRemoveLexiconEntry(lesChannel(engine), changed, word);
     FILE* file = std::fopen(temporary, "w");
     if (!file) {
         SNVReport(SNV_LOG_ERROR, &engine->log, "SNVAddLexiconEntry: Error opening file temporary file %s\n", temporary);
         return SNV_ERR_WRITE_FILE;
     }
-    bool written = writeLexicon(&changed, entry.regex, file);
+    bool written = writeLexicon(engine, entry, word, file);
     written = std::fprintf(file, "\"%s\" = \"%s\"\n", word, transcription) >= 0 && written;
     written = std::fclose(file) == 0 && written;
     if (written) return SNV_OK;
@@ -42,12 +46,14 @@ SNVResult writeChanged(SNVInstanceRecord* engine, const SNVLexiconEntryType& ent
 }
 
 // Gives the entry the parts of fresh, which takes the old ones to be freed;
-// the lexicon keeps its own file name.
-void takeParts(SNVLexiconEntryType& entry, SNVLexiconEntryType& fresh) {
+// the stages point the parts at the lexicon's own file name.
+void takeParts(SNVInstanceRecord* engine, SNVLexiconEntryType& entry, SNVLexiconEntryType& fresh) {
     std::swap(entry.lexicon, fresh.lexicon);
     std::swap(entry.regex, fresh.regex);
-    if (entry.lexicon) entry.lexicon->path = entry.path;
-    if (entry.regex) entry.regex->path = entry.path;
+    for (uint32_t m : {SNV_LES, SNV_TOP}) {
+        const SNVStageOperations* stage = engine->stages[m];
+        if (stage->setHandleLexicon) stage->setHandleLexicon(engine->channels[m], &entry, SNV_LEXICON_ADOPT);
+    }
 }
 
 }  // namespace
@@ -60,7 +66,7 @@ SNVResult SNVSaveLexicon(SNVInstanceRecord* engine, SNVLexiconHandle* lexicon, c
         SNVReport(SNV_LOG_ERROR, &engine->log, "SNVSaveLexicon: Error opening file %s\n", fileName ? fileName : "");
         return SNV_ERR_WRITE_FILE;
     }
-    const bool written = writeLexicon(lexicon->entry->lexicon, lexicon->entry->regex, file);
+    const bool written = writeLexicon(engine, *lexicon->entry, nullptr, file);
     if (std::fclose(file) == 0 && written) return SNV_OK;
     SNVReport(SNV_LOG_ERROR, &engine->log, "SNVSaveLexicon: Error opening file %s\n", fileName);
     return SNV_ERR_WRITE_FILE;
@@ -71,7 +77,7 @@ SNVResult SNVAddLexiconEntry(SNVInstanceRecord* engine, SNVLexiconHandle* lexico
     const SNVDriveHold hold(engine);
     if (SNVResult r = hold.refusal()) return r;
     SNVLexiconEntryType& entry = *lexicon->entry;
-    if (entry.lexicon && LesFindLexiconEntry(lesChannel(engine), *entry.lexicon, transcription)) {
+    if (findEntry(engine, entry, transcription)) {
         SNVReport(SNV_LOG_ERROR, &engine->log, "SNVAddLexiconEntry: Multiple entry %s\n", transcription);
         return LES_ERR_LEXICON_MULTIPLE;
     }
@@ -89,7 +95,7 @@ SNVResult SNVAddLexiconEntry(SNVInstanceRecord* engine, SNVLexiconHandle* lexico
         SNVReport(SNV_LOG_ERROR, &engine->log, "SNVAddLexiconEntry: Lexicon corrupted! Do not save it\n");
         return SNV_ERR_WRITE_FILE;
     }
-    takeParts(entry, *fresh);
+    takeParts(engine, entry, *fresh);
     SNVFreeLexiconEntry(engine, fresh);
     return SNV_OK;
 }
@@ -97,8 +103,10 @@ SNVResult SNVAddLexiconEntry(SNVInstanceRecord* engine, SNVLexiconHandle* lexico
 SNVResult SNVRemoveLexiconEntry(SNVInstanceRecord* engine, SNVLexiconHandle* lexicon, const char* word) {
     const SNVDriveHold hold(engine);
     if (SNVResult r = hold.refusal()) return r;
-    LesLexiconType* pronunciations = lexicon->entry->lexicon;
-    if (pronunciations && LesRemoveLexiconEntry(lesChannel(engine), *pronunciations, word)) return SNV_OK;
+    const SNVStageOperations* les = engine->stages[SNV_LES];
+    if (les->removeLexiconEntry && les->removeLexiconEntry(engine->channels[SNV_LES], lexicon->entry, word)) {
+        return SNV_OK;
+    }
     SNVReport(SNV_LOG_ERROR, &engine->log, "SNVRemoveLexiconEntry: \"%s\" not found\n", word);
     return LES_ERR_LEXICON_NO_ENTRY;
 }
@@ -106,7 +114,6 @@ SNVResult SNVRemoveLexiconEntry(SNVInstanceRecord* engine, SNVLexiconHandle* lex
 void SNVGetLexiconEntry(SNVInstanceRecord* engine, SNVLexiconHandle* lexicon, const char* word, char* out,
                         size_t size) {
     const SNVDriveHold hold(engine, plat::kInfinite);
-    const LesLexiconType* pronunciations = lexicon->entry->lexicon;
-    const char* right = pronunciations ? LesFindLexiconEntry(lesChannel(engine), *pronunciations, word) : nullptr;
+    const char* right = findEntry(engine, *lexicon->entry, word);
     std::snprintf(out, size, "%s", right ? right : "");
 }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -14,8 +15,6 @@
 #include "core/record/scheduler.h"
 #include "core/stage/reading_code.h"
 #include "plat/thread.h"
-#include "top/text_decoding.h"
-#include "top/top_stage.h"
 
 namespace {
 
@@ -130,9 +129,10 @@ private:
 // validation does not report a syntax error either.
 SNVResult convertMarkup(SNVInstanceRecord* engine, const uint8_t* text, size_t size, uint32_t code, char** converted,
                         bool quiet = false) {
-    if (engine->stages[SNV_TOP] != &top::kOps) return SNVApiNotImplemented("XMLParser", &engine->log);
+    const SNVStageOperations* top = engine->stages[SNV_TOP];
+    if (!top->convertMarkup) return SNVApiNotImplemented("XMLParser", &engine->log);
     const size_t ending = SNVTextEnding(size, code);
-    top::OwnedText input(static_cast<char*>(SNVMalloc(size + ending)));
+    const std::unique_ptr<char, decltype(&SNVFree)> input(static_cast<char*>(SNVMalloc(size + ending)), SNVFree);
     if (!input) {
         SNVReport(SNV_LOG_ERROR, &engine->log, "Out of memory for OutText\n");
         return SNV_ERR_NO_MEMORY;
@@ -141,11 +141,11 @@ SNVResult convertMarkup(SNVInstanceRecord* engine, const uint8_t* text, size_t s
     std::memset(input.get() + size, 0, ending);
     const SNVDriveHold hold(engine);
     if (SNVResult r = hold.refusal()) return r;
-    auto* channel = static_cast<TopChannel*>(engine->channels[SNV_TOP]);
-    if (converted) return TopConvertAside(*channel, input.get(), converted, code, false);
+    void* channel = engine->channels[SNV_TOP];
+    if (converted) return top->convertMarkup(channel, input.get(), converted, code, 0);
     const SilentLog silent(engine->log);
     char* out = nullptr;
-    const SNVResult r = TopConvertAside(*channel, input.get(), &out, code, quiet);
+    const SNVResult r = top->convertMarkup(channel, input.get(), &out, code, quiet);
     SNVFree(out);
     return r;
 }

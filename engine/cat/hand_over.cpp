@@ -38,7 +38,7 @@ void fillInsert(CatChannelType* ch, uint32_t code, const char* value) {
     const uint16_t g = gain ? ParseGainValue(gain + 1) : FON_UNIT_GAIN;
     CatUnitType& u = ch->unit;
     u = {};
-    u.kind = code == cat::kTagInsertPreloaded ? 1 : 2;
+    u.kind = code == SNV_TAG_INSERT_PRELOADED ? 1 : 2;
     u.name = ch->insertName;
     u.algorithm = CAT_COPIA;
     u.phoneme = FON_CODE_UNKNOWN;
@@ -58,7 +58,7 @@ bool handInsert(CatChannelType* ch) {
         bool brace = false;
         const char* next = SNVParseControlTag(SNV_TAG_FORMAT, ch->pendingTags, &code, value, sizeof value, &brace);
         ch->pendingTags = next && next > ch->pendingTags ? next : nullptr;
-        if (code == static_cast<int>(cat::kTagInsertPreloaded) || code == static_cast<int>(cat::kTagInsertFile)) {
+        if (code == static_cast<int>(SNV_TAG_INSERT_PRELOADED) || code == static_cast<int>(SNV_TAG_INSERT_FILE)) {
             fillInsert(ch, static_cast<uint32_t>(code), value);
             return true;
         }

@@ -11,18 +11,16 @@
 
 namespace {
 
-constexpr uint32_t kTagCC = 39, kTagCc = 40, kTagCX = 41, kTagCx = 42, kTagCE = 43, kTagCe = 44;
-
 // The selection switches among a phoneme's control tags.
 void applySelectionTags(CatChannelType* ch, const char* tags) {
     cat::forEachTag(tags, [&](uint32_t code, const char*) {
         switch (code) {
-            case kTagCC: ch->rules.joinCost = true; break;
-            case kTagCc: ch->rules.joinCost = false; break;
-            case kTagCX: ch->rules.continuation = true; break;
-            case kTagCx: ch->rules.continuation = false; break;
-            case kTagCE: ch->rules.parityExtension = true; break;
-            case kTagCe: ch->rules.parityExtension = false; break;
+            case SNV_TAG_JOIN_COST_ON: ch->rules.joinCost = true; break;
+            case SNV_TAG_JOIN_COST_OFF: ch->rules.joinCost = false; break;
+            case SNV_TAG_CONTINUATION_ON: ch->rules.continuation = true; break;
+            case SNV_TAG_CONTINUATION_OFF: ch->rules.continuation = false; break;
+            case SNV_TAG_PARITY_EXTENSION_ON: ch->rules.parityExtension = true; break;
+            case SNV_TAG_PARITY_EXTENSION_OFF: ch->rules.parityExtension = false; break;
             default: break;
         }
     });

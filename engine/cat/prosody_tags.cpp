@@ -180,23 +180,23 @@ void applyEmphasis(SNVStageProsody& p, const char* value) {
 
 void cat::applyProsodyTag(SNVStageProsody& prosody, uint32_t code, const char* value) {
     switch (code) {
-        case kTagPitchScale:
-        case kTagPitchRange: applyScale(prosody.pitch.scale, value); return;
-        case kTagSpeedScale:
-        case kTagSpeedRange: applyScale(prosody.speed.scale, value); return;
-        case kTagVolumeRange: applyScale(prosody.volume.scale, value); return;
-        case kTagEmphasis: applyEmphasis(prosody, value); return;
+        case SNV_TAG_PITCH_RANGE_SHORT:
+        case SNV_TAG_PITCH_RANGE: applyScale(prosody.pitch.scale, value); return;
+        case SNV_TAG_SPEED_RANGE_SHORT:
+        case SNV_TAG_SPEED_RANGE: applyScale(prosody.speed.scale, value); return;
+        case SNV_TAG_VOLUME_RANGE: applyScale(prosody.volume.scale, value); return;
+        case SNV_TAG_EMPHASIS: applyEmphasis(prosody, value); return;
         default: break;
     }
     ValueForm form;
     if (!formOf(value, &form)) return;
     switch (code) {
-        case kTagSpeedShort:
-        case kTagSpeed: applySpeed(prosody.speed, form); break;
-        case kTagPitchShort:
-        case kTagPitch: applyPitch(prosody.pitch, form); break;
-        case kTagGain: applyGain(prosody.volume, form); break;
-        case kTagVolume: applyVolume(prosody.volume, form); break;
+        case SNV_TAG_SPEED_SHORT:
+        case SNV_TAG_SPEED: applySpeed(prosody.speed, form); break;
+        case SNV_TAG_PITCH_SHORT:
+        case SNV_TAG_PITCH: applyPitch(prosody.pitch, form); break;
+        case SNV_TAG_VOLUME_SHORT: applyGain(prosody.volume, form); break;
+        case SNV_TAG_VOLUME: applyVolume(prosody.volume, form); break;
         default: break;
     }
 }

@@ -9,24 +9,6 @@
 
 namespace cat {
 
-// Tag codes CAT reads.
-constexpr uint32_t kTagSpeedShort = 2;       // "v"
-constexpr uint32_t kTagPitchShort = 3;       // "t"
-constexpr uint32_t kTagGain = 4;             // "V"
-constexpr uint32_t kTagPitchScale = 5;       // "Rt"
-constexpr uint32_t kTagSpeedScale = 6;       // "Rv"
-constexpr uint32_t kTagInsertPreloaded = 7;  // "x"
-constexpr uint32_t kTagInsertFile = 8;       // "w"
-constexpr uint32_t kTagSpeed = 55;
-constexpr uint32_t kTagPitch = 56;
-constexpr uint32_t kTagVolume = 57;
-constexpr uint32_t kTagPitchRange = 58;
-constexpr uint32_t kTagSpeedRange = 59;
-constexpr uint32_t kTagVolumeRange = 60;
-constexpr uint32_t kTagEmphasis = 61;
-constexpr uint32_t kTagDuration = 62;     // "dur="
-constexpr uint32_t kTagDurationEnd = 63;  // "durEnd"
-
 // Longest tag value read here; an inserted file's name (254 characters)
 // with its offset, length and gain fits.
 constexpr size_t kTagValueSize = 512;

@@ -1,6 +1,5 @@
 // The operations table of CAT, written against CAT's own channel record.
 #include "cat/stage.h"
-#include <new>
 #include "cat/channel.h"
 #include "cat/fon_reader.h"
 #include "cat/unit_writer.h"
@@ -9,21 +8,8 @@
 namespace cat {
 namespace {
 
-SNVResult openChannel(CatChannelType** channel, const SNVChannelSetup& setup) {
-    *channel = new (std::nothrow) CatChannelType{};
-    if (!*channel) {
-        SNVReport(SNV_LOG_ERROR, setup.log, "Out of memory in CatIniChan\n");
-        return SNV_ERR_CAT_MEMORY;
-    }
-    return CatIniChan(*channel, &setup);
-}
-
-SNVResult closeChannel(CatChannelType* channel) {
-    if (!channel) return SNV_OK;
-    const SNVResult r = CatCloseChan(channel);
-    delete channel;
-    return r;
-}
+SNVResult init(CatChannelType& channel, const SNVChannelSetup& setup) { return CatIniChan(&channel, &setup); }
+SNVResult close(CatChannelType& channel) { return CatCloseChan(&channel); }
 
 SNVResult resetChannel(CatChannelType& channel) { return CatResetChan(&channel); }
 uint8_t needsInput(CatChannelType& channel) { return channel.state == CAT_NEEDS_INPUT; }
@@ -44,8 +30,10 @@ SNVResult setDefaults(CatChannelType& channel) { return CatSetDefaults(&channel)
 const SNVStageOperations kOps = SNVMakeStageOps<CatChannelType, FonSentenceType>({
     .openSession = CatIniGlob,
     .closeSession = CatCloseGlob,
-    .openChannel = openChannel,
-    .closeChannel = closeChannel,
+    .init = init,
+    .close = close,
+    .outOfMemory = "Out of memory in CatIniChan\n",
+    .outOfMemoryCode = SNV_ERR_CAT_MEMORY,
     .resetChannel = resetChannel,
     .needsInput = needsInput,
     .hasOutput = hasOutput,

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr uint32_t kTagCs = 34, kTagCq = 35, kTagCn = 36, kTagCr = 37, kTagCp = 38;
 // Below this share of the recorded length an explicit duration is not obeyed.
 constexpr uint32_t kSmallestDurationPercent = 30;
 
@@ -18,11 +17,11 @@ constexpr uint8_t kRescaledSequens = 7;
 void applyAlgorithmTags(CatChannelType* ch, const char* tags) {
     cat::forEachTag(tags, [&](uint32_t code, const char*) {
         switch (code) {
-            case kTagCs: ch->algorithm = CAT_SEQUENS; break;
-            case kTagCq: ch->algorithm = CAT_SEQUENSSOLOTONO; break;
-            case kTagCn: ch->algorithm = CAT_CONCATENAZIONE; break;
-            case kTagCr: ch->algorithm = CAT_RIAGGIUSTA; break;
-            case kTagCp: ch->algorithm = CAT_COPIA; break;
+            case SNV_TAG_ALGORITHM_SEQUENS: ch->algorithm = CAT_SEQUENS; break;
+            case SNV_TAG_ALGORITHM_SEQUENS_TONE: ch->algorithm = CAT_SEQUENSSOLOTONO; break;
+            case SNV_TAG_ALGORITHM_CONCATENATE: ch->algorithm = CAT_CONCATENAZIONE; break;
+            case SNV_TAG_ALGORITHM_READJUST: ch->algorithm = CAT_RIAGGIUSTA; break;
+            case SNV_TAG_ALGORITHM_COPY: ch->algorithm = CAT_COPIA; break;
             default: break;
         }
     });
@@ -207,10 +206,10 @@ void cat::applyExplicitDurations(CatChannelType* ch, const FonSentenceType* phra
         const CatItemType& item = ch->items[i];
         if (i == 0 || item.target != ch->items[i - 1].target) {
             forEachTag(phrase->phonemes[item.target].tags, [&](uint32_t code, const char* value) {
-                if (code == kTagDurationEnd && open) {
+                if (code == SNV_TAG_DURATION_END && open) {
                     rescale(ch, spanStart, i, requested, total);
                     open = false;
-                } else if (code == kTagDuration) {
+                } else if (code == SNV_TAG_DURATION) {
                     open = true;
                     spanStart = i;
                     requested = std::strtoul(value, nullptr, 10);

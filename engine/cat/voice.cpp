@@ -8,7 +8,7 @@
 #include "core/config/prosody.h"
 #include "core/descriptors/descriptors.h"
 #include "core/descriptors/voice_file_name.h"
-#include "fon/prosodic_labels.h"
+#include "phonetics/prosodic_labels.h"
 #include "snv/portable.h"
 
 namespace {

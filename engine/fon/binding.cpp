@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 #include "core/descriptors/descriptors.h"
-#include "core/record/language_binding.h"
 #include "fon/fon_channel.h"
 #include "fon/phrase_view.h"
 #include "phonetics/phonemes.h"

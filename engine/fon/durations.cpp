@@ -13,16 +13,6 @@ namespace fon {
 
 namespace {
 
-constexpr uint32_t kTagSpeedShort = 2;  // "v"
-constexpr uint32_t kTagPause = 12;      // "p"
-constexpr uint32_t kTagArticulationPp = 27;
-constexpr uint32_t kTagArticulationPw = 28;
-constexpr uint32_t kTagArticulationPm = 29;
-constexpr uint32_t kTagArticulationIn = 30;
-constexpr uint32_t kTagArticulationIs = 31;
-constexpr uint32_t kTagArticulationIm = 32;
-constexpr uint32_t kTagSpeed = 55;  // "speed"
-
 constexpr uint32_t kSpeedStep = 10;
 constexpr uint16_t kTrillLeast = 80;
 
@@ -41,7 +31,7 @@ void applySpeed(ProsodyChannel& ch, const char* value) {
 std::optional<uint32_t> pauseTag(const char* tags) {
     std::optional<uint32_t> found;
     forEachTag(tags, [&](uint32_t code, const char* value) {
-        if (code == kTagPause && !found) found = parseDecimal(value);
+        if (code == SNV_TAG_PAUSE && !found) found = parseDecimal(value);
     });
     return found;
 }
@@ -175,19 +165,19 @@ void FonApplyPhonemeTags(ProsodyChannel& ch, uint32_t phoneme) {
     FonPhonemeType& p = ch.sentence->phonemes[phoneme];
     forEachTag(p.tags, [&](uint32_t code, const char* value) {
         switch (code) {
-            case kTagSpeedShort:
-            case kTagSpeed: applySpeed(ch, value); break;
-            case kTagPause:
+            case SNV_TAG_SPEED_SHORT:
+            case SNV_TAG_SPEED: applySpeed(ch, value); break;
+            case SNV_TAG_PAUSE:
                 if (isPause(p.code)) {
                     if (auto n = parseDecimal(value)) p.duration = toDuration(*n);
                 }
                 break;
-            case kTagArticulationPp:
-            case kTagArticulationPm:
-            case kTagArticulationIn: ch.articulation = kArticulationNormal; break;
-            case kTagArticulationPw:
-            case kTagArticulationIm: ch.articulation = kArticulationWordByWord; break;
-            case kTagArticulationIs: ch.articulation = kArticulationSpelled; break;
+            case SNV_TAG_PAUSES_PHRASE:
+            case SNV_TAG_PAUSES_MARK:
+            case SNV_TAG_ARTICULATION_IN: ch.articulation = kArticulationNormal; break;
+            case SNV_TAG_PAUSES_WORD:
+            case SNV_TAG_ARTICULATION_IM: ch.articulation = kArticulationWordByWord; break;
+            case SNV_TAG_ARTICULATION_IS: ch.articulation = kArticulationSpelled; break;
             default: break;
         }
     });

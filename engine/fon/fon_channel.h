@@ -106,10 +106,11 @@ struct FonChannelType {
 
 SNVResult FonIniGlob(void** session);
 SNVResult FonCloseGlob(void** session);
-// Opens a channel: 0, or SNV_ERR_NO_MEMORY ("Out of memory in FonIniChan\n").
-// A quiet channel gets no buffers.
-SNVResult FonIniChan(FonChannelType** channel, const SNVChannelSetup& setup);
-SNVResult FonCloseChan(FonChannelType* channel);
+// Sets a new channel up: 0, or SNV_ERR_NO_MEMORY ("Out of memory in
+// FonIniChan\n"). A quiet channel gets no buffers. The operations table's
+// maker makes and frees the record around it and FonCloseChan.
+SNVResult FonIniChan(FonChannelType& channel, const SNVChannelSetup& setup);
+SNVResult FonCloseChan(FonChannelType& channel);
 // No phrase pending, no kept phonemes, the string space emptied.
 SNVResult FonResetChan(FonChannelType& channel);
 // Pitch, speed and volume at the voice's defaults; Monotonic and Articulation off.

@@ -11,8 +11,10 @@
 
 namespace {
 
+constexpr const char* kOutOfMemory = "Out of memory in FonIniChan\n";
+
 SNVResult noMemory(SNVLogContext* log) {
-    SNVReport(SNV_LOG_ERROR, log, "Out of memory in FonIniChan\n");
+    SNVReport(SNV_LOG_ERROR, log, "%s", kOutOfMemory);
     return SNV_ERR_NO_MEMORY;
 }
 
@@ -36,8 +38,6 @@ void setScales(FonChannelType& channel) {
     if (p.pitch.scale.high) prosody.pitchScale = p.pitch.scale;
     if (p.volume.scale.high) prosody.volumeScale = p.volume.scale;
 }
-
-SNVResult openChannel(FonChannelType** channel, const SNVChannelSetup& setup) { return FonIniChan(channel, setup); }
 
 SNVResult setVoice(FonChannelType& channel, const SNVVoiceSwitch& voice) { return FonSetVoice(channel, voice); }
 
@@ -83,44 +83,41 @@ SNVResult FonCloseGlob(void** session) {
     return SNV_OK;
 }
 
-SNVResult FonIniChan(FonChannelType** out, const SNVChannelSetup& setup) {
-    auto* channel = new (std::nothrow) FonChannelType;
-    if (!channel) return noMemory(setup.log);
-    channel->session = static_cast<FonSessionRecord*>(setup.moduleData);
-    channel->log = setup.log;
-    channel->shared = setup.shared ? setup.shared : &channel->ownShared;
-    channel->space = setup.workSpace;
-    channel->params = setup.params ? setup.params : &channel->ownParams;
-    channel->library = setup.language;
-    FonSentenceType& s = channel->sentence;
-    s.session = channel->session;
+SNVResult FonIniChan(FonChannelType& channel, const SNVChannelSetup& setup) {
+    channel.session = static_cast<FonSessionRecord*>(setup.moduleData);
+    channel.log = setup.log;
+    channel.shared = setup.shared ? setup.shared : &channel.ownShared;
+    channel.space = setup.workSpace;
+    channel.params = setup.params ? setup.params : &channel.ownParams;
+    channel.library = setup.language;
+    FonSentenceType& s = channel.sentence;
+    s.session = channel.session;
     s.log = setup.log;
     s.modality = 'D';
-    channel->prosody.sentence = &s;
-    if (!setup.quiet && !allocateBuffers(s)) {
-        FonCloseChan(channel);
-        return noMemory(setup.log);
-    }
-    setScales(*channel);
-    channel->seenProsody = channel->params->fonProsody;
-    channel->seenArticulation = channel->params->articulation;
-    channel->seenMonotonic = channel->params->monotonic;
-    FonResetProsody(*channel);
-    FonResetChan(*channel);
-    *out = channel;
+    channel.prosody.sentence = &s;
+    if (!setup.quiet && !allocateBuffers(s)) return noMemory(setup.log);
+    setScales(channel);
+    channel.seenProsody = channel.params->fonProsody;
+    channel.seenArticulation = channel.params->articulation;
+    channel.seenMonotonic = channel.params->monotonic;
+    FonResetProsody(channel);
+    FonResetChan(channel);
     return SNV_OK;
 }
 
-SNVResult FonCloseChan(FonChannelType* channel) {
-    if (!channel) return SNV_OK;
-    FonSentenceType& s = channel->sentence;
+SNVResult FonCloseChan(FonChannelType& channel) {
+    FonSentenceType& s = channel.sentence;
     void* phonemes = s.phonemes;
     SNVFreeBlock(&phonemes);
     delete[] s.words;
     delete[] s.syllableEnds;
     delete[] s.phrases;
     delete[] s.units;
-    delete channel;
+    s.phonemes = nullptr;
+    s.words = nullptr;
+    s.syllableEnds = nullptr;
+    s.phrases = nullptr;
+    s.units = nullptr;
     return SNV_OK;
 }
 
@@ -187,8 +184,9 @@ namespace fon {
 const SNVStageOperations kOps = SNVMakeStageOps<FonChannelType, LesSentenceType>({
     .openSession = FonIniGlob,
     .closeSession = FonCloseGlob,
-    .openChannel = openChannel,
-    .closeChannel = FonCloseChan,
+    .init = FonIniChan,
+    .close = FonCloseChan,
+    .outOfMemory = kOutOfMemory,
     .resetChannel = FonResetChan,
     .needsInput = FonNeedsInput,
     .hasOutput = FonHasOutput,
@@ -200,6 +198,7 @@ const SNVStageOperations kOps = SNVMakeStageOps<FonChannelType, LesSentenceType>
     .setLanguage = setLanguage,
     .setDefaults = FonResetProsody,
     .closeLanguage = FonCloseLanguage,
+    .examples = FonGetSamples,
 });
 
 }  // namespace fon

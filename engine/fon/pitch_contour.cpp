@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr uint32_t kTagPitchContour = 65;
-constexpr uint32_t kTagEndPitchContour = 66;
 constexpr size_t kMostPairs = 10;
 
 struct ContourPair {
@@ -82,9 +80,9 @@ uint32_t FonPitchContour(fon::ProsodyChannel& ch, uint32_t s) {
     FonPhonemeType* p = sentence.phonemes;
     const uint32_t count = fon::phonemeCount(sentence);
     std::string value;
-    if (s >= count || !hasTag(p[s].tags, kTagPitchContour, &value)) return s;
+    if (s >= count || !hasTag(p[s].tags, SNV_TAG_PITCH_CONTOUR, &value)) return s;
     uint32_t end = s + 1;
-    while (end <= count && !hasTag(p[end].tags, kTagEndPitchContour)) ++end;
+    while (end <= count && !hasTag(p[end].tags, SNV_TAG_END_PITCH_CONTOUR)) ++end;
     if (end > count) return s;
     const std::vector<ContourPair> pairs = readPairs(ch, value.c_str(), p[s].pitch);
     if (pairs.empty()) return end;

@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr uint32_t kTagMonotonic = 9;  // "m"
-constexpr uint32_t kTagPitchDelta = 64;
-
 constexpr int32_t kSemitone = 10;   // tenths
 constexpr int32_t kRangeSpan = 40;  // tenths: the span that 100 percent stands for
 
@@ -66,9 +63,9 @@ void FonPitchTags(fon::ProsodyChannel& ch, uint32_t phoneme) {
     FonSentenceType& s = *ch.sentence;
     FonPhraseType* phrase = fon::currentPhrase(s);
     fon::forEachTag(s.phonemes[phoneme].tags, [&](uint32_t code, const char* value) {
-        if (code == kTagMonotonic) {
+        if (code == SNV_TAG_MONOTONIC) {
             applyMonotonic(ch, value);
-        } else if (code == kTagPitchDelta && phrase != nullptr) {
+        } else if (code == SNV_TAG_PITCH_DELTA && phrase != nullptr) {
             if (auto p = pitchDelta(ch, phrase->pitchPercent, value)) {
                 phrase->pitchPercent = static_cast<uint16_t>(std::clamp<int64_t>(*p, 0, UINT16_MAX));
             }

@@ -11,21 +11,16 @@
 #include "fon/phoneme_mapping.h"
 #include "fon/phrase_view.h"
 #include "fon/pitch.h"
-#include "fon/prosodic_labels.h"
 #include "fon/sampa.h"
 #include "fon/syllables.h"
 #include "fon/tag_walk.h"
 #include "fon/volume.h"
+#include "phonetics/prosodic_labels.h"
 #include "snv/textconv.h"
 #include "stts.h"
 
 namespace {
 
-constexpr uint32_t kTagPitchRangeShort = 5;  // "Rt"
-constexpr uint32_t kTagSpeedRangeShort = 6;  // "Rv"
-constexpr uint32_t kTagPhonetic = 11;        // "f"
-constexpr uint32_t kTagPitchRange = 58;      // "PitchRange="
-constexpr uint32_t kTagSpeedRange = 59;      // "SpeedRange="
 constexpr char kTooLong[] = "too long...";
 
 // Three numbers, minimum, default and maximum, separated by ",", ":" or ";".
@@ -195,11 +190,11 @@ private:
         fon::ProsodyChannel& p = channel_.prosody;
         fon::forEachTag(les.tags, [&](uint32_t code, const char* value) {
             switch (code) {
-                case kTagPitchRangeShort:
-                case kTagPitchRange: setScale(p.pitchScale, p.baselineRange, value); break;
-                case kTagSpeedRangeShort:
-                case kTagSpeedRange: setScale(p.speedScale, p.speedRange, value); break;
-                case kTagPhonetic: {
+                case SNV_TAG_PITCH_RANGE_SHORT:
+                case SNV_TAG_PITCH_RANGE: setScale(p.pitchScale, p.baselineRange, value); break;
+                case SNV_TAG_SPEED_RANGE_SHORT:
+                case SNV_TAG_SPEED_RANGE: setScale(p.speedScale, p.speedRange, value); break;
+                case SNV_TAG_PHONETIC: {
                     const PhoneticValue phonetic = splitPhoneticValue(value);
                     FonPhoneticCodes(channel_, table(), phonetic.names.c_str(), codes);
                     sendTranscription(shownWord(les.text, phonetic.shown.empty() ? value : phonetic.shown), codes);

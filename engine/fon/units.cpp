@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr uint32_t kTagPhoneticGroup = 46;  // "F"
-
 const LesWordType& phraseWord(const FonSentenceType& s, uint32_t w) {
     return s.lesWords[fon::currentPhrase(s)->firstWord + w];
 }
@@ -46,7 +44,7 @@ const char* groupTags(FonChannelType& channel, int32_t previous, uint32_t w) {
 std::optional<std::string> phoneticGroup(const char* tags) {
     std::optional<std::string> value;
     fon::forEachTag(tags, [&](uint32_t code, const char* v) {
-        if (code == kTagPhoneticGroup && !value) value = v;
+        if (code == SNV_TAG_PHONETIC_GROUP && !value) value = v;
     });
     return value;
 }

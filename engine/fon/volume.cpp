@@ -6,9 +6,6 @@
 
 namespace {
 
-constexpr uint32_t kTagVolumeShort = 4;  // "V"
-constexpr uint32_t kTagVolume = 57;      // "volume"
-
 constexpr uint32_t kVolumeStep = 1310;
 constexpr uint32_t kLoudest = 26214;
 
@@ -43,8 +40,8 @@ void applyVolume(fon::ProsodyChannel& ch, const char* value) {
 
 void fon::applyVolumeTags(ProsodyChannel& ch, const char* tags) {
     forEachTag(tags, [&](uint32_t code, const char* value) {
-        if (code == kTagVolumeShort) applyShortVolume(ch, value);
-        if (code == kTagVolume) applyVolume(ch, value);
+        if (code == SNV_TAG_VOLUME_SHORT) applyShortVolume(ch, value);
+        if (code == SNV_TAG_VOLUME) applyVolume(ch, value);
     });
 }
 

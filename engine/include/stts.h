@@ -173,7 +173,7 @@ typedef enum ttsCallbackKind {
     TTS_CALLBACK_FUNCTION = 0,         /* a ttsEventCallbackType and its user value */
     TTS_CALLBACK_WINDOW = 1,           /* a window and the lParam of its event messages */
     TTS_CALLBACK_NONE = 2,             /* accepted, nothing is stored */
-    TTS_CALLBACK_AUDIO_DESTINATION = 3 /* the table function of the application's own audio destination */
+    TTS_CALLBACK_AUDIO_DESTINATION = 3 /* an application's own destination (stts_audio_destination.h) */
 } ttsCallbackKind;
 
 /* The application's event function: (event, parameter, user value). The

@@ -1,7 +1,6 @@
 #include "les/language.h"
 #include <cstring>
 #include <type_traits>
-#include "core/record/language_binding.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <memory>
 #include <new>
 #include <string>
-#include "core/record/change_payloads.h"
 #include "core/stage/stage_ops.h"
 #include "core/stage/text_blocks.h"
 #include "les/language.h"
@@ -25,10 +24,6 @@ void releaseLexicon(LesChannelType& channel, uint32_t slot) {
     channel.lexiconPaths[slot][0] = 0;
 }
 
-SNVResult openChannel(LesChannelType** channel, const SNVChannelSetup& setup) {
-    return LesIniChan(channel, setup, false);
-}
-
 SNVResult setDefaults(LesChannelType& channel) { return LesResetDefaults(channel); }
 
 SNVResult setLanguage(LesChannelType& channel, const SNVVoiceSwitch& language) {
@@ -36,6 +31,23 @@ SNVResult setLanguage(LesChannelType& channel, const SNVVoiceSwitch& language) {
 }
 
 void* output(LesChannelType& channel) { return &channel.sentence; }
+
+// The entries of a lexicon handle's pronunciations, which LES loaded into it.
+const char* findLexiconEntry(LesChannelType& channel, const SNVLexiconEntryType& entry, const char* word) {
+    return entry.lexicon ? LesFindLexiconEntry(channel, *entry.lexicon, word) : nullptr;
+}
+bool removeLexiconEntry(LesChannelType& channel, SNVLexiconEntryType& entry, const char* word) {
+    return entry.lexicon && LesRemoveLexiconEntry(channel, *entry.lexicon, word);
+}
+void saveLexicon(LesChannelType& channel, const SNVLexiconEntryType& entry, const char* without, FILE* file) {
+    if (!without) {
+        LesSaveLexicon(entry.lexicon, file);
+        return;
+    }
+    LesLexiconType kept = entry.lexicon ? *entry.lexicon : LesLexiconType{};
+    if (entry.lexicon) LesRemoveLexiconEntry(channel, kept, without);
+    LesSaveLexicon(&kept, file);
+}
 // TOP's paragraph has no text form to read: LES as first module reads nothing.
 SNVResult readNothing(FILE* file, void* paragraph, LesChannelType& channel, uint8_t* end) {
     return SNVNullReader(file, paragraph, &channel, end);
@@ -67,50 +79,40 @@ SNVResult LesCloseGlob(void** session) {
     return SNV_OK;
 }
 
-SNVResult LesIniChan(LesChannelType** out, const SNVChannelSetup& setup, bool reinitialise) {
-    LesChannelType* channel = *out;
-    if (!reinitialise) {
-        channel = new (std::nothrow) LesChannelType;
-        if (!channel) {
-            reportNoMemory(setup.log);
-            return SNV_ERR_NO_MEMORY;
-        }
-        channel->log = setup.log;
-        channel->session = static_cast<LesSessionRecord*>(setup.moduleData);
-        channel->url = setup.url;
-        channel->library = setup.language;
-        channel->space = setup.workSpace;
-        channel->params = setup.params ? setup.params : &channel->ownParams;
-        if (setup.shared) {
-            channel->inject = setup.shared->les.inject;
-            channel->handleLexicons = &setup.shared->les.lexiconHandles;
-        }
-        if (!setup.params) {
-            channel->ownParams.spellingLevel = SNV_SPELL_NORMAL;
-            channel->ownParams.taggedText = 1;
-        }
-        LesSentenceType& sentence = channel->sentence;
-        sentence.session = channel->session;
-        sentence.log = setup.log;
-        sentence.numbers = &channel->numbers;
-        if (SNVAllocTextBlock(&sentence.words) || LesAllocChunks(*channel)) {
-            if (!sentence.words) reportNoMemory(setup.log);
-            LesCloseChan(channel);
-            return SNV_ERR_NO_MEMORY;
-        }
-        *out = channel;
+SNVResult LesIniChan(LesChannelType& channel, const SNVChannelSetup& setup) {
+    channel.log = setup.log;
+    channel.session = static_cast<LesSessionRecord*>(setup.moduleData);
+    channel.url = setup.url;
+    channel.library = setup.language;
+    channel.space = setup.workSpace;
+    channel.params = setup.params ? setup.params : &channel.ownParams;
+    if (setup.shared) {
+        channel.inject = setup.shared->les.inject;
+        channel.handleLexicons = &setup.shared->les.lexiconHandles;
     }
-    LesResetChan(*channel);
-    return LesResetDefaults(*channel);
+    if (!setup.params) {
+        channel.ownParams.spellingLevel = SNV_SPELL_NORMAL;
+        channel.ownParams.taggedText = 1;
+    }
+    LesSentenceType& sentence = channel.sentence;
+    sentence.session = channel.session;
+    sentence.log = setup.log;
+    sentence.numbers = &channel.numbers;
+    if (SNVAllocTextBlock(&sentence.words) || LesAllocChunks(channel)) {
+        if (!sentence.words) reportNoMemory(setup.log);
+        return SNV_ERR_NO_MEMORY;
+    }
+    LesResetChan(channel);
+    return LesResetDefaults(channel);
 }
 
-SNVResult LesCloseChan(LesChannelType* channel) {
-    if (!channel) return SNV_OK;
-    for (uint32_t slot : {0u, 1u}) releaseLexicon(*channel, slot);
-    delete[] channel->window;
-    void* words = channel->sentence.words;
+SNVResult LesCloseChan(LesChannelType& channel) {
+    for (uint32_t slot : {0u, 1u}) releaseLexicon(channel, slot);
+    delete[] channel.window;
+    channel.window = nullptr;
+    void* words = channel.sentence.words;
     SNVFreeBlock(&words);
-    delete channel;
+    channel.sentence.words = nullptr;
     return SNV_OK;
 }
 
@@ -145,6 +147,10 @@ SNVResult LesSetLexicon(LesChannelType& channel, uint32_t slot, const char* path
 }
 
 SNVResult LesSetHandleLexicon(LesChannelType& channel, SNVLexiconEntryType& entry, uint32_t flags) {
+    if (flags & SNV_LEXICON_ADOPT) {
+        if (entry.lexicon) entry.lexicon->path = entry.path;
+        return SNV_OK;
+    }
     LesFreeLexicon(entry.lexicon, &channel);
     entry.lexicon = nullptr;
     if (!(flags & SNV_LEXICON_LOAD)) return SNV_OK;
@@ -252,8 +258,8 @@ namespace les {
 const SNVStageOperations kOps = SNVMakeStageOps<LesChannelType, TopCommonInstanceType>({
     .openSession = LesIniGlob,
     .closeSession = LesCloseGlob,
-    .openChannel = openChannel,
-    .closeChannel = LesCloseChan,
+    .init = LesIniChan,
+    .close = LesCloseChan,
     .resetChannel = LesResetChan,
     .needsInput = LesNeedsInput,
     .hasOutput = LesHasOutput,
@@ -266,6 +272,9 @@ const SNVStageOperations kOps = SNVMakeStageOps<LesChannelType, TopCommonInstanc
     .setHandleLexicon = LesSetHandleLexicon,
     .setDefaults = setDefaults,
     .closeLanguage = LesCloseLanguage,
+    .findLexiconEntry = findLexiconEntry,
+    .removeLexiconEntry = removeLexiconEntry,
+    .saveLexicon = saveLexicon,
 });
 
 }  // namespace les

@@ -14,10 +14,10 @@ extern const SNVStageOperations kOps;
 SNVResult LesIniGlob(void** session);
 SNVResult LesCloseGlob(void** session);
 
-// Opens a channel (or, with reinitialise, only resets an open one and its
-// switches): 0, or SNV_ERR_NO_MEMORY (reported).
-SNVResult LesIniChan(LesChannelType** channel, const SNVChannelSetup& setup, bool reinitialise);
-SNVResult LesCloseChan(LesChannelType* channel);
+// Sets a new channel up: 0, or SNV_ERR_NO_MEMORY (reported). The operations
+// table's maker makes and frees the record around it and LesCloseChan.
+SNVResult LesIniChan(LesChannelType& channel, const SNVChannelSetup& setup);
+SNVResult LesCloseChan(LesChannelType& channel);
 // Word count 0, no paragraph, no pending text; the string space emptied.
 SNVResult LesResetChan(LesChannelType& channel);
 // GrammaticalAnalysis yes, Pauses phrase.

@@ -1,6 +1,5 @@
 // The operations table of SIG, written against SIG's own channel record.
 #include "sig/stage.h"
-#include <new>
 #include "core/stage/stage_ops.h"
 #include "sig/channel.h"
 #include "sig/sample_writer.h"
@@ -10,27 +9,8 @@
 namespace sig {
 namespace {
 
-SNVResult openChannel(SigChannelType** channel, const SNVChannelSetup& setup) {
-    *channel = new (std::nothrow) SigChannelType{};
-    if (!*channel) {
-        SNVReport(SNV_LOG_ERROR, setup.log, "Out of memory\n");
-        return SNV_ERR_SIG_MEMORY;
-    }
-    const SNVResult r = SigIniChan(*channel, &setup);
-    if (SNV_IS_ERROR(r)) {
-        SigCloseChan(*channel);
-        delete *channel;
-        *channel = nullptr;
-    }
-    return r;
-}
-
-SNVResult closeChannel(SigChannelType* channel) {
-    if (!channel) return SNV_OK;
-    const SNVResult r = SigCloseChan(channel);
-    delete channel;
-    return r;
-}
+SNVResult init(SigChannelType& channel, const SNVChannelSetup& setup) { return SigIniChan(&channel, &setup); }
+SNVResult close(SigChannelType& channel) { return SigCloseChan(&channel); }
 
 SNVResult resetChannel(SigChannelType& channel) { return SigResetChan(&channel); }
 uint8_t needsInput(SigChannelType& channel) { return channel.needsInput; }
@@ -56,8 +36,9 @@ const SNVStageOperations kOps = SNVMakeStageOps<SigChannelType, CatUnitType>({
     .openSession = SigIniGlob,
     .closeSession = SigCloseGlob,
     .attachSession = SigAttachSession,
-    .openChannel = openChannel,
-    .closeChannel = closeChannel,
+    .init = init,
+    .close = close,
+    .outOfMemoryCode = SNV_ERR_SIG_MEMORY,
     .resetChannel = resetChannel,
     .needsInput = needsInput,
     .hasOutput = hasOutput,

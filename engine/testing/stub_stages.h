@@ -21,6 +21,7 @@
 #include "core/session/voice_cache.h"
 #include "core/stage/channel_records.h"
 #include "core/stage/read_element.h"
+#include "core/testing/stage_seam.h"
 #include "snv/portable.h"
 #include "stts.h"
 #include "testsupport/tempdir.h"

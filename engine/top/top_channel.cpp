@@ -3,7 +3,6 @@
 #include <cstring>
 #include <new>
 #include "core/config/settings.h"
-#include "core/record/change_payloads.h"
 #include "core/stage/reading_code.h"
 #include "top/top_writer.h"
 
@@ -51,41 +50,29 @@ SNVResult TopCloseGlob(void** session) {
     return SNV_OK;
 }
 
-SNVResult TopIniChan(TopChannel** channel, const SNVChannelSetup& setup) {
-    auto* c = new (std::nothrow) TopChannel;
-    if (!c) {
-        SNVReport(SNV_LOG_ERROR, setup.log, "Out of memory for TopCommonInstanceType\n");
-        return SNV_ERR_NO_MEMORY;
-    }
-    c->common.session = setup.moduleData;
-    c->common.log = c->log = setup.log;
-    c->shared = setup.shared;
-    c->library = setup.language;
-    c->url = setup.url;
-    if (!TopSentenceTableInit(&c->sentences)) {
+SNVResult TopIniChan(TopChannel& c, const SNVChannelSetup& setup) {
+    c.common.session = setup.moduleData;
+    c.common.log = c.log = setup.log;
+    c.shared = setup.shared;
+    c.library = setup.language;
+    c.url = setup.url;
+    if (!TopSentenceTableInit(&c.sentences)) {
         SNVReport(SNV_LOG_ERROR, setup.log, "Out of memory in SNVSpaceAlloc\n");
-        delete c;
         return SNV_ERR_NO_MEMORY;
     }
-    if (SNVResult r = TopXmlReaderInit(*c)) {
-        TopCloseChan(c);
-        return r;
-    }
-    SNVInitOffsetMap(&c->common);
-    TopResetChan(*c);
-    c->shared->top.markupProsody.volume = top::kMarkupStartVolume;
-    *channel = c;
+    if (SNVResult r = TopXmlReaderInit(c)) return r;
+    SNVInitOffsetMap(&c.common);
+    TopResetChan(c);
+    c.shared->top.markupProsody.volume = top::kMarkupStartVolume;
     return SNV_OK;
 }
 
-SNVResult TopCloseChan(TopChannel* channel) {
-    if (!channel) return SNV_OK;
-    top::freeText(channel->common.paragraph);
-    top::freeText(channel->converted);
-    top::freeText(channel->block);
-    for (TopRegexLexiconType*& lexicon : channel->regexLexicons) TopFreeRegexLexicon(lexicon);
-    TopSentenceTableFree(&channel->sentences);
-    delete channel;
+SNVResult TopCloseChan(TopChannel& channel) {
+    top::freeText(channel.common.paragraph);
+    top::freeText(channel.converted);
+    top::freeText(channel.block);
+    for (TopRegexLexiconType*& lexicon : channel.regexLexicons) TopFreeRegexLexicon(lexicon);
+    TopSentenceTableFree(&channel.sentences);
     return SNV_OK;
 }
 
@@ -117,6 +104,10 @@ SNVResult TopSetLexiconSlot(TopChannel& channel, uint32_t slot, const char* path
 }
 
 SNVResult TopSetHandleLexicon(TopChannel& channel, SNVLexiconEntryType& entry, uint32_t flags) {
+    if (flags & SNV_LEXICON_ADOPT) {
+        if (entry.regex) entry.regex->path = entry.path;
+        return SNV_OK;
+    }
     TopFreeRegexLexicon(entry.regex);
     entry.regex = nullptr;
     if (!(flags & SNV_LEXICON_LOAD)) return SNV_OK;

@@ -90,8 +90,10 @@ TopKeywords TopKeywordsOf(const TopChannel& channel);
 SNVResult TopIniGlob(void** session);
 SNVResult TopCloseGlob(void** session);
 
-SNVResult TopIniChan(TopChannel** channel, const SNVChannelSetup& setup);
-SNVResult TopCloseChan(TopChannel* channel);
+// The channel's set-up and release; the operations table's maker makes and
+// frees the record around them.
+SNVResult TopIniChan(TopChannel& channel, const SNVChannelSetup& setup);
+SNVResult TopCloseChan(TopChannel& channel);
 SNVResult TopResetChan(TopChannel& channel);
 
 // A lexicon slot (0 or 1) changes: its regular-expression entries are

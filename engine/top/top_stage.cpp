@@ -1,5 +1,7 @@
 #include "top/top_stage.h"
 #include "core/stage/stage_ops.h"
+#include "top/regex_lexicon.h"
+#include "top/text_decoding.h"
 #include "top/top_process.h"
 #include "top/top_writer.h"
 
@@ -14,6 +16,10 @@ void attachSession(void* session, const SNVSessionParts* parts) {
     record->instanceVoicesOnly = parts->instanceVoicesOnly;
 }
 SNVResult setLanguage(TopChannel& channel, const SNVVoiceSwitch& language) { return TopSetLanguage(channel, language); }
+// The expressions of a lexicon handle's file; TOP's lines hold no words.
+void saveLexicon(TopChannel&, const SNVLexiconEntryType& entry, const char*, FILE* file) {
+    TopSaveRegexLexicon(entry.regex, file);
+}
 
 }  // namespace
 
@@ -21,8 +27,10 @@ const SNVStageOperations kOps = SNVMakeStageOps<TopChannel, SNVList>({
     .openSession = TopIniGlob,
     .closeSession = TopCloseGlob,
     .attachSession = attachSession,
-    .openChannel = TopIniChan,
-    .closeChannel = TopCloseChan,
+    .init = TopIniChan,
+    .close = TopCloseChan,
+    .outOfMemory = "Out of memory for TopCommonInstanceType\n",
+    .warningFails = true,
     .resetChannel = TopResetChan,
     .needsInput = TopNeedsInput,
     .hasOutput = TopHasOutput,
@@ -33,6 +41,8 @@ const SNVStageOperations kOps = SNVMakeStageOps<TopChannel, SNVList>({
     .setLexicon = TopSetLexiconSlot,
     .setHandleLexicon = TopSetHandleLexicon,
     .closeLanguage = TopCloseLanguage,
+    .convertMarkup = TopConvertAside,
+    .saveLexicon = saveLexicon,
 });
 
 }  // namespace top

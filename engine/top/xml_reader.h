@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include "core/text/control_tags.h"
 #include "stts.h"
 #include "top/xml_stacks.h"
 
@@ -31,44 +32,45 @@ enum TopXmlFlag : uint32_t {
     TOP_XML_TIME = 0x20000,
 };
 
-// Codes of the control tags the element handlers write.
+// The control tags the element handlers write, named for the use they make
+// of them.
 enum TopXmlTag : uint32_t {
-    TOP_TAG_RATE = 2,             // "v"
-    TOP_TAG_PITCH = 3,            // "t"
-    TOP_TAG_VOLUME = 4,           // "V"
-    TOP_TAG_ACCENT = 10,          // "a"
-    TOP_TAG_PAUSE = 12,           // "p"
-    TOP_TAG_SPELL = 15,           // "s"
-    TOP_TAG_TELEPHONE = 22,       // "Nt"
-    TOP_TAG_TIME = 23,            // "Nh"
-    TOP_TAG_DATE = 24,            // "Nd"
-    TOP_TAG_DIGITS = 25,          // "Nx"
-    TOP_TAG_NUMBER = 26,          // "Nr"
-    TOP_TAG_BOUNDARY = 33,        // "c"
-    TOP_TAG_EMPHASIS_START = 34,  // "Cs"
-    TOP_TAG_EMPHASIS_END = 37,    // "Cr"
-    TOP_TAG_PHONETIC = 11,        // "f"
-    TOP_TAG_BOOKMARK = 18,        // "k"
-    TOP_TAG_ORDINAL = 20,         // "Nm"
-    TOP_TAG_PAUSES_PHRASE = 27,   // "Pp"
-    TOP_TAG_PAUSES_MARK = 29,     // "Pm"
-    TOP_TAG_SPELL_ALL = 47,       // "sp"
-    TOP_TAG_VOICE = 48,           // "!"
-    TOP_TAG_LANGUAGE = 51,        // "lang="
-    TOP_TAG_IPA = 53,             // "ipa="
-    TOP_TAG_LEXICON = 54,         // "lexicon="
-    TOP_TAG_PITCH_LEVEL = 56,     // "pitch"
-    TOP_TAG_VOLUME_LEVEL = 57,    // "volume"
-    TOP_TAG_PITCH_RANGE = 58,     // "PitchRange="
-    TOP_TAG_SPEED_RANGE = 59,     // "SpeedRange="
-    TOP_TAG_VOLUME_RANGE = 60,    // "VolumeRange="
-    TOP_TAG_EMPHASIS = 61,        // "emphasis"
-    TOP_TAG_DURATION = 62,        // "dur="
-    TOP_TAG_DURATION_END = 63,    // "durEnd"
-    TOP_TAG_PITCH_DELTA = 64,     // "PitchDelta"
-    TOP_TAG_CONTOUR = 65,         // "PitchContour="
-    TOP_TAG_CONTOUR_END = 66,     // "EndPitchContour"
-    TOP_TAG_AUDIO = 68,           // "audio"
+    TOP_TAG_RATE = SNV_TAG_SPEED_SHORT,
+    TOP_TAG_PITCH = SNV_TAG_PITCH_SHORT,
+    TOP_TAG_VOLUME = SNV_TAG_VOLUME_SHORT,
+    TOP_TAG_ACCENT = SNV_TAG_ACCENT,
+    TOP_TAG_PAUSE = SNV_TAG_PAUSE,
+    TOP_TAG_SPELL = SNV_TAG_SPELL,
+    TOP_TAG_TELEPHONE = SNV_TAG_NUMBER_TELEPHONE,
+    TOP_TAG_TIME = SNV_TAG_NUMBER_HOUR,
+    TOP_TAG_DATE = SNV_TAG_NUMBER_DATE,
+    TOP_TAG_DIGITS = SNV_TAG_NUMBER_CODE,
+    TOP_TAG_NUMBER = SNV_TAG_NUMBER_ROMAN,
+    TOP_TAG_BOUNDARY = SNV_TAG_BOUNDARY,
+    TOP_TAG_EMPHASIS_START = SNV_TAG_ALGORITHM_SEQUENS,
+    TOP_TAG_EMPHASIS_END = SNV_TAG_ALGORITHM_READJUST,
+    TOP_TAG_PHONETIC = SNV_TAG_PHONETIC,
+    TOP_TAG_BOOKMARK = SNV_TAG_BOOKMARK,
+    TOP_TAG_ORDINAL = SNV_TAG_NUMBER_MASCULINE,
+    TOP_TAG_PAUSES_PHRASE = SNV_TAG_PAUSES_PHRASE,
+    TOP_TAG_PAUSES_MARK = SNV_TAG_PAUSES_MARK,
+    TOP_TAG_SPELL_ALL = SNV_TAG_SPELL_ALL,
+    TOP_TAG_VOICE = SNV_TAG_VOICE_SHORT,
+    TOP_TAG_LANGUAGE = SNV_TAG_LANGUAGE,
+    TOP_TAG_IPA = SNV_TAG_IPA,
+    TOP_TAG_LEXICON = SNV_TAG_LEXICON,
+    TOP_TAG_PITCH_LEVEL = SNV_TAG_PITCH,
+    TOP_TAG_VOLUME_LEVEL = SNV_TAG_VOLUME,
+    TOP_TAG_PITCH_RANGE = SNV_TAG_PITCH_RANGE,
+    TOP_TAG_SPEED_RANGE = SNV_TAG_SPEED_RANGE,
+    TOP_TAG_VOLUME_RANGE = SNV_TAG_VOLUME_RANGE,
+    TOP_TAG_EMPHASIS = SNV_TAG_EMPHASIS,
+    TOP_TAG_DURATION = SNV_TAG_DURATION,
+    TOP_TAG_DURATION_END = SNV_TAG_DURATION_END,
+    TOP_TAG_PITCH_DELTA = SNV_TAG_PITCH_DELTA,
+    TOP_TAG_CONTOUR = SNV_TAG_PITCH_CONTOUR,
+    TOP_TAG_CONTOUR_END = SNV_TAG_END_PITCH_CONTOUR,
+    TOP_TAG_AUDIO = SNV_TAG_AUDIO,
 };
 
 // Stack values that steer the text.

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <new>
 #include "audio_asf.h"
-#include "core/stage/audio_destination.h"
 #include "plat/sink.h"
 #include "plat/window.h"
+#include "stts_audio_destination.h"
 
 namespace audioasf {
 

@@ -8,9 +8,9 @@
 #include "audio_asf.h"
 #include "common/live_handles.h"
 #include "common/operation_table.h"
-#include "core/stage/audio_destination.h"
 #include "plat/media_writer_factory.h"
 #include "snv/library.h"
+#include "stts_audio_destination.h"
 
 namespace audioasf {
 

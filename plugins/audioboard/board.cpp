@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include "core/stage/audio_destination.h"
 #include "plat/window.h"
+#include "stts_audio_destination.h"
 
 namespace audioboard {
 

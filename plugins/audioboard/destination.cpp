@@ -12,7 +12,7 @@
 #include "board.h"
 #include "common/live_handles.h"
 #include "common/operation_table.h"
-#include "core/stage/audio_destination.h"
+#include "stts_audio_destination.h"
 
 namespace audioboard {
 

@@ -10,9 +10,9 @@
 #include "common/file_name.h"
 #include "common/live_handles.h"
 #include "common/operation_table.h"
-#include "core/stage/audio_destination.h"
 #include "snv/library.h"
 #include "sound_file.h"
+#include "stts_audio_destination.h"
 
 namespace audiofile {
 

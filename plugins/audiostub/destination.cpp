@@ -10,8 +10,8 @@
 #include <new>
 #include "common/live_handles.h"
 #include "common/operation_table.h"
-#include "core/stage/audio_destination.h"
 #include "snv/library.h"
+#include "stts_audio_destination.h"
 
 namespace audiostub {
 

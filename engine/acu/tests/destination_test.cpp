@@ -19,7 +19,7 @@ struct Script {
     std::vector<uint32_t> putResults;  // in order; 0 once they run out
     uint32_t putCalls = 0;
     uint32_t closeCalls = 0;
-    std::vector<uint32_t> sleeps;
+    std::vector<uint32_t> waits;  // that ACU asked the runtime for, in ms
     std::vector<std::vector<uint8_t>> received;
     AcuChannelTest* test = nullptr;
 };
@@ -35,9 +35,23 @@ protected:
         script.test = this;
         AcuChannelTest::SetUp();
         shared.acu.applicationDestination = table;
-        ch().destination.sleep = [](uint32_t ms) { script.sleeps.push_back(ms); };
     }
     static SNVProcedure table(uint32_t number, void*);
+    // As the synthesis thread goes on after a call that answered r: while a
+    // block waits for room, the wait ACU asks for (noted), then the same
+    // call again.
+    template <typename Call>
+    SNVResult whileNoRoom(Call call, SNVResult r) {
+        for (int calls = 0; r == SNV_OK && shared.acu.roomWaitMs && calls < 100; ++calls) {
+            script.waits.push_back(shared.acu.roomWaitMs);
+            r = call();
+        }
+        return r;
+    }
+    SNVResult feedWhileNoRoom(SigSampleBlock& block) {
+        auto call = [&] { return feed(block); };
+        return whileNoRoom(call, call());
+    }
 };
 
 uint32_t scriptedOpen(void** handle, const char*, uint32_t, const char*, uint8_t* realTime) {
@@ -110,15 +124,23 @@ TEST_F(AcuDestinationTest, EachBlockIsPutThenItsTagsRaisedAndTheEndIsAnEmptyPut)
     EXPECT_EQ(script.closeCalls, 1u);
 }
 
-// A destination without room for thirty calls: the block is dropped with
-// TTSEVT_NOTSENT (-1) after thirty waits of its duration, the text goes on.
+// A destination without room: each call offers the block once and returns
+// at once, asking the runtime to wait the block's duration (outside the
+// drive lock) before the next; the thirtieth offer drops it with
+// TTSEVT_NOTSENT (-1), and the text goes on.
 TEST_F(AcuDestinationTest, ADestinationWithoutRoomThirtyTimesDropsTheBlock) {
     ASSERT_EQ(setAudio(16000, 'l'), SNV_OK);
     script.putResults.assign(30, AUDIO_DESTINATION_NO_ROOM);
     SigOutput out(periodicSamples(8000, 100, 'l'), 8000);
     ASSERT_EQ(feed(out.block), SNV_OK);
+    EXPECT_EQ(script.putCalls, 1u) << "one offer a call";
+    EXPECT_EQ(shared.acu.roomWaitMs, 250u);
+    EXPECT_EQ(shared.acu.moreBlocks, 0u);
+    EXPECT_EQ(acu::kOps.needsInput(channel), 0u) << "the block waits before more input";
+    ASSERT_EQ(whileNoRoom([&] { return feed(out.block); }, SNV_OK), SNV_OK);
     EXPECT_EQ(script.putCalls, 30u);
-    EXPECT_EQ(script.sleeps, std::vector<uint32_t>(30, 250));
+    EXPECT_EQ(script.waits, std::vector<uint32_t>(29, 250));
+    EXPECT_EQ(shared.acu.roomWaitMs, 0u);
     ASSERT_EQ(count(TTSEVT_NOTSENT), 1u);
     EXPECT_EQ(count(TTSEVT_DATA), 0u);
     EXPECT_FALSE(ch().ready);
@@ -127,14 +149,55 @@ TEST_F(AcuDestinationTest, ADestinationWithoutRoomThirtyTimesDropsTheBlock) {
     EXPECT_EQ(count(TTSEVT_ENDOFSPEECH), 1u);
 }
 
+// A block the destination had no room for is offered again at the next
+// calls until it is taken: every byte reaches the destination once, in
+// order, its data event and tags follow the offer that was taken, and a last
+// block waiting at the end of the text holds the end of speech back.
+TEST_F(AcuDestinationTest, ABlockWithoutRoomGoesOutWholeOnceTaken) {
+    const uint32_t noRoom = AUDIO_DESTINATION_NO_ROOM;
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> answers;
+        std::vector<uint32_t> waits;  // a block's duration each
+    } cases[] = {
+        {"the first block waits twice", {noRoom, noRoom, 0}, {250, 250}},
+        {"the last block waits at the end", {0, noRoom, noRoom, noRoom}, {125, 125, 125}},
+        {"room at once", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(setAudio(16000, 'l'), SNV_OK);
+        events.clear();
+        script.putResults = c.answers;
+        script.putCalls = 0;
+        script.waits.clear();
+        script.received.clear();
+        SigOutput out(periodicSamples(6000, 100, 'l'), 6000);
+        out.marker(5000, 9, "\\kzwei");
+        ASSERT_EQ(feedWhileNoRoom(out.block), SNV_OK);
+        ASSERT_EQ(whileNoRoom([&] { return flush(); }, flush()), SNV_OK);
+        EXPECT_EQ(script.waits, c.waits);
+        EXPECT_EQ(dataBytes(), out.bytes);
+        std::vector<uint8_t> put;
+        for (const auto& bytes : script.received) put.insert(put.end(), bytes.begin(), bytes.end());
+        EXPECT_EQ(put, out.bytes);
+        EXPECT_EQ(count(TTSEVT_DATA), 2u);
+        EXPECT_EQ(count(TTSEVT_NOTSENT), 0u);
+        EXPECT_EQ(count(TTSEVT_BOOKMARK), 1u);
+        EXPECT_EQ(count(TTSEVT_ENDOFSPEECH), 1u);
+        EXPECT_EQ(events.back().code, static_cast<uint32_t>(TTSEVT_ENDOFSPEECH));
+        EXPECT_EQ(shared.acu.endPending, 0u);
+    }
+}
+
 // Another failure of AudioPutData is the destination's code in the audio
 // error range, with its text; a block that found room after a while is sent.
 TEST_F(AcuDestinationTest, AFailingPutIsReportedInTheAudioErrorRange) {
     ASSERT_EQ(setAudio(16000, 'l'), SNV_OK);
     script.putResults = {AUDIO_DESTINATION_NO_ROOM, AUDIO_DESTINATION_NO_ROOM, 0, 7};
     SigOutput out(periodicSamples(16000, 100, 'l'), 16000);
-    EXPECT_EQ(feed(out.block), SNV_ERR_AUDIO_DESTINATION | 7u);
-    EXPECT_EQ(script.sleeps.size(), 2u);
+    EXPECT_EQ(feedWhileNoRoom(out.block), SNV_ERR_AUDIO_DESTINATION | 7u);
+    EXPECT_EQ(script.waits.size(), 2u);
     EXPECT_EQ(count(TTSEVT_DATA), 1u);
     EXPECT_EQ(count(TTSEVT_NOTSENT), 1u);
     EXPECT_TRUE(reported("Audio destination error: scripted failure 7"));

@@ -82,7 +82,6 @@ protected:
             return 0;
         };
         shared.acu.applicationDestination = table;
-        ch().destination.sleep = [](uint32_t ms) { plat::sleepMs(ms); };
     }
     void TearDown() override {
         release.set();  // a callback still held, after a failed check
@@ -225,10 +224,12 @@ TEST_F(AcuRealTimeTest, ABlockTheDestinationDidNotTakeRaisesNoEvents) {
         ASSERT_EQ(bind(), SNV_OK);
         script = Script{};
         script.putResults = c.answers;
-        ch().destination.sleep = [](uint32_t) {};
         SigOutput out(periodicSamples(kBlockItems, 100, 'l'), kBlockItems);
         out.marker(0, 9, "\\kdropped");
-        EXPECT_EQ(feed(out.block), c.result);
+        SNVResult r = feed(out.block);
+        // The block waits for room between calls, as the runtime would wait.
+        for (int call = 0; r == SNV_OK && shared.acu.roomWaitMs && call < 100; ++call) r = feed(out.block);
+        EXPECT_EQ(r, c.result);
         EXPECT_EQ(script.putCalls, c.answers.size());
         const auto notSent = seen(TTSEVT_NOTSENT);
         ASSERT_EQ(notSent.size(), 1u);

@@ -25,6 +25,25 @@ struct PipelineApiTest : testing::Test {
     void TearDown() override { SNVClose(instance.engine); }
 };
 
+// The markup calls reach TOP through its table's conversion: a stand-in TOP
+// without one answers "not implemented", and nothing reads its channel as
+// TOP's own.
+struct StandInTopApiTest : PipelineApiTest {
+    void SetUp() override {
+        SNVSetStage(SNV_TOP, &stubs::Stage<SNV_TOP>::operations);
+        PipelineApiTest::SetUp();
+    }
+};
+
+TEST_F(StandInTopApiTest, MarkupCallsAnswerNotImplemented) {
+    EXPECT_EQ(ttsValidateXML(handle, "<prompt>hola</prompt>", TTS_INPUT_BUFFER, TTS_CODING_ANSI),
+              TTS_E_NOT_IMPLEMENTED);
+    char* converted = nullptr;
+    EXPECT_EQ(ttsSSMLConvert(handle, "<prompt>hola</prompt>", &converted, TTS_INPUT_BUFFER, TTS_CODING_ANSI),
+              TTS_E_NOT_IMPLEMENTED);
+    EXPECT_EQ(converted, nullptr);
+}
+
 TEST_F(PipelineApiTest, TheActiveVoiceIsTheOneSigSpeaks) {
     ASSERT_EQ(SNVOpenVoiceRequest(instance.engine, "*", 8000, "u", nullptr, nullptr), SNV_OK);
     char voice[SNV_VOICE_NAME_SIZE] = "unset";

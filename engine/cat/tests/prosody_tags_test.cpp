@@ -101,7 +101,7 @@ TEST(ProsodyTagsTest, EmphasisMovesGainPitchAndSpeedTogetherAndAnythingElseResto
     EXPECT_EQ(p.pitch.value, semitones(100, -20));
     EXPECT_EQ(p.speed.value, 148u);
     p.speed.value = 500;
-    cat::applyProsodyTag(p, cat::kTagEmphasis, "-");
+    cat::applyProsodyTag(p, SNV_TAG_EMPHASIS, "-");
     EXPECT_EQ(p.speed.value, 500u) << "already at the maximum";
 }
 

@@ -4,7 +4,7 @@
 #include "cat/unit_index.h"
 #include <gtest/gtest.h>
 #include "cat_fixture.h"
-#include "fon/prosodic_labels.h"
+#include "phonetics/prosodic_labels.h"
 #include "testsupport/tempdir.h"
 
 namespace {

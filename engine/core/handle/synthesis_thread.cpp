@@ -145,8 +145,10 @@ bool serve(SNVInstanceHandle* instance, uint32_t code, ThreadState& state) {
 }
 
 // One pass, then whether the next may follow: at once while the destination
-// takes data; a real-time destination that is full says so with
-// TTSEVT_FREESPACE, any other is asked again after a while.
+// takes data; after the wait ACU asks for when the destination had no room
+// for a block; a real-time destination that is full says so with
+// TTSEVT_FREESPACE, any other is asked again after a while. Every wait is
+// outside the drive lock, so that calls of the API go on meanwhile.
 void runPass(SNVInstanceHandle* instance, ThreadState& state) {
     SNVInstanceRecord* engine = instance->engine;
     const SNVResult r = SNVSynthesisPass(engine);
@@ -168,11 +170,18 @@ void runPass(SNVInstanceHandle* instance, ThreadState& state) {
         }
     }
     bool ready;
+    uint32_t roomWaitMs;
     {
         plat::LockGuard hold(engine->drive);
         const AcuChannelShared& acu = engine->shared.acu;
         ready = engine->stages[SNV_ACU]->needsInput(engine->channels[SNV_ACU]) || acu.moreBlocks;
+        roomWaitMs = acu.roomWaitMs;
         state.running = engine->state != SNV_STATE_IDLE || acu.endPending;
+    }
+    if (roomWaitMs && state.running) {
+        SNVWaitEvent(instance->request->event, static_cast<int32_t>(roomWaitMs));
+        state.passAllowed = true;
+        return;
     }
     if (ready || realTime(engine)) {
         state.passAllowed = ready;

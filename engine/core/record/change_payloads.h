@@ -18,9 +18,8 @@ enum SNVChangeType : uint32_t {
     SNV_CHANGE_LANGUAGE = 8,
 };
 
-// Flags of the lexicon messages.
-constexpr uint32_t SNV_LEXICON_LOAD = 0x100;
-constexpr uint32_t SNV_LEXICON_RELEASE = 0x1000;
+// The lexicon messages carry the flags of the lexicon switch
+// (SNV_LEXICON_LOAD, SNV_LEXICON_RELEASE, core/stage/stage.h).
 
 // Payload of type 3, and of type 8 after the language name.
 struct SNVVoicePayload {

@@ -116,19 +116,3 @@ SNVResult CloseLanguageChannels(SNVInstanceRecord* record, uint8_t foreignOnly) 
     }
     return first;
 }
-
-SNVResult SNVOpenLanguageChannel(const char* module, const SNVLanguageChannelTable* table, void* channel,
-                                 void** languageChannel) {
-    const uint32_t m = SNVModuleIndex(module);
-    if (m == SNV_NO_MODULE) return SNV_ERR_UNKNOWN_MODULE;
-    if (!table || !table->modules[m].open) return SNV_OK;
-    return table->modules[m].open(channel, languageChannel);
-}
-
-SNVResult SNVCloseLanguageChannel(const char* module, const SNVLanguageChannelTable* table, void* channel,
-                                  void* languageChannel) {
-    const uint32_t m = SNVModuleIndex(module);
-    if (m == SNV_NO_MODULE) return SNV_ERR_UNKNOWN_MODULE;
-    if (!table || !table->modules[m].close) return SNV_OK;
-    return table->modules[m].close(channel, languageChannel);
-}

@@ -40,11 +40,3 @@ SNVResult SNVBindLanguage(SNVInstanceRecord* record, SNVLibrary* library, bool s
 // language's when foreignOnly is set). Channels that never opened are passed
 // over. The first failure, else 0.
 SNVResult CloseLanguageChannels(SNVInstanceRecord* record, uint8_t foreignOnly);
-
-// What a stage calls to open and close its language channel through the
-// library's channel table. An unknown module name is SNV_ERR_UNKNOWN_MODULE; a null
-// table or procedure has nothing to do (0); otherwise the procedure's result.
-SNVResult SNVOpenLanguageChannel(const char* module, const SNVLanguageChannelTable* table, void* channel,
-                                 void** languageChannel);
-SNVResult SNVCloseLanguageChannel(const char* module, const SNVLanguageChannelTable* table, void* channel,
-                                  void* languageChannel);

@@ -223,6 +223,10 @@ struct AcuChannelShared {
     // drive lock.
     uint8_t moreBlocks;
     uint8_t endPending;
+    // The destination had no room for a block: the runtime waits this long,
+    // outside the drive lock, before the next pass offers it again (a stage
+    // never sleeps under the lock). 0 otherwise.
+    uint32_t roomWaitMs;
     uint64_t notifierThread;  // plat::currentThreadId() of the Notifier; 0 without one
     // The application's own destination (ttsRegisterCallback kind 3), used
     // when no destination library is named.

@@ -1,6 +1,8 @@
 // Module names and the stages in force.
 #include "core/stage/stage.h"
 #include <atomic>
+#include "core/stage/language_module.h"
+#include "core/testing/stage_seam.h"
 
 namespace {
 
@@ -37,3 +39,19 @@ SNVTraceProcedure SNVDefaultTapProcedure(uint32_t module) {
 }
 
 SNVResult SNVNullReader(FILE*, void*, void*, uint8_t*) { return SNV_OK; }
+
+SNVResult SNVOpenLanguageChannel(const char* module, const SNVLanguageChannelTable* table, void* channel,
+                                 void** languageChannel) {
+    const uint32_t m = SNVModuleIndex(module);
+    if (m == SNV_NO_MODULE) return SNV_ERR_UNKNOWN_MODULE;
+    if (!table || !table->modules[m].open) return SNV_OK;
+    return table->modules[m].open(channel, languageChannel);
+}
+
+SNVResult SNVCloseLanguageChannel(const char* module, const SNVLanguageChannelTable* table, void* channel,
+                                  void* languageChannel) {
+    const uint32_t m = SNVModuleIndex(module);
+    if (m == SNV_NO_MODULE) return SNV_ERR_UNKNOWN_MODULE;
+    if (!table || !table->modules[m].close) return SNV_OK;
+    return table->modules[m].close(channel, languageChannel);
+}

@@ -19,6 +19,7 @@ struct SNVLanguageGuesser;
 struct SNVSessionCatalogue;
 struct SNVStageShared;
 struct SNVLexiconEntryType;
+struct FonSamplesType;
 
 // Module indexes, in pipeline order.
 enum SNVModule : uint32_t {
@@ -37,6 +38,22 @@ const char* SNVModuleName(uint32_t module);
 // The index of a module name (case ignored), SNV_NO_MODULE for any other
 // name and for null.
 uint32_t SNVModuleIndex(const char* name);
+
+// What a stage calls to open and close its language channel through the
+// library's channel table. An unknown module name is SNV_ERR_UNKNOWN_MODULE; a null
+// table or procedure has nothing to do (0); otherwise the procedure's result.
+SNVResult SNVOpenLanguageChannel(const char* module, const SNVLanguageChannelTable* table, void* channel,
+                                 void** languageChannel);
+SNVResult SNVCloseLanguageChannel(const char* module, const SNVLanguageChannelTable* table, void* channel,
+                                  void* languageChannel);
+
+// Flags of a lexicon slot's and a lexicon handle's switch (setLexicon,
+// setHandleLexicon): load the file, release what was loaded, or (a handle's
+// parts having been moved into the entry from another) point the stage's
+// part at the entry's own file name.
+constexpr uint32_t SNV_LEXICON_LOAD = 0x100;
+constexpr uint32_t SNV_LEXICON_RELEASE = 0x1000;
+constexpr uint32_t SNV_LEXICON_ADOPT = 0x2000;
 
 // How a channel raises an event: (event, parameter, user value of the
 // channel's events). The runtime's answer goes back to the channel.
@@ -215,13 +232,30 @@ struct SNVStageOperations {
     SNVResult (*setAudio)(void* channel, const char* destination, const char* parameters, uint32_t sampleRate,
                           char coding, intptr_t user) = nullptr;
     void (*dropMixer)(void* channel) = nullptr;
+
+    // What the C API asks of a stage beside the pipeline, on the caller's
+    // thread under the drive lock. A stage without the operation has nothing
+    // to give, and the call answers as it does for that case.
+    // convertMarkup (TOP): a NUL-ended text in its reading code converted as
+    // markup beside the text the channel reads, into *output (SNVMalloc);
+    // quiet reports no syntax error.
+    SNVResult (*convertMarkup)(void* channel, const char* text, char** output, uint32_t readingCode,
+                               uint8_t quiet) = nullptr;
+    // examples (FON): the example words of the language in force; null when
+    // it has none.
+    SNVResult (*examples)(void* channel, const FonSamplesType** samples) = nullptr;
+    // A lexicon handle's pronunciations (LES): the transcription of a word
+    // (null when it has no entry), and removing the word's entry (0 when it
+    // has none).
+    const char* (*findLexiconEntry)(void* channel, const SNVLexiconEntryType* entry, const char* word) = nullptr;
+    uint8_t (*removeLexiconEntry)(void* channel, SNVLexiconEntryType* entry, const char* word) = nullptr;
+    // The stage's part of a lexicon handle's file written in the file's line
+    // form (LES, TOP); without the entry of the word without when it is given.
+    void (*saveLexicon)(void* channel, const SNVLexiconEntryType* entry, const char* without, FILE* file) = nullptr;
 };
 
 // The stage in force for a module (never null for 0 to 5).
 const SNVStageOperations* SNVStageOf(uint32_t module);
-// Puts a stage in force for records opened from now on; null puts the
-// engine's own back.
-void SNVSetStage(uint32_t module, const SNVStageOperations* stage);
 // The engine's own stage of a module, from the table of the six stages
 // (engine/stages.cpp).
 // Stages write their table with SNVMakeStageOps (core/stage/stage_ops.h).

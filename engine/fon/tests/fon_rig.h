@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 #include "core/stage/descriptor_record.h"
+#include "core/stage/stage_ops.h"
 #include "core/stage/text_blocks.h"
 #include "core/testing/text_tap.h"
 #include "fon/fon_channel.h"
@@ -126,12 +127,12 @@ public:
             .url = nullptr,
             .loadingMode = 'd',
         };
-        EXPECT_EQ(FonIniChan(&channel_, setup), SNV_OK);
+        EXPECT_EQ(SNVOpenChannel(fon::kOps, &channel_, setup), SNV_OK);
         EXPECT_EQ(SNVAllocTextBlock(&les_.words), SNV_OK);
     }
     ~FonRig() {
         FonCloseLanguage(*channel_, 0);
-        FonCloseChan(channel_);
+        fon::kOps.closeChannel(channel_);
         FonCloseGlob(&session_);
         void* words = les_.words;
         SNVFreeBlock(&words);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include "core/stage/channel_records.h"
+#include "core/stage/stage_ops.h"
 #include "core/testing/text_tap.h"
 #include "les/language.h"
 #include "les/les_stage.h"
@@ -42,7 +43,7 @@ public:
     }
     ~LesRig() {
         LesCloseLanguage(*channel_, 0);
-        LesCloseChan(channel_);
+        les::kOps.closeChannel(channel_);
         LesCloseGlob(&session_);
         SNVSpaceFree(space_);
     }
@@ -145,7 +146,7 @@ private:
             .url = nullptr,
             .loadingMode = 'd',
         };
-        EXPECT_EQ(LesIniChan(&channel_, setup, false), SNV_OK);
+        EXPECT_EQ(SNVOpenChannel(les::kOps, &channel_, setup), SNV_OK);
     }
 
     SNVInstanceParams params_{};

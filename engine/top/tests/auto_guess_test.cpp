@@ -10,6 +10,7 @@
 #include "core/config/settings.h"
 #include "core/descriptors/descriptors.h"
 #include "core/stage/read_element.h"
+#include "core/stage/stage_ops.h"
 #include "graphemes.h"
 #include "plat/dynlib.h"
 #include "snv/portable.h"
@@ -288,7 +289,7 @@ TEST_F(AutoGuessTest, TopRewritesEachBlockBeforeCuttingItsParagraphs) {
     setup.shared = &shared;
     setup.log = &log;
     TopChannel* channel = nullptr;
-    ASSERT_EQ(TopIniChan(&channel, setup), SNV_OK);
+    ASSERT_EQ(SNVOpenChannel(top::kOps, &channel, setup), SNV_OK);
     SNVVoiceSwitch language;
     language.speaker = "Lucia";
     language.language = "Italian";
@@ -314,7 +315,7 @@ TEST_F(AutoGuessTest, TopRewritesEachBlockBeforeCuttingItsParagraphs) {
     EXPECT_TRUE(messages.empty());
 
     SNVListDestroyList(readList);
-    TopCloseChan(channel);
+    top::kOps.closeChannel(channel);
     top::kOps.closeSession(&session);
 }
 

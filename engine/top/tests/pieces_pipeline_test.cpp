@@ -15,6 +15,7 @@
 #include "core/record/scheduler.h"
 #include "core/session/session.h"
 #include "core/stage/read_element.h"
+#include "core/testing/stage_seam.h"
 #include "les/les_channel.h"
 #include "testsupport/tempdir.h"
 #include "top/top_channel.h"

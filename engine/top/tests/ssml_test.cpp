@@ -6,6 +6,7 @@
 #include "core/config/settings.h"
 #include "core/descriptors/descriptor_query.h"
 #include "core/stage/stage.h"
+#include "core/stage/stage_ops.h"
 #include "fon/pitch.h"
 #include "fon/tests/prosody_fixture.h"
 #include "phonetics/ipa_text.h"
@@ -58,12 +59,12 @@ struct SsmlTest : testing::Test {
         setup.moduleData = session;
         setup.shared = &shared;
         setup.log = &log;
-        ASSERT_EQ(TopIniChan(&channel, setup), SNV_OK);
+        ASSERT_EQ(SNVOpenChannel(top::kOps, &channel, setup), SNV_OK);
         std::strcpy(channel->speaker, "Ana");
         std::strcpy(channel->language, "Spanish");
     }
     void TearDown() override {
-        TopCloseChan(channel);
+        top::kOps.closeChannel(channel);
         top::kOps.closeSession(&session);
         SNVListDestroyList(instanceVoices);
         SNVCatalogueDestroy(&catalogue);

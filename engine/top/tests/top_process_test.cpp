@@ -7,8 +7,10 @@
 #include "core/config/settings.h"
 #include "core/record/change_payloads.h"
 #include "core/stage/read_element.h"
+#include "core/stage/stage_ops.h"
 #include "testsupport/tempdir.h"
 #include "top/text_decoding.h"
+#include "top/top_stage.h"
 #include "top/top_writer.h"
 
 namespace top_process_test {
@@ -38,14 +40,14 @@ struct TopTest : testing::Test {
         shared.top.params = &params;
         SNVChannelSetup setup{};
         setup.shared = &shared;
-        ASSERT_EQ(TopIniChan(&channel, setup), SNV_OK);
+        ASSERT_EQ(SNVOpenChannel(top::kOps, &channel, setup), SNV_OK);
         ASSERT_TRUE(SNVListCreateList(&readList, nullptr, SNVFreeReadElement, nullptr, nullptr));
         for (int c = 0; c < SNV_GRAPHEME_ROWS; ++c) graphemes[c].lower = graphemes[c].upper = static_cast<uint8_t>(c);
         for (int c = 'a'; c <= 'z'; ++c) letterPair(c - 32, c);
         letterPair(0xC9, 0xE9);  // E and e acute
     }
     void TearDown() override {
-        TopCloseChan(channel);
+        top::kOps.closeChannel(channel);
         SNVListDestroyList(readList);
     }
     void letterPair(int upper, int lower) {

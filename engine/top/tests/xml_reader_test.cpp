@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 #include "core/config/settings.h"
+#include "core/stage/stage_ops.h"
 #include "snv/log.h"
 #include "top/ipa_value.h"
 #include "top/prompt_dialect.h"
 #include "top/text_decoding.h"
 #include "top/top_channel.h"
+#include "top/top_stage.h"
 
 namespace xml_reader_test {
 namespace {
@@ -33,9 +35,9 @@ struct XmlReaderTest : testing::Test {
         SNVChannelSetup setup{};
         setup.shared = &shared;
         setup.log = &log;
-        ASSERT_EQ(TopIniChan(&channel, setup), SNV_OK);
+        ASSERT_EQ(SNVOpenChannel(top::kOps, &channel, setup), SNV_OK);
     }
-    void TearDown() override { TopCloseChan(channel); }
+    void TearDown() override { top::kOps.closeChannel(channel); }
 
     struct Read {
         SNVResult result;

@@ -20,8 +20,8 @@ extern "C" {
 #include <vector>
 #include "asf_test_support.h"
 #include "audio_asf.h"
-#include "core/stage/audio_destination.h"
 #include "snv/library.h"
+#include "stts_audio_destination.h"
 #include "testsupport/process.h"
 #include "testsupport/tempdir.h"
 #include "testsupport/wait.h"

@@ -12,12 +12,12 @@
 #include <thread>
 #include <vector>
 #include "audio_board.h"
-#include "core/stage/audio_destination.h"
 #include "plat/dynlib.h"
 #include "plat/thread.h"
 #include "plat/waveout.h"
 #include "plat/window.h"
 #include "snv/library.h"
+#include "stts_audio_destination.h"
 #include "testsupport/process.h"
 #include "testsupport/tempdir.h"
 #include "testsupport/wait.h"

@@ -10,10 +10,10 @@
 #include <sys/resource.h>
 #include <vector>
 #include "audio_file.h"
-#include "core/stage/audio_destination.h"
 #include "plat/dynlib.h"
 #include "plat/riff.h"
 #include "snv/library.h"
+#include "stts_audio_destination.h"
 #include "testsupport/process.h"
 #include "testsupport/tempdir.h"
 

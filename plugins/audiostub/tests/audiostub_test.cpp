@@ -2,8 +2,8 @@
 // its table as the engine calls it.
 #include <gtest/gtest.h>
 #include <string>
-#include "core/stage/audio_destination.h"
 #include "snv/library.h"
+#include "stts_audio_destination.h"
 #include "testsupport/tempdir.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <random>
 #include "cat/unit_index.h"
 #include "dialects.h"
-#include "fon/prosodic_labels.h"
+#include "phonetics/prosodic_labels.h"
 #include "stts.h"
 #include "tables.h"
 #include "testsupport/tempdir.h"

@@ -11,6 +11,7 @@
 #include "core/record/scheduler.h"
 #include "core/session/session.h"
 #include "core/stage/read_element.h"
+#include "core/testing/stage_seam.h"
 #include "stts.h"
 
 namespace {

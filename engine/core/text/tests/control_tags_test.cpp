@@ -34,6 +34,98 @@ TEST(ControlTagTable, NamesByCode) {
     for (uint32_t code : {0u, 1u, 73u, 1000u}) EXPECT_EQ(SNVControlTagName(code), nullptr) << code;
 }
 
+// Every named code against the text it must read as: renumbering a name (or
+// a row of the table) shows here instead of silently changing what a stage
+// obeys.
+TEST(ControlTagTable, EveryNamedCodeParsesAsItsText) {
+    const std::vector<std::pair<uint32_t, const char*>> cases = {
+        {SNV_TAG_SPEED_SHORT, "v"},
+        {SNV_TAG_PITCH_SHORT, "t"},
+        {SNV_TAG_VOLUME_SHORT, "V"},
+        {SNV_TAG_PITCH_RANGE_SHORT, "Rt"},
+        {SNV_TAG_SPEED_RANGE_SHORT, "Rv"},
+        {SNV_TAG_INSERT_PRELOADED, "x"},
+        {SNV_TAG_INSERT_FILE, "w"},
+        {SNV_TAG_MONOTONIC, "m"},
+        {SNV_TAG_ACCENT, "a"},
+        {SNV_TAG_PHONETIC, "f"},
+        {SNV_TAG_PAUSE, "p"},
+        {SNV_TAG_UNSTRESSED, "u"},
+        {SNV_TAG_NAME, "n"},
+        {SNV_TAG_SPELL, "s"},
+        {SNV_TAG_ANALYSIS_ON, "G"},
+        {SNV_TAG_ANALYSIS_OFF, "g"},
+        {SNV_TAG_BOOKMARK, "k"},
+        {SNV_TAG_Z, "z"},
+        {SNV_TAG_NUMBER_MASCULINE, "Nm"},
+        {SNV_TAG_NUMBER_FEMININE, "Nf"},
+        {SNV_TAG_NUMBER_TELEPHONE, "Nt"},
+        {SNV_TAG_NUMBER_HOUR, "Nh"},
+        {SNV_TAG_NUMBER_DATE, "Nd"},
+        {SNV_TAG_NUMBER_CODE, "Nx"},
+        {SNV_TAG_NUMBER_ROMAN, "Nr"},
+        {SNV_TAG_PAUSES_PHRASE, "Pp"},
+        {SNV_TAG_PAUSES_WORD, "Pw"},
+        {SNV_TAG_PAUSES_MARK, "Pm"},
+        {SNV_TAG_ARTICULATION_IN, "in"},
+        {SNV_TAG_ARTICULATION_IS, "is"},
+        {SNV_TAG_ARTICULATION_IM, "im"},
+        {SNV_TAG_BOUNDARY, "c"},
+        {SNV_TAG_ALGORITHM_SEQUENS, "Cs"},
+        {SNV_TAG_ALGORITHM_SEQUENS_TONE, "Cq"},
+        {SNV_TAG_ALGORITHM_CONCATENATE, "Cn"},
+        {SNV_TAG_ALGORITHM_READJUST, "Cr"},
+        {SNV_TAG_ALGORITHM_COPY, "Cp"},
+        {SNV_TAG_JOIN_COST_ON, "CC"},
+        {SNV_TAG_JOIN_COST_OFF, "Cc"},
+        {SNV_TAG_CONTINUATION_ON, "CX"},
+        {SNV_TAG_CONTINUATION_OFF, "Cx"},
+        {SNV_TAG_PARITY_EXTENSION_ON, "CE"},
+        {SNV_TAG_PARITY_EXTENSION_OFF, "Ce"},
+        {SNV_TAG_OEM, "oem"},
+        {SNV_TAG_PHONETIC_GROUP, "F"},
+        {SNV_TAG_SPELL_ALL, "sp"},
+        {SNV_TAG_VOICE_SHORT, "!"},
+        {SNV_TAG_VOICE, "voice="},
+        {SNV_TAG_POS, "POS"},
+        {SNV_TAG_LANGUAGE, "lang="},
+        {SNV_TAG_CONFIGURATION, "@"},
+        {SNV_TAG_IPA, "ipa="},
+        {SNV_TAG_LEXICON, "lexicon="},
+        {SNV_TAG_SPEED, "speed"},
+        {SNV_TAG_PITCH, "pitch"},
+        {SNV_TAG_VOLUME, "volume"},
+        {SNV_TAG_PITCH_RANGE, "PitchRange="},
+        {SNV_TAG_SPEED_RANGE, "SpeedRange="},
+        {SNV_TAG_VOLUME_RANGE, "VolumeRange="},
+        {SNV_TAG_EMPHASIS, "emphasis"},
+        {SNV_TAG_DURATION, "dur="},
+        {SNV_TAG_DURATION_END, "durEnd"},
+        {SNV_TAG_PITCH_DELTA, "PitchDelta"},
+        {SNV_TAG_PITCH_CONTOUR, "PitchContour="},
+        {SNV_TAG_END_PITCH_CONTOUR, "EndPitchContour"},
+        {SNV_TAG_SPEEDFAST, "SpeedFast="},
+        {SNV_TAG_AUDIO, "audio"},
+        {SNV_TAG_SENTENCE, "$"},
+        {SNV_TAG_SILENCE, "_"},
+        {SNV_TAG_PLUGIN, "plugin="},
+        {SNV_TAG_SAMPA, "SAMPA="},
+    };
+    std::set<uint32_t> named;
+    for (const auto& [code, text] : cases) {
+        EXPECT_STREQ(SNVControlTagName(code), text) << code;
+        const std::string tag = std::string("\\") + text + " ";
+        int parsed = SNV_TAG_NONE;
+        char value[8];
+        bool brace = false;
+        SNVParseControlTag(SNV_TAG_FORMAT, tag.c_str(), &parsed, value, sizeof value, &brace);
+        EXPECT_EQ(parsed, static_cast<int>(code)) << text;
+        named.insert(code);
+    }
+    for (const SNVControlTag& tag : SNVControlTagTable)
+        EXPECT_TRUE(named.count(tag.code)) << tag.name << " has no name";
+}
+
 struct ParseCase {
     const char* what;
     const char* text;

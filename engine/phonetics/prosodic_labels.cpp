@@ -1,4 +1,4 @@
-#include "fon/prosodic_labels.h"
+#include "phonetics/prosodic_labels.h"
 #include "core/text/labels.h"
 
 namespace {

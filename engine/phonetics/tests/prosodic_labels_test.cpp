@@ -1,5 +1,5 @@
 // The engine's own prosodic labels of a phoneme list.
-#include "fon/prosodic_labels.h"
+#include "phonetics/prosodic_labels.h"
 #include <gtest/gtest.h>
 #include <vector>
 #include "core/text/labels.h"

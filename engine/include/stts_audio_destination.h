@@ -1,12 +1,31 @@
 /* What an audio destination offers: a plug-in library (or an application's
- * own table function) that receives the engine's samples. Its table function
- * hands out the operations below by number and answers null for 0, for a
- * number it does not offer and for a reserved argument other than null.
- * Results are 0 on success, else the destination's own small codes, which
- * its error-message operation explains. Plain C, the form such a library is
- * written against. */
-#ifndef STTS_CORE_AUDIO_DESTINATION_H
-#define STTS_CORE_AUDIO_DESTINATION_H
+ * own table function, registered with TTS_CALLBACK_AUDIO_DESTINATION) that
+ * receives the engine's samples. Its table function hands out the operations
+ * below by number and answers null for 0, for a number it does not offer and
+ * for a reserved argument other than null. Results are 0 on success, else
+ * the destination's own small codes, which its error-message operation
+ * explains. Plain C, the form such a library is written against; a plug-in
+ * needs this header alone.
+ *
+ * Threads. The engine calls a destination's operations one at a time, never
+ * two for one handle at once, each on a thread that holds the instance:
+ * - open and close on the thread that changes the instance's audio: the
+ *   instance's synthesis thread between two texts, or the thread of the
+ *   application's call (ttsSetAudio, a voice's activation, ttsDeleteInstance)
+ *   while no text is read;
+ * - putData, stop, pause and resume on the instance's synthesis thread.
+ * A real-time destination may raise nothing back into the engine from these
+ * calls; what it plays it plays on its own thread.
+ *
+ * putData never blocks. A destination that cannot take the bytes now (a
+ * sound device whose buffers are full, a stream running ahead of its clock)
+ * answers AUDIO_DESTINATION_NO_ROOM at once. The engine then keeps the block,
+ * lets the application's calls on the instance go on, and offers the same
+ * bytes again after the block's duration; the 30th offer without room drops
+ * the block with TTSEVT_NOTSENT and the text goes on. Any other nonzero
+ * answer ends the text with the destination's error. */
+#ifndef STTS_AUDIO_DESTINATION_H
+#define STTS_AUDIO_DESTINATION_H
 
 #include <stdint.h>
 
@@ -52,4 +71,4 @@ typedef uint32_t (*AudioGetErrorMessageProcedure)(uint32_t code, char* buffer, u
 }
 #endif
 
-#endif /* STTS_CORE_AUDIO_DESTINATION_H */
+#endif /* STTS_AUDIO_DESTINATION_H */
