@@ -3,10 +3,10 @@
 #include "acu/stage.h"
 #include "cat/stage.h"
 #include "core/stage/stage.h"
-#include "fon/fon_stage.h"
-#include "les/les_stage.h"
+#include "fon/stage.h"
+#include "les/stage.h"
 #include "sig/stage.h"
-#include "top/top_stage.h"
+#include "top/stage.h"
 
 namespace {
 

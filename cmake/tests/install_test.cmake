@@ -26,7 +26,7 @@ set(prefix ${WORK}/prefix)
 run("installing" ${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix})
 
 foreach(f include/stts.h include/stts.hpp include/stts_audio_destination.h bin/sttsread bin/stts-regsvr bin/mkvoice
-          ${LIBDIR}/libSonTTS6.so ${LIBDIR}/libSonTTS6_UTIL.so ${LIBDIR}/libSonPlatform.so
+          ${LIBDIR}/libSonTTS6.so ${LIBDIR}/libSonTTS6_UTIL.so ${LIBDIR}/libSonPlatform.so ${LIBDIR}/libSonPlatformCom.so
           ${LIBDIR}/spanish.so ${LIBDIR}/SonAudioFile.so ${LIBDIR}/SonAudioBoard.so ${LIBDIR}/SonAudioStub.so
           ${LIBDIR}/sonsapi5.so ${PKGCONFIGDIR}/stts.pc)
   if(NOT EXISTS ${prefix}/${f})

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include "core/descriptors/descriptors.h"
-#include "fon/fon_channel.h"
+#include "fon/channel.h"
 #include "fon/phrase_view.h"
 #include "phonetics/phonemes.h"
 

@@ -1,7 +1,7 @@
 // FON's prosody in the instance's parameters, where the API setters and the
 // instance keywords read and change it. A text's tags change FON's own
 // values only: the instance's are the interface's and the voice's.
-#include "fon/fon_channel.h"
+#include "fon/channel.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 #include "core/text/labels.h"
-#include "fon/fon_channel.h"
+#include "fon/channel.h"
 #include "snv/portable.h"
 #include "snv/textconv.h"
 

@@ -2,7 +2,7 @@
 // boundary, at a sentence end, or when it is full.
 #include <cstring>
 #include "core/text/labels.h"
-#include "fon/fon_channel.h"
+#include "fon/channel.h"
 #include "fon/phrase_view.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include "fon/fon_channel.h"
+#include "fon/channel.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 #include "core/text/labels.h"
+#include "fon/channel.h"
 #include "fon/durations.h"
-#include "fon/fon_channel.h"
 #include "fon/phoneme_mapping.h"
 #include "fon/phrase_view.h"
 #include "fon/pitch.h"

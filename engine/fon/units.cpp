@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 #include "core/text/labels.h"
-#include "fon/fon_channel.h"
+#include "fon/channel.h"
 #include "fon/phrase_view.h"
 #include "fon/tag_walk.h"
 #include "phonetics/phonemes.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/stage/channel_records.h"
-#include "les/les_channel.h"
+#include "les/channel.h"
 
 // Classifies the chunk at the window position: 0, or a warning when the
 // sentence reached a limit (it then ends after this chunk).

@@ -5,7 +5,7 @@
 #include <string>
 #include "core/stage/channel_records.h"
 #include "core/text/labels.h"
-#include "les/les_channel.h"
+#include "les/channel.h"
 #include "les/sentence_words.h"
 
 namespace les {

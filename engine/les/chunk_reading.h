@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 #include "core/stage/language_module.h"
-#include "les/les_channel.h"
+#include "les/channel.h"
 
 namespace les {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/stage/stage.h"
-#include "les/les_channel.h"
+#include "les/channel.h"
 
 // Binds procedures 7, 6, 8 to 16, 30 and 31 from the library, in that order.
 // A procedure not offered is left null, except that 8 to 11 are required;

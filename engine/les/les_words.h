@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstdio>
-#include "les/les_channel.h"
+#include "les/channel.h"
 
 // Hands the sentence's words, from the first up to the first without text,
 // to trace one at a time; a null stream writes nothing. Always 0.

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
-#include "les/les_channel.h"
+#include "les/channel.h"
 #include "snv/containers.h"
 
 // An entry whose left side is one chunk.

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/stage/channel_records.h"
-#include "les/les_channel.h"
+#include "les/channel.h"
 
 // (Re)allocates the window with windowMax records: 0, or SNV_ERR_NO_MEMORY
 // (reported).

@@ -2,7 +2,7 @@
 // from tags, names, the sentence kind, and the pause handling that tags ask.
 #pragma once
 
-#include "les/les_channel.h"
+#include "les/channel.h"
 
 // Every POS tag of a word whose value names a part of speech sets class 1.
 void LesApplyPosTags(LesSentenceType& sentence);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/stage/channel_records.h"
-#include "les/les_channel.h"
+#include "les/channel.h"
 
 // A word's position in the input text: the chunk's paragraph position mapped
 // back through TOP's replacements, plus the paragraph's offset, never before

@@ -25,8 +25,8 @@
 #include "snv/portable.h"
 #include "stts.h"
 #include "testsupport/tempdir.h"
+#include "top/stage.h"
 #include "top/text_layout.h"
-#include "top/top_stage.h"
 
 namespace stubs {
 

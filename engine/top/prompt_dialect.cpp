@@ -3,8 +3,8 @@
 #include <cstring>
 #include "core/descriptors/descriptor_text.h"
 #include "core/text/control_tags.h"
+#include "top/channel.h"
 #include "top/ipa_value.h"
-#include "top/top_channel.h"
 
 namespace top {
 namespace {
@@ -32,13 +32,13 @@ size_t characterCount(const char* utf8) {
     return count;
 }
 
-SNVResult pushFlags(TopChannel& channel, uint32_t flags) {
+SNVResult pushFlags(TopChannelType& channel, uint32_t flags) {
     return TopXmlPush(channel, "auxiliary", static_cast<int32_t>(flags));
 }
 
 // Pops a number (0 from an empty stack); SNV_ERR_NO_STACK without the
 // stack.
-SNVResult popNumber(TopChannel& channel, const char* name, int32_t* flags) {
+SNVResult popNumber(TopChannelType& channel, const char* name, int32_t* flags) {
     XmlAttributeStack* stack = channel.xml.stacks.find(name);
     if (!stack) return SNV_ERR_NO_STACK;
     *flags = 0;
@@ -46,13 +46,13 @@ SNVResult popNumber(TopChannel& channel, const char* name, int32_t* flags) {
     return SNV_OK;
 }
 
-SNVResult writePause(TopChannel& channel, int32_t milliseconds) {
+SNVResult writePause(TopChannelType& channel, int32_t milliseconds) {
     TopXmlWriteTag(channel, TOP_TAG_BOUNDARY, "PAU");
     TopXmlWriteTag(channel, TOP_TAG_PAUSE, "%d ; ", milliseconds);
     return SNV_OK;
 }
 
-SNVResult startBreak(TopChannel& channel, const char** attributes) {
+SNVResult startBreak(TopChannelType& channel, const char** attributes) {
     int32_t milliseconds = kDefaultPause;
     if (attributes[0] && is(attributes[0], "msecs")) {
         milliseconds = static_cast<int32_t>(std::strtol(attributes[1], nullptr, 10));
@@ -69,7 +69,7 @@ SNVResult startBreak(TopChannel& channel, const char** attributes) {
 
 // Pushes the value in force, then writes the new one as a tag and makes it
 // the attribute's current value.
-SNVResult startProsodyAttribute(TopChannel& channel, const ProsodyAttribute& a, const char* value) {
+SNVResult startProsodyAttribute(TopChannelType& channel, const ProsodyAttribute& a, const char* value) {
     TopXmlAttributeStacks& stacks = channel.xml.stacks;
     const XmlAttributeStack* stack = stacks.find(a.name);
     if (!stack) return SNV_ERR_NO_STACK;
@@ -83,7 +83,7 @@ SNVResult startProsodyAttribute(TopChannel& channel, const ProsodyAttribute& a, 
     return SNV_OK;
 }
 
-SNVResult startProsody(TopChannel& channel, const char** attributes) {
+SNVResult startProsody(TopChannelType& channel, const char** attributes) {
     uint32_t flags = 0;
     for (const char** at = attributes; at[0]; at += 2) {
         for (const ProsodyAttribute& a : kProsody) {
@@ -95,7 +95,7 @@ SNVResult startProsody(TopChannel& channel, const char** attributes) {
     return pushFlags(channel, flags);
 }
 
-SNVResult endProsody(TopChannel& channel) {
+SNVResult endProsody(TopChannelType& channel) {
     int32_t flags = 0;
     if (SNVResult r = popNumber(channel, "auxiliary", &flags)) return r;
     for (const ProsodyAttribute& a : kProsody) {
@@ -110,14 +110,14 @@ SNVResult endProsody(TopChannel& channel) {
     return SNV_OK;
 }
 
-SNVResult writeParagraphEnd(TopChannel& channel) {
+SNVResult writeParagraphEnd(TopChannelType& channel) {
     TopXmlWriteTag(channel, TOP_TAG_PAUSE, "0 ; ");
     return SNV_OK;
 }
 
 // Each open emp is kept on the "emphasis" stack, so that emp nests no deeper
 // than any element that keeps something there.
-SNVResult startEmphasis(TopChannel& channel, const char** attributes) {
+SNVResult startEmphasis(TopChannelType& channel, const char** attributes) {
     if (SNVResult r = TopXmlPush(channel, "emphasis", 0)) return r;
     if (!attributes[0] || !is(attributes[0], "level")) return SNV_OK;
     const char* level = attributes[1];
@@ -130,14 +130,14 @@ SNVResult startEmphasis(TopChannel& channel, const char** attributes) {
     return SNV_OK;
 }
 
-SNVResult endEmphasis(TopChannel& channel) {
+SNVResult endEmphasis(TopChannelType& channel) {
     int32_t level = 0;
     if (SNVResult r = popNumber(channel, "emphasis", &level)) return r;
     TopXmlWriteTag(channel, TOP_TAG_EMPHASIS_END, " ");
     return SNV_OK;
 }
 
-SNVResult checkLength(TopChannel& channel, const char* attribute, const char* value) {
+SNVResult checkLength(TopChannelType& channel, const char* attribute, const char* value) {
     if (characterCount(value) <= TOP_XML_ATTRIBUTE_MAX) return SNV_OK;
     SNVReport(SNV_LOG_ERROR, channel.log, "The \"%s\" attribute is longer than %zu characters\n", attribute,
               TOP_XML_ATTRIBUTE_MAX);
@@ -145,10 +145,10 @@ SNVResult checkLength(TopChannel& channel, const char* attribute, const char* va
 }
 
 // The date tag is left open: the date's format letters become its value.
-void writeDateTag(TopChannel& channel) { TopXmlWriteTag(channel, TOP_TAG_DATE, "%s", ""); }
+void writeDateTag(TopChannelType& channel) { TopXmlWriteTag(channel, TOP_TAG_DATE, "%s", ""); }
 
 // The tag a sayas class writes, and the flags it adds.
-uint32_t startClass(TopChannel& channel, const char* value) {
+uint32_t startClass(TopChannelType& channel, const char* value) {
     char lower[TOP_XML_ATTRIBUTE_MAX * 4 + 1];
     size_t i = 0;
     for (; value[i] && i + 1 < sizeof lower; ++i) {
@@ -176,7 +176,7 @@ uint32_t startClass(TopChannel& channel, const char* value) {
     return 0;
 }
 
-SNVResult writeIpa(TopChannel& channel, const char* phonetic) {
+SNVResult writeIpa(TopChannelType& channel, const char* phonetic) {
     OwnedText value = ipaTagValue(phonetic);
     if (!value) {
         SNVReport(SNV_LOG_ERROR, channel.log, "Out of memory in XMLParser\n");
@@ -191,7 +191,7 @@ SNVResult writeIpa(TopChannel& channel, const char* phonetic) {
     return SNV_OK;
 }
 
-SNVResult startSayAs(TopChannel& channel, const char** attributes) {
+SNVResult startSayAs(TopChannelType& channel, const char** attributes) {
     uint32_t flags = 0;
     for (const char** at = attributes; at[0]; at += 2) {
         const char* value = at[1];
@@ -212,7 +212,7 @@ SNVResult startSayAs(TopChannel& channel, const char** attributes) {
     return pushFlags(channel, flags);
 }
 
-SNVResult endSayAs(TopChannel& channel) {
+SNVResult endSayAs(TopChannelType& channel) {
     int32_t word = 0;
     if (SNVResult r = popNumber(channel, "auxiliary", &word)) return r;
     const auto flags = static_cast<uint32_t>(word);
@@ -231,7 +231,7 @@ SNVResult endSayAs(TopChannel& channel) {
     return SNV_OK;
 }
 
-SNVResult startBuiltin(TopChannel& channel, const char** attributes) {
+SNVResult startBuiltin(TopChannelType& channel, const char** attributes) {
     uint32_t flags = 0;
     for (const char** at = attributes; at[0]; at += 2) {
         if (flags || !is(at[0], "type") || !is(at[1], "date")) continue;
@@ -241,7 +241,7 @@ SNVResult startBuiltin(TopChannel& channel, const char** attributes) {
     return pushFlags(channel, flags);
 }
 
-SNVResult endBuiltin(TopChannel& channel) {
+SNVResult endBuiltin(TopChannelType& channel) {
     int32_t flags = 0;
     if (SNVResult r = popNumber(channel, "auxiliary", &flags)) return r;
     if (static_cast<uint32_t>(flags) & TOP_XML_DATE) TopXmlWriteTag(channel, TOP_TAG_DATE, " ");
@@ -250,14 +250,14 @@ SNVResult endBuiltin(TopChannel& channel) {
 
 struct PromptElement {
     const char* name;
-    SNVResult (*start)(TopChannel& channel, const char** attributes);
-    SNVResult (*end)(TopChannel& channel);
+    SNVResult (*start)(TopChannelType& channel, const char** attributes);
+    SNVResult (*end)(TopChannelType& channel);
 };
 
 constexpr PromptElement kElements[] = {
     {"break", startBreak, nullptr},
     {"pros", startProsody, endProsody},
-    {"div", [](TopChannel& c, const char**) { return writeParagraphEnd(c); }, writeParagraphEnd},
+    {"div", [](TopChannelType& c, const char**) { return writeParagraphEnd(c); }, writeParagraphEnd},
     {"emp", startEmphasis, endEmphasis},
     {"sayas", startSayAs, endSayAs},
     {"builtin", startBuiltin, endBuiltin},
@@ -271,12 +271,12 @@ const PromptElement* elementNamed(const char* name) {
     return nullptr;
 }
 
-SNVResult promptStart(TopChannel& channel, const char* name, const char** attributes) {
+SNVResult promptStart(TopChannelType& channel, const char* name, const char** attributes) {
     const PromptElement* e = elementNamed(name);
     return e && e->start ? e->start(channel, attributes) : SNV_OK;
 }
 
-SNVResult promptEnd(TopChannel& channel, const char* name) {
+SNVResult promptEnd(TopChannelType& channel, const char* name) {
     const PromptElement* e = elementNamed(name);
     return e && e->end ? e->end(channel) : SNV_OK;
 }

@@ -54,36 +54,36 @@ constexpr size_t kMarkNameMax = 255;
 std::string tagText(uint32_t tagCode);
 // The tag followed by the value made by format.
 std::string tagWith(uint32_t tagCode, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void writeText(TopChannel& channel, const std::string& text);
+void writeText(TopChannelType& channel, const std::string& text);
 
 bool sameName(const char* a, const char* b);
 bool containsNoCase(const char* text, const char* part);
 // The value of the named attribute, null when absent.
 const char* attributeValue(const char** attributes, const char* name);
 // Logs message and answers SNV_ERR_MARKUP_INVALID.
-SNVResult refuse(TopChannel& channel, const char* format, ...) __attribute__((format(printf, 2, 3)));
+SNVResult refuse(TopChannelType& channel, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // Refuses a value longer than limit bytes.
-SNVResult checkLength(TopChannel& channel, const char* attribute, const char* value, size_t limit);
+SNVResult checkLength(TopChannelType& channel, const char* attribute, const char* value, size_t limit);
 
-SNVResult pushText(TopChannel& channel, const char* stack, const std::string& text);
+SNVResult pushText(TopChannelType& channel, const char* stack, const std::string& text);
 // Pops the top of a stack (nothing when empty); SNV_ERR_NO_STACK without it.
-SNVResult popValue(TopChannel& channel, const char* stack, XmlStackValue* value = nullptr);
+SNVResult popValue(TopChannelType& channel, const char* stack, XmlStackValue* value = nullptr);
 // The text on top of a stack, empty when none.
-std::string topText(TopChannel& channel, const char* stack);
+std::string topText(TopChannelType& channel, const char* stack);
 // The volume tag in force: the current value of "vol", else the reset tag.
-std::string volumeInForce(TopChannel& channel);
+std::string volumeInForce(TopChannelType& channel);
 
 // A length "500ms" or "1.5s" in milliseconds; -1 for any other text.
 int32_t pauseMilliseconds(const char* value);
 
 // Speaker and language choice over the voices a document may pick.
-std::vector<std::string> queryValues(TopChannel& channel, const char* key, const std::string& condition);
+std::vector<std::string> queryValues(TopChannelType& channel, const char* key, const std::string& condition);
 // The condition that keeps to the voices that speak at the instance's rate
 // and coding, which a voice switch keeps (",Frequency=...,Coding=...");
 // empty while they are not known.
-std::string speakableCondition(TopChannel& channel);
-std::string speakerInForce(TopChannel& channel);
-std::string languageInForce(TopChannel& channel);
+std::string speakableCondition(TopChannelType& channel);
+std::string speakerInForce(TopChannelType& channel);
+std::string languageInForce(TopChannelType& channel);
 // A document's language tag as the voices' catalogue names the language:
 // the tag itself when voices answer to it, else its primary subtag, else
 // the "Language" of the language descriptor that answers to either; the
@@ -92,37 +92,38 @@ struct SsmlLanguage {
     std::string name;
     int32_t regionLangid = 0;  // the Windows language identifier of the tag's region; 0 when it names none known
 };
-SsmlLanguage resolveLanguage(TopChannel& channel, const std::string& tag);
-bool speaksLanguage(TopChannel& channel, const std::string& speaker, const SsmlLanguage& language);
+SsmlLanguage resolveLanguage(TopChannelType& channel, const std::string& tag);
+bool speaksLanguage(TopChannelType& channel, const std::string& speaker, const SsmlLanguage& language);
 // The speaker's "WinLangid" is the language's region.
-bool ofRegion(TopChannel& channel, const SsmlLanguage& language, const std::string& speaker);
+bool ofRegion(TopChannelType& channel, const SsmlLanguage& language, const std::string& speaker);
 // The speakers of the language that meet condition (empty, or "Key=value"
 // items) and speak at the instance's rate and coding, those of the tag's
 // region first.
-std::vector<std::string> speakersOf(TopChannel& channel, const SsmlLanguage& language, const std::string& condition);
+std::vector<std::string> speakersOf(TopChannelType& channel, const SsmlLanguage& language,
+                                    const std::string& condition);
 
 // "xmllang" holds the languages in force as the document names them; an
 // entry numbered kLanguageSwitched holds instead the name of a language the
 // voice in force does not speak, which a language tag switched to.
 constexpr int32_t kLanguageSwitched = 1;
-SNVResult pushLanguage(TopChannel& channel, const std::string& language, bool switched);
+SNVResult pushLanguage(TopChannelType& channel, const std::string& language, bool switched);
 // The language switched to at the top of "xmllang"; empty for the voice's
 // own language.
-std::string switchedLanguage(TopChannel& channel);
+std::string switchedLanguage(TopChannelType& channel);
 // The switch to a language; an empty name returns to the voice's own.
 std::string languageTag(const std::string& name);
 
 // Keeps a speaker name in the string space and pushes it on "voice".
-SNVResult pushSpeaker(TopChannel& channel, const std::string& speaker);
+SNVResult pushSpeaker(TopChannelType& channel, const std::string& speaker);
 // Accounts for a copy of a speaker name in the string space.
-SNVResult takeSpeakerSpace(TopChannel& channel, const std::string& speaker);
-void releaseSpeakerSpace(TopChannel& channel, const std::string& speaker);
+SNVResult takeSpeakerSpace(TopChannelType& channel, const std::string& speaker);
+void releaseSpeakerSpace(TopChannelType& channel, const std::string& speaker);
 
-SNVResult startVoice(TopChannel& channel, const char** attributes);
-SNVResult endVoice(TopChannel& channel);
-SNVResult startProsody(TopChannel& channel, const char** attributes);
-SNVResult endProsody(TopChannel& channel);
-SNVResult startSayAs(TopChannel& channel, const char** attributes);
-SNVResult endSayAs(TopChannel& channel);
+SNVResult startVoice(TopChannelType& channel, const char** attributes);
+SNVResult endVoice(TopChannelType& channel);
+SNVResult startProsody(TopChannelType& channel, const char** attributes);
+SNVResult endProsody(TopChannelType& channel);
+SNVResult startSayAs(TopChannelType& channel, const char** attributes);
+SNVResult endSayAs(TopChannelType& channel);
 
 }  // namespace top

@@ -11,9 +11,9 @@
 #include "snv/mixer_source.h"
 #include "snv/portable.h"
 #include "snv/url.h"
+#include "top/channel.h"
 #include "top/ipa_value.h"
 #include "top/ssml_dialect.h"
-#include "top/top_channel.h"
 
 namespace top {
 
@@ -32,7 +32,7 @@ std::string tagWith(uint32_t tagCode, const char* format, ...) {
     return tagText(tagCode) + value;
 }
 
-void writeText(TopChannel& channel, const std::string& text) { TopXmlWriteText(channel, text.data(), text.size()); }
+void writeText(TopChannelType& channel, const std::string& text) { TopXmlWriteText(channel, text.data(), text.size()); }
 
 bool sameName(const char* a, const char* b) { return SNVEqualNoCase(a, b); }
 
@@ -51,7 +51,7 @@ const char* attributeValue(const char** attributes, const char* name) {
     return nullptr;
 }
 
-SNVResult refuse(TopChannel& channel, const char* format, ...) {
+SNVResult refuse(TopChannelType& channel, const char* format, ...) {
     char message[1024];
     va_list values;
     va_start(values, format);
@@ -61,12 +61,12 @@ SNVResult refuse(TopChannel& channel, const char* format, ...) {
     return SNV_ERR_MARKUP_INVALID;
 }
 
-SNVResult checkLength(TopChannel& channel, const char* attribute, const char* value, size_t limit) {
+SNVResult checkLength(TopChannelType& channel, const char* attribute, const char* value, size_t limit) {
     if (std::strlen(value) <= limit) return SNV_OK;
     return refuse(channel, "The \"%s\" attribute is longer than %zu characters\n", attribute, limit);
 }
 
-SNVResult pushText(TopChannel& channel, const char* stack, const std::string& text) {
+SNVResult pushText(TopChannelType& channel, const char* stack, const std::string& text) {
     OwnedText copy = copyOwnedText(text.c_str());
     if (!copy) {
         SNVReport(SNV_LOG_ERROR, channel.log, "Out of memory in XMLParser\n");
@@ -75,7 +75,7 @@ SNVResult pushText(TopChannel& channel, const char* stack, const std::string& te
     return TopXmlPush(channel, stack, XmlStackValue{0, std::move(copy)});
 }
 
-SNVResult popValue(TopChannel& channel, const char* stack, XmlStackValue* value) {
+SNVResult popValue(TopChannelType& channel, const char* stack, XmlStackValue* value) {
     XmlAttributeStack* found = channel.xml.stacks.find(stack);
     if (!found) return SNV_ERR_NO_STACK;
     XmlStackValue ignored;
@@ -83,19 +83,19 @@ SNVResult popValue(TopChannel& channel, const char* stack, XmlStackValue* value)
     return SNV_OK;
 }
 
-std::string topText(TopChannel& channel, const char* stack) {
+std::string topText(TopChannelType& channel, const char* stack) {
     const XmlAttributeStack* found = channel.xml.stacks.find(stack);
     const XmlStackValue* top = found ? found->top() : nullptr;
     return top && top->text ? top->text.get() : "";
 }
 
-std::string volumeInForce(TopChannel& channel) {
+std::string volumeInForce(TopChannelType& channel) {
     const XmlStackValue* current = channel.xml.stacks.currentValue("vol");
     if (current && current->text) return current->text.get();
     return tagWith(TOP_TAG_VOLUME_LEVEL, "=%d ", 100);
 }
 
-SNVResult takeSpeakerSpace(TopChannel& channel, const std::string& speaker) {
+SNVResult takeSpeakerSpace(TopChannelType& channel, const std::string& speaker) {
     size_t& used = channel.xml.speakerSpace;
     if (used + speaker.size() + 1 > kStringSpaceSize) {
         SNVReport(SNV_LOG_ERROR, channel.log, "Strings buffer overflow\n");
@@ -105,7 +105,7 @@ SNVResult takeSpeakerSpace(TopChannel& channel, const std::string& speaker) {
     return SNV_OK;
 }
 
-void releaseSpeakerSpace(TopChannel& channel, const std::string& speaker) {
+void releaseSpeakerSpace(TopChannelType& channel, const std::string& speaker) {
     size_t& used = channel.xml.speakerSpace;
     used = used > speaker.size() + 1 ? used - speaker.size() - 1 : 0;
 }
@@ -114,7 +114,7 @@ std::string languageTag(const std::string& name) {
     return tagWith(TOP_TAG_LANGUAGE, "%s ", TopXmlTagValue(name).c_str());
 }
 
-SNVResult pushLanguage(TopChannel& channel, const std::string& language, bool switched) {
+SNVResult pushLanguage(TopChannelType& channel, const std::string& language, bool switched) {
     OwnedText copy = copyOwnedText(language.c_str());
     if (!copy) {
         SNVReport(SNV_LOG_ERROR, channel.log, "Out of memory in XMLParser\n");
@@ -123,13 +123,13 @@ SNVResult pushLanguage(TopChannel& channel, const std::string& language, bool sw
     return TopXmlPush(channel, "xmllang", XmlStackValue{switched ? kLanguageSwitched : 0, std::move(copy)});
 }
 
-std::string switchedLanguage(TopChannel& channel) {
+std::string switchedLanguage(TopChannelType& channel) {
     const XmlAttributeStack* found = channel.xml.stacks.find("xmllang");
     const XmlStackValue* top = found ? found->top() : nullptr;
     return top && top->number == kLanguageSwitched && top->text ? top->text.get() : "";
 }
 
-SNVResult pushSpeaker(TopChannel& channel, const std::string& speaker) {
+SNVResult pushSpeaker(TopChannelType& channel, const std::string& speaker) {
     if (SNVResult r = takeSpeakerSpace(channel, speaker)) return r;
     return pushText(channel, "voice", speaker);
 }
@@ -140,12 +140,12 @@ constexpr int32_t kEmphasisNone = -1;  // an emphasis that changed nothing
 constexpr int32_t kEmphasisReduced = 0;
 constexpr int32_t kEmphasisRemoved = TOP_XML_DROP_DESCRIPTION;
 
-bool contentBegun(TopChannel& channel) {
+bool contentBegun(TopChannelType& channel) {
     const XmlAttributeStack* order = channel.xml.stacks.find("tagOrder");
     return order && !order->empty();
 }
 
-SNVResult startSpeak(TopChannel& channel, const char** attributes) {
+SNVResult startSpeak(TopChannelType& channel, const char** attributes) {
     const char* version = attributeValue(attributes, "version");
     const char* language = attributeValue(attributes, "xml:lang");
     if (!version && !language) {
@@ -179,7 +179,7 @@ SNVResult startSpeak(TopChannel& channel, const char** attributes) {
 }
 
 // A document's lexicons are let go at its end whichever voice then speaks.
-SNVResult endSpeak(TopChannel& channel) {
+SNVResult endSpeak(TopChannelType& channel) {
     TopXmlAttributeStacks& stacks = channel.xml.stacks;
     XmlAttributeStack* languages = stacks.find("xmllang");
     XmlAttributeStack* lexicons = stacks.find("lexicon");
@@ -202,7 +202,7 @@ SNVResult endSpeak(TopChannel& channel) {
 // Backslashes become '/' and blanks "%20", so that the address is one word.
 std::string addressOf(const char* uri) { return TopXmlTagValue(uri); }
 
-SNVResult startLexicon(TopChannel& channel, const char** attributes) {
+SNVResult startLexicon(TopChannelType& channel, const char** attributes) {
     if (contentBegun(channel)) return refuse(channel, "\"lexicon\" element must occur before all other element\n");
     const char* uri = attributeValue(attributes, "uri");
     if (!uri || !uri[0]) return refuse(channel, "\"uri\" attribute is required in \"lexicon\" element\n");
@@ -212,7 +212,7 @@ SNVResult startLexicon(TopChannel& channel, const char** attributes) {
     return pushText(channel, "lexicon", address);
 }
 
-SNVResult startMeta(TopChannel& channel, const char** attributes) {
+SNVResult startMeta(TopChannelType& channel, const char** attributes) {
     if (contentBegun(channel)) return refuse(channel, "\"meta\" element must occur before all other element\n");
     const bool name = attributeValue(attributes, "name"), httpEquiv = attributeValue(attributes, "http-equiv");
     if (!name && !httpEquiv) {
@@ -229,13 +229,13 @@ SNVResult startMeta(TopChannel& channel, const char** attributes) {
     return TopXmlPush(channel, "metadata", TOP_XML_DROP_DESCRIPTION);
 }
 
-SNVResult startMetadata(TopChannel& channel, const char**) {
+SNVResult startMetadata(TopChannelType& channel, const char**) {
     if (contentBegun(channel)) return refuse(channel, "\"metadata\" element must occur before all other element\n");
     writeText(channel, " ");
     return TopXmlPush(channel, "metadata", TOP_XML_DROP_DESCRIPTION);
 }
 
-SNVResult endMetadata(TopChannel& channel) {
+SNVResult endMetadata(TopChannelType& channel) {
     if (SNVResult r = popValue(channel, "metadata")) return r;
     writeText(channel, " ");
     return SNV_OK;
@@ -245,7 +245,7 @@ SNVResult endMetadata(TopChannel& channel) {
 // the speaker in force speaks, in whatever form the tag names it, is the
 // voice's own; any other is switched to. The language tag it needs is
 // written only when that changes the language the engine speaks.
-SNVResult enterLanguage(TopChannel& channel, const char** attributes, std::string* tag) {
+SNVResult enterLanguage(TopChannelType& channel, const char** attributes, std::string* tag) {
     const char* language = attributeValue(attributes, "xml:lang");
     const std::string before = switchedLanguage(channel);
     if (!language) return pushLanguage(channel, languageInForce(channel), !before.empty());
@@ -259,7 +259,7 @@ SNVResult enterLanguage(TopChannel& channel, const char** attributes, std::strin
 
 // Back to the language of the enclosing element, when it differs, and its
 // volume.
-SNVResult leaveLanguage(TopChannel& channel, bool pause) {
+SNVResult leaveLanguage(TopChannelType& channel, bool pause) {
     const std::string inside = switchedLanguage(channel);
     if (SNVResult r = popValue(channel, "xmllang")) return r;
     const std::string outside = switchedLanguage(channel);
@@ -270,7 +270,7 @@ SNVResult leaveLanguage(TopChannel& channel, bool pause) {
 }
 
 // The speaker copy a paragraph makes lasts as long as the paragraph.
-SNVResult startParagraph(TopChannel& channel, const char** attributes) {
+SNVResult startParagraph(TopChannelType& channel, const char** attributes) {
     if (SNVResult r = takeSpeakerSpace(channel, speakerInForce(channel))) return r;
     std::string tag;
     if (SNVResult r = enterLanguage(channel, attributes, &tag)) return r;
@@ -278,12 +278,12 @@ SNVResult startParagraph(TopChannel& channel, const char** attributes) {
     return SNV_OK;
 }
 
-SNVResult endParagraph(TopChannel& channel) {
+SNVResult endParagraph(TopChannelType& channel) {
     releaseSpeakerSpace(channel, speakerInForce(channel));
     return leaveLanguage(channel, true);
 }
 
-SNVResult startSentence(TopChannel& channel, const char** attributes) {
+SNVResult startSentence(TopChannelType& channel, const char** attributes) {
     writeText(channel, tagWith(TOP_TAG_PAUSE, "0 ; "));
     std::string tag;
     if (SNVResult r = enterLanguage(channel, attributes, &tag)) return r;
@@ -291,9 +291,9 @@ SNVResult startSentence(TopChannel& channel, const char** attributes) {
     return SNV_OK;
 }
 
-SNVResult endSentence(TopChannel& channel) { return leaveLanguage(channel, false); }
+SNVResult endSentence(TopChannelType& channel) { return leaveLanguage(channel, false); }
 
-SNVResult startEmphasis(TopChannel& channel, const char** attributes) {
+SNVResult startEmphasis(TopChannelType& channel, const char** attributes) {
     const std::string up = tagWith(TOP_TAG_EMPHASIS, "+ ");
     if (!attributes[0]) {
         writeText(channel, up);
@@ -323,7 +323,7 @@ std::string repeated(const std::string& text, int32_t times) {
     return all;
 }
 
-SNVResult endEmphasis(TopChannel& channel) {
+SNVResult endEmphasis(TopChannelType& channel) {
     XmlAttributeStack* stack = channel.xml.stacks.find("emphasis");
     if (!stack) return SNV_ERR_NO_STACK;
     int32_t level = kEmphasisNone;
@@ -339,7 +339,7 @@ SNVResult endEmphasis(TopChannel& channel) {
     return SNV_OK;
 }
 
-SNVResult startSub(TopChannel& channel, const char** attributes) {
+SNVResult startSub(TopChannelType& channel, const char** attributes) {
     if (!attributes[0] || !sameName(attributes[0], "alias")) {
         return refuse(channel, "\"alias\" attribute is required in \"sub\" element\n");
     }
@@ -349,14 +349,14 @@ SNVResult startSub(TopChannel& channel, const char** attributes) {
     return TopXmlPush(channel, "sub", TOP_XML_DROP_TEXT);
 }
 
-SNVResult endSub(TopChannel& channel) {
+SNVResult endSub(TopChannelType& channel) {
     if (SNVResult r = popValue(channel, "sub")) return r;
     return popValue(channel, "TagBond");
 }
 
 // IPA goes through "ipa=" as ASCII references, so that the 8-bit
 // conversion of the output cannot change a symbol.
-SNVResult startPhoneme(TopChannel& channel, const char** attributes) {
+SNVResult startPhoneme(TopChannelType& channel, const char** attributes) {
     if (SNVResult r = pushText(channel, "TagBond", "phoneme")) return r;
     const char* alphabet = attributeValue(attributes, "alphabet");
     if (alphabet && !sameName(alphabet, "ipa") && !sameName(alphabet, "x-sonavira")) {
@@ -381,7 +381,7 @@ SNVResult startPhoneme(TopChannel& channel, const char** attributes) {
     return TopXmlPush(channel, "phon", TOP_XML_DROP_TEXT);
 }
 
-SNVResult endPhoneme(TopChannel& channel) {
+SNVResult endPhoneme(TopChannelType& channel) {
     XmlStackValue flags;
     if (SNVResult r = popValue(channel, "auxiliary", &flags)) return r;
     if (static_cast<uint32_t>(flags.number) & TOP_XML_PHON) {
@@ -393,7 +393,7 @@ SNVResult endPhoneme(TopChannel& channel) {
 
 // A mark is one bookmark tag: its name can neither end the tag nor, cut by
 // the stages that carry tags, spill into the spoken text.
-SNVResult startMark(TopChannel& channel, const char** attributes) {
+SNVResult startMark(TopChannelType& channel, const char** attributes) {
     if (attributes[0] && sameName(attributes[0], "name")) {
         std::string name = TopXmlTagValue(attributes[1]);
         if (name.size() > kMarkNameMax) {
@@ -433,7 +433,7 @@ std::string strengthTag(const char* strength) {
     return tagWith(TOP_TAG_BOUNDARY, "CNT , ");
 }
 
-SNVResult startBreak(TopChannel& channel, const char** attributes) {
+SNVResult startBreak(TopChannelType& channel, const char** attributes) {
     std::string tags;
     for (const char** at = attributes; at[0]; at += 2) {
         if (sameName(at[0], "time")) {
@@ -446,7 +446,7 @@ SNVResult startBreak(TopChannel& channel, const char** attributes) {
     return TopXmlPush(channel, "break", kBreakOpen);
 }
 
-SNVResult endBreak(TopChannel& channel) {
+SNVResult endBreak(TopChannelType& channel) {
     XmlAttributeStack* stack = channel.xml.stacks.find("break");
     int32_t pieces = 0;
     if (!stack || !stack->popNumber(&pieces) || pieces >= 3) return SNV_ERR_ARGUMENT;
@@ -479,7 +479,7 @@ struct ProbeLog {
 // the mixer's to give; any will do for the test). A source that cannot be
 // played is no fault of the reading, which reads the element's text
 // instead: what the mixer says of it is a warning that names the source.
-bool playable(TopChannel& channel, const std::string& source) {
+bool playable(TopChannelType& channel, const std::string& source) {
     constexpr uint16_t kChannels = 1, kBytesPerSample = 2;
     constexpr uint32_t kRate = 16000;
     ProbeLog probe;
@@ -496,7 +496,7 @@ bool playable(TopChannel& channel, const std::string& source) {
 }
 
 // An audio element without a playable source has its text read instead.
-SNVResult startAudio(TopChannel& channel, const char** attributes) {
+SNVResult startAudio(TopChannelType& channel, const char** attributes) {
     const char* src = attributeValue(attributes, "src");
     if (!src) return TopXmlPush(channel, "audio", kAudioUnplayable);
     std::string source = addressOf(src);
@@ -511,7 +511,7 @@ SNVResult startAudio(TopChannel& channel, const char** attributes) {
     return TopXmlPush(channel, "audio", TOP_XML_AUDIO_OPEN);
 }
 
-SNVResult endStack(TopChannel& channel, const char* name) {
+SNVResult endStack(TopChannelType& channel, const char* name) {
     XmlAttributeStack* stack = channel.xml.stacks.find(name);
     XmlStackValue ignored;
     return stack && stack->pop(&ignored) ? SNV_OK : SNV_ERR_ARGUMENT;
@@ -519,15 +519,15 @@ SNVResult endStack(TopChannel& channel, const char* name) {
 
 struct SsmlElement {
     const char* name;
-    SNVResult (*start)(TopChannel& channel, const char** attributes);
-    SNVResult (*end)(TopChannel& channel);
+    SNVResult (*start)(TopChannelType& channel, const char** attributes);
+    SNVResult (*end)(TopChannelType& channel);
     bool content;  // begins the document's content
 };
 
 constexpr SsmlElement kElements[] = {
     {"speak", startSpeak, endSpeak, false},
     {"lexicon", startLexicon, nullptr, false},
-    {"meta", startMeta, [](TopChannel& c) { return popValue(c, "metadata"); }, false},
+    {"meta", startMeta, [](TopChannelType& c) { return popValue(c, "metadata"); }, false},
     {"metadata", startMetadata, endMetadata, false},
     {"p", startParagraph, endParagraph, true},
     {"s", startSentence, endSentence, true},
@@ -539,9 +539,9 @@ constexpr SsmlElement kElements[] = {
     {"mark", startMark, nullptr, true},
     {"break", startBreak, endBreak, true},
     {"prosody", startProsody, endProsody, true},
-    {"audio", startAudio, [](TopChannel& c) { return endStack(c, "audio"); }, true},
-    {"desc", [](TopChannel& c, const char**) { return TopXmlPush(c, "desc", TOP_XML_DROP_DESCRIPTION); },
-     [](TopChannel& c) { return endStack(c, "desc"); }, true},
+    {"audio", startAudio, [](TopChannelType& c) { return endStack(c, "audio"); }, true},
+    {"desc", [](TopChannelType& c, const char**) { return TopXmlPush(c, "desc", TOP_XML_DROP_DESCRIPTION); },
+     [](TopChannelType& c) { return endStack(c, "desc"); }, true},
     {TOP_XML_MARKER_ELEMENT, TopXmlWriteMarker, nullptr, false},
 };
 
@@ -554,14 +554,14 @@ const SsmlElement* elementNamed(const char* name) {
 
 // Only text may stand inside phoneme, sub and say-as; the first element of
 // the content closes the document's prologue.
-SNVResult checkPlace(TopChannel& channel, const SsmlElement* element) {
+SNVResult checkPlace(TopChannelType& channel, const SsmlElement* element) {
     const std::string bond = topText(channel, "TagBond");
     if (!bond.empty()) return refuse(channel, "The \"%s\" element can only contain text\n", bond.c_str());
     if ((element && !element->content) || contentBegun(channel)) return SNV_OK;
     return TopXmlPush(channel, "tagOrder", kContentBegun);
 }
 
-SNVResult ssmlStart(TopChannel& channel, const char* name, const char** attributes) {
+SNVResult ssmlStart(TopChannelType& channel, const char* name, const char** attributes) {
     const SsmlElement* element = elementNamed(name);
     if (!element || element->start != startSpeak) {
         if (SNVResult r = checkPlace(channel, element)) return r;
@@ -569,7 +569,7 @@ SNVResult ssmlStart(TopChannel& channel, const char* name, const char** attribut
     return element ? element->start(channel, attributes) : SNV_OK;
 }
 
-SNVResult ssmlEnd(TopChannel& channel, const char* name) {
+SNVResult ssmlEnd(TopChannelType& channel, const char* name) {
     const SsmlElement* element = elementNamed(name);
     return element && element->end ? element->end(channel) : SNV_OK;
 }

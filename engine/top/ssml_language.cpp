@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include "core/descriptors/descriptor_query.h"
 #include "core/descriptors/descriptor_text.h"
+#include "top/channel.h"
 #include "top/ssml_dialect.h"
-#include "top/top_channel.h"
 
 namespace top {
 namespace {
@@ -42,7 +42,7 @@ int32_t regionLangid(const std::string& tag) {
 // The "Language" of the language descriptors (and voices) that answer to
 // name; a language's descriptor lists the tags it answers to in
 // "SubLanguage" even where its voices name only their dialect there.
-std::string catalogueLanguage(TopChannel& channel, const std::string& name) {
+std::string catalogueLanguage(TopChannelType& channel, const std::string& name) {
     const auto* session = static_cast<const TopSessionRecord*>(channel.common.session);
     const TopChannelShared* shared = channel.shared ? &channel.shared->top : nullptr;
     if (!session || !session->catalogue) return "";
@@ -55,13 +55,13 @@ std::string catalogueLanguage(TopChannel& channel, const std::string& name) {
     return values.empty() ? "" : values.front();
 }
 
-bool voicesAnswer(TopChannel& channel, const std::string& name) {
+bool voicesAnswer(TopChannelType& channel, const std::string& name) {
     return !queryValues(channel, "Speaker", "Language=" + name).empty();
 }
 
 }  // namespace
 
-SsmlLanguage resolveLanguage(TopChannel& channel, const std::string& tag) {
+SsmlLanguage resolveLanguage(TopChannelType& channel, const std::string& tag) {
     SsmlLanguage language{tag, regionLangid(tag)};
     if (tag.empty() || voicesAnswer(channel, tag)) return language;
     const std::string primary = primarySubtag(tag);
@@ -79,18 +79,19 @@ SsmlLanguage resolveLanguage(TopChannel& channel, const std::string& tag) {
     return language;
 }
 
-bool speaksLanguage(TopChannel& channel, const std::string& speaker, const SsmlLanguage& language) {
+bool speaksLanguage(TopChannelType& channel, const std::string& speaker, const SsmlLanguage& language) {
     if (language.name.empty()) return false;
     return !queryValues(channel, "Speaker", "Speaker=" + speaker + ",Language=" + language.name).empty();
 }
 
-bool ofRegion(TopChannel& channel, const SsmlLanguage& language, const std::string& speaker) {
+bool ofRegion(TopChannelType& channel, const SsmlLanguage& language, const std::string& speaker) {
     if (!language.regionLangid) return false;
     const std::vector<std::string> langid = queryValues(channel, "WinLangid", "Speaker=" + speaker);
     return !langid.empty() && std::atoi(langid.front().c_str()) == language.regionLangid;
 }
 
-std::vector<std::string> speakersOf(TopChannel& channel, const SsmlLanguage& language, const std::string& condition) {
+std::vector<std::string> speakersOf(TopChannelType& channel, const SsmlLanguage& language,
+                                    const std::string& condition) {
     if (language.name.empty()) return {};
     std::vector<std::string> speakers = queryValues(
         channel, "Speaker",

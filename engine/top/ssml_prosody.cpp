@@ -5,8 +5,8 @@
 #include <string_view>
 #include "core/descriptors/descriptor_text.h"
 #include "snv/log.h"
+#include "top/channel.h"
 #include "top/ssml_dialect.h"
-#include "top/top_channel.h"
 
 namespace top {
 namespace {
@@ -242,7 +242,7 @@ const ProsodyAttribute* const kAttributes[] = {&kRate, &kPitch, &kVolume, &kRang
 const ProsodyAttribute* const kRestored[] = {&kRate, &kPitch, &kVolume};
 
 // Pushes the tag in force, then makes tag the one in force and writes it.
-SNVResult enter(TopChannel& channel, const ProsodyAttribute& a, const std::string& tag) {
+SNVResult enter(TopChannelType& channel, const ProsodyAttribute& a, const std::string& tag) {
     TopXmlAttributeStacks& stacks = channel.xml.stacks;
     const XmlAttributeStack* stack = stacks.find(a.stack);
     if (!stack) return SNV_ERR_NO_STACK;
@@ -259,7 +259,7 @@ SNVResult enter(TopChannel& channel, const ProsodyAttribute& a, const std::strin
     return SNV_OK;
 }
 
-SNVResult enterContour(TopChannel& channel, const char* value, uint32_t* flags) {
+SNVResult enterContour(TopChannelType& channel, const char* value, uint32_t* flags) {
     std::string pairs;
     switch (XMLSpeakContour(value, pairs)) {
         case TopSsmlContour::kNone: return SNV_OK;
@@ -273,7 +273,7 @@ SNVResult enterContour(TopChannel& channel, const char* value, uint32_t* flags) 
 
 // Pops the tag that was in force before the element; the enclosing
 // element's tag stays in force after it.
-SNVResult leave(TopChannel& channel, const ProsodyAttribute& a, XmlStackValue* saved) {
+SNVResult leave(TopChannelType& channel, const ProsodyAttribute& a, XmlStackValue* saved) {
     XmlAttributeStack* stack = channel.xml.stacks.find(a.stack);
     if (!stack) return SNV_ERR_NO_STACK;
     if (!stack->pop(saved)) return SNV_OK;
@@ -285,7 +285,7 @@ SNVResult leave(TopChannel& channel, const ProsodyAttribute& a, XmlStackValue* s
 // A relative value holds against the voice's own, so the end writes the
 // attribute's reset tag and then the tag of every prosody still open on it,
 // outermost first; the bottom entry of the stack is the reset tag.
-SNVResult restore(TopChannel& channel, const ProsodyAttribute& a) {
+SNVResult restore(TopChannelType& channel, const ProsodyAttribute& a) {
     XmlStackValue saved;
     if (SNVResult r = leave(channel, a, &saved)) return r;
     const XmlAttributeStack* stack = channel.xml.stacks.find(a.stack);
@@ -297,7 +297,7 @@ SNVResult restore(TopChannel& channel, const ProsodyAttribute& a) {
 
 }  // namespace
 
-SNVResult startProsody(TopChannel& channel, const char** attributes) {
+SNVResult startProsody(TopChannelType& channel, const char** attributes) {
     if (!attributes[0]) return refuse(channel, "At least one attribute must be specified for \"prosody\" element\n");
     uint32_t flags = 0;
     const char* contour = attributeValue(attributes, "contour");
@@ -316,7 +316,7 @@ SNVResult startProsody(TopChannel& channel, const char** attributes) {
     return TopXmlPush(channel, "auxiliary", static_cast<int32_t>(flags));
 }
 
-SNVResult endProsody(TopChannel& channel) {
+SNVResult endProsody(TopChannelType& channel) {
     XmlStackValue word;
     if (SNVResult r = popValue(channel, "auxiliary", &word)) return r;
     const auto flags = static_cast<uint32_t>(word.number);

@@ -1,8 +1,8 @@
 // SSML say-as: how the text inside is read, as a reading tag and the flags
 // that rewrite the text.
 #include <cstring>
+#include "top/channel.h"
 #include "top/ssml_dialect.h"
-#include "top/top_channel.h"
 
 namespace top {
 namespace {
@@ -72,7 +72,7 @@ Reading readingOf(const char** interpretAs) {
 
 }  // namespace
 
-SNVResult startSayAs(TopChannel& channel, const char** attributes) {
+SNVResult startSayAs(TopChannelType& channel, const char** attributes) {
     if (SNVResult r = pushText(channel, "TagBond", "say-as")) return r;
     const char** interpretAs = nullptr;
     for (const char** at = attributes; at[0] && !interpretAs; at += 2) {
@@ -94,7 +94,7 @@ SNVResult startSayAs(TopChannel& channel, const char** attributes) {
     return TopXmlPush(channel, "auxiliary", static_cast<int32_t>(flags | reading.flags));
 }
 
-SNVResult endSayAs(TopChannel& channel) {
+SNVResult endSayAs(TopChannelType& channel) {
     XmlStackValue word;
     if (SNVResult r = popValue(channel, "auxiliary", &word)) return r;
     const auto flags = static_cast<uint32_t>(word.number);

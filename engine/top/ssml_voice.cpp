@@ -6,8 +6,8 @@
 #include "core/descriptors/descriptor_query.h"
 #include "core/descriptors/descriptor_text.h"
 #include "snv/log.h"
+#include "top/channel.h"
 #include "top/ssml_dialect.h"
-#include "top/top_channel.h"
 
 namespace top {
 namespace {
@@ -21,7 +21,7 @@ const char* kGenders[] = {"female", "male", "neutral"};
 
 // With DisableVoiceImplicitLoading only the voices the instance has loaded
 // may speak; otherwise any voice of the session's catalogue.
-std::vector<std::string> queryValues(TopChannel& channel, const char* key, const std::string& condition) {
+std::vector<std::string> queryValues(TopChannelType& channel, const char* key, const std::string& condition) {
     char answer[kAnswerSize] = {};
     const auto* session = static_cast<const TopSessionRecord*>(channel.common.session);
     const TopChannelShared* shared = channel.shared ? &channel.shared->top : nullptr;
@@ -43,7 +43,7 @@ std::vector<std::string> queryValues(TopChannel& channel, const char* key, const
     return values;
 }
 
-std::string speakableCondition(TopChannel& channel) {
+std::string speakableCondition(TopChannelType& channel) {
     const SigChannelShared* sig = channel.shared ? &channel.shared->sig : nullptr;
     if (!sig || !sig->sampleRate) return "";
     const std::string coding =
@@ -51,12 +51,12 @@ std::string speakableCondition(TopChannel& channel) {
     return ",Frequency=" + std::to_string(sig->sampleRate) + ",Coding=" + coding;
 }
 
-std::string speakerInForce(TopChannel& channel) {
+std::string speakerInForce(TopChannelType& channel) {
     const std::string top = topText(channel, "voice");
     return top.empty() ? std::string(channel.speaker) : top;
 }
 
-std::string languageInForce(TopChannel& channel) {
+std::string languageInForce(TopChannelType& channel) {
     const std::string top = topText(channel, "xmllang");
     return top.empty() ? std::string(channel.language) : top;
 }
@@ -71,7 +71,7 @@ struct VoiceRequest {
     int32_t variant = 1;
 };
 
-SNVResult readRequest(TopChannel& channel, const char** attributes, VoiceRequest* request) {
+SNVResult readRequest(TopChannelType& channel, const char** attributes, VoiceRequest* request) {
     if (!attributes[0]) {
         return refuse(channel, "At least one attribute must be specified for \"voice\" element\n");
     }
@@ -100,7 +100,8 @@ std::string firstOf(const std::vector<std::string>& values) { return values.empt
 // The speakers of the language asked for. Without a gender asked the
 // current speaker's is preferred, unless only a speaker of another gender
 // speaks the region the language tag names.
-std::vector<std::string> speakersAsked(TopChannel& channel, const VoiceRequest& request, const SsmlLanguage& language) {
+std::vector<std::string> speakersAsked(TopChannelType& channel, const VoiceRequest& request,
+                                       const SsmlLanguage& language) {
     const std::string ownGender = firstOf(queryValues(channel, "Gender", "Speaker=" + speakerInForce(channel)));
     const std::string gender = request.gender ? request.gender : ownGender;
     std::vector<std::string> found;
@@ -114,7 +115,8 @@ std::vector<std::string> speakersAsked(TopChannel& channel, const VoiceRequest& 
 }
 
 // The speakers the attributes name or describe; empty when none answers.
-std::vector<std::string> candidatesOf(TopChannel& channel, const VoiceRequest& request, const SsmlLanguage& language) {
+std::vector<std::string> candidatesOf(TopChannelType& channel, const VoiceRequest& request,
+                                      const SsmlLanguage& language) {
     if (request.names) {
         const std::string byLanguage = "Language=" + language.name;
         for (const std::string& name : SNVSplitTrimmed(request.names, " ")) {
@@ -137,13 +139,13 @@ std::vector<std::string> candidatesOf(TopChannel& channel, const VoiceRequest& r
     return {};
 }
 
-int32_t ageOf(TopChannel& channel, const std::string& speaker) {
+int32_t ageOf(TopChannelType& channel, const std::string& speaker) {
     const std::string age = firstOf(queryValues(channel, "Age", "Speaker=" + speaker));
     return age.empty() ? kAgeUnknown : std::atoi(age.c_str());
 }
 
 // Only the candidates nearest the age asked remain, in their order.
-void keepNearestAge(TopChannel& channel, std::vector<std::string>& candidates, int32_t age) {
+void keepNearestAge(TopChannelType& channel, std::vector<std::string>& candidates, int32_t age) {
     std::vector<int32_t> distances;
     for (const std::string& c : candidates) distances.push_back(std::abs(ageOf(channel, c) - age));
     const int32_t nearest = *std::min_element(distances.begin(), distances.end());
@@ -155,7 +157,7 @@ void keepNearestAge(TopChannel& channel, std::vector<std::string>& candidates, i
 }
 
 // The tags in force on the prosody stacks, so that a new voice keeps them.
-std::string prosodyInForce(TopChannel& channel) {
+std::string prosodyInForce(TopChannelType& channel) {
     std::string tags;
     for (const char* name : {"rate", "vol", "pitch", "contour", "range", "duration"}) {
         const XmlAttributeStack* stack = channel.xml.stacks.find(name);
@@ -167,7 +169,7 @@ std::string prosodyInForce(TopChannel& channel) {
 
 }  // namespace
 
-SNVResult startVoice(TopChannel& channel, const char** attributes) {
+SNVResult startVoice(TopChannelType& channel, const char** attributes) {
     VoiceRequest request;
     if (SNVResult r = readRequest(channel, attributes, &request)) return r;
     const SsmlLanguage inForce = resolveLanguage(channel, languageInForce(channel));
@@ -189,7 +191,7 @@ SNVResult startVoice(TopChannel& channel, const char** attributes) {
     return SNV_OK;
 }
 
-SNVResult endVoice(TopChannel& channel) {
+SNVResult endVoice(TopChannelType& channel) {
     if (SNVResult r = popValue(channel, "xmllang")) return r;
     XmlStackValue speaker;
     if (SNVResult r = popValue(channel, "voice", &speaker)) return r;

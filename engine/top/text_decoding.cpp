@@ -41,7 +41,7 @@ size_t utf8SequenceLength(const unsigned char* text) {
 
 // The decoders leave out what is not UTF-8: the first such byte and the
 // count are reported, so that a cut in the text is never silent.
-void reportInvalidUtf8(TopChannel& channel, const char* input, size_t length) {
+void reportInvalidUtf8(TopChannelType& channel, const char* input, size_t length) {
     const auto* text = reinterpret_cast<const unsigned char*>(input);
     size_t invalid = 0, first = 0;
     for (size_t i = 0; i < length;) {
@@ -62,7 +62,7 @@ void reportInvalidUtf8(TopChannel& channel, const char* input, size_t length) {
 
 // UTF-16 or UTF-8 to 8-bit text: the language's procedure when bound, else
 // the runtime's decoder.
-SNVResult decodeUnicode(TopChannel& channel, const char* input, char** out, bool utf16) {
+SNVResult decodeUnicode(TopChannelType& channel, const char* input, char** out, bool utf16) {
     const char* encoding = utf16 ? "UTF-16" : "UTF-8";
     const size_t length = utf16 ? TopUtf16Length(input) : std::strlen(input);
     if (!utf16) reportInvalidUtf8(channel, input, length);
@@ -88,7 +88,7 @@ SNVResult decodeUnicode(TopChannel& channel, const char* input, char** out, bool
     return r;
 }
 
-SNVResult remapIso(TopChannel& channel, const char* input, char** out) {
+SNVResult remapIso(TopChannelType& channel, const char* input, char** out) {
     *out = copyText(input);
     if (!*out) {
         SNVReport(SNV_LOG_ERROR, channel.log, "Out of memory for OutText\n");
@@ -102,7 +102,7 @@ SNVResult remapIso(TopChannel& channel, const char* input, char** out) {
     return SNV_ERR_REFUSED;
 }
 
-SNVResult convert(TopChannel& channel, const char* input, char** out, uint32_t readingCode, bool quiet) {
+SNVResult convert(TopChannelType& channel, const char* input, char** out, uint32_t readingCode, bool quiet) {
     if (SNVIsMarkupReadingCode(readingCode))
         return TopReadMarkup(channel, input, out, readingCode, quiet, &channel.shownText);
     switch (SNVReadingBlockOf(readingCode)) {
@@ -126,7 +126,7 @@ size_t TopUtf16Length(const char* input) {
     return units;
 }
 
-SNVResult XMLParser(TopChannel& channel, const char* input, char** output, uint32_t readingCode, bool quiet) {
+SNVResult XMLParser(TopChannelType& channel, const char* input, char** output, uint32_t readingCode, bool quiet) {
     *output = nullptr;
     if (readingCode > 11) {
         SNVReport(SNV_LOG_ERROR, channel.log, "Illegal or uninplemented reading mode: %u\n", readingCode);
@@ -143,7 +143,7 @@ SNVResult XMLParser(TopChannel& channel, const char* input, char** output, uint3
     return r;
 }
 
-SNVResult TopConvertAside(TopChannel& channel, const char* input, char** output, uint32_t readingCode, bool quiet) {
+SNVResult TopConvertAside(TopChannelType& channel, const char* input, char** output, uint32_t readingCode, bool quiet) {
     *output = nullptr;
     TopSentenceTable aside;
     if (!TopSentenceTableInit(&aside)) {

@@ -5,10 +5,10 @@
 #include "core/descriptors/descriptor_text.h"
 #include "core/stage/reading_code.h"
 #include "snv/textconv.h"
+#include "top/channel.h"
 #include "top/prompt_dialect.h"
 #include "top/ssml_dialect.h"
 #include "top/text_decoding.h"
-#include "top/top_channel.h"
 
 namespace top {
 namespace {
@@ -18,7 +18,7 @@ constexpr const char* kStackNames[] = {"auxiliary", "voice", "rate",     "vol", 
                                        "lexicon",   "audio", "emphasis", "xmllang", "desc",  "tagOrder"};
 
 // The sapi dialect reads its text and nothing of its elements but markers.
-SNVResult sapiStart(TopChannel& channel, const char* name, const char** attributes) {
+SNVResult sapiStart(TopChannelType& channel, const char* name, const char** attributes) {
     return SNVEqualNoCase(name, TOP_XML_MARKER_ELEMENT) ? TopXmlWriteMarker(channel, attributes) : SNV_OK;
 }
 
@@ -70,7 +70,7 @@ size_t inputBytes(const char* input, uint32_t readingCode) {
 }
 
 // For code 11 the language's remapping of ISO text, when bound, comes first.
-SNVResult remapped(TopChannel& channel, const char* input, size_t length, OwnedText* copy) {
+SNVResult remapped(TopChannelType& channel, const char* input, size_t length, OwnedText* copy) {
     copy->reset(static_cast<char*>(SNVMalloc(length + 1)));
     if (!*copy) {
         SNVReport(SNV_LOG_ERROR, channel.log, "Out of memory for OutText\n");
@@ -84,7 +84,7 @@ SNVResult remapped(TopChannel& channel, const char* input, size_t length, OwnedT
 
 // A UTF-8 text of the reader made 8-bit, by the language's procedure when
 // bound.
-SNVResult toByteText(TopChannel& channel, XmlText& text, char** output) {
+SNVResult toByteText(TopChannelType& channel, XmlText& text, char** output) {
     TopXmlReader& reader = channel.xml;
     if (!text.reserve(1)) {
         SNVReport(SNV_LOG_ERROR, channel.log, "Out of memory for OutText\n");
@@ -113,7 +113,7 @@ SNVResult toByteText(TopChannel& channel, XmlText& text, char** output) {
     return r;
 }
 
-SNVResult parse(TopChannel& channel, XML_Parser parser, const char* text, size_t length, bool quiet) {
+SNVResult parse(TopChannelType& channel, XML_Parser parser, const char* text, size_t length, bool quiet) {
     TopXmlReader& reader = channel.xml;
     const XML_Status status = XML_Parse(parser, text, static_cast<int>(length), 1);
     if (status != XML_STATUS_OK) {
@@ -132,7 +132,7 @@ SNVResult parse(TopChannel& channel, XML_Parser parser, const char* text, size_t
 }
 
 // The document's text as its author wrote it, 8-bit as the output is.
-SNVResult shownText(TopChannel& channel, std::string* shown) {
+SNVResult shownText(TopChannelType& channel, std::string* shown) {
     char* text = nullptr;
     if (SNVResult r = toByteText(channel, channel.xml.shown, &text)) return r;
     *shown = text ? text : "";
@@ -140,7 +140,7 @@ SNVResult shownText(TopChannel& channel, std::string* shown) {
     return SNV_OK;
 }
 
-SNVResult readMarkup(TopChannel& channel, const char* input, char** output, uint32_t code, bool quiet,
+SNVResult readMarkup(TopChannelType& channel, const char* input, char** output, uint32_t code, bool quiet,
                      std::string* shown) {
     TopXmlReader& reader = channel.xml;
     const char* parserEncoding = code == 8 ? "UTF-8" : code == 5 ? "UTF-16" : nullptr;
@@ -177,7 +177,7 @@ SNVResult readMarkup(TopChannel& channel, const char* input, char** output, uint
 }  // namespace
 }  // namespace top
 
-SNVResult TopXmlReaderInit(TopChannel& channel) {
+SNVResult TopXmlReaderInit(TopChannelType& channel) {
     TopXmlAttributeStacks& stacks = channel.xml.stacks;
     stacks.init();
     for (const char* name : top::kStackNames) {
@@ -189,7 +189,7 @@ SNVResult TopXmlReaderInit(TopChannel& channel) {
     return SNV_OK;
 }
 
-SNVResult TopReadMarkup(TopChannel& channel, const char* input, char** output, uint32_t readingCode, bool quiet,
+SNVResult TopReadMarkup(TopChannelType& channel, const char* input, char** output, uint32_t readingCode, bool quiet,
                         std::string* shown) {
     TopXmlReader& reader = channel.xml;
     reader.shown.clear();
@@ -209,7 +209,7 @@ SNVResult TopReadMarkup(TopChannel& channel, const char* input, char** output, u
     return r;
 }
 
-SNVResult XMLSetEncoding(TopChannel& channel, const char* input, uint32_t* readingCode) {
+SNVResult XMLSetEncoding(TopChannelType& channel, const char* input, uint32_t* readingCode) {
     TopXmlReader& reader = channel.xml;
     if (*readingCode == 5 || *readingCode == 8) {
         std::strcpy(reader.encoding, *readingCode == 5 ? "UTF-16" : "UTF-8");
@@ -271,7 +271,7 @@ SNVResult XMLToByteText(char* text, const char* encoding) {
 }
 
 void XMLStartElementHandler(void* user, const char* name, const char** attributes) {
-    TopChannel& channel = *static_cast<TopChannel*>(user);
+    TopChannelType& channel = *static_cast<TopChannelType*>(user);
     TopXmlReader& reader = channel.xml;
     TopXmlFlushText(channel);
     if (reader.handlerError) return;
@@ -298,7 +298,7 @@ void XMLStartElementHandler(void* user, const char* name, const char** attribute
 }
 
 void XMLEndElementHandler(void* user, const char* name) {
-    TopChannel& channel = *static_cast<TopChannel*>(user);
+    TopChannelType& channel = *static_cast<TopChannelType*>(user);
     TopXmlReader& reader = channel.xml;
     TopXmlFlushText(channel);
     if (reader.handlerError) return;

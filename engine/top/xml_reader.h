@@ -11,7 +11,7 @@
 #include "stts.h"
 #include "top/xml_stacks.h"
 
-struct TopChannel;
+struct TopChannelType;
 struct XML_ParserStruct;
 
 enum TopXmlDialectKind : int32_t { TOP_XML_PROMPT = 0, TOP_XML_SSML = 1, TOP_XML_SAPI = 2 };
@@ -123,8 +123,8 @@ bool rewriteCharacterData(uint32_t flags, const char* text, size_t length, XmlTe
 
 // The element handlers of one dialect; a null entry handles nothing.
 struct TopXmlDialect {
-    SNVResult (*start)(TopChannel& channel, const char* name, const char** attributes);
-    SNVResult (*end)(TopChannel& channel, const char* name);
+    SNVResult (*start)(TopChannelType& channel, const char* name, const char** attributes);
+    SNVResult (*end)(TopChannelType& channel, const char* name);
 };
 
 // The markup reader's part of the TOP channel.
@@ -153,17 +153,17 @@ struct TopXmlReader {
 };
 
 // Creates the named stacks of a channel; the message of a failure is logged.
-SNVResult TopXmlReaderInit(TopChannel& channel);
+SNVResult TopXmlReaderInit(TopChannelType& channel);
 
 // The markup branch of XMLParser: *output receives the 8-bit text (SNVMalloc,
 // the caller's). A syntax error is logged unless quiet. When shown is given,
 // it receives the document's text without its markup, 8-bit too.
-SNVResult TopReadMarkup(TopChannel& channel, const char* input, char** output, uint32_t readingCode, bool quiet,
+SNVResult TopReadMarkup(TopChannelType& channel, const char* input, char** output, uint32_t readingCode, bool quiet,
                         std::string* shown = nullptr);
 
 // The document encoding from the reading code or the prolog; an
 // "iso-8859-7" prolog switches *readingCode to 11.
-SNVResult XMLSetEncoding(TopChannel& channel, const char* input, uint32_t* readingCode);
+SNVResult XMLSetEncoding(TopChannelType& channel, const char* input, uint32_t* readingCode);
 
 // The parser's UTF-8 output made 8-bit in place.
 SNVResult XMLToByteText(char* text, const char* encoding);
@@ -175,20 +175,20 @@ void XMLEndElementHandler(void* channel, const char* name);
 void XMLCharacterDataHandler(void* channel, const char* text, int length);
 // Writes the text gathered under a rewriting flag; the element handlers call
 // it before anything else.
-void TopXmlFlushText(TopChannel& channel);
+void TopXmlFlushText(TopChannelType& channel);
 
 // Writes a backslash, "{", the name of the control tag and the value made by
 // format, as text of the document (dropped where the text is dropped).
-void TopXmlWriteTag(TopChannel& channel, uint32_t tagCode, const char* format, ...)
+void TopXmlWriteTag(TopChannelType& channel, uint32_t tagCode, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 // Begins a phonetic element whose phonemes the tag (a backslash, "{", a
 // tag name and its value, no blank) gives; its own text follows.
-void TopXmlBeginPhonetic(TopChannel& channel, std::string tag);
+void TopXmlBeginPhonetic(TopChannelType& channel, std::string tag);
 // Ends it: writes the tag with "=" and the element's own text (blanks as
 // "%20") in its value, the phonemes' word as it was written.
-void TopXmlEndPhonetic(TopChannel& channel);
+void TopXmlEndPhonetic(TopChannelType& channel);
 // Writes a text of the element handlers as it stands.
-void TopXmlWriteText(TopChannel& channel, const char* text, size_t length);
+void TopXmlWriteText(TopChannelType& channel, const char* text, size_t length);
 
 // The text and the attribute values of a document never become control tags;
 // only its elements write tags. In text a backslash, which would start a tag
@@ -196,7 +196,7 @@ void TopXmlWriteText(TopChannel& channel, const char* text, size_t length);
 // character.
 std::string TopXmlSpokenText(std::string_view text);
 // Writes an attribute value that is read aloud (an alias) as text.
-void TopXmlWriteSpokenText(TopChannel& channel, const char* text);
+void TopXmlWriteSpokenText(TopChannelType& channel, const char* text);
 // An attribute value written as the value of one tag: a backslash becomes '/'
 // and white space "%20", so that the value neither ends its tag early nor
 // starts another one.
@@ -213,10 +213,10 @@ constexpr size_t TOP_XML_MARKER_MAX = 63;
 // The start of the marker element in every dialect: writes the marker where
 // the text is not dropped, without counting as a piece of the text; refuses
 // a name that is no marker.
-SNVResult TopXmlWriteMarker(TopChannel& channel, const char** attributes);
+SNVResult TopXmlWriteMarker(TopChannelType& channel, const char** attributes);
 
 // Sets the handler error for a push onto a full stack and a missing stack.
-SNVResult TopXmlPush(TopChannel& channel, const char* stack, top::XmlStackValue value);
-inline SNVResult TopXmlPush(TopChannel& channel, const char* stack, int32_t number) {
+SNVResult TopXmlPush(TopChannelType& channel, const char* stack, top::XmlStackValue value);
+inline SNVResult TopXmlPush(TopChannelType& channel, const char* stack, int32_t number) {
     return TopXmlPush(channel, stack, top::XmlStackValue{number, nullptr});
 }

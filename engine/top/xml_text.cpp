@@ -7,8 +7,8 @@
 #include <string>
 #include "core/descriptors/descriptor_text.h"
 #include "core/text/control_tags.h"
+#include "top/channel.h"
 #include "top/text_layout.h"
-#include "top/top_channel.h"
 #include "top/xml_reader.h"
 
 namespace top {
@@ -180,14 +180,14 @@ bool takesPiece(TopXmlAttributeStacks& stacks) {
     return true;
 }
 
-void outOfMemory(TopChannel& channel) {
+void outOfMemory(TopChannelType& channel) {
     SNVReport(SNV_LOG_ERROR, channel.log, "Realloc error in XMLCharacterDataHandler\n");
     channel.xml.handlerError = SNV_ERR_NO_MEMORY;
 }
 
 // The reader ready to take a piece: an output, no error, the auxiliary
 // stack; null otherwise.
-XmlAttributeStack* auxiliaryFor(TopChannel& channel) {
+XmlAttributeStack* auxiliaryFor(TopChannelType& channel) {
     TopXmlReader& reader = channel.xml;
     if (reader.handlerError || !reader.output.allocated()) return nullptr;
     XmlAttributeStack* auxiliary = reader.stacks.find("auxiliary");
@@ -214,7 +214,7 @@ std::string TopXmlSpokenText(std::string_view text) {
     return spoken;
 }
 
-void TopXmlWriteSpokenText(TopChannel& channel, const char* text) {
+void TopXmlWriteSpokenText(TopChannelType& channel, const char* text) {
     const std::string spoken = TopXmlSpokenText(text);
     TopXmlWriteText(channel, spoken.data(), spoken.size());
 }
@@ -230,7 +230,7 @@ std::string TopXmlTagValue(std::string_view value) {
 }
 
 void XMLCharacterDataHandler(void* user, const char* piece, int length) {
-    TopChannel& channel = *static_cast<TopChannel*>(user);
+    TopChannelType& channel = *static_cast<TopChannelType*>(user);
     TopXmlReader& reader = channel.xml;
     top::XmlAttributeStack* auxiliary = top::auxiliaryFor(channel);
     if (!auxiliary || length <= 0) return;
@@ -251,7 +251,7 @@ void XMLCharacterDataHandler(void* user, const char* piece, int length) {
     if (!top::rewriteCharacterData(flags, text, static_cast<size_t>(length), reader.output)) top::outOfMemory(channel);
 }
 
-void TopXmlFlushText(TopChannel& channel) {
+void TopXmlFlushText(TopChannelType& channel) {
     TopXmlReader& reader = channel.xml;
     if (!reader.gathered.length()) return;
     if (!reader.handlerError && !top::rewriteCharacterData(reader.gatheredFlags, reader.gathered.data(),
@@ -261,17 +261,17 @@ void TopXmlFlushText(TopChannel& channel) {
     reader.gathered.clear();
 }
 
-void TopXmlWriteText(TopChannel& channel, const char* text, size_t length) {
+void TopXmlWriteText(TopChannelType& channel, const char* text, size_t length) {
     if (!top::auxiliaryFor(channel) || !top::takesPiece(channel.xml.stacks)) return;
     if (!channel.xml.output.append(text, length)) top::outOfMemory(channel);
 }
 
-void TopXmlBeginPhonetic(TopChannel& channel, std::string tag) {
+void TopXmlBeginPhonetic(TopChannelType& channel, std::string tag) {
     channel.xml.phoneticTag = std::move(tag);
     channel.xml.phoneticTextStart = channel.xml.shown.length();
 }
 
-void TopXmlEndPhonetic(TopChannel& channel) {
+void TopXmlEndPhonetic(TopChannelType& channel) {
     TopXmlReader& reader = channel.xml;
     std::string_view own(reader.shown.data(), reader.shown.length());
     own.remove_prefix(std::min(reader.phoneticTextStart, own.size()));
@@ -290,7 +290,7 @@ void TopXmlEndPhonetic(TopChannel& channel) {
     TopXmlWriteText(channel, tag.data(), tag.size());
 }
 
-void TopXmlWriteTag(TopChannel& channel, uint32_t tagCode, const char* format, ...) {
+void TopXmlWriteTag(TopChannelType& channel, uint32_t tagCode, const char* format, ...) {
     char tag[TOP_XML_ATTRIBUTE_MAX + 64];
     int length = std::snprintf(tag, sizeof tag, "\\{%s", SNVControlTagName(tagCode));
     va_list values;
@@ -314,7 +314,7 @@ bool isMarker(std::string_view marker) {
 }  // namespace
 }  // namespace top
 
-SNVResult TopXmlWriteMarker(TopChannel& channel, const char** attributes) {
+SNVResult TopXmlWriteMarker(TopChannelType& channel, const char** attributes) {
     const char* name = "";
     for (const char** at = attributes; at[0]; at += 2) {
         if (SNVEqualNoCase(at[0], "name")) name = at[1];
@@ -333,7 +333,7 @@ SNVResult TopXmlWriteMarker(TopChannel& channel, const char** attributes) {
     return reader.handlerError;
 }
 
-SNVResult TopXmlPush(TopChannel& channel, const char* name, top::XmlStackValue value) {
+SNVResult TopXmlPush(TopChannelType& channel, const char* name, top::XmlStackValue value) {
     top::XmlAttributeStack* stack = channel.xml.stacks.find(name);
     if (!stack) return SNV_ERR_NO_STACK;
     if (stack->push(std::move(value))) return SNV_OK;

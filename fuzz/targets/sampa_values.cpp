@@ -2,7 +2,7 @@
 // reads it for a word: prefix, language name, symbols and their mapping.
 #include <cstdint>
 #include <string>
-#include "fon/fon_channel.h"
+#include "fon/channel.h"
 #include "fon/sampa.h"
 #include "fuzz_support.h"
 #include "fuzz_target.h"

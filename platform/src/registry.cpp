@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "plat/testing/registry_failure.h"
 
 namespace plat::reg {
 

@@ -2,7 +2,7 @@
 // that offers the asker's half.
 #include "plat/accessibility.h"
 #include <gtest/gtest.h>
-#include "plat/dynlib.h"
+#include "plat/system_library.h"
 #include "plat/testing/fake_dom.h"
 
 using namespace plat;

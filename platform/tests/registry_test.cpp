@@ -12,6 +12,7 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+#include "plat/testing/registry_failure.h"
 #include "testsupport/process.h"
 #include "testsupport/tempdir.h"
 

@@ -5,7 +5,7 @@
 set(sonsapi5_entries ${PROJECT_SOURCE_DIR}/sapi/module.cpp ${PROJECT_SOURCE_DIR}/sapi/registration.cpp
                      ${PROJECT_SOURCE_DIR}/sapi/voice_tokens.cpp)
 stts_plugin(sonsapi5_testing ${sonsapi5_entries} ${CMAKE_CURRENT_LIST_DIR}/engine_api_seam.cpp)
-target_link_libraries(sonsapi5_testing PRIVATE sonsapi5_core SonPlatform SonTTS6)
+target_link_libraries(sonsapi5_testing PRIVATE sonsapi5_core SonPlatformCom SonTTS6)
 add_dependencies(sapi_tests sonsapi5_testing)
 
 # The shipped module exports its four COM entries and nothing else.

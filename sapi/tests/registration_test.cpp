@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 #include <utility>
+#include "plat/testing/registry_failure.h"
 #include "plat/testing/registry_snapshot.h"
 #include "speak_fixture.h"
 #include "voice_tokens.h"

@@ -6,8 +6,8 @@
 #include "core/session/engine_library.h"
 #include "core/stage/read_element.h"
 #include "core/stage/reading_code.h"
+#include "fon/channel.h"
 #include "fon/durations.h"
-#include "fon/fon_channel.h"
 #include "fon/phrase_view.h"
 
 namespace durationdata {

@@ -5,8 +5,8 @@
 #include "plat/accessibility.h"
 #include "plat/clipboard.h"
 #include "plat/codepage.h"
-#include "plat/dynlib.h"
 #include "plat/html.h"
+#include "plat/system_library.h"
 #include "pxoutlook_addin.h"
 
 namespace outlook {

@@ -15,13 +15,13 @@
 #include "core/handle/instance_handle.h"
 #include "core/handle/lexicon_handles.h"
 #include "core/session/voice_cache.h"
-#include "les/les_stage.h"
+#include "les/stage.h"
 #include "stts.h"
 #include "stts.hpp"
 #include "testing/stub_stages.h"
 #include "testsupport/tempdir.h"
 #include "top/regex_lexicon.h"
-#include "top/top_stage.h"
+#include "top/stage.h"
 
 namespace lexicons_test {
 namespace {

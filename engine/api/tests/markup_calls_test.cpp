@@ -12,7 +12,7 @@
 #include "testing/stub_stages.h"
 #include "testsupport/tempdir.h"
 #include "top/ssml_dialect.h"
-#include "top/top_stage.h"
+#include "top/stage.h"
 
 namespace markup_calls_test {
 namespace {

@@ -9,7 +9,7 @@
 #include "cat/fon_reader.h"
 #include "cat/unit_writer.h"
 #include "cat_fixture.h"
-#include "fon/fon_channel.h"
+#include "fon/channel.h"
 #include "sig/channel.h"
 #include "sig/unit_reader.h"
 #include "snv/portable.h"

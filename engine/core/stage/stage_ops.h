@@ -3,8 +3,8 @@
 // cast from the runtime's void* to the stage's channel is written here once.
 //
 //   namespace top {
-//   SNVResult process(TopChannel& ch, SNVList* readList);
-//   const SNVStageOperations kOps = SNVMakeStageOps<TopChannel, SNVList>({.process = process, ...});
+//   SNVResult process(TopChannelType& ch, SNVList* readList);
+//   const SNVStageOperations kOps = SNVMakeStageOps<TopChannelType, SNVList>({.process = process, ...});
 //   }
 //
 // Each channel type has one typed table (a stage has one channel type), kept

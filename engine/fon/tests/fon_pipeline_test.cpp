@@ -9,7 +9,7 @@
 #include "core/record/scheduler.h"
 #include "core/session/session.h"
 #include "core/stage/read_element.h"
-#include "fon/fon_channel.h"
+#include "fon/channel.h"
 #include "testsupport/tempdir.h"
 
 namespace {

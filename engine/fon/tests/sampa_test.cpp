@@ -10,7 +10,7 @@
 #include <vector>
 #include "core/descriptors/descriptors.h"
 #include "core/stage/language_module.h"
-#include "fon/fon_channel.h"
+#include "fon/channel.h"
 #include "snv/library.h"
 #include "snv/textconv.h"
 #include "testsupport/log_capture.h"

@@ -12,8 +12,8 @@
 #include "core/stage/stage_ops.h"
 #include "core/testing/text_tap.h"
 #include "les/language.h"
-#include "les/les_stage.h"
 #include "les/les_words.h"
+#include "les/stage.h"
 #include "testsupport/log_capture.h"
 #include "toy_module.h"
 

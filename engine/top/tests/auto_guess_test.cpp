@@ -15,8 +15,8 @@
 #include "plat/dynlib.h"
 #include "snv/portable.h"
 #include "testsupport/tempdir.h"
-#include "top/top_process.h"
-#include "top/top_stage.h"
+#include "top/process.h"
+#include "top/stage.h"
 
 namespace {
 
@@ -288,7 +288,7 @@ TEST_F(AutoGuessTest, TopRewritesEachBlockBeforeCuttingItsParagraphs) {
     setup.moduleData = session;
     setup.shared = &shared;
     setup.log = &log;
-    TopChannel* channel = nullptr;
+    TopChannelType* channel = nullptr;
     ASSERT_EQ(SNVOpenChannel(top::kOps, &channel, setup), SNV_OK);
     SNVVoiceSwitch language;
     language.speaker = "Lucia";

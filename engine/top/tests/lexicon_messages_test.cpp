@@ -8,7 +8,7 @@
 #include "core/handle/handles.h"
 #include "core/record/change_messages.h"
 #include "core/record/change_payloads.h"
-#include "top/top_channel.h"
+#include "top/channel.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ struct LexiconMessagesTest : testing::Test {
         SNVDestroySessionHandle(session);
     }
     TopRegexLexiconType* slot(uint32_t n) const {
-        return static_cast<TopChannel*>(record->channels[SNV_TOP])->regexLexicons[n];
+        return static_cast<TopChannelType*>(record->channels[SNV_TOP])->regexLexicons[n];
     }
 };
 

@@ -16,9 +16,9 @@
 #include "core/session/session.h"
 #include "core/stage/read_element.h"
 #include "core/testing/stage_seam.h"
-#include "les/les_channel.h"
+#include "les/channel.h"
 #include "testsupport/tempdir.h"
-#include "top/top_channel.h"
+#include "top/channel.h"
 
 namespace pieces_pipeline_test {
 namespace {
@@ -59,7 +59,7 @@ protected:
         record->log.target[0] = record->log.traceTarget[0] = 0;
         EXPECT_EQ(SNVOpenVoiceRequest(record, "Lucia", 16000, "l", nullptr, nullptr), SNV_OK) << record->log.lastError;
         EXPECT_EQ(SNVSetModularStructure(record, "TOP", "LES", nullptr), SNV_OK);
-        auto* top = static_cast<TopChannel*>(record->channels[SNV_TOP]);
+        auto* top = static_cast<TopChannelType*>(record->channels[SNV_TOP]);
         auto* les = static_cast<LesChannelType*>(record->channels[SNV_LES]);
         top->pieceChars = pieceChars;
         SNVListAppend(record->readList, SNVAllocReadElement(text.data(), text.size(), 1, 0, nullptr, 0, 1));

@@ -14,9 +14,9 @@
 #include "snv/log.h"
 #include "testsupport/tempdir.h"
 #include "testsupport/wave.h"
+#include "top/channel.h"
 #include "top/ssml_dialect.h"
-#include "top/top_channel.h"
-#include "top/top_stage.h"
+#include "top/stage.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ struct SsmlTest : testing::Test {
     SNVList* instanceVoices = nullptr;
     std::string dataPath = voicesPath();
     void* session = nullptr;
-    TopChannel* channel = nullptr;
+    TopChannelType* channel = nullptr;
     std::vector<std::string> messages;
 
     void SetUp() override {

@@ -6,11 +6,11 @@
 #include "core/config/settings.h"
 #include "core/stage/stage_ops.h"
 #include "snv/log.h"
+#include "top/channel.h"
 #include "top/ipa_value.h"
 #include "top/prompt_dialect.h"
+#include "top/stage.h"
 #include "top/text_decoding.h"
-#include "top/top_channel.h"
-#include "top/top_stage.h"
 
 namespace xml_reader_test {
 namespace {
@@ -20,7 +20,7 @@ struct XmlReaderTest : testing::Test {
     SNVStageShared shared{};
     SNVInstanceParams params{};
     SNVLogContext log{};
-    TopChannel* channel = nullptr;
+    TopChannelType* channel = nullptr;
     std::vector<std::string> messages;
 
     void SetUp() override {

@@ -53,13 +53,6 @@ PLAT_API Status values(Root root, const std::string& path, std::vector<Value>* o
 // The file in use, as the environment names it now.
 PLAT_API std::string databasePath();
 
-// A test hook: a later change in this process fails (Failed, nothing
-// written), the one after skip more changes have gone through. Changes are
-// createKey, deleteKey, setValue and its forms, and deleteValue. The hook
-// fires once; cancelWriteFailure disarms it before it has.
-PLAT_API void failNextWrite(unsigned skip = 0);
-PLAT_API void cancelWriteFailure();
-
 // Rights of an open key, one bit each, and the usual sets of them.
 constexpr uint32_t kKeyQueryValue = 0x0001;
 constexpr uint32_t kKeySetValue = 0x0002;

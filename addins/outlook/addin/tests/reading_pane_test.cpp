@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include "command_fixture.h"
 #include "plat/accessibility.h"
-#include "plat/dynlib.h"
+#include "plat/system_library.h"
 
 namespace outlooktest {
 namespace {

@@ -1,11 +1,11 @@
-#include "fon/fon_stage.h"
+#include "fon/stage.h"
 #include <cstring>
 #include <memory>
 #include <new>
 #include "core/stage/stage_ops.h"
 #include "core/stage/text_blocks.h"
 #include "core/text/labels.h"
-#include "fon/fon_channel.h"
+#include "fon/channel.h"
 #include "fon/les_words_reader.h"
 #include "fon/pitch.h"
 

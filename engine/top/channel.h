@@ -32,7 +32,7 @@ struct TopHeldSwitches {
     char configuration[SNV_CONFIGURATION_SIZE] = "";
 };
 
-struct TopChannel {
+struct TopChannelType {
     TopCommonInstanceType common{};
     SNVStageShared* shared = nullptr;  // pending switches, skips, text-in-progress flag
     SNVLogContext* log = nullptr;
@@ -84,7 +84,7 @@ struct TopKeywords {
     bool oem;
     TopPauseSettings pauses;  // kind left 0
 };
-TopKeywords TopKeywordsOf(const TopChannel& channel);
+TopKeywords TopKeywordsOf(const TopChannelType& channel);
 
 // Session-wide record, set up and torn down once per session.
 SNVResult TopIniGlob(void** session);
@@ -92,25 +92,25 @@ SNVResult TopCloseGlob(void** session);
 
 // The channel's set-up and release; the operations table's maker makes and
 // frees the record around them.
-SNVResult TopIniChan(TopChannel& channel, const SNVChannelSetup& setup);
-SNVResult TopCloseChan(TopChannel& channel);
-SNVResult TopResetChan(TopChannel& channel);
+SNVResult TopIniChan(TopChannelType& channel, const SNVChannelSetup& setup);
+SNVResult TopCloseChan(TopChannelType& channel);
+SNVResult TopResetChan(TopChannelType& channel);
 
 // A lexicon slot (0 or 1) changes: its regular-expression entries are
 // freed and, with SNV_LEXICON_LOAD in flags and a path, read from the file
 // at path. A file that fails to load leaves the slot empty.
-SNVResult TopSetLexiconSlot(TopChannel& channel, uint32_t slot, const char* path, uint32_t flags);
+SNVResult TopSetLexiconSlot(TopChannelType& channel, uint32_t slot, const char* path, uint32_t flags);
 // Loads (SNV_LEXICON_LOAD) or frees (SNV_LEXICON_RELEASE) the
 // regular-expression part of a lexicon handle's file.
-SNVResult TopSetHandleLexicon(TopChannel& channel, SNVLexiconEntryType& entry, uint32_t flags);
+SNVResult TopSetHandleLexicon(TopChannelType& channel, SNVLexiconEntryType& entry, uint32_t flags);
 
 // The language that becomes current: binds procedures 5 and 27 and opens the
 // language library's TOP channel. A speaker "*" (or none) unbinds them.
-SNVResult TopSetLanguage(TopChannel& channel, const SNVVoiceSwitch& language);
+SNVResult TopSetLanguage(TopChannelType& channel, const SNVVoiceSwitch& language);
 // Closes the language library's TOP channel and lets the lexicon slots go,
 // before the library goes: for a foreign language as for the voice's own,
 // since TOP always reads with the language in force.
-SNVResult TopCloseLanguage(TopChannel& channel, uint8_t foreignOnly);
+SNVResult TopCloseLanguage(TopChannelType& channel, uint8_t foreignOnly);
 // Asks the language library for procedures 5 and 27; one it does not offer
 // stays null.
-SNVResult TopBindProcedures(TopChannel& channel);
+SNVResult TopBindProcedures(TopChannelType& channel);

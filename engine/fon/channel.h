@@ -102,7 +102,7 @@ struct FonChannelType {
     int32_t seenMonotonic = 0;
 };
 
-// ---- channel (fon_stage.cpp) ------------------------------------------------------
+// ---- channel (stage.cpp) ------------------------------------------------------
 
 SNVResult FonIniGlob(void** session);
 SNVResult FonCloseGlob(void** session);

@@ -4,7 +4,7 @@
 
 #include "core/stage/channel_records.h"
 #include "core/stage/stage.h"
-#include "les/les_channel.h"
+#include "les/channel.h"
 
 namespace les {
 extern const SNVStageOperations kOps;

@@ -1,9 +1,9 @@
 // The system libraries this layer stands in for, and the hook that replaces
 // them for a test.
+#include "plat/system_library.h"
 #include <mutex>
 #include <strings.h>
 #include "plat/accessibility.h"
-#include "plat/dynlib.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "les/les_stage.h"
+#include "les/stage.h"
 #include <cstring>
 #include <memory>
 #include <new>

@@ -1,4 +1,4 @@
-#include "top/top_process.h"
+#include "top/process.h"
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -9,9 +9,9 @@
 #include "core/stage/read_element.h"
 #include "core/stage/stage_ops.h"
 #include "testsupport/tempdir.h"
+#include "top/stage.h"
 #include "top/text_decoding.h"
-#include "top/top_stage.h"
-#include "top/top_writer.h"
+#include "top/writer.h"
 
 namespace top_process_test {
 namespace {
@@ -29,7 +29,7 @@ struct TopTest : testing::Test {
     SNVStageShared shared{};
     SNVInstanceParams params{};
     SNVGraphemeRow graphemes[SNV_GRAPHEME_ROWS]{};
-    TopChannel* channel = nullptr;
+    TopChannelType* channel = nullptr;
     SNVList* readList = nullptr;
     SNVResult lastResult = SNV_OK;
 

@@ -1,10 +1,10 @@
-#include "top/top_channel.h"
+#include "top/channel.h"
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include "core/config/settings.h"
 #include "core/stage/reading_code.h"
-#include "top/top_writer.h"
+#include "top/writer.h"
 
 namespace top {
 namespace {
@@ -22,7 +22,7 @@ void freeText(char*& text) {
 }  // namespace
 }  // namespace top
 
-TopKeywords TopKeywordsOf(const TopChannel& channel) {
+TopKeywords TopKeywordsOf(const TopChannelType& channel) {
     const SNVInstanceParams* p = channel.shared ? channel.shared->top.params : nullptr;
     if (!p) return {top::kDefaultParagraphCharSet, true, false, {0, 1, 1, top::kDefaultMaxParPause}};
     return {
@@ -50,7 +50,7 @@ SNVResult TopCloseGlob(void** session) {
     return SNV_OK;
 }
 
-SNVResult TopIniChan(TopChannel& c, const SNVChannelSetup& setup) {
+SNVResult TopIniChan(TopChannelType& c, const SNVChannelSetup& setup) {
     c.common.session = setup.moduleData;
     c.common.log = c.log = setup.log;
     c.shared = setup.shared;
@@ -67,7 +67,7 @@ SNVResult TopIniChan(TopChannel& c, const SNVChannelSetup& setup) {
     return SNV_OK;
 }
 
-SNVResult TopCloseChan(TopChannel& channel) {
+SNVResult TopCloseChan(TopChannelType& channel) {
     top::freeText(channel.common.paragraph);
     top::freeText(channel.converted);
     top::freeText(channel.block);
@@ -76,7 +76,7 @@ SNVResult TopCloseChan(TopChannel& channel) {
     return SNV_OK;
 }
 
-SNVResult TopResetChan(TopChannel& channel) {
+SNVResult TopResetChan(TopChannelType& channel) {
     top::freeText(channel.common.paragraph);
     channel.common.partial = 0;
     channel.pieces.clear();
@@ -94,7 +94,7 @@ SNVResult TopResetChan(TopChannel& channel) {
     return SNV_OK;
 }
 
-SNVResult TopSetLexiconSlot(TopChannel& channel, uint32_t slot, const char* path, uint32_t flags) {
+SNVResult TopSetLexiconSlot(TopChannelType& channel, uint32_t slot, const char* path, uint32_t flags) {
     if (slot > 1) return SNV_ERR_ARGUMENT;
     TopRegexLexiconType*& lexicon = channel.regexLexicons[slot];
     TopFreeRegexLexicon(lexicon);
@@ -103,7 +103,7 @@ SNVResult TopSetLexiconSlot(TopChannel& channel, uint32_t slot, const char* path
     return TopOpenRegexLexicon(&lexicon, path, {channel.graphemes, channel.log, channel.url});
 }
 
-SNVResult TopSetHandleLexicon(TopChannel& channel, SNVLexiconEntryType& entry, uint32_t flags) {
+SNVResult TopSetHandleLexicon(TopChannelType& channel, SNVLexiconEntryType& entry, uint32_t flags) {
     if (flags & SNV_LEXICON_ADOPT) {
         if (entry.regex) entry.regex->path = entry.path;
         return SNV_OK;
@@ -115,7 +115,7 @@ SNVResult TopSetHandleLexicon(TopChannel& channel, SNVLexiconEntryType& entry, u
                                {channel.graphemes, channel.log, channel.url, entry.namedByText != 0});
 }
 
-SNVResult TopBindProcedures(TopChannel& channel) {
+SNVResult TopBindProcedures(TopChannelType& channel) {
     const SNVLibrary* library = channel.library ? *channel.library : nullptr;
     if (!library) return SNV_OK;
     struct Wanted {
@@ -139,7 +139,7 @@ SNVResult TopBindProcedures(TopChannel& channel) {
     return SNV_OK;
 }
 
-SNVResult TopSetLanguage(TopChannel& channel, const SNVVoiceSwitch& language) {
+SNVResult TopSetLanguage(TopChannelType& channel, const SNVVoiceSwitch& language) {
     // The library of the language left may already be unloaded: nothing of
     // it stays reachable.
     channel.unicode2Byte = nullptr;
@@ -166,7 +166,7 @@ SNVResult TopSetLanguage(TopChannel& channel, const SNVVoiceSwitch& language) {
     return SNV_OK;
 }
 
-SNVResult TopCloseLanguage(TopChannel& channel, uint8_t) {
+SNVResult TopCloseLanguage(TopChannelType& channel, uint8_t) {
     // The expressions test letters by the grapheme table of the library that
     // goes; the lexicons of the next language are loaded after its switch.
     for (TopRegexLexiconType*& lexicon : channel.regexLexicons) {

@@ -1,4 +1,4 @@
-#include "top/top_process.h"
+#include "top/process.h"
 #include <atomic>
 #include <bitset>
 #include <cstdio>
@@ -50,7 +50,7 @@ int32_t nextStop(const char* text, int32_t from, int32_t to, const std::bitset<2
     return from;
 }
 
-void finishText(TopChannel& c) {
+void finishText(TopChannelType& c) {
     freeText(c.block);
     freeText(c.converted);
     c.blockStart = c.blockLength = c.blockTextLength = c.paragraphPosition = 0;
@@ -73,7 +73,7 @@ void blankBraceTags(char* text) {
 }
 
 // The first text of the read list, converted.
-SNVResult takeText(TopChannel& c, SNVList* readList) {
+SNVResult takeText(TopChannelType& c, SNVList* readList) {
     TopChannelShared& t = c.shared->top;
     void* item = nullptr;
     if (!readList || !SNVListFirst(readList, &item, nullptr) || !static_cast<SNVReadElement*>(item)->text) {
@@ -106,7 +106,7 @@ SNVResult takeText(TopChannel& c, SNVList* readList) {
 }
 
 // A pending skip moves to the start of another sentence.
-void applySkip(TopChannel& c) {
+void applySkip(TopChannelType& c) {
     TopChannelShared& t = c.shared->top;
     if ((!t.skipCount && !t.absoluteSkip) || c.sentences.count <= 0) return;
     int32_t at = std::atomic_ref<int32_t>(t.currentSentence).load() + t.skipCount;
@@ -120,7 +120,7 @@ void applySkip(TopChannel& c) {
 
 // Automatic language choice rewrites the block. It reports its own
 // failures, and the block then stays as it was.
-void guessLanguages(TopChannel& c) {
+void guessLanguages(TopChannelType& c) {
     const TopChannelShared& t = c.shared->top;
     const auto* session = static_cast<const TopSessionRecord*>(c.common.session);
     if (!t.params) return;
@@ -139,7 +139,7 @@ void guessLanguages(TopChannel& c) {
 
 // The block from block start up to the first "@" tag or paragraph
 // end; the "@" tag's value becomes the pending configuration.
-SNVResult cutBlock(TopChannel& c) {
+SNVResult cutBlock(TopChannelType& c) {
     const TopKeywords keywords = TopKeywordsOf(c);
     char* configuration = c.shared->top.pendingConfiguration;
     configuration[0] = 0;
@@ -192,7 +192,7 @@ void storeSwitch(TopChannelShared& t, int code, const char* value) {
 }
 
 // The switch tags from `from` up to `to` in the block.
-void storeSwitchesBetween(TopChannel& c, bool taggedText, int32_t from, int32_t to) {
+void storeSwitchesBetween(TopChannelType& c, bool taggedText, int32_t from, int32_t to) {
     char value[TOP_TAG_TEXT_MAX + 1];
     for (int32_t p = from; p < to;) {
         const int code = TopScanControlTag(taggedText, value, sizeof value, c.block, &p);
@@ -205,7 +205,7 @@ void storeSwitchesBetween(TopChannel& c, bool taggedText, int32_t from, int32_t 
 // ends. Leading white space belongs to it; a paragraph that reaches the limit
 // is cut after its last white space (where there is one). The switch tags
 // that end it are left pending.
-int32_t paragraphEnd(TopChannel& c, const TopKeywords& keywords, uint32_t kind) {
+int32_t paragraphEnd(TopChannelType& c, const TopKeywords& keywords, uint32_t kind) {
     const int32_t start = c.paragraphPosition;
     int32_t p = start;
     while (p < c.blockTextLength && isWhite(static_cast<unsigned char>(c.block[p]))) ++p;
@@ -246,14 +246,14 @@ int32_t paragraphEnd(TopChannel& c, const TopKeywords& keywords, uint32_t kind) 
 
 // Nothing but white space follows the position in the block, in the block
 // and in the converted text after it.
-bool restIsWhite(const TopChannel& c, int32_t position) {
+bool restIsWhite(const TopChannelType& c, int32_t position) {
     const char* rest = c.converted + c.blockStart + c.blockLength;
     return onlyWhite(c.block + position, c.block + c.blockTextLength) &&
            onlyWhite(rest, c.converted + c.convertedLength);
 }
 
 // The paragraph as LES receives it.
-char* makeParagraph(TopChannel& c, int32_t start, int32_t end) {
+char* makeParagraph(TopChannelType& c, int32_t start, int32_t end) {
     const bool language = c.graphemes != nullptr;
     const int32_t length = language ? end - start : 1;
     char* paragraph = static_cast<char*>(SNVMalloc(length + 1));
@@ -272,7 +272,7 @@ char* makeParagraph(TopChannel& c, int32_t start, int32_t end) {
 // a paragraph: the lexicons of the lexicon handles from the newest to the
 // oldest, then lexicon slot 1 and slot 0, each pass rewriting what the one
 // before wrote. A lexicon absent or without entries makes no pass.
-std::vector<RegexPassPlan> regexPlan(TopChannel& c) {
+std::vector<RegexPassPlan> regexPlan(TopChannelType& c) {
     std::vector<RegexPassPlan> plan;
     auto add = [&plan](TopRegexLexiconType* lexicon, int32_t set) {
         if (lexicon && !lexicon->entries.empty()) plan.push_back({lexicon, set});
@@ -286,14 +286,14 @@ std::vector<RegexPassPlan> regexPlan(TopChannel& c) {
     return plan;
 }
 
-SNVResult outOfMemory(TopChannel& c) {
+SNVResult outOfMemory(TopChannelType& c) {
     SNVReport(SNV_LOG_ERROR, c.log, "Out of memory\n");
     return SNV_ERR_NO_MEMORY;
 }
 
 // The paragraph through the lexicons and the pause marks, and its first
 // piece handed on.
-SNVResult startParagraph(TopChannel& c, int32_t start, int32_t end, uint32_t kind, const TopKeywords& keywords) {
+SNVResult startParagraph(TopChannelType& c, int32_t start, int32_t end, uint32_t kind, const TopKeywords& keywords) {
     char* paragraph = makeParagraph(c, start, end);
     if (!paragraph) return SNV_ERR_NO_MEMORY;
     TopPauseSettings pauses = keywords.pauses;
@@ -320,7 +320,7 @@ void moveText(char (&to)[N], char (&from)[N]) {
 }
 
 // While the pieces of a paragraph are handed on, its switches wait.
-void holdSwitches(TopChannel& c) {
+void holdSwitches(TopChannelType& c) {
     TopChannelShared& t = c.shared->top;
     moveText(c.held.voice, t.pendingVoice);
     moveText(c.held.language, t.pendingLanguage);
@@ -328,7 +328,7 @@ void holdSwitches(TopChannel& c) {
     moveText(c.held.configuration, t.pendingConfiguration);
 }
 
-void releaseSwitches(TopChannel& c) {
+void releaseSwitches(TopChannelType& c) {
     TopChannelShared& t = c.shared->top;
     moveText(t.pendingVoice, c.held.voice);
     moveText(t.pendingLanguage, c.held.language);
@@ -337,7 +337,7 @@ void releaseSwitches(TopChannel& c) {
 }
 
 // Past the paragraph, the block and the text.
-void advance(TopChannel& c, int32_t end) {
+void advance(TopChannelType& c, int32_t end) {
     c.paragraphPosition = end;
     if (c.paragraphPosition < c.blockTextLength) return;
     c.blockStart += c.blockLength;
@@ -359,7 +359,7 @@ void advance(TopChannel& c, int32_t end) {
 
 // The next piece of the paragraph in hand; after the last, its switches
 // and what follows it in the block.
-SNVResult handOnMore(TopChannel& c) {
+SNVResult handOnMore(TopChannelType& c) {
     bool handed = false;
     try {
         handed = c.pieces.handOn(c.common, regexPlan(c), c.log);
@@ -401,11 +401,11 @@ void TopRemapCase(char* paragraph, const SNVGraphemeRow* graphemes) {
     }
 }
 
-uint8_t TopNeedsInput(TopChannel& channel) { return !channel.shared->top.textInProgress; }
+uint8_t TopNeedsInput(TopChannelType& channel) { return !channel.shared->top.textInProgress; }
 
-uint8_t TopHasOutput(TopChannel& channel) { return channel.common.paragraph && channel.common.paragraph[0]; }
+uint8_t TopHasOutput(TopChannelType& channel) { return channel.common.paragraph && channel.common.paragraph[0]; }
 
-SNVResult TopProcess(TopChannel& c, SNVList* readList) {
+SNVResult TopProcess(TopChannelType& c, SNVList* readList) {
     if (c.pieces.active()) return handOnMore(c);
     TopChannelShared& t = c.shared->top;
     freeText(c.common.paragraph);

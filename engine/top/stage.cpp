@@ -1,29 +1,31 @@
-#include "top/top_stage.h"
+#include "top/stage.h"
 #include "core/stage/stage_ops.h"
+#include "top/process.h"
 #include "top/regex_lexicon.h"
 #include "top/text_decoding.h"
-#include "top/top_process.h"
-#include "top/top_writer.h"
+#include "top/writer.h"
 
 namespace top {
 namespace {
 
-void* output(TopChannel& channel) { return &channel.common; }
+void* output(TopChannelType& channel) { return &channel.common; }
 void attachSession(void* session, const SNVSessionParts* parts) {
     auto* record = static_cast<TopSessionRecord*>(session);
     record->guesser = parts->guesser;
     record->catalogue = parts->catalogue;
     record->instanceVoicesOnly = parts->instanceVoicesOnly;
 }
-SNVResult setLanguage(TopChannel& channel, const SNVVoiceSwitch& language) { return TopSetLanguage(channel, language); }
+SNVResult setLanguage(TopChannelType& channel, const SNVVoiceSwitch& language) {
+    return TopSetLanguage(channel, language);
+}
 // The expressions of a lexicon handle's file; TOP's lines hold no words.
-void saveLexicon(TopChannel&, const SNVLexiconEntryType& entry, const char*, FILE* file) {
+void saveLexicon(TopChannelType&, const SNVLexiconEntryType& entry, const char*, FILE* file) {
     TopSaveRegexLexicon(entry.regex, file);
 }
 
 }  // namespace
 
-const SNVStageOperations kOps = SNVMakeStageOps<TopChannel, SNVList>({
+const SNVStageOperations kOps = SNVMakeStageOps<TopChannelType, SNVList>({
     .openSession = TopIniGlob,
     .closeSession = TopCloseGlob,
     .attachSession = attachSession,

@@ -1,5 +1,5 @@
 // The FON stage: its table of operations. The steps it is made of are
-// declared with its channel (fon/fon_channel.h).
+// declared with its channel (fon/channel.h).
 #pragma once
 
 #include "core/stage/stage.h"

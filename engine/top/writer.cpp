@@ -1,4 +1,4 @@
-#include "top/top_writer.h"
+#include "top/writer.h"
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -7,7 +7,7 @@
 
 // A paragraph handed on in pieces is written a line at a time, each line
 // once it is whole, so that its lines come out as the whole paragraph's do.
-SNVResult SNVWriteTopText(FILE* stream, TopChannel& channel, SNVTraceProcedure trace) {
+SNVResult SNVWriteTopText(FILE* stream, TopChannelType& channel, SNVTraceProcedure trace) {
     const char* paragraph = channel.common.paragraph;
     if (!stream || !trace || !paragraph || !*paragraph) return SNV_OK;
     const char* from = paragraph + std::min<size_t>(channel.tapped, std::strlen(paragraph));
