@@ -19,7 +19,9 @@ protected:
         file << text;
     }
 
-    const std::string path_ = ::testing::TempDir() + "stressdata_lists_file_test.cpp";
+    // One file per test: ctest runs the tests of this program at once.
+    const std::string path_ = ::testing::TempDir() + "stressdata_lists_" +
+                              ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".cpp";
 };
 
 TEST_F(ListsFile, RowsReadBackAsWritten) {
