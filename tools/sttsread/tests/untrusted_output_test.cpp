@@ -355,8 +355,14 @@ TEST(StopTest, AClosedPipeIsAStop) {
     ASSERT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
     Reading run(work, {{"--events", "--text", text, "--out", work.file("out.wav")}, "/dev/null", pipeEnds[1]});
     close(pipeEnds[1]);
-    char first[64];
-    EXPECT_GT(read(pipeEnds[0], first, sizeof first), 0);
+    // The pipe closes after the first block of samples was written, so that
+    // there is speech to keep.
+    std::string events;
+    char chunk[256];
+    ssize_t got = 0;
+    while (events.find("\ndata: ") == std::string::npos && (got = read(pipeEnds[0], chunk, sizeof chunk)) > 0)
+        events.append(chunk, static_cast<size_t>(got));
+    EXPECT_NE(events.find("\ndata: "), std::string::npos) << events;
     close(pipeEnds[0]);
     EXPECT_EQ(run.wait(), 128 + SIGPIPE) << run.err();
     const std::optional<testsupport::Samples> samples = wavSamples(fileBytes(work.file("out.wav")));
