@@ -12,6 +12,13 @@
 
 namespace acu_test {
 
+// A little over two seconds of audio, sentence by sentence, as SSML.
+inline constexpr const char* kText =
+    "<speak version='1.0' xml:lang='es'>El tren sali\xF3 de la estaci\xF3n con retraso. "
+    "Nadie sab\xED"
+    "a cu\xE1ndo llegar\xED"
+    "a a Madrid.</speak>";
+
 template <class Listener>
 class BoardReading : public testing::Test {
 protected:

@@ -22,12 +22,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A little over two seconds of audio, sentence by sentence.
-const char* const kText =
-    "<speak version='1.0' xml:lang='es'>El tren sali\xF3 de la estaci\xF3n con retraso. "
-    "Nadie sab\xED"
-    "a cu\xE1ndo llegar\xED"
-    "a a Madrid.</speak>";
+using acu_test::kText;
 
 struct Heard {
     uint32_t event;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
+#include "board_reading.h"
 #include "plat/thread.h"
 #include "plat/waveout.h"
 #include "stts.h"
@@ -21,11 +22,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const char* const kText =
-    "<speak version='1.0' xml:lang='es'>El tren sali\xF3 de la estaci\xF3n con retraso. "
-    "Nadie sab\xED"
-    "a cu\xE1ndo llegar\xED"
-    "a a Madrid.</speak>";
+using acu_test::kText;
 
 constexpr int kReaders = 4;
 
