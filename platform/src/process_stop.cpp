@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include "exit_internal.h"
 
@@ -30,6 +31,14 @@ struct Entry {
 
 std::atomic<bool> stopping{false};
 Entry entries[kEntries];
+
+// Whether `from` is already a name of the unnamed file: the thread that was
+// naming it got there before the exit, which then only has to move it.
+bool alreadyLinked(const char* unnamed, const char* from) {
+    struct stat file, name;
+    return errno == EEXIST && ::stat(unnamed, &file) == 0 && ::lstat(from, &name) == 0 && file.st_dev == name.st_dev &&
+           file.st_ino == name.st_ino;
+}
 
 bool fits(const char* path) { return !path || std::strlen(path) < kPathSize; }
 
@@ -75,7 +84,9 @@ void exitNow(int status) {
     for (Entry& e : entries) {
         int expected = kHeld;
         if (!e.state.compare_exchange_strong(expected, kTaken)) continue;
-        if (e.unnamed[0] && ::linkat(AT_FDCWD, e.unnamed, AT_FDCWD, e.from, AT_SYMLINK_FOLLOW) != 0) continue;
+        if (e.unnamed[0] && ::linkat(AT_FDCWD, e.unnamed, AT_FDCWD, e.from, AT_SYMLINK_FOLLOW) != 0 &&
+            !alreadyLinked(e.unnamed, e.from))
+            continue;
         if (e.rename) ::rename(e.from, e.to);
         else ::unlink(e.from);
     }
