@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,8 +19,13 @@ namespace {
 constexpr int kEntries = 32;
 constexpr size_t kPathSize = 1024;
 
-// kFilling: being written by the thread that claimed it; kTaken: exitNow's.
-enum State : int { kFree, kFilling, kHeld, kTaken };
+// kFilling: being written by the thread that claimed it; kClaimed: being
+// moved by the thread that held it; kTaken: exitNow's.
+enum State : int { kFree, kFilling, kHeld, kClaimed, kTaken };
+
+// How long exitNow waits for a claimed file to be moved by its holder.
+constexpr int kClaimWaits = 2000;
+constexpr long kClaimWaitNs = 1000000;
 
 struct Entry {
     std::atomic<int> state{kFree};
@@ -78,10 +84,27 @@ void forgetAtExit(int ticket) {
     entries[ticket].state.compare_exchange_strong(expected, kFree);
 }
 
+bool claimAtExit(int ticket) {
+    if (ticket < 0 || ticket >= kEntries) return true;
+    int expected = kHeld;
+    return entries[ticket].state.compare_exchange_strong(expected, kClaimed) || expected != kTaken;
+}
+
+void releaseAtExit(int ticket) {
+    if (ticket < 0 || ticket >= kEntries) return;
+    int expected = kClaimed;
+    entries[ticket].state.compare_exchange_strong(expected, kFree);
+}
+
 void exitNow(int status) {
     stopping.store(true);
     finishRiffFilesForExit();
     for (Entry& e : entries) {
+        // A file its holder is moving is left to it, for a moment.
+        for (int wait = 0; wait < kClaimWaits && e.state.load() == kClaimed; ++wait) {
+            const timespec pause{0, kClaimWaitNs};
+            ::nanosleep(&pause, nullptr);
+        }
         int expected = kHeld;
         if (!e.state.compare_exchange_strong(expected, kTaken)) continue;
         if (e.unnamed[0] && ::linkat(AT_FDCWD, e.unnamed, AT_FDCWD, e.from, AT_SYMLINK_FOLLOW) != 0 &&

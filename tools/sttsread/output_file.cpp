@@ -197,7 +197,7 @@ bool OutputFile::nameUnnamed() {
         if (linkat(AT_FDCWD, unnamedPath().c_str(), AT_FDCWD, written_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             const int linking = exitTicket_;
             exitTicket_ = plat::renameAtExit(written_.c_str(), target_.c_str());
-            plat::forgetAtExit(linking);
+            plat::releaseAtExit(linking);
             return true;
         }
         if (errno != EEXIST) return false;
@@ -210,7 +210,13 @@ bool OutputFile::nameUnnamed() {
 // between finds the move done (and its own move of a missing file fails).
 bool OutputFile::keep() {
     if (written_ == target_) return true;
+    // An unnamed file is linked and moved here or by a forced exit, never by
+    // both: the exit waits while this claim holds, and a claim it took first
+    // leaves the move to it.
+    const int claimed = unnamed_ >= 0 ? exitTicket_ : -1;
+    if (unnamed_ >= 0 && !plat::claimAtExit(claimed)) return true;
     const bool named = unnamed_ < 0 || nameUnnamed();
+    plat::releaseAtExit(claimed);
     const bool moved = named && std::rename(written_.c_str(), target_.c_str()) == 0;
     const int error = errno;
     plat::forgetAtExit(exitTicket_);

@@ -35,6 +35,12 @@ PLAT_API int renameAtExit(const char* from, const char* to);
 // to the free name via, then moved onto to.
 PLAT_API int linkAtExit(const char* unnamed, const char* via, const char* to);
 PLAT_API void forgetAtExit(int ticket);
+// Takes a held file from exitNow while the caller moves it itself: exitNow
+// waits (a little) for releaseAtExit instead of moving it too. False when
+// exitNow has taken it already: it is being moved, and the caller must not.
+PLAT_API bool claimAtExit(int ticket);
+// Ends a claim: the file is the caller's, exitNow leaves it.
+PLAT_API void releaseAtExit(int ticket);
 
 [[noreturn]] PLAT_API void exitNow(int status);
 
