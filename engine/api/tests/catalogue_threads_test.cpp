@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 #include "stts.h"
+#include "test_voices_session.h"
 #include "testsupport/tempdir.h"
 #include "testsupport/watchdog.h"
 
@@ -16,20 +17,7 @@ constexpr int kThreads = 6;
 constexpr int kQueries = 100;
 constexpr size_t kAnswerSize = 4096;
 
-struct CatalogueThreadsTest : testing::Test {
-    testsupport::TempDir dir;
-    ttsHandleType session = nullptr;
-
-    void SetUp() override {
-        const std::string source = dir.write("voices.ses", std::string("DataPath = ") + API_TEST_VOICES +
-                                                               "\nLibraryPath = " + testsupport::libDir() + "\n");
-        ASSERT_EQ(ttsNewSession(&session, source.c_str()), TTS_OK);
-    }
-    void TearDown() override {
-        if (session) {
-            EXPECT_EQ(ttsDeleteSession(session), TTS_OK);
-        }
-    }
+struct CatalogueThreadsTest : api_test::VoicesSessionTest {
     std::string speakers(int32_t rescan = 0) {
         char answer[kAnswerSize] = "";
         if (ttsQuery(session, "Speaker", "*", answer, sizeof answer, rescan) <= 0) return "(no answer)";
