@@ -48,21 +48,21 @@ TEST_F(CatalogueThreadsTest, EveryThreadGetsTheWholeAnswer) {
         }
         // Instances switch voices through the catalogue meanwhile.
         askers.emplace_back([&] {
-            ttsHandleType instance = nullptr;
-            if (ttsNewInstance(&instance, session, nullptr) != TTS_OK) {
+            ttsHandleType switcher = nullptr;
+            if (ttsNewInstance(&switcher, session, nullptr) != TTS_OK) {
                 ++wrong;
                 return;
             }
-            ttsSetInstanceParam(instance, "IgnoreThreadBoundaryCrossing", "yes");
+            ttsSetInstanceParam(switcher, "IgnoreThreadBoundaryCrossing", "yes");
             for (int n = 0; n < 20; ++n) {
                 ttsHandleType voice = nullptr;
-                if (ttsNewVoice(&voice, instance, "fixvox", n % 2 ? 8000 : 16000, n % 2 ? "u" : "l") != TTS_OK) {
+                if (ttsNewVoice(&voice, switcher, "fixvox", n % 2 ? 8000 : 16000, n % 2 ? "u" : "l") != TTS_OK) {
                     ++wrong;
-                    ADD_FAILURE() << "voice " << n << ": " << ttsGetError(instance);
+                    ADD_FAILURE() << "voice " << n << ": " << ttsGetError(switcher);
                 }
                 if (voice) ttsDeleteVoice(voice);
             }
-            ttsDeleteInstance(instance);
+            ttsDeleteInstance(switcher);
         });
         for (std::thread& a : askers) a.join();
     }

@@ -36,7 +36,7 @@ int32_t TTSAPI countBytes(uint32_t event, uintptr_t param, intptr_t user) {
 class ConcurrentCallsTest : public api_test::VoicesSessionTest {
 protected:
     void SetUp() override {
-        VoicesSessionTest::SetUp();
+        api_test::VoicesSessionTest::SetUp();
         openInstance();
         ASSERT_EQ(ttsSetInstanceParam(instance, "IgnoreThreadBoundaryCrossing", "yes"), TTS_OK);
         ASSERT_EQ(ttsNewVoice(&voice, instance, "fixvox", kRate, "l"), TTS_OK) << ttsGetError(instance);

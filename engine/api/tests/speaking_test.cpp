@@ -54,7 +54,7 @@ class SpeakingTest : public api_test::VoicesSessionTest {
 protected:
     // An instance that reads the source given (none by default), heard.
     void openInstance(const char* source = nullptr) {
-        ASSERT_NO_FATAL_FAILURE(VoicesSessionTest::openInstance(source));
+        ASSERT_NO_FATAL_FAILURE(api_test::VoicesSessionTest::openInstance(source));
         ASSERT_EQ(ttsRegisterCallback(instance, reinterpret_cast<void*>(&hear), reinterpret_cast<intptr_t>(&heard),
                                       TTS_CALLBACK_FUNCTION),
                   TTS_OK);
