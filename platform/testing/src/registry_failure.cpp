@@ -61,8 +61,7 @@ int installHooks(sqlite3* db, char**, const sqlite3_api_routines*) {
 // Runs before main, so before the registry opens its connection at its
 // first call. SQLite takes the entry point as void (*)(void) and calls it
 // with the signature above.
-const bool kHooksInstalled =
-    sqlite3_auto_extension(reinterpret_cast<void (*)()>(installHooks)) == SQLITE_OK;
+const bool kHooksInstalled = sqlite3_auto_extension(reinterpret_cast<void (*)()>(installHooks)) == SQLITE_OK;
 
 }  // namespace
 
