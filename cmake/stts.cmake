@@ -35,6 +35,25 @@ add_custom_target(threaded_tests)
 
 set(STTS_TEST_BATCH 8 CACHE STRING "Test files compiled together as one unit")
 
+# ctest runs each GoogleTest test in a process of its own, or with
+# STTS_TEST_PER_SUITE each suite's tests in one: a sanitized process costs a
+# quarter of a second of CPU before and after its test (relocations,
+# shadow memory, the leak check at exit), more than most tests take, so the
+# sanitizer presets run a process a suite.
+option(STTS_TEST_PER_SUITE "One ctest test per GoogleTest suite instead of one per test" OFF)
+
+# stts_test_timeout(program seconds): a test of the program that runs longer
+# fails, where a hang would stop the run. Where a test is a whole suite, the
+# preset's timeout holds.
+function(stts_test_timeout program seconds)
+  if(STTS_TEST_PER_SUITE)
+    return()
+  endif()
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${program}_timeout.cmake)
+  file(WRITE ${file} "set_tests_properties(\${${program}_TESTS} PROPERTIES TIMEOUT ${seconds})\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+endfunction()
+
 # A GoogleTest program: stts_test(name SOURCES a.cpp b.cpp LIBS x y [THREADS])
 # Every test gets a private registry file, so that no test touches the
 # user's configuration or another test's keys. THREADS declares a program
@@ -47,8 +66,10 @@ function(stts_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   # The tests' own code is not optimised, in any build: optimising it took
   # about a third of an optimised build's time, and it runs once. What it
-  # tests keeps the build's optimisation.
-  target_compile_options(${name} PRIVATE -O0)
+  # tests keeps the build's optimisation. Its debugging information is line
+  # tables and functions, enough for a backtrace: the variables' took a
+  # fifth of its compile time.
+  target_compile_options(${name} PRIVATE -O0 $<$<CONFIG:RelWithDebInfo>:-g1>)
   # A test file spends as long reading GoogleTest's headers as compiling its
   # own tests, so a program's files are compiled a batch at a time, each batch
   # one unit that reads them once. The files of a batch share its namespaces:
@@ -68,11 +89,22 @@ function(stts_test name)
   elseif(TARGET testsupport_thread_guard)
     target_link_libraries(${name} PRIVATE testsupport_thread_guard)
   endif()
-  # A sanitized program under a busy machine lists its tests slowly.
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  if(STTS_TEST_PER_SUITE)
+    set(suites_include ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake)
+    file(WRITE ${suites_include}
+      "set(PROGRAM [==[${CMAKE_BINARY_DIR}/tests/${name}]==])\n"
+      "set(NAME ${name})\n"
+      "set(WORKDIR [==[${CMAKE_BINARY_DIR}/tests]==])\n"
+      "set(SUITE_FILE [==[${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake]==])\n"
+      "include([==[${PROJECT_SOURCE_DIR}/cmake/gtest_suites.cmake]==])\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${suites_include})
+  else()
+    # A sanitized program under a busy machine lists its tests slowly.
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  endif()
   # The environment is a list, which the discovery's own PROPERTIES option
   # would split; set it on the discovered tests from an include file instead
   # (none are discovered where the program was not built).

@@ -6,6 +6,4 @@ add_dependencies(engine_fon_tests test_voices)
 target_compile_definitions(engine_fon_tests PRIVATE FON_TEST_VOICES="${CMAKE_BINARY_DIR}/voices")
 # The Sampa tests read long runs of symbols that fail at their end: a hang
 # fails them instead of stopping the run.
-set(engine_fon_timeout ${CMAKE_CURRENT_BINARY_DIR}/engine_fon_timeout.cmake)
-file(WRITE ${engine_fon_timeout} "set_tests_properties(\${engine_fon_tests_TESTS} PROPERTIES TIMEOUT 120)\n")
-set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${engine_fon_timeout})
+stts_test_timeout(engine_fon_tests 120)
