@@ -49,7 +49,7 @@ protected:
         std::fclose(out);
         CatUnitType back{};
         FILE* in = openFile("r");
-        EXPECT_EQ(SNVReadCatUnit(in, &back, &sig, &end), SNV_OK);
+        EXPECT_EQ(SNVReadCatUnit(in, &back, sig, &end), SNV_OK);
         std::fclose(in);
         return back;
     }
