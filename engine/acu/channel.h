@@ -69,39 +69,37 @@ struct AcuChannelType {
     std::vector<std::unique_ptr<acu::Notifier>> retiredNotifiers;
 };
 
-inline bool AcuHasDestination(const AcuChannelType* ch) { return ch->destination.putData != nullptr; }
-inline bool AcuWaitsForRoom(const AcuChannelType* ch) { return ch->roomWaitMs != 0; }
+inline bool AcuHasDestination(const AcuChannelType& ch) { return ch.destination.putData != nullptr; }
+inline bool AcuWaitsForRoom(const AcuChannelType& ch) { return ch.roomWaitMs != 0; }
 // The utterance in progress, which an end of speech the Notifier raises
 // later names (0 in a channel outside an instance).
-inline uint32_t AcuGeneration(const AcuChannelType* ch) {
-    return ch->shared ? AcuSharedGeneration(ch->shared->acu) : 0;
-}
+inline uint32_t AcuGeneration(const AcuChannelType& ch) { return ch.shared ? AcuSharedGeneration(ch.shared->acu) : 0; }
 
 // Session set-up: the cache of item lists.
 SNVResult AcuIniGlob(void** moduleData);
 SNVResult AcuCloseGlob(void** moduleData);
 
 // Clears the channel and sets the audio up for 16000 Hz, linear, no destination.
-SNVResult AcuIniChan(AcuChannelType* ch, const SNVChannelSetup* setup);
+SNVResult AcuIniChan(AcuChannelType& ch, const SNVChannelSetup& setup);
 // Block size, buffers and coding for rate and coding, and the destination:
 // the library named, else the application's table, else none (blocks then
 // go out as events only).
-SNVResult AcuSetAudio(AcuChannelType* ch, const char* destination, const char* parameters, uint32_t rate, char coding,
+SNVResult AcuSetAudio(AcuChannelType& ch, const char* destination, const char* parameters, uint32_t rate, char coding,
                       intptr_t user);
 // A stop: the destination drops what it holds; the block, its tags and the
 // copy position are dropped. A real-time destination's Notifier ends the
 // utterance with the end of speech, after the stop has returned; for any
 // other the end of speech is left to the runtime.
-SNVResult AcuResetChan(AcuChannelType* ch);
+SNVResult AcuResetChan(AcuChannelType& ch);
 // Pause and resume of a real-time destination (SNV_ERR_NOT_REAL_TIME for
 // another, or one without the operation): the destination holds its
 // playing, the Notifier its events.
-SNVResult AcuPauseChan(AcuChannelType* ch);
-SNVResult AcuResumeChan(AcuChannelType* ch);
-SNVResult AcuCloseChan(AcuChannelType* ch);
+SNVResult AcuPauseChan(AcuChannelType& ch);
+SNVResult AcuResumeChan(AcuChannelType& ch);
+SNVResult AcuCloseChan(AcuChannelType& ch);
 
 // The voice's prerecorded items, on every voice switch.
-SNVResult AcuLoadItemList(AcuChannelType* ch, const SNVVoiceSwitch* voice);
+SNVResult AcuLoadItemList(AcuChannelType& ch, const SNVVoiceSwitch& voice);
 
 // Bytes a sample takes in a coding.
 inline uint32_t AcuBytesPerSample(char coding) { return coding == 'l' ? 2 : 1; }

@@ -25,33 +25,33 @@ SNVResult lookUp(const AcuDestination& d, uint32_t number, SNVProcedure* procedu
 
 // An optional operation: absent is no failure, any other failure is reported.
 template <typename Procedure>
-SNVResult lookUpOptional(AcuChannelType* ch, uint32_t number, const char* name, Procedure* to) {
+SNVResult lookUpOptional(AcuChannelType& ch, uint32_t number, const char* name, Procedure* to) {
     SNVProcedure procedure = nullptr;
-    const SNVResult r = lookUp(ch->destination, number, &procedure);
+    const SNVResult r = lookUp(ch.destination, number, &procedure);
     if (r && r != SNV_ERR_NO_PROCEDURE) {
-        SNVReport(SNV_LOG_ERROR, ch->log, "Error in detecting \"%s\" function\n", name);
+        SNVReport(SNV_LOG_ERROR, ch.log, "Error in detecting \"%s\" function\n", name);
         return r;
     }
     *to = reinterpret_cast<Procedure>(procedure);
     return SNV_OK;
 }
 
-SNVResult openDestination(AcuChannelType* ch, const char* parameters, intptr_t user) {
-    AcuDestination& d = ch->destination;
-    const char coding[2] = {ch->coding, 0};
+SNVResult openDestination(AcuChannelType& ch, const char* parameters, intptr_t user) {
+    AcuDestination& d = ch.destination;
+    const char coding[2] = {ch.coding, 0};
     const char* parameter = parameters ? parameters : "";
     CustomAudioOpenProcedure customOpen = nullptr;
     if (SNVResult r = lookUpOptional(ch, AUDIO_DESTINATION_CUSTOM_OPEN, "CustomAudioOpen", &customOpen)) return r;
     uint32_t r = 0;
     if (customOpen) {
-        r = customOpen(&d.handle, parameter, ch->sampleRate, coding, &d.realTime, user);
+        r = customOpen(&d.handle, parameter, ch.sampleRate, coding, &d.realTime, user);
     } else {
         SNVProcedure open = nullptr;
         if (SNVResult lookup = lookUp(d, AUDIO_DESTINATION_OPEN, &open)) {
-            SNVReport(SNV_LOG_ERROR, ch->log, "Error in detecting \"AudioOpen\" and/or \"CustomAudioOpen\" function\n");
+            SNVReport(SNV_LOG_ERROR, ch.log, "Error in detecting \"AudioOpen\" and/or \"CustomAudioOpen\" function\n");
             return lookup;
         }
-        r = reinterpret_cast<AudioOpenProcedure>(open)(&d.handle, parameter, ch->sampleRate, coding, &d.realTime);
+        r = reinterpret_cast<AudioOpenProcedure>(open)(&d.handle, parameter, ch.sampleRate, coding, &d.realTime);
     }
     if (r) {
         d.handle = nullptr;
@@ -61,15 +61,15 @@ SNVResult openDestination(AcuChannelType* ch, const char* parameters, intptr_t u
     return SNV_OK;
 }
 
-SNVResult bindOperations(AcuChannelType* ch, const char* parameters, intptr_t user) {
-    AcuDestination& d = ch->destination;
+SNVResult bindOperations(AcuChannelType& ch, const char* parameters, intptr_t user) {
+    AcuDestination& d = ch.destination;
     if (SNVResult r = lookUpOptional(ch, AUDIO_DESTINATION_ERROR_MESSAGE, "AudioGetErrorMessage", &d.errorMessage)) {
         return r;
     }
     if (SNVResult r = openDestination(ch, parameters, user)) return r;
     SNVProcedure putData = nullptr;
     if (SNVResult r = lookUp(d, AUDIO_DESTINATION_PUT_DATA, &putData)) {
-        SNVReport(SNV_LOG_ERROR, ch->log, "Error in detecting \"AudioPutData\" function\n");
+        SNVReport(SNV_LOG_ERROR, ch.log, "Error in detecting \"AudioPutData\" function\n");
         return r;
     }
     d.putData = reinterpret_cast<AudioPutDataProcedure>(putData);
@@ -79,11 +79,11 @@ SNVResult bindOperations(AcuChannelType* ch, const char* parameters, intptr_t us
 }
 
 // The Notifier of a real-time destination, and what the runtime reads of it.
-SNVResult startNotifier(AcuChannelType* ch) {
+SNVResult startNotifier(AcuChannelType& ch) {
     SNVResult r = SNV_OK;
-    ch->notifier = acu::Notifier::start(ch, ch->queueSlots, &r);
+    ch.notifier = acu::Notifier::start(ch, ch.queueSlots, &r);
     if (r) return r;
-    if (ch->shared) AcuShareNotifier(ch->shared->acu, ch->notifier->threadId());
+    if (ch.shared) AcuShareNotifier(ch.shared->acu, ch.notifier->threadId());
     return SNV_OK;
 }
 
@@ -94,34 +94,34 @@ SNVResult startNotifier(AcuChannelType* ch) {
 // unless it is inside an event callback, which may be waiting for the thread
 // releasing it (a rebinding holds the record), or be that thread: it then
 // goes on alone too. Either is joined at the latest when the channel closes.
-void releaseNotifier(AcuChannelType* ch) {
-    if (ch->shared) AcuShareNotifier(ch->shared->acu, 0);
-    auto& retired = ch->retiredNotifiers;
+void releaseNotifier(AcuChannelType& ch) {
+    if (ch.shared) AcuShareNotifier(ch.shared->acu, 0);
+    auto& retired = ch.retiredNotifiers;
     std::erase_if(retired, [](const std::unique_ptr<acu::Notifier>& n) { return n->finished(); });
-    if (!ch->notifier) return;
-    if (ch->notifier->playing()) {
-        ch->notifier->retire();
-        retired.push_back(std::move(ch->notifier));
-    } else if (!ch->notifier->finish(kNotifierEndWaitMs)) {
-        SNVReport(SNV_LOG_RESERVED, ch->log, "AcuUnsetAudio: the Notifier is still in an event callback\n");
-        retired.push_back(std::move(ch->notifier));
+    if (!ch.notifier) return;
+    if (ch.notifier->playing()) {
+        ch.notifier->retire();
+        retired.push_back(std::move(ch.notifier));
+    } else if (!ch.notifier->finish(kNotifierEndWaitMs)) {
+        SNVReport(SNV_LOG_RESERVED, ch.log, "AcuUnsetAudio: the Notifier is still in an event callback\n");
+        retired.push_back(std::move(ch.notifier));
     }
-    ch->notifier.reset();
+    ch.notifier.reset();
 }
 
-SNVResult bind(AcuChannelType* ch, const char* name, const char* parameters, intptr_t user) {
-    AcuDestination& d = ch->destination;
+SNVResult bind(AcuChannelType& ch, const char* name, const char* parameters, intptr_t user) {
+    AcuDestination& d = ch.destination;
     const bool named = name && name[0];
     if (named) {
-        if (SNVResult r = SNVCheckDestinationName(ch->log, name)) return r;
-        if (SNVResult r = SNVLoadLibrary(&d.library, ch->log, name, ch->libraryPath, name, nullptr)) return r;
-        if (SNVResult r = SNVCheckLibraryVersion(&d.library, ch->log)) return r;
+        if (SNVResult r = SNVCheckDestinationName(ch.log, name)) return r;
+        if (SNVResult r = SNVLoadLibrary(&d.library, ch.log, name, ch.libraryPath, name, nullptr)) return r;
+        if (SNVResult r = SNVCheckLibraryVersion(&d.library, ch.log)) return r;
     } else {
-        d.table = ch->shared ? ch->shared->acu.applicationDestination : nullptr;
+        d.table = ch.shared ? ch.shared->acu.applicationDestination : nullptr;
         if (!d.table) return SNV_OK;
     }
     if (SNVResult r = bindOperations(ch, parameters, user)) return r;
-    if (AcuIsRealTime(ch->realTimeMode, named ? name : kApplicationName)) d.realTime = 1;
+    if (AcuIsRealTime(ch.realTimeMode, named ? name : kApplicationName)) d.realTime = 1;
     return d.realTime ? startNotifier(ch) : SNV_OK;
 }
 
@@ -129,45 +129,45 @@ SNVResult bind(AcuChannelType* ch, const char* name, const char* parameters, int
 // waiting for a block's duration (the caller returns at once; the runtime
 // waits outside the drive lock), up to the kPutDataCalls-th offer, whose
 // answer is the result.
-uint32_t offer(AcuChannelType* ch, const AcuBlockType& block) {
-    AcuDestination& d = ch->destination;
+uint32_t offer(AcuChannelType& ch, const AcuBlockType& block) {
+    AcuDestination& d = ch.destination;
     const uint32_t r = d.putData(d.handle, block.samples, block.bytes, nullptr);
     if (r == AUDIO_DESTINATION_NO_ROOM) {
-        SNVReport(SNV_LOG_TRACE, ch->log, "* AUDIO: Producer too fast\n");
-        if (++ch->noRoomCalls < kPutDataCalls) {
-            ch->ready = false;
-            ch->roomWaitMs = block.duration ? block.duration : 1;
+        SNVReport(SNV_LOG_TRACE, ch.log, "* AUDIO: Producer too fast\n");
+        if (++ch.noRoomCalls < kPutDataCalls) {
+            ch.ready = false;
+            ch.roomWaitMs = block.duration ? block.duration : 1;
             return r;
         }
     }
-    ch->noRoomCalls = 0;
+    ch.noRoomCalls = 0;
     if (r) {
-        SNVReport(SNV_LOG_TRACE, ch->log, "* AUDIO: Device not responding...\n");
+        SNVReport(SNV_LOG_TRACE, ch.log, "* AUDIO: Device not responding...\n");
     } else {
-        SNVReport(SNV_LOG_TRACE, ch->log, "* AUDIO: PutData %d\n", static_cast<int>(block.bytes));
-        SNVRaiseEvent(ch->shared, TTSEVT_FREESPACE, 0);
+        SNVReport(SNV_LOG_TRACE, ch.log, "* AUDIO: PutData %d\n", static_cast<int>(block.bytes));
+        SNVRaiseEvent(ch.shared, TTSEVT_FREESPACE, 0);
     }
     return r;
 }
 
 // A block or end the destination did not take: a full destination drops it
 // (result 0), any other failure ends the text.
-SNVResult notSent(AcuChannelType* ch, uint32_t r) {
-    ch->ready = false;
-    SNVRaiseEvent(ch->shared, TTSEVT_NOTSENT, r);
+SNVResult notSent(AcuChannelType& ch, uint32_t r) {
+    ch.ready = false;
+    SNVRaiseEvent(ch.shared, TTSEVT_NOTSENT, r);
     if (r == AUDIO_DESTINATION_NO_ROOM) return SNV_OK;
     AcuReportDestinationError(ch, r);
-    ch->audioStarted = false;
+    ch.audioStarted = false;
     return SNV_ERR_AUDIO_DESTINATION | r;
 }
 
-SNVResult endOfText(AcuChannelType* ch) {
-    AcuDestination& d = ch->destination;
+SNVResult endOfText(AcuChannelType& ch) {
+    AcuDestination& d = ch.destination;
     const uint32_t r = d.putData(d.handle, nullptr, 0, nullptr);
-    SNVRaiseEvent(ch->shared, TTSEVT_ENDOFSPEECH, 0);
-    ch->audioStarted = false;
+    SNVRaiseEvent(ch.shared, TTSEVT_ENDOFSPEECH, 0);
+    ch.audioStarted = false;
     if (r) return notSent(ch, r);
-    ch->ready = true;
+    ch.ready = true;
     return SNV_OK;
 }
 
@@ -178,42 +178,42 @@ SNVResult endOfText(AcuChannelType* ch) {
 // cleared: the synthesis thread then waits for the TTSEVT_FREESPACE of the
 // next block that starts to play. A block of tags alone is only queued: no
 // samples would be the end of the utterance.
-SNVResult toRealTimeBoard(AcuChannelType* ch, const AcuBlockType& block) {
-    ch->audioStarted = true;
-    if (ch->notifier->pauseWanted() || ch->notifier->freeSlots() == 0) {
-        ch->ready = false;
-        SNVRaiseEvent(ch->shared, TTSEVT_NOTSENT, 0);
+SNVResult toRealTimeBoard(AcuChannelType& ch, const AcuBlockType& block) {
+    ch.audioStarted = true;
+    if (ch.notifier->pauseWanted() || ch.notifier->freeSlots() == 0) {
+        ch.ready = false;
+        SNVRaiseEvent(ch.shared, TTSEVT_NOTSENT, 0);
         return SNV_OK;
     }
     if (uint32_t r = block.bytes ? offer(ch, block) : 0) {
         if (AcuWaitsForRoom(ch)) return SNV_OK;
-        if (r != AUDIO_DESTINATION_NO_ROOM) SNVReport(SNV_LOG_ERROR, ch->log, "WriteData error!\n");
+        if (r != AUDIO_DESTINATION_NO_ROOM) SNVReport(SNV_LOG_ERROR, ch.log, "WriteData error!\n");
         return notSent(ch, r);
     }
-    ch->notifier->queue(block, ch->shared ? ch->shared->top.sequence : 0);
-    ch->ready = true;
-    if (ch->notifier->request(acu::kNotifierData)) SNVReport(SNV_LOG_RESERVED, ch->log, "Error in SNVRequestAdd\n");
+    ch.notifier->queue(block, ch.shared ? ch.shared->top.sequence : 0);
+    ch.ready = true;
+    if (ch.notifier->request(acu::kNotifierData)) SNVReport(SNV_LOG_RESERVED, ch.log, "Error in SNVRequestAdd\n");
     return SNV_OK;
 }
 
 // The Notifier raises the end of speech once the blocks queued have played.
-SNVResult endOfRealTimeText(AcuChannelType* ch) {
-    AcuDestination& d = ch->destination;
-    ch->audioStarted = false;
-    if (d.putData(d.handle, nullptr, 0, nullptr)) SNVReport(SNV_LOG_ERROR, ch->log, "PutData error (end of PCM)\n");
-    ch->ready = true;
-    if (ch->notifier->endUtterance(AcuGeneration(ch))) {
-        SNVReport(SNV_LOG_RESERVED, ch->log, "ToBoard: SNVRequestAdd error\n");
+SNVResult endOfRealTimeText(AcuChannelType& ch) {
+    AcuDestination& d = ch.destination;
+    ch.audioStarted = false;
+    if (d.putData(d.handle, nullptr, 0, nullptr)) SNVReport(SNV_LOG_ERROR, ch.log, "PutData error (end of PCM)\n");
+    ch.ready = true;
+    if (ch.notifier->endUtterance(AcuGeneration(ch))) {
+        SNVReport(SNV_LOG_RESERVED, ch.log, "ToBoard: SNVRequestAdd error\n");
     }
     return SNV_OK;
 }
 
 }  // namespace
 
-void AcuReportDestinationError(AcuChannelType* ch, uint32_t code) {
+void AcuReportDestinationError(AcuChannelType& ch, uint32_t code) {
     char text[kErrorTextSize] = "Generic audio write error";
-    if (ch->destination.errorMessage) ch->destination.errorMessage(code, text, sizeof text);
-    SNVReport(SNV_LOG_ERROR, ch->log, "Audio destination error: %s\n", text);
+    if (ch.destination.errorMessage) ch.destination.errorMessage(code, text, sizeof text);
+    SNVReport(SNV_LOG_ERROR, ch.log, "Audio destination error: %s\n", text);
 }
 
 bool AcuIsRealTime(const char* list, const char* name) {
@@ -229,20 +229,20 @@ bool AcuIsRealTime(const char* list, const char* name) {
     return false;
 }
 
-SNVResult AcuBindDestination(AcuChannelType* ch, const char* name, const char* parameters, intptr_t user) {
+SNVResult AcuBindDestination(AcuChannelType& ch, const char* name, const char* parameters, intptr_t user) {
     AcuUnsetAudio(ch);
     const SNVResult r = bind(ch, name, parameters, user);
     if (r) AcuUnsetAudio(ch);
     return r;
 }
 
-void AcuUnsetAudio(AcuChannelType* ch) {
+void AcuUnsetAudio(AcuChannelType& ch) {
     releaseNotifier(ch);
-    AcuDestination& d = ch->destination;
+    AcuDestination& d = ch.destination;
     if (d.handle) {
         SNVProcedure close = nullptr;
         if (lookUp(d, AUDIO_DESTINATION_CLOSE, &close)) {
-            SNVReport(SNV_LOG_ERROR, ch->log, "Error in detecting \"AudioClose\" function\n");
+            SNVReport(SNV_LOG_ERROR, ch.log, "Error in detecting \"AudioClose\" function\n");
         } else if (uint32_t r = reinterpret_cast<AudioCloseProcedure>(close)(d.handle)) {
             AcuReportDestinationError(ch, r);
         }
@@ -251,21 +251,21 @@ void AcuUnsetAudio(AcuChannelType* ch) {
     d = AcuDestination{};
 }
 
-SNVResult ToBoard(AcuChannelType* ch, const AcuBlockType* block) {
-    ch->roomWaitMs = 0;
-    if (ch->notifier) return block ? toRealTimeBoard(ch, *block) : endOfRealTimeText(ch);
+SNVResult ToBoard(AcuChannelType& ch, const AcuBlockType* block) {
+    ch.roomWaitMs = 0;
+    if (ch.notifier) return block ? toRealTimeBoard(ch, *block) : endOfRealTimeText(ch);
     if (!block) return endOfText(ch);
     if (block->bytes == 0) {
-        ch->ready = true;
+        ch.ready = true;
         AcuDeliverTags(ch, block->tags);
         return SNV_OK;
     }
-    if (!ch->audioStarted) {
-        ch->audioStarted = true;
-        SNVRaiseEvent(ch->shared, TTSEVT_AUDIOSTART, 0);
+    if (!ch.audioStarted) {
+        ch.audioStarted = true;
+        SNVRaiseEvent(ch.shared, TTSEVT_AUDIOSTART, 0);
     }
     if (uint32_t r = offer(ch, *block)) return AcuWaitsForRoom(ch) ? SNV_OK : notSent(ch, r);
-    ch->ready = true;
+    ch.ready = true;
     AcuDeliverTags(ch, block->tags);
     return SNV_OK;
 }

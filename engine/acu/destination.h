@@ -24,12 +24,12 @@ struct AcuDestination {
 // Binds the destination named (name + ".so" from the library folder), else
 // the application's table when one is registered, else none. The previous
 // binding is released first; a failure leaves none and is returned.
-SNVResult AcuBindDestination(AcuChannelType* ch, const char* name, const char* parameters, intptr_t user);
+SNVResult AcuBindDestination(AcuChannelType& ch, const char* name, const char* parameters, intptr_t user);
 // Closes the destination and forgets its operations and library.
-void AcuUnsetAudio(AcuChannelType* ch);
+void AcuUnsetAudio(AcuChannelType& ch);
 
 // Reports "Audio destination error: " and the destination's text for code.
-void AcuReportDestinationError(AcuChannelType* ch, uint32_t code);
+void AcuReportDestinationError(AcuChannelType& ch, uint32_t code);
 
 // Whether name (the text "callback" for the application's table) is among
 // the names that the list separates by ',', ';' or blanks, in any case.
@@ -41,4 +41,4 @@ bool AcuIsRealTime(const char* list, const char* name);
 // the next call offers it again. At the last offer it is dropped with
 // TTSEVT_NOTSENT and the ready flag cleared (result 0); another failure of
 // the destination is reported and returned as SNV_ERR_AUDIO_DESTINATION | r.
-SNVResult ToBoard(AcuChannelType* ch, const AcuBlockType* block);
+SNVResult ToBoard(AcuChannelType& ch, const AcuBlockType* block);

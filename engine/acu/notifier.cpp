@@ -91,7 +91,7 @@ int64_t nowMs() { return static_cast<int64_t>(plat::clockMs()); }
 // What the thread works with. The Notifier and the thread share it, so that
 // it outlives a Notifier let go from inside the thread's own callback.
 struct Notifier::State {
-    explicit State(AcuChannelType* channel, uint32_t slots) : ch(channel), log(channel->log), queue(slots) {}
+    explicit State(AcuChannelType& channel, uint32_t slots) : ch(&channel), log(channel.log), queue(slots) {}
     ~State() { SNVRequestDestroy(request); }
 
     void run();
@@ -197,7 +197,7 @@ bool Notifier::State::blockRound(const AcuQueueEntry& oldest) {
     if (origin - nowMs() < 1) {
         AcuShareSequence(ch->shared->acu, oldest.queued.sequence);
         if (ending()) return false;
-        AcuDeliverTags(ch, oldest.queued.block.tags);
+        AcuDeliverTags(*ch, oldest.queued.block.tags);
         // A stop may have taken the block meanwhile.
         if (queue.take(oldest.serial)) {
             if (!raise(TTSEVT_FREESPACE)) return false;
@@ -246,25 +246,25 @@ void Notifier::State::run() {
 
 Notifier::Notifier(std::shared_ptr<State> state) : state_(std::move(state)) {}
 
-std::unique_ptr<Notifier> Notifier::start(AcuChannelType* ch, uint32_t slots, SNVResult* result) {
+std::unique_ptr<Notifier> Notifier::start(AcuChannelType& ch, uint32_t slots, SNVResult* result) {
     std::shared_ptr<State> state;
     try {
         state = std::make_shared<State>(ch, slots ? slots : kDefaultQueueSlots);
     } catch (const std::bad_alloc&) {
-        SNVReport(SNV_LOG_ERROR, ch->log, "Out of memory\n");
+        SNVReport(SNV_LOG_ERROR, ch.log, "Out of memory\n");
         *result = SNV_ERR_ACU_MEMORY;
         return nullptr;
     }
     *result = SNV_ERR_NOTIFIER_START;
     state->request = SNVRequestCreate(0);
     if (!state->request) {
-        SNVReport(SNV_LOG_ERROR, ch->log, "Out of memory in creating SNVRequestCreate\n");
+        SNVReport(SNV_LOG_ERROR, ch.log, "Out of memory in creating SNVRequestCreate\n");
         return nullptr;
     }
     std::unique_ptr<Notifier> notifier(new (std::nothrow) Notifier(state));
     if (notifier) notifier->thread_ = std::make_unique<plat::Thread>("Notifier", [state] { state->run(); });
     if (!notifier || !notifier->thread_->started()) {
-        SNVReport(SNV_LOG_ERROR, ch->log, "Out of memory while starting Notifier thread\n");
+        SNVReport(SNV_LOG_ERROR, ch.log, "Out of memory while starting Notifier thread\n");
         return nullptr;
     }
     *result = SNV_OK;

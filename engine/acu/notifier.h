@@ -89,7 +89,7 @@ constexpr uint32_t kDefaultQueueSlots = 6;
 class Notifier {
 public:
     // Starts the thread; null after a reported failure, *result saying which.
-    static std::unique_ptr<Notifier> start(AcuChannelType* ch, uint32_t slots, SNVResult* result);
+    static std::unique_ptr<Notifier> start(AcuChannelType& ch, uint32_t slots, SNVResult* result);
     // Ends the thread as finish(kInfinite) does.
     ~Notifier();
     Notifier(const Notifier&) = delete;

@@ -121,29 +121,29 @@ SNVResult CatCloseGlob(void** moduleData);
 
 // Sets the channel up from what the runtime gives it; a light channel (a
 // preloaded voice's record) gets no work buffers.
-SNVResult CatIniChan(CatChannelType* channel, const SNVChannelSetup* setup);
-SNVResult CatResetChan(CatChannelType* channel);
-SNVResult CatSetDefaults(CatChannelType* channel);
+SNVResult CatIniChan(CatChannelType& channel, const SNVChannelSetup& setup);
+SNVResult CatResetChan(CatChannelType& channel);
+SNVResult CatSetDefaults(CatChannelType& channel);
 // As a phrase starts: the instance's prosody and the voice's algorithm for
 // the first phrase of a text, else the controls the instance changed since
 // CAT last looked.
-void CatFollowInstanceProsody(CatChannelType* channel);
-SNVResult CatCloseChan(CatChannelType* channel);
+void CatFollowInstanceProsody(CatChannelType& channel);
+SNVResult CatCloseChan(CatChannelType& channel);
 // Releases every database (last first) and the similarity matrix.
-void CatReleaseVoice(CatChannelType* channel);
+void CatReleaseVoice(CatChannelType& channel);
 
 // The algorithm a descriptor names: prefixes, case-sensitive; COPIA for any
 // other text.
 uint8_t CatAlgorithm(const char* text);
 
 // The voice becoming current; speaker "*" or empty: none.
-SNVResult CatSetVoice(CatChannelType* channel, const SNVVoiceSwitch* voice);
+SNVResult CatSetVoice(CatChannelType& channel, const SNVVoiceSwitch& voice);
 // The cache creator of unit databases (user: the channel).
 SNVResult CatReadUnitIndex(void** database, const char* path, void* channel);
-SNVResult CatBindSdeLibrary(CatChannelType* channel, uint32_t slot, const char* name);
+SNVResult CatBindSdeLibrary(CatChannelType& channel, uint32_t slot, const char* name);
 
 // One step of a phrase (FON's sentence record: its phonemes and modality).
-SNVResult CatProcess(CatChannelType* channel, FonSentenceType* phrase);
+SNVResult CatProcess(CatChannelType& channel, FonSentenceType* phrase);
 
 namespace cat {
 // The trace level TraceSelection asks for: S standard, U units only, D

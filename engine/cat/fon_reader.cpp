@@ -40,8 +40,8 @@ uint16_t number(const std::vector<std::string>& fields, size_t n, uint16_t other
 // A line that names no phoneme of the voice is no FON output: the first of
 // a phrase is reported, so that a file of another kind is not read as
 // silence without a word.
-void reportUnknown(CatChannelType* ch, const std::string& name) {
-    SNVReport(SNV_LOG_ERROR, ch->log,
+void reportUnknown(CatChannelType& ch, const std::string& name) {
+    SNVReport(SNV_LOG_ERROR, ch.log,
               "Unknown phoneme \"%.40s\" in the input of CAT: a line is a phoneme name, then "
               "its duration, pitch, volume, modality, label and tags\n",
               name.c_str());
@@ -51,18 +51,18 @@ void endRecord(FonPhonemeType* p) { *p = {0, kDefaultPitch, kNominalVolume, FON_
 
 }  // namespace
 
-SNVResult SNVReadFonPhonemes(FILE* file, FonSentenceType* phrase, CatChannelType* ch, uint8_t* end) {
+SNVResult SNVReadFonPhonemes(FILE* file, FonSentenceType* phrase, CatChannelType& ch, uint8_t* end) {
     SNVResult result = SNV_OK;
     bool reported = false;
     uint32_t n = 0;
     char line[kLineSize];
     phrase->modality = 'D';
-    phrase->voicePhonemes = ch->phonemes;
+    phrase->voicePhonemes = ch.phonemes;
     while (n < FON_SENTENCE_PHONEMES - 1 && SNVReadStageLine(line, sizeof line, file)) {
         const std::vector<std::string> fields = fieldsOf(line);
         if (line[std::strspn(line, kWhiteSpace)] == 0) continue;
         FonPhonemeType& p = phrase->phonemes[n];
-        p.code = fields.empty() ? uint8_t{FON_CODE_UNKNOWN} : SNVPhonemeCode(ch->phonemes, fields[0].c_str());
+        p.code = fields.empty() ? uint8_t{FON_CODE_UNKNOWN} : SNVPhonemeCode(ch.phonemes, fields[0].c_str());
         if (p.code == FON_CODE_UNKNOWN && !reported) {
             reportUnknown(ch, fields.empty() ? std::string(line, std::strcspn(line, "\r\n")) : fields[0]);
             reported = true;
@@ -75,7 +75,7 @@ SNVResult SNVReadFonPhonemes(FILE* file, FonSentenceType* phrase, CatChannelType
         p.tags = nullptr;
         p.word = 0;
         if (fields.size() > 6) {
-            p.tags = SNVSpaceAdd(fields[6].c_str(), ch->strings);
+            p.tags = SNVSpaceAdd(fields[6].c_str(), ch.strings);
             if (!p.tags) {
                 result = SNV_WARN_CAT_TAGS_FULL;
                 break;

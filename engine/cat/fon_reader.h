@@ -11,4 +11,4 @@
 // defaults. Names are those of the channel's phoneme table; tags go to its
 // string space. *end is set when no phoneme was read. 0, or
 // SNV_WARN_CAT_TAGS_FULL when tags no longer fit (reading stops there).
-SNVResult SNVReadFonPhonemes(FILE* file, FonSentenceType* phrase, CatChannelType* channel, uint8_t* end);
+SNVResult SNVReadFonPhonemes(FILE* file, FonSentenceType* phrase, CatChannelType& channel, uint8_t* end);

@@ -14,15 +14,15 @@ constexpr uint8_t kScaledCopy = 6;
 constexpr uint8_t kRescaledSequens = 7;
 constexpr size_t kInsertNameMax = CAT_INSERT_NAME_SIZE - 1;
 
-IpaCode ipaOf(const CatChannelType* ch, uint8_t code) {
-    return ch->phonemes && code < ch->phonemes->count ? ch->phonemes->rows[code].ipa : IPA_CODE_NONE;
+IpaCode ipaOf(const CatChannelType& ch, uint8_t code) {
+    return ch.phonemes && code < ch.phonemes->count ? ch.phonemes->rows[code].ipa : IPA_CODE_NONE;
 }
 
 // "name[,offset[,length]][;gain]": offset and length in seconds.
-void fillInsert(CatChannelType* ch, uint32_t code, const char* value) {
+void fillInsert(CatChannelType& ch, uint32_t code, const char* value) {
     const size_t nameLength = std::min(std::strcspn(value, " ,;\\"), kInsertNameMax);
-    std::memcpy(ch->insertName, value, nameLength);
-    ch->insertName[nameLength] = 0;
+    std::memcpy(ch.insertName, value, nameLength);
+    ch.insertName[nameLength] = 0;
     const char* rest = value + std::strcspn(value, " ,;\\");
     const char* gain = std::strchr(rest, ';');
     uint32_t offset = 0, length = 0;
@@ -36,10 +36,10 @@ void fillInsert(CatChannelType* ch, uint32_t code, const char* value) {
         }
     }
     const uint16_t g = gain ? ParseGainValue(gain + 1) : FON_UNIT_GAIN;
-    CatUnitType& u = ch->unit;
+    CatUnitType& u = ch.unit;
     u = {};
     u.kind = code == SNV_TAG_INSERT_PRELOADED ? 1 : 2;
-    u.name = ch->insertName;
+    u.name = ch.insertName;
     u.algorithm = CAT_COPIA;
     u.phoneme = FON_CODE_UNKNOWN;
     u.ipa = ipaOf(ch, FON_CODE_UNKNOWN);
@@ -51,13 +51,13 @@ void fillInsert(CatChannelType* ch, uint32_t code, const char* value) {
 }
 
 // The next x or w tag of the pending tags becomes the unit; false when none is left.
-bool handInsert(CatChannelType* ch) {
+bool handInsert(CatChannelType& ch) {
     char value[cat::kTagValueSize];
-    while (ch->pendingTags && *ch->pendingTags) {
+    while (ch.pendingTags && *ch.pendingTags) {
         int code = SNV_TAG_NONE;
         bool brace = false;
-        const char* next = SNVParseControlTag(SNV_TAG_FORMAT, ch->pendingTags, &code, value, sizeof value, &brace);
-        ch->pendingTags = next && next > ch->pendingTags ? next : nullptr;
+        const char* next = SNVParseControlTag(SNV_TAG_FORMAT, ch.pendingTags, &code, value, sizeof value, &brace);
+        ch.pendingTags = next && next > ch.pendingTags ? next : nullptr;
         if (code == static_cast<int>(SNV_TAG_INSERT_PRELOADED) || code == static_cast<int>(SNV_TAG_INSERT_FILE)) {
             fillInsert(ch, static_cast<uint32_t>(code), value);
             return true;
@@ -99,11 +99,11 @@ void applyProsody(CatUnitType& u, const SNVStageProsody& prosody) {
     if (u.algorithm == kRescaledSequens) u.algorithm = CAT_SEQUENS;
 }
 
-void fillUnit(CatChannelType* ch, const CatItemType& item, const FonPhonemeType& phoneme, bool newPhoneme) {
-    const dbunita* db = ch->databases[item.database];
+void fillUnit(CatChannelType& ch, const CatItemType& item, const FonPhonemeType& phoneme, bool newPhoneme) {
+    const dbunita* db = ch.databases[item.database];
     const CatDemiphone& first = db->demiphones[item.firstDemiphone];
     const CatDemiphone& last = db->demiphones[item.lastDemiphone];
-    CatUnitType& u = ch->unit;
+    CatUnitType& u = ch.unit;
     u = {};
     const bool preloaded = item.name && item.name[0] == '*';
     u.kind = preloaded ? 1 : 2;
@@ -119,29 +119,29 @@ void fillUnit(CatChannelType* ch, const CatItemType& item, const FonPhonemeType&
     u.word = static_cast<uint32_t>(phoneme.word);
     u.phoneme = phoneme.code;
     u.ipa = ipaOf(ch, phoneme.code);
-    SNVStageProsody& prosody = ch->textProsody;
+    SNVStageProsody& prosody = ch.textProsody;
     if (newPhoneme) cat::applyProsodyTags(prosody, phoneme.tags);
     applyProsody(u, prosody);
     u.startGain = u.endGain = prosody.volume.value;
-    const bool voiced = ch->phonemes && phoneme.code < ch->phonemes->count &&
-                        cat::voicedOrVowel(ch->phonemes->rows[phoneme.code].features);
+    const bool voiced = ch.phonemes && phoneme.code < ch.phonemes->count &&
+                        cat::voicedOrVowel(ch.phonemes->rows[phoneme.code].features);
     u.voicing = voiced ? '0' : 'u';
-    u.pitchMarks = ch->pitchMarking && u.start < u.end;
+    u.pitchMarks = ch.pitchMarking && u.start < u.end;
 }
 
 }  // namespace
 
-bool cat::handOverUnit(CatChannelType* ch, const FonSentenceType* phrase) {
-    if (ch->nextItem >= ch->itemCount) return false;
-    const CatItemType& item = ch->items[ch->nextItem];
+bool cat::handOverUnit(CatChannelType& ch, const FonSentenceType* phrase) {
+    if (ch.nextItem >= ch.itemCount) return false;
+    const CatItemType& item = ch.items[ch.nextItem];
     const FonPhonemeType& phoneme = phrase->phonemes[item.target];
-    const bool newPhoneme = ch->nextItem == 0 || ch->items[ch->nextItem - 1].target != item.target;
-    if (phoneme.tags && newPhoneme && ch->takenItem != static_cast<int32_t>(ch->nextItem)) {
-        ch->pendingTags = phoneme.tags;
-        ch->takenItem = static_cast<int32_t>(ch->nextItem);
+    const bool newPhoneme = ch.nextItem == 0 || ch.items[ch.nextItem - 1].target != item.target;
+    if (phoneme.tags && newPhoneme && ch.takenItem != static_cast<int32_t>(ch.nextItem)) {
+        ch.pendingTags = phoneme.tags;
+        ch.takenItem = static_cast<int32_t>(ch.nextItem);
     }
     if (handInsert(ch)) return true;
     fillUnit(ch, item, phoneme, newPhoneme);
-    ++ch->nextItem;
+    ++ch.nextItem;
     return true;
 }

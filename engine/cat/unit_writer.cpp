@@ -36,14 +36,14 @@ std::string fixedPair(double first, double second) {
 
 }  // namespace
 
-SNVResult SNVWriteCatUnit(FILE* stream, CatChannelType* ch, SNVTraceProcedure trace) {
-    const CatUnitType& u = ch->unit;
+SNVResult SNVWriteCatUnit(FILE* stream, CatChannelType& ch, SNVTraceProcedure trace) {
+    const CatUnitType& u = ch.unit;
     if (!stream || !trace || u.kind == 0 || !u.name) return SNV_OK;
     trace("BEGIN\n", stream);
     line(stream, trace, u.kind == 1 ? "PRELOADED = %s\n" : "FILE = %s\n", u.name);
     line(stream, trace, "ALGO = %s\n", algorithmName(u.algorithm));
     if (u.phoneme != FON_CODE_UNKNOWN) {
-        line(stream, trace, "FONEMA = %s\n", SNVPhonemeName(ch->phonemes, u.phoneme));
+        line(stream, trace, "FONEMA = %s\n", SNVPhonemeName(ch.phonemes, u.phoneme));
         line(stream, trace, "IPACODE = %ld\n", static_cast<long>(static_cast<int32_t>(u.ipa)));
     }
     // The tag text can be longer than a line buffer.

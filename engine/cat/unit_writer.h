@@ -7,4 +7,4 @@
 
 // Writes the channel's unit record through trace, one call per line;
 // nothing for the end of a phrase or a unit without a name. Always 0.
-SNVResult SNVWriteCatUnit(FILE* stream, CatChannelType* channel, SNVTraceProcedure trace);
+SNVResult SNVWriteCatUnit(FILE* stream, CatChannelType& channel, SNVTraceProcedure trace);

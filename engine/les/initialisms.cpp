@@ -103,7 +103,7 @@ LesChunkKind LesSubToken(const LesChannelType& channel, const char* chunk, char*
     word.kind = kind;
     for (const LesLexiconType* lexicon : les::consultedLexicons(channel)) {
         int32_t consumed = 0;
-        const char* right = LesLookupLexicon(&channel, &word, lexicon, &consumed);
+        const char* right = LesLookupLexicon(channel, &word, lexicon, &consumed);
         if (right && consumed == 1 && les::hasTag(right, SNV_TAG_PHONETIC)) {
             std::snprintf(output, LES_CHUNK_TEXT_SIZE, "%s", right);
             return LesChunkKind::TAG;

@@ -34,11 +34,11 @@ int32_t LesSaveLexicon(const LesLexiconType* lexicon, FILE* file) {
 
 namespace les {
 
-SNVResult takeLexicon(SNVCache* cache, LesChannelType* channel, const char* path, LesLexiconType** lexicon) {
+SNVResult takeLexicon(SNVCache* cache, LesChannelType& channel, const char* path, LesLexiconType** lexicon) {
     void* object = nullptr;
-    if (SNVResult r = SNVCacheAcquire(cache, &object, path, channel)) return r;
+    if (SNVResult r = SNVCacheAcquire(cache, &object, path, &channel)) return r;
     *lexicon = static_cast<LesLexiconType*>(object);
-    raiseWindow(*channel, **lexicon);
+    raiseWindow(channel, **lexicon);
     return SNV_OK;
 }
 

@@ -61,7 +61,7 @@ void LesFreeLexicon(void* lexicon, void* channel);
 // passed over and covered), else an exact entry, else a simple entry. A
 // chunk that a lexicon or pending text put in the window is never looked up.
 // chunk lies in the channel's window; a chunk outside it is looked up alone.
-const char* LesLookupLexicon(const LesChannelType* channel, const LesChunkType* chunk, const LesLexiconType* lexicon,
+const char* LesLookupLexicon(const LesChannelType& channel, const LesChunkType* chunk, const LesLexiconType* lexicon,
                              int32_t* consumed);
 
 // Writes the entries back in the file's line form (each further entry of a
@@ -89,7 +89,7 @@ SNVResult loadTextLexicon(void** lexicon, const char* path, LesChannelType& chan
 // and LesFreeLexicon), loading it on first use, and raises the channel's
 // window for it: whether this channel loaded it or another did. Release it
 // with SNVCacheRelease(cache, path, channel).
-SNVResult takeLexicon(SNVCache* cache, LesChannelType* channel, const char* path, LesLexiconType** lexicon);
+SNVResult takeLexicon(SNVCache* cache, LesChannelType& channel, const char* path, LesLexiconType** lexicon);
 
 // The lexicons a chunk is looked up in, in the order they are asked: those
 // of the voice's lexicon handles from the last attached to the first (unless

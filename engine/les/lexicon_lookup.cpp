@@ -60,16 +60,16 @@ const LesLexiconPair* findOneChunkEntry(const std::vector<LesLexiconPair>& entri
 
 }  // namespace
 
-const char* LesLookupLexicon(const LesChannelType* channel, const LesChunkType* chunk, const LesLexiconType* lexicon,
+const char* LesLookupLexicon(const LesChannelType& channel, const LesChunkType* chunk, const LesLexiconType* lexicon,
                              int32_t* consumed) {
     int32_t ignored = 0;
     if (!consumed) consumed = &ignored;
     *consumed = 0;
-    if (!channel || !chunk || !lexicon || chunk->carried) return nullptr;
-    const std::string folded = les::lookupForm(*channel, textOf(*chunk), true);
-    if (const char* right = lookupMultiWord(*channel, chunk, *lexicon, folded, consumed)) return right;
+    if (!chunk || !lexicon || chunk->carried) return nullptr;
+    const std::string folded = les::lookupForm(channel, textOf(*chunk), true);
+    if (const char* right = lookupMultiWord(channel, chunk, *lexicon, folded, consumed)) return right;
     const LesLexiconPair* entry =
-        findOneChunkEntry(lexicon->exact, les::lookupForm(*channel, textOf(*chunk), false), kExactMarkLength);
+        findOneChunkEntry(lexicon->exact, les::lookupForm(channel, textOf(*chunk), false), kExactMarkLength);
     if (!entry) entry = findOneChunkEntry(lexicon->simple, folded, 0);
     if (!entry) return nullptr;
     *consumed = 1;

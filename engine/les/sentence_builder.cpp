@@ -116,7 +116,7 @@ void applyLexicons(LesChannelType& channel, int32_t position) {
     if (position > 0 && les::hasTag(window[position - 1].text, SNV_TAG_SPELL)) return;
     for (const LesLexiconType* lexicon : les::consultedLexicons(channel)) {
         int32_t consumed = 0;
-        const char* right = LesLookupLexicon(&channel, &window[position], lexicon, &consumed);
+        const char* right = LesLookupLexicon(channel, &window[position], lexicon, &consumed);
         if (!right || consumed <= 0) continue;
         channel.paragraphPosition = LesReplaceChunks(channel, right, consumed, channel.paragraphPosition, position);
         takeChunkText(channel, window[position]);

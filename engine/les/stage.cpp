@@ -140,7 +140,7 @@ SNVResult LesSetLexicon(LesChannelType& channel, uint32_t slot, const char* path
     releaseLexicon(channel, slot);
     if (!(flags & SNV_LEXICON_LOAD) || !path || !*path || !channel.session) return SNV_OK;
     LesLexiconType* lexicon = nullptr;
-    if (SNVResult r = les::takeLexicon(&channel.session->lexicons[slot], &channel, path, &lexicon)) return r;
+    if (SNVResult r = les::takeLexicon(&channel.session->lexicons[slot], channel, path, &lexicon)) return r;
     channel.lexicons[slot] = lexicon;
     std::strncpy(channel.lexiconPaths[slot], path, sizeof channel.lexiconPaths[slot] - 1);
     return SNV_OK;

@@ -40,57 +40,57 @@ SNVResult SigCloseGlob(void** moduleData) {
     return SNV_OK;
 }
 
-SNVResult SigIniChan(SigChannelType* ch, const SNVChannelSetup* setup) {
-    ch->session = static_cast<SigSessionData*>(setup->moduleData);
-    ch->strings = setup->workSpace;
-    ch->log = setup->log;
-    ch->shared = setup->shared;
-    ch->params = setup->params;
-    ch->light = setup->quiet;
-    if (setup->loadingMode) ch->loadingMode = setup->loadingMode;
-    if (ch->shared && ch->shared->sig.coding) ch->outputCoding = ch->shared->sig.coding;
-    if (SNVResult r = SNVBinCreate(&ch->cursor)) {
-        SNVReport(SNV_LOG_ERROR, ch->log, "Out of memory\n");
+SNVResult SigIniChan(SigChannelType& ch, const SNVChannelSetup& setup) {
+    ch.session = static_cast<SigSessionData*>(setup.moduleData);
+    ch.strings = setup.workSpace;
+    ch.log = setup.log;
+    ch.shared = setup.shared;
+    ch.params = setup.params;
+    ch.light = setup.quiet;
+    if (setup.loadingMode) ch.loadingMode = setup.loadingMode;
+    if (ch.shared && ch.shared->sig.coding) ch.outputCoding = ch.shared->sig.coding;
+    if (SNVResult r = SNVBinCreate(&ch.cursor)) {
+        SNVReport(SNV_LOG_ERROR, ch.log, "Out of memory\n");
         return r == SNV_ERR_NO_MEMORY ? SNV_ERR_SIG_MEMORY : r;
     }
-    ch->cursor->log = ch->log;  // what it reads of a shared file is reported here
-    if (!knownCoding(ch->coding) || !knownCoding(ch->outputCoding)) {
-        SNVReport(SNV_LOG_ERROR, ch->log, "Unknown or invalid sample coding\n");
+    ch.cursor->log = ch.log;  // what it reads of a shared file is reported here
+    if (!knownCoding(ch.coding) || !knownCoding(ch.outputCoding)) {
+        SNVReport(SNV_LOG_ERROR, ch.log, "Unknown or invalid sample coding\n");
         return SNV_ERR_SIG_CODING;
     }
-    if (!ch->light) {
+    if (!ch.light) {
         if (SNVResult r = SigSetBuffer(ch, SIG_DEFAULT_BUFFER_BYTES)) return r;
     }
-    ch->nucleo.reserve(SIG_MAX_SAMPLE_FILES);
+    ch.nucleo.reserve(SIG_MAX_SAMPLE_FILES);
     return SigResetChan(ch);
 }
 
-SNVResult SigResetChan(SigChannelType* ch) {
-    ch->unitFile = nullptr;
-    ch->unitName = nullptr;
-    ch->heldName.clear();
-    SNVBinClose(ch->prerecorded);
-    ch->prerecorded = nullptr;
-    ch->unitBin = nullptr;
-    ch->marks = {};
-    ch->plan = {};
-    ch->carried = 0;
-    ch->periodCounter = 0;
-    ch->firstPeriod = false;
-    ch->state = SIG_TAKE_UNIT;
-    ch->needsInput = 1;
-    ch->hasOutput = 0;
-    ch->output.length = 0;
-    ch->outputLength = 0;
+SNVResult SigResetChan(SigChannelType& ch) {
+    ch.unitFile = nullptr;
+    ch.unitName = nullptr;
+    ch.heldName.clear();
+    SNVBinClose(ch.prerecorded);
+    ch.prerecorded = nullptr;
+    ch.unitBin = nullptr;
+    ch.marks = {};
+    ch.plan = {};
+    ch.carried = 0;
+    ch.periodCounter = 0;
+    ch.firstPeriod = false;
+    ch.state = SIG_TAKE_UNIT;
+    ch.needsInput = 1;
+    ch.hasOutput = 0;
+    ch.output.length = 0;
+    ch.outputLength = 0;
     sig::followOutputCoding(ch);
-    ch->joinPosition = 0;
-    ch->total = 0;
-    for (SigMarker& m : ch->output.markers) m = {};
-    ch->output.markerCount = 0;
-    ch->straddling.clear();
-    ch->straddlingTags.clear();
-    ch->pendingTags.clear();
-    ch->phonemeHalves = 0;
+    ch.joinPosition = 0;
+    ch.total = 0;
+    for (SigMarker& m : ch.output.markers) m = {};
+    ch.output.markerCount = 0;
+    ch.straddling.clear();
+    ch.straddlingTags.clear();
+    ch.pendingTags.clear();
+    ch.phonemeHalves = 0;
     return SNV_OK;
 }
 
@@ -102,9 +102,9 @@ void SigAttachSession(void* moduleData, const SNVSessionParts* parts) {
 // ACU takes SIG's samples as they lie, so SIG writes them in the coding the
 // instance speaks in; a coding that names a decoder is the voice's, not the
 // output's, and leaves the output coding as it was.
-void sig::followOutputCoding(SigChannelType* ch) {
-    if (ch->shared && knownCoding(ch->shared->sig.coding)) ch->outputCoding = ch->shared->sig.coding;
-    prepareCodingTables(ch->outputCoding);
+void sig::followOutputCoding(SigChannelType& ch) {
+    if (ch.shared && knownCoding(ch.shared->sig.coding)) ch.outputCoding = ch.shared->sig.coding;
+    prepareCodingTables(ch.outputCoding);
 }
 
 uint32_t sig::outputCapacity(const SigChannelType& ch) { return ch.output.capacity / bytesPerSample(ch.outputCoding); }
@@ -114,34 +114,34 @@ bool sig::holdsUnhandedOutput(const SigChannelType& ch) {
     return ch.outputLength > 0 || ch.output.markerCount > 0 || !ch.pendingTags.empty();
 }
 
-SNVResult SigSetBuffer(SigChannelType* ch, uint32_t bytes) {
-    const uint32_t minimum = SIG_MIN_BUFFER_SAMPLES * sig::bytesPerSample(ch->outputCoding);
+SNVResult SigSetBuffer(SigChannelType& ch, uint32_t bytes) {
+    const uint32_t minimum = SIG_MIN_BUFFER_SAMPLES * sig::bytesPerSample(ch.outputCoding);
     if (bytes < minimum) {
-        SNVReport(SNV_LOG_ERROR, ch->log, "Synthesis buffer too small: (minimum: %d), requested: %d\n",
+        SNVReport(SNV_LOG_ERROR, ch.log, "Synthesis buffer too small: (minimum: %d), requested: %d\n",
                   static_cast<int>(minimum), static_cast<int>(bytes));
         return SNV_ERR_SIG_BUFFER;
     }
-    if (bytes == ch->output.capacity) return SNV_OK;
-    if (SNVAllocSampleBlock(&ch->output, bytes)) {
-        SNVReport(SNV_LOG_ERROR, ch->log, "Out of memory\n");
+    if (bytes == ch.output.capacity) return SNV_OK;
+    if (SNVAllocSampleBlock(&ch.output, bytes)) {
+        SNVReport(SNV_LOG_ERROR, ch.log, "Out of memory\n");
         return SNV_ERR_SIG_MEMORY;
     }
-    ch->output.length = 0;
-    ch->outputLength = 0;
-    ch->joinPosition = 0;
+    ch.output.length = 0;
+    ch.outputLength = 0;
+    ch.joinPosition = 0;
     return SNV_OK;
 }
 
-SNVResult SigCloseChan(SigChannelType* ch) {
+SNVResult SigCloseChan(SigChannelType& ch) {
     sig::unbindDecoder(ch);
     SigResetChan(ch);
     sig::releaseSampleFiles(ch);
-    SNVFreeSampleBlock(&ch->output);
-    ch->work = {};
-    ch->fades = {};
-    ch->nucleo = {};
-    SNVBinClose(ch->cursor);
-    ch->cursor = nullptr;
+    SNVFreeSampleBlock(&ch.output);
+    ch.work = {};
+    ch.fades = {};
+    ch.nucleo = {};
+    SNVBinClose(ch.cursor);
+    ch.cursor = nullptr;
     return SNV_OK;
 }
 

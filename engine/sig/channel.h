@@ -169,16 +169,16 @@ SNVResult SigIniGlob(void** moduleData);
 SNVResult SigCloseGlob(void** moduleData);
 
 // Sets the channel up; a light channel gets no buffers.
-SNVResult SigIniChan(SigChannelType* channel, const SNVChannelSetup* setup);
+SNVResult SigIniChan(SigChannelType& channel, const SNVChannelSetup& setup);
 // Forgets the unit in hand and empties the synthesis buffer.
-SNVResult SigResetChan(SigChannelType* channel);
+SNVResult SigResetChan(SigChannelType& channel);
 // The synthesis buffer of that many bytes; it must hold 640 samples of the
 // output coding.
-SNVResult SigSetBuffer(SigChannelType* channel, uint32_t bytes);
+SNVResult SigSetBuffer(SigChannelType& channel, uint32_t bytes);
 // The voice becoming current: its coding (a decoder library for any coding
 // other than a, l and u) and its sample files.
-SNVResult SigSetVoice(SigChannelType* channel, const SNVVoiceSwitch* voice);
-SNVResult SigCloseChan(SigChannelType* channel);
+SNVResult SigSetVoice(SigChannelType& channel, const SNVVoiceSwitch& voice);
+SNVResult SigCloseChan(SigChannelType& channel);
 
 // The cache creator: the file the key names, opened in the access mode of
 // its first letter; a key beginning with 'v' gives a record that keeps the
@@ -191,14 +191,14 @@ void SigAttachSession(void* moduleData, const SNVSessionParts* parts);
 namespace sig {
 // Binds the decoder library of a coding from directory. With a library that
 // opens no decoder the channel is left without one and the result is 0.
-SNVResult bindDecoder(SigChannelType* channel, const char* coding, const char* directory);
+SNVResult bindDecoder(SigChannelType& channel, const char* coding, const char* directory);
 // Closes the decoder and unloads its library.
-void unbindDecoder(SigChannelType* channel);
+void unbindDecoder(SigChannelType& channel);
 // Releases every sample file, the last first.
-void releaseSampleFiles(SigChannelType* channel);
+void releaseSampleFiles(SigChannelType& channel);
 // Takes the instance's output coding when it is one SIG can write; called
 // with no output pending (channel reset, voice switched).
-void followOutputCoding(SigChannelType* channel);
+void followOutputCoding(SigChannelType& channel);
 // Output samples per buffer.
 uint32_t outputCapacity(const SigChannelType& channel);
 // Whether samples, markers or tags wait to be handed over: what a unit of

@@ -159,44 +159,44 @@ SNVResult overlapAddPeriod(SigChannelType& ch, const CatUnitType& unit, const Pe
 
 }  // namespace sig
 
-SNVResult InizioConcatenazione(SigChannelType* ch, const CatUnitType* unit) {
-    const uint32_t tail = ch->outputLength - ch->joinPosition;
-    uint32_t n = ch->firstPeriod ? tail : tail / 2;
-    const SigUnitSamples& u = ch->unit;
+SNVResult InizioConcatenazione(SigChannelType& ch, const CatUnitType* unit) {
+    const uint32_t tail = ch.outputLength - ch.joinPosition;
+    uint32_t n = ch.firstPeriod ? tail : tail / 2;
+    const SigUnitSamples& u = ch.unit;
     n = std::min({n, u.start - u.first, u.end - u.start});
-    std::vector<int16_t>& arriving = ch->work;
+    std::vector<int16_t>& arriving = ch.work;
     arriving.resize(n);
-    sig::gainedSamples(*ch, u.start - n, n, unit->startGain, arriving.data());
-    sig::fade(*ch, arriving.data(), n, sig::windowTableA(), true);
-    sig::mixInto(*ch, ch->outputLength - n, arriving.data(), n);
-    ch->joinPosition = ch->outputLength;
-    ch->join.next = u.start;
-    ch->join.overlap = n ? std::min(n, (u.end - u.start) / 2) : sig::ownOverlap(*ch);
-    ch->firstPeriod = false;
+    sig::gainedSamples(ch, u.start - n, n, unit->startGain, arriving.data());
+    sig::fade(ch, arriving.data(), n, sig::windowTableA(), true);
+    sig::mixInto(ch, ch.outputLength - n, arriving.data(), n);
+    ch.joinPosition = ch.outputLength;
+    ch.join.next = u.start;
+    ch.join.overlap = n ? std::min(n, (u.end - u.start) / 2) : sig::ownOverlap(ch);
+    ch.firstPeriod = false;
     return SNV_OK;
 }
 
-SigJoinProgress Concatenazione(SigChannelType* ch, const CatUnitType* unit) {
-    const SigUnitSamples& u = ch->unit;
-    const uint32_t capacity = sig::outputCapacity(*ch);
-    const uint32_t tailStart = u.end - ch->join.overlap;
-    while (ch->join.next < tailStart) {
+SigJoinProgress Concatenazione(SigChannelType& ch, const CatUnitType* unit) {
+    const SigUnitSamples& u = ch.unit;
+    const uint32_t capacity = sig::outputCapacity(ch);
+    const uint32_t tailStart = u.end - ch.join.overlap;
+    while (ch.join.next < tailStart) {
         const uint32_t limit = capacity > SIG_HEADROOM_SAMPLES ? capacity - SIG_HEADROOM_SAMPLES : 0;
-        if (ch->outputLength >= limit) return SIG_JOIN_BUFFER_FULL;
-        const uint32_t count = std::min(limit - ch->outputLength, tailStart - ch->join.next);
-        sig::copyUnit(*ch, ch->join.next, count, unit->startGain);
-        ch->outputLength += count;
-        ch->joinPosition = ch->outputLength;
-        ch->join.next += count;
+        if (ch.outputLength >= limit) return SIG_JOIN_BUFFER_FULL;
+        const uint32_t count = std::min(limit - ch.outputLength, tailStart - ch.join.next);
+        sig::copyUnit(ch, ch.join.next, count, unit->startGain);
+        ch.outputLength += count;
+        ch.joinPosition = ch.outputLength;
+        ch.join.next += count;
     }
-    const uint32_t n = ch->join.overlap;
-    if (ch->outputLength + n > capacity) return SIG_JOIN_BUFFER_FULL;
-    std::vector<int16_t>& leaving = ch->work;
+    const uint32_t n = ch.join.overlap;
+    if (ch.outputLength + n > capacity) return SIG_JOIN_BUFFER_FULL;
+    std::vector<int16_t>& leaving = ch.work;
     leaving.resize(n);
-    sig::gainedSamples(*ch, tailStart, n, unit->startGain, leaving.data());
-    sig::fade(*ch, leaving.data(), n, sig::windowTableA(), false);
-    sig::storeSamples(ch->output.samples, ch->outputLength, n, ch->outputCoding, leaving.data());
-    ch->outputLength += n;
-    ch->join.next = u.end;
+    sig::gainedSamples(ch, tailStart, n, unit->startGain, leaving.data());
+    sig::fade(ch, leaving.data(), n, sig::windowTableA(), false);
+    sig::storeSamples(ch.output.samples, ch.outputLength, n, ch.outputCoding, leaving.data());
+    ch.outputLength += n;
+    ch.join.next = u.end;
     return SIG_JOIN_DONE;
 }

@@ -7,13 +7,13 @@
 
 // Starts the direct join of the unit in hand: its first samples are faded in
 // over the output's tail.
-SNVResult InizioConcatenazione(SigChannelType* channel, const CatUnitType* unit);
+SNVResult InizioConcatenazione(SigChannelType& channel, const CatUnitType* unit);
 
 enum SigJoinProgress : uint8_t { SIG_JOIN_BUFFER_FULL, SIG_JOIN_DONE };
 
 // Copies the unit on; at its end the last samples are written faded out as
 // the tail for the next unit.
-SigJoinProgress Concatenazione(SigChannelType* channel, const CatUnitType* unit);
+SigJoinProgress Concatenazione(SigChannelType& channel, const CatUnitType* unit);
 
 namespace sig {
 

@@ -6,4 +6,4 @@
 
 // Writes the block's samples to stream (nothing for a null stream):
 // SNV_ERR_SIG_TAP when the stream takes fewer.
-SNVResult SNVWriteSigSamples(FILE* stream, const SigChannelType* channel);
+SNVResult SNVWriteSigSamples(FILE* stream, const SigChannelType& channel);

@@ -117,7 +117,7 @@ bool takeUnit(SigChannelType& ch, const CatUnitType& unit, SNVResult& result) {
     unitBegins(ch, unit);
     if (ch.unit.end > ch.unit.start) {
         if (!ch.plan.on) {
-            result = InizioConcatenazione(&ch, &unit);
+            result = InizioConcatenazione(ch, &unit);
             ch.state = SIG_DIRECT_JOIN;
             return true;
         }
@@ -156,7 +156,7 @@ bool nextPeriod(SigChannelType& ch, const CatUnitType& unit, SNVResult& result) 
 
 // State 3.
 bool continueJoin(SigChannelType& ch, const CatUnitType& unit) {
-    if (Concatenazione(&ch, &unit) == SIG_JOIN_BUFFER_FULL) {
+    if (Concatenazione(ch, &unit) == SIG_JOIN_BUFFER_FULL) {
         handOver(ch, ch.joinPosition);
         return false;
     }
@@ -168,29 +168,29 @@ bool continueJoin(SigChannelType& ch, const CatUnitType& unit) {
 }  // namespace
 }  // namespace sig
 
-SNVResult Sequens(SigChannelType* ch, const CatUnitType* unit) {
-    if (!ch->output.samples) {
-        SNVReport(SNV_LOG_ERROR, ch->log, "Synthesis buffer not allocated\n");
-        ch->needsInput = 1;
+SNVResult Sequens(SigChannelType& ch, const CatUnitType* unit) {
+    if (!ch.output.samples) {
+        SNVReport(SNV_LOG_ERROR, ch.log, "Synthesis buffer not allocated\n");
+        ch.needsInput = 1;
         return SNV_ERR_SIG_BUFFER;
     }
-    ch->needsInput = 0;
-    SNVResult result = ch->hasOutput ? sig::carryTail(*ch) : SNV_OK;
+    ch.needsInput = 0;
+    SNVResult result = ch.hasOutput ? sig::carryTail(ch) : SNV_OK;
     if (unit->kind == 0) {
-        sig::endOfPhrase(*ch, *unit);
+        sig::endOfPhrase(ch, *unit);
         return result;
     }
     for (bool more = true; more;) {
-        switch (ch->state) {
+        switch (ch.state) {
             case SIG_TAKE_UNIT:
-                more = sig::takeUnit(*ch, *unit, result);
-                if (SNV_IS_ERROR(result)) ch->needsInput = 1;  // the unit is given up
+                more = sig::takeUnit(ch, *unit, result);
+                if (SNV_IS_ERROR(result)) ch.needsInput = 1;  // the unit is given up
                 break;
-            case SIG_PERIOD_LOOP: more = sig::nextPeriod(*ch, *unit, result); break;
-            case SIG_DIRECT_JOIN: more = sig::continueJoin(*ch, *unit); break;
+            case SIG_PERIOD_LOOP: more = sig::nextPeriod(ch, *unit, result); break;
+            case SIG_DIRECT_JOIN: more = sig::continueJoin(ch, *unit); break;
             case SIG_UNIT_DONE:
-                ch->needsInput = 1;
-                ch->state = SIG_TAKE_UNIT;
+                ch.needsInput = 1;
+                ch.state = SIG_TAKE_UNIT;
                 more = false;
                 break;
         }

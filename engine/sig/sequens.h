@@ -8,4 +8,4 @@
 // the middle of a phrase ACU gets the samples up to the join position: the
 // tail after it is still to be overlapped by the next unit and goes out with
 // a later block. At the end of a phrase everything goes.
-SNVResult Sequens(SigChannelType* channel, const CatUnitType* unit);
+SNVResult Sequens(SigChannelType& channel, const CatUnitType* unit);

@@ -50,22 +50,22 @@ bool isBlank(const char* line) { return line[std::strspn(line, " \t\r\n")] == 0;
 
 // A line outside a unit block is no CAT output: the first is reported, so
 // that a file of another kind is not read as silence without a word.
-void reportNoBlock(SigChannelType* ch, const char* line) {
-    SNVReport(SNV_LOG_ERROR, ch->log,
+void reportNoBlock(SigChannelType& ch, const char* line) {
+    SNVReport(SNV_LOG_ERROR, ch.log,
               "Unexpected line \"%.40s\" in the input of SIG: a unit block starts with a line BEGIN and ends with "
               "a line END\n",
               std::string(line, std::strcspn(line, "\r\n")).c_str());
 }
 
-SNVResult stringsFull(SigChannelType* ch, uint8_t* end) {
-    SNVReport(SNV_LOG_ERROR, ch->log, "Strings buffer overflow\n");
+SNVResult stringsFull(SigChannelType& ch, uint8_t* end) {
+    SNVReport(SNV_LOG_ERROR, ch.log, "Strings buffer overflow\n");
     *end = 1;
     return SNV_ERR_SIG_STRINGS;
 }
 
 }  // namespace
 
-SNVResult SNVReadCatUnit(FILE* file, CatUnitType* u, SigChannelType* ch, uint8_t* end) {
+SNVResult SNVReadCatUnit(FILE* file, CatUnitType* u, SigChannelType& ch, uint8_t* end) {
     setDefaults(u);
     int32_t lineCounter = 0;  // counts the line just read, so messages name it
     char line[kLineSize];
@@ -79,10 +79,10 @@ SNVResult SNVReadCatUnit(FILE* file, CatUnitType* u, SigChannelType* ch, uint8_t
     while (read && (read = SNVReadLine(&lineCounter, line, sizeof line, file, 0)) && !startsWith(line, "END")) {
         if (SNVSessionParseLine(line, "PRELOADED", value) || SNVSessionParseLine(line, "FILE", value)) {
             u->kind = startsWith(line + std::strspn(line, " \t"), "PRELOADED") ? 1 : 2;
-            if (!(u->name = SNVSpaceAdd(value, ch->strings))) return stringsFull(ch, end);
+            if (!(u->name = SNVSpaceAdd(value, ch.strings))) return stringsFull(ch, end);
         }
         if (SNVSessionParseLine(line, "IPACODE", value)) u->ipa = static_cast<IpaCode>(std::strtol(value, nullptr, 10));
-        if (SNVSessionParseLine(line, "ESCAPE", value) && !(u->tags = SNVSpaceAdd(value, ch->strings)))
+        if (SNVSessionParseLine(line, "ESCAPE", value) && !(u->tags = SNVSpaceAdd(value, ch.strings)))
             return stringsFull(ch, end);
         if (SNVSessionParseLine(line, "ALGO", value)) {
             if (std::strcmp(value, "SEQUENS") == 0) u->algorithm = CAT_SEQUENS;
@@ -96,7 +96,7 @@ SNVResult SNVReadCatUnit(FILE* file, CatUnitType* u, SigChannelType* ch, uint8_t
         if (SNVSessionParseLine(line, "CONFINI", value)) {
             readBorders(u, value);
             if (u->end < u->start) {
-                SNVReport(SNV_LOG_ERROR, ch->log, "Unsorted borders (line %d)\n", lineCounter);
+                SNVReport(SNV_LOG_ERROR, ch.log, "Unsorted borders (line %d)\n", lineCounter);
                 u->algorithm = CAT_CONCATENAZIONE;
                 *end = 1;
                 return SNV_ERR_SIG_BORDERS;
@@ -105,6 +105,6 @@ SNVResult SNVReadCatUnit(FILE* file, CatUnitType* u, SigChannelType* ch, uint8_t
     }
     // A block without samples (or the file's end) ends the phrase: SIG first
     // hands over what it still holds, as it does at the end of CAT's phrase.
-    *end = u->kind == 0 && !sig::holdsUnhandedOutput(*ch);
+    *end = u->kind == 0 && !sig::holdsUnhandedOutput(ch);
     return SNV_OK;
 }

@@ -11,4 +11,4 @@
 // not handed over. *end is set when the file described no more units and
 // nothing is left to hand over, or after a failure: SNV_ERR_SIG_BORDERS for a unit that ends before it starts,
 // SNV_ERR_SIG_STRINGS when a text does not fit in the string space.
-SNVResult SNVReadCatUnit(FILE* file, CatUnitType* unit, SigChannelType* channel, uint8_t* end);
+SNVResult SNVReadCatUnit(FILE* file, CatUnitType* unit, SigChannelType& channel, uint8_t* end);

@@ -207,7 +207,7 @@ TEST_F(AcuDestinationTest, AFailingOpenIsReportedAndLeavesNoDestination) {
     script.openResult = 5;
     EXPECT_EQ(setAudio(16000, 'l'), SNV_ERR_AUDIO_DESTINATION | 5u);
     EXPECT_TRUE(reported("Audio destination error: scripted failure 5"));
-    EXPECT_FALSE(AcuHasDestination(&ch()));
+    EXPECT_FALSE(AcuHasDestination(ch()));
     EXPECT_EQ(script.closeCalls, 0u);
 }
 
@@ -255,7 +255,7 @@ TEST(AcuIsRealTimeTest, NamesAreWordsOfTheListInAnyCase) {
 
 TEST_F(AcuChannelTest, AMissingDestinationLibraryLeavesBlocksAsEvents) {
     EXPECT_NE(setAudio(8000, 'a', "NoSuchDestination"), SNV_OK);
-    EXPECT_FALSE(AcuHasDestination(&ch()));
+    EXPECT_FALSE(AcuHasDestination(ch()));
     SigOutput out(periodicSamples(300, 100, 'a'), 300);
     ASSERT_EQ(feed(out.block), SNV_OK);
     ASSERT_EQ(flush(), SNV_OK);

@@ -235,7 +235,7 @@ TEST_F(AcuRealTimeTest, ABlockTheDestinationDidNotTakeRaisesNoEvents) {
         ASSERT_EQ(notSent.size(), 1u);
         EXPECT_EQ(notSent[0].param, c.notSent);
         if (c.result) {
-            ASSERT_EQ(AcuResetChan(&ch()), SNV_OK);
+            ASSERT_EQ(AcuResetChan(ch()), SNV_OK);
         } else {
             ASSERT_EQ(feed(out.block), SNV_OK) << "the copy goes on after the dropped block";
         }
@@ -281,9 +281,9 @@ TEST_F(AcuRealTimeTest, PauseAndResumeNeedARealTimeDestination) {
     for (const Case& c : cases) {
         script.realTime = c.realTime;
         setAudio(16000, 'l', c.destination);
-        EXPECT_EQ(AcuPauseChan(&ch()), SNV_ERR_NOT_REAL_TIME) << c.destination;
+        EXPECT_EQ(AcuPauseChan(ch()), SNV_ERR_NOT_REAL_TIME) << c.destination;
         EXPECT_TRUE(said("Pause function requires a realtime audio destination"));
-        EXPECT_EQ(AcuResumeChan(&ch()), SNV_ERR_NOT_REAL_TIME) << c.destination;
+        EXPECT_EQ(AcuResumeChan(ch()), SNV_ERR_NOT_REAL_TIME) << c.destination;
         EXPECT_TRUE(said("Resume function requires an audio destination"));
     }
     EXPECT_EQ(script.pauses + script.resumes, 0u);
@@ -299,13 +299,13 @@ TEST_F(AcuRealTimeTest, APauseDelaysTheEventsAfterItByItsLength) {
     ASSERT_EQ(feedBlocks(0, 2), SNV_OK);
     const auto start = waitFor(TTSEVT_AUDIOSTART);
     ASSERT_TRUE(start);
-    ASSERT_EQ(AcuPauseChan(&ch()), SNV_OK);
+    ASSERT_EQ(AcuPauseChan(ch()), SNV_OK);
     ASSERT_EQ(flush(), SNV_OK);
     ASSERT_TRUE(waitFor(TTSEVT_PAUSE));
     plat::sleepMs(kPause);  // the pause's length, which the events after it must show
     EXPECT_TRUE(seen(TTSEVT_ENDOFSPEECH).empty()) << "no end while paused";
     for (const Timed& t : seen(TTSEVT_BOOKMARK)) EXPECT_EQ(t.text, "b0") << "the second block plays after the pause";
-    ASSERT_EQ(AcuResumeChan(&ch()), SNV_OK);
+    ASSERT_EQ(AcuResumeChan(ch()), SNV_OK);
 
     const auto second = waitFor(TTSEVT_BOOKMARK, "b1");
     const auto end = waitFor(TTSEVT_ENDOFSPEECH);
@@ -324,7 +324,7 @@ TEST_F(AcuRealTimeTest, APauseDelaysTheEventsAfterItByItsLength) {
 // runtime holds its passes while paused, so this is the rare case).
 TEST_F(AcuRealTimeTest, ABlockWhilePausedIsNotSent) {
     ASSERT_EQ(bind(), SNV_OK);
-    ASSERT_EQ(AcuPauseChan(&ch()), SNV_OK);
+    ASSERT_EQ(AcuPauseChan(ch()), SNV_OK);
     ASSERT_EQ(feedBlocks(0, 1), SNV_OK);
     EXPECT_EQ(script.putCalls, 0u);
     ASSERT_EQ(seen(TTSEVT_NOTSENT).size(), 1u);
@@ -339,10 +339,10 @@ TEST_F(AcuRealTimeTest, AStopWhilePausedEndsAtOnce) {
     ASSERT_EQ(bind(), SNV_OK);
     ASSERT_EQ(feedBlocks(0, 3), SNV_OK);
     ASSERT_TRUE(waitFor(TTSEVT_AUDIOSTART));
-    ASSERT_EQ(AcuPauseChan(&ch()), SNV_OK);
+    ASSERT_EQ(AcuPauseChan(ch()), SNV_OK);
     ASSERT_TRUE(waitFor(TTSEVT_PAUSE));
     const int64_t stopped = now();
-    ASSERT_EQ(AcuResetChan(&ch()), SNV_OK);
+    ASSERT_EQ(AcuResetChan(ch()), SNV_OK);
     const auto end = waitFor(TTSEVT_ENDOFSPEECH);
     ASSERT_TRUE(end);
     EXPECT_LT(end->at, stopped + 250) << "the end does not wait for the queued blocks";
@@ -359,7 +359,7 @@ TEST_F(AcuRealTimeTest, AStopWhilePausedEndsAtOnce) {
 // utterance once.
 TEST_F(AcuRealTimeTest, TheNotifiersOwnCallbackMayStopOrRebind) {
     ASSERT_EQ(bind(), SNV_OK);
-    react(TTSEVT_BOOKMARK, "b1", [this] { AcuResetChan(&ch()); });
+    react(TTSEVT_BOOKMARK, "b1", [this] { AcuResetChan(ch()); });
     ASSERT_EQ(feedBlocks(0, 3), SNV_OK);
     ASSERT_TRUE(waitFor(TTSEVT_ENDOFSPEECH));
 
@@ -395,7 +395,7 @@ TEST_F(AcuRealTimeTest, AStopDoesNotWaitForABusyNotifier) {
     react(TTSEVT_BOOKMARK, "b0", [this] { release.wait(10000); });
     ASSERT_EQ(feedBlocks(0, 2), SNV_OK);
     ASSERT_TRUE(waitFor(TTSEVT_BOOKMARK));
-    EXPECT_EQ(AcuResetChan(&ch()), SNV_OK);
+    EXPECT_EQ(AcuResetChan(ch()), SNV_OK);
     ASSERT_EQ(feedBlocks(10, 2), SNV_OK);
     ASSERT_EQ(flush(), SNV_OK);
     EXPECT_TRUE(seen(TTSEVT_ENDOFSPEECH).empty()) << "the Notifier is still in the callback";

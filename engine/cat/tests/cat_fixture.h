@@ -127,7 +127,7 @@ public:
         setup.log = &log.ctx;
         setup.shared = &shared;
         setup.params = &params;
-        CatIniChan(&ch, &setup);
+        CatIniChan(ch, setup);
         void* matrix = nullptr;
         CatBuildSimilarity(&matrix, "test", const_cast<TabellaFonemi*>(&kTable));
         ch.similarity = static_cast<CatSimilarityMatrix*>(matrix);

@@ -11,7 +11,7 @@ class FonReaderTest : public testing::Test {
 protected:
     SNVResult read(const std::string& text) {
         FILE* file = std::fopen(dir.write("in.fon", text).c_str(), "r");
-        const SNVResult r = SNVReadFonPhonemes(file, phrase.get(), &c.ch, &end);
+        const SNVResult r = SNVReadFonPhonemes(file, phrase.get(), c.ch, &end);
         std::fclose(file);
         return r;
     }

@@ -123,7 +123,7 @@ protected:
     std::vector<SNVResult> run(Phrase& phrase) {
         std::vector<SNVResult> results;
         for (int step = 0; step < 100 && !(c.ch.state == CAT_UNIT_READY && c.ch.unit.kind == 0); ++step) {
-            results.push_back(CatProcess(&c.ch, phrase.get()));
+            results.push_back(CatProcess(c.ch, phrase.get()));
             if (c.ch.state == CAT_LIST_BUILT) lengths = selectedLengths();
         }
         return results;
@@ -146,7 +146,7 @@ TEST_F(ChannelTest, APhraseIsSelectedOneDemiphoneAStepThenItsEndGoesToSig) {
     EXPECT_EQ(c.events, std::vector<uint32_t>{12u}) << "the phoneme event, once";
     EXPECT_EQ(c.ch.unit.kind, 0) << "the end of the phrase";
     for (SNVResult r : results) EXPECT_EQ(r, SNV_OK);
-    EXPECT_EQ(CatProcess(&c.ch, phrase.get()), SNV_OK);
+    EXPECT_EQ(CatProcess(c.ch, phrase.get()), SNV_OK);
     EXPECT_EQ(c.ch.state, CAT_NEEDS_INPUT);
 }
 
@@ -173,7 +173,7 @@ TEST_F(ChannelTest, SelectionTagsSwitchTheRulesUntilTheDefaults) {
     EXPECT_FALSE(c.ch.rules.joinCost);
     EXPECT_FALSE(c.ch.rules.continuation);
     EXPECT_TRUE(c.ch.rules.parityExtension);
-    CatSetDefaults(&c.ch);
+    CatSetDefaults(c.ch);
     EXPECT_TRUE(c.ch.rules.joinCost);
     EXPECT_TRUE(c.ch.rules.continuation);
 }
@@ -182,24 +182,24 @@ TEST_F(ChannelTest, TheLastItemOfAFullListIsWrittenOverWithAWarning) {
     Database db({{{{"a"}}}});
     c.use({db.get()});
     Phrase phrase({"a", "a"});
-    ASSERT_EQ(CatProcess(&c.ch, phrase.get()), SNV_OK);
+    ASSERT_EQ(CatProcess(c.ch, phrase.get()), SNV_OK);
     c.ch.selectedCount = CAT_MAX_ITEMS - 1;
-    EXPECT_EQ(CatProcess(&c.ch, phrase.get()), SNV_WARN_CAT_LIST_FULL) << "the 2047th item";
+    EXPECT_EQ(CatProcess(c.ch, phrase.get()), SNV_WARN_CAT_LIST_FULL) << "the 2047th item";
     EXPECT_EQ(c.ch.selectedCount, CAT_MAX_ITEMS);
-    EXPECT_EQ(CatProcess(&c.ch, phrase.get()), SNV_WARN_CAT_LIST_FULL);
+    EXPECT_EQ(CatProcess(c.ch, phrase.get()), SNV_WARN_CAT_LIST_FULL);
     EXPECT_EQ(c.ch.selectedCount, CAT_MAX_ITEMS);
 }
 
 TEST_F(ChannelTest, WithoutDatabasesAPhraseEndsAtOnce) {
     Phrase phrase({"a"});
     std::strcpy(c.ch.speaker, "*");
-    EXPECT_EQ(CatProcess(&c.ch, phrase.get()), SNV_WARN_CAT_NO_VOICE);
+    EXPECT_EQ(CatProcess(c.ch, phrase.get()), SNV_WARN_CAT_NO_VOICE);
     EXPECT_EQ(c.ch.state, CAT_UNIT_READY);
-    EXPECT_EQ(CatProcess(&c.ch, phrase.get()), SNV_OK);
+    EXPECT_EQ(CatProcess(c.ch, phrase.get()), SNV_OK);
     EXPECT_EQ(c.ch.state, CAT_NEEDS_INPUT) << "the next phrase may come";
     std::strcpy(c.ch.speaker, "Voz");
     std::strcpy(c.ch.descriptorPath, "/data/Voz.vde");
-    EXPECT_EQ(CatProcess(&c.ch, phrase.get()), SNV_ERR_CAT_NO_DATABASE);
+    EXPECT_EQ(CatProcess(c.ch, phrase.get()), SNV_ERR_CAT_NO_DATABASE);
     EXPECT_TRUE(c.log.saw("SignalDescriptor[0] keyword(s) missed in file: /data/Voz.vde\n"));
 }
 

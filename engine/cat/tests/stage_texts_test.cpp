@@ -36,7 +36,7 @@ protected:
         SNVWriteFonPhonemes(out, fon, SNVTraceTextStream);
         std::fclose(out);
         FILE* in = openFile("r");
-        const SNVResult r = SNVReadFonPhonemes(in, phrase.get(), &c.ch, &end);
+        const SNVResult r = SNVReadFonPhonemes(in, phrase.get(), c.ch, &end);
         std::fclose(in);
         return r;
     }
@@ -45,11 +45,11 @@ protected:
     CatUnitType unitRoundTrip(const CatUnitType& unit) {
         c.ch.unit = unit;
         FILE* out = openFile("w");
-        SNVWriteCatUnit(out, &c.ch, SNVTraceTextStream);
+        SNVWriteCatUnit(out, c.ch, SNVTraceTextStream);
         std::fclose(out);
         CatUnitType back{};
         FILE* in = openFile("r");
-        EXPECT_EQ(SNVReadCatUnit(in, &back, &sig, &end), SNV_OK);
+        EXPECT_EQ(SNVReadCatUnit(in, &back, sig, &end), SNV_OK);
         std::fclose(in);
         return back;
     }

@@ -30,7 +30,7 @@ protected:
         items.clear();
         std::vector<Handed> units;
         for (int step = 0; step < 500; ++step) {
-            const SNVResult r = CatProcess(&c.ch, phrase.get());
+            const SNVResult r = CatProcess(c.ch, phrase.get());
             EXPECT_FALSE(SNV_IS_ERROR(r));
             if (c.ch.state == CAT_LIST_BUILT) items.assign(c.ch.items.begin(), c.ch.items.begin() + c.ch.itemCount);
             if (c.ch.state != CAT_UNIT_READY) continue;
@@ -280,15 +280,15 @@ TEST_F(UnitListTest, TheTapWritesAUnitAsAKeyedBlock) {
         *sink += line;
         return nullptr;
     };
-    for (int step = 0; step < 20 && !(c.ch.state == CAT_UNIT_READY); ++step) CatProcess(&c.ch, phrase.get());
-    SNVWriteCatUnit(stdout, &c.ch, trace);
+    for (int step = 0; step < 20 && !(c.ch.state == CAT_UNIT_READY); ++step) CatProcess(c.ch, phrase.get());
+    SNVWriteCatUnit(stdout, c.ch, trace);
     EXPECT_EQ(text,
               "BEGIN\nPRELOADED = test\nALGO = SEQUENS\nFONEMA = a\nIPACODE = -1\nESCAPE = \\t+\n"
               "CONFINI = 0.000010 0.010010\nDURATA = 50\nF0 = 126 115\nGUADAGNO = 1.000000 1.000000\n"
               "TIPOVOC = 0\nNMARKERS = 1\nEND\n\n");
     text.clear();
     c.ch.unit = {};
-    SNVWriteCatUnit(stdout, &c.ch, trace);
+    SNVWriteCatUnit(stdout, c.ch, trace);
     EXPECT_EQ(text, "") << "the end of a phrase is not written";
 }
 

@@ -24,7 +24,7 @@ namespace {
 
 class VoicesTest : public testing::Test {
 public:
-    CatChannelType* cat() { return static_cast<CatChannelType*>(record->channels[SNV_CAT]); }
+    CatChannelType& cat() { return *static_cast<CatChannelType*>(record->channels[SNV_CAT]); }
 
 protected:
     void SetUp() override {
@@ -59,7 +59,7 @@ protected:
             to.library = &language;
             to.libraryDirectory = libraries.c_str();
         }
-        return CatSetVoice(cat(), &to);
+        return CatSetVoice(cat(), to);
     }
     bool saw(const std::string& part) const {
         for (const std::string& m : messages)
@@ -78,43 +78,43 @@ protected:
 
 TEST_F(VoicesTest, TheMainVoiceLoadsBothDatabasesAndItsDescriptorKeys) {
     ASSERT_EQ(open("fixvox"), SNV_OK) << record->log.lastError;
-    ASSERT_EQ(cat()->databaseCount, 2u);
-    EXPECT_STREQ(cat()->databases[0]->name, "*fixone") << "its units lie in the descriptor's sample file";
-    EXPECT_STREQ(cat()->databases[1]->name, "*fixtwo");
-    EXPECT_EQ(cat()->slots[0].fromCache, 1);
-    EXPECT_EQ(cat()->voiceAlgorithm, CAT_RIAGGIUSTA) << "no Algorithm key";
-    EXPECT_EQ(cat()->pitchMarking, 1) << "no PMKFileName key";
-    EXPECT_NE(cat()->similarity, nullptr);
+    ASSERT_EQ(cat().databaseCount, 2u);
+    EXPECT_STREQ(cat().databases[0]->name, "*fixone") << "its units lie in the descriptor's sample file";
+    EXPECT_STREQ(cat().databases[1]->name, "*fixtwo");
+    EXPECT_EQ(cat().slots[0].fromCache, 1);
+    EXPECT_EQ(cat().voiceAlgorithm, CAT_RIAGGIUSTA) << "no Algorithm key";
+    EXPECT_EQ(cat().pitchMarking, 1) << "no PMKFileName key";
+    EXPECT_NE(cat().similarity, nullptr);
     const SNVProsodyRange& baseline = record->params.catProsody.pitch.range;
     EXPECT_EQ(baseline.minimum, 70u);
     EXPECT_EQ(baseline.defaultValue, 100u);
     EXPECT_EQ(record->params.catProsody.speed.range.defaultValue, 128u);
     // The second database labels its units itself and marks its gap.
-    const dbunita* two = cat()->databases[1];
+    const dbunita* two = cat().databases[1];
     EXPECT_NE(two->phonemes[0].label, CAT_NO_LABEL);
     EXPECT_EQ(two->phonemes[5].code, FON_CODE_UNKNOWN) << "the stressed a around the gap";
 }
 
 TEST_F(VoicesTest, VariantsChangeTheAlgorithmPitchMarksAndWhereTheDatabaseComesFrom) {
     ASSERT_EQ(open("fixsolo"), SNV_OK) << record->log.lastError;
-    EXPECT_EQ(cat()->voiceAlgorithm, CAT_SEQUENSSOLOTONO);
-    EXPECT_EQ(cat()->algorithm, CAT_SEQUENSSOLOTONO);
+    EXPECT_EQ(cat().voiceAlgorithm, CAT_SEQUENSSOLOTONO);
+    EXPECT_EQ(cat().algorithm, CAT_SEQUENSSOLOTONO);
     ASSERT_EQ(open("fixnopmk"), SNV_OK);
-    EXPECT_EQ(cat()->pitchMarking, 1) << "its second database, which names no pitch-mark file, decides";
+    EXPECT_EQ(cat().pitchMarking, 1) << "its second database, which names no pitch-mark file, decides";
     ASSERT_EQ(open("fixsdelib"), SNV_OK) << record->log.lastError;
-    EXPECT_EQ(cat()->slots[0].fromCache, 0);
-    EXPECT_EQ(cat()->slots[0].library.tag, SNV_LIBRARY_BOUND);
-    EXPECT_EQ(cat()->databases[0]->unitCount, 66u) << "the main database, handed out whole";
+    EXPECT_EQ(cat().slots[0].fromCache, 0);
+    EXPECT_EQ(cat().slots[0].library.tag, SNV_LIBRARY_BOUND);
+    EXPECT_EQ(cat().databases[0]->unitCount, 66u) << "the main database, handed out whole";
     ASSERT_EQ(open("*"), SNV_OK);
-    EXPECT_EQ(cat()->databaseCount, 0u);
-    EXPECT_EQ(cat()->slots[0].library.tag, 0u) << "the library goes with its voice";
+    EXPECT_EQ(cat().databaseCount, 0u);
+    EXPECT_EQ(cat().slots[0].library.tag, 0u) << "the library goes with its voice";
 }
 
 TEST_F(VoicesTest, SdeLibrariesMustBeBuiltForTheEngineAndTheLanguage) {
     ASSERT_EQ(open("fixvox"), SNV_OK);
-    CatChannelType* ch = cat();
-    ch->language = &language;
-    ch->libraryDirectory = libraries.c_str();
+    CatChannelType& ch = cat();
+    ch.language = &language;
+    ch.libraryDirectory = libraries.c_str();
     const struct {
         const char* name;
         SNVResult result;
@@ -133,19 +133,19 @@ TEST_F(VoicesTest, SdeLibrariesMustBeBuiltForTheEngineAndTheLanguage) {
         if (c.message) {
             EXPECT_TRUE(saw(c.message)) << c.name << ": " << record->log.lastError;
         }
-        EXPECT_EQ(ch->slots[slot].library.tag == SNV_LIBRARY_BOUND, c.result == SNV_OK) << c.name;
+        EXPECT_EQ(ch.slots[slot].library.tag == SNV_LIBRARY_BOUND, c.result == SNV_OK) << c.name;
         if (c.result == SNV_OK) {
-            EXPECT_NE(ch->slots[slot].database, nullptr);
+            EXPECT_NE(ch.slots[slot].database, nullptr);
         }
-        SNVUnloadLibrary(&ch->slots[slot].library);
-        ch->slots[slot] = {};
+        SNVUnloadLibrary(&ch.slots[slot].library);
+        ch.slots[slot] = {};
     }
-    ch->light = 1;
+    ch.light = 1;
     EXPECT_EQ(CatBindSdeLibrary(ch, slot, "sdebad777"), SNV_OK) << "a light instance checks no versions";
-    SNVUnloadLibrary(&ch->slots[slot].library);
-    ch->slots[slot] = {};
-    ch->language = nullptr;
-    ch->libraryDirectory = nullptr;
+    SNVUnloadLibrary(&ch.slots[slot].library);
+    ch.slots[slot] = {};
+    ch.language = nullptr;
+    ch.libraryDirectory = nullptr;
 }
 
 TEST_F(VoicesTest, DefaultAttributesPutTheVoicesSpeedPitchAndGainBack) {
@@ -159,13 +159,13 @@ TEST_F(VoicesTest, DefaultAttributesPutTheVoicesSpeedPitchAndGainBack) {
     ASSERT_EQ(ttsSetSpeed(handle, 90), TTS_OK);
     ASSERT_EQ(ttsSetPitch(handle, 10), TTS_OK);
     ASSERT_EQ(ttsSetVolume(handle, 70), TTS_OK);
-    cat()->algorithm = CAT_COPIA;
+    cat().algorithm = CAT_COPIA;
     EXPECT_EQ(ttsSetDefaultAttributes(handle), TTS_OK);
     const SNVStageProsody& p = record->params.catProsody;
     EXPECT_EQ(p.speed.value, 128u);
     EXPECT_EQ(p.pitch.value, 100u);
     EXPECT_EQ(p.volume.value, 13107u);
-    EXPECT_EQ(cat()->algorithm, CAT_RIAGGIUSTA) << "the voice's algorithm";
+    EXPECT_EQ(cat().algorithm, CAT_RIAGGIUSTA) << "the voice's algorithm";
 }
 
 // "Hola, el sol sale." as FON writes it for the castilian voice, in two
@@ -186,13 +186,13 @@ TEST_F(VoicesTest, APhraseReadFromCatOnGetsAnItemForEveryDemiphone) {
     record->shared.events.raise = [](uint32_t event, uintptr_t param, void* user) -> int32_t {
         auto* s = static_cast<Seen*>(user);
         if (event != 12) return 0;
-        const CatChannelType* ch = s->test->cat();
+        const CatChannelType& ch = s->test->cat();
         uint32_t sum = 0;
-        for (uint32_t n = 0; n < ch->selectedCount; ++n) sum += ch->selected[n].length;
+        for (uint32_t n = 0; n < ch.selectedCount; ++n) sum += ch.selected[n].length;
         s->lengths.push_back(sum);
-        s->items.push_back(ch->selectedCount);
-        s->phonemes.push_back(ch->phraseLength);
-        EXPECT_EQ(reinterpret_cast<FonSentenceType*>(param)->phonemes[ch->phraseLength].code, FON_CODE_END);
+        s->items.push_back(ch.selectedCount);
+        s->phonemes.push_back(ch.phraseLength);
+        EXPECT_EQ(reinterpret_cast<FonSentenceType*>(param)->phonemes[ch.phraseLength].code, FON_CODE_END);
         return 0;
     };
     for (const char* phrase : kPhrases) {

@@ -68,7 +68,7 @@ Hit lookup(const LesLexiconType& lexicon, LesChannelType& channel, const std::st
     channel.window = window.data();
     channel.windowRecords = static_cast<int32_t>(window.size());
     int32_t consumed = -1;
-    const char* right = LesLookupLexicon(&channel, &window.front(), &lexicon, &consumed);
+    const char* right = LesLookupLexicon(channel, &window.front(), &lexicon, &consumed);
     channel.window = nullptr;
     channel.windowRecords = 0;
     return {right ? right : "", consumed};
@@ -128,11 +128,11 @@ TEST_F(LexiconTest, AMultiWordMatchStopsAtTheWindowsLastRecord) {
     channel.window = window.data();
     channel.windowRecords = static_cast<int32_t>(window.size());
     int32_t consumed = 0;
-    EXPECT_STREQ(LesLookupLexicon(&channel, &window[0], lexicon.get(), &consumed), "nu");
+    EXPECT_STREQ(LesLookupLexicon(channel, &window[0], lexicon.get(), &consumed), "nu");
     EXPECT_EQ(consumed, 1);
     // A chunk outside the window is looked up alone.
     LesChunkType alone = window[0];
-    EXPECT_STREQ(LesLookupLexicon(&channel, &alone, lexicon.get(), &consumed), "nu");
+    EXPECT_STREQ(LesLookupLexicon(channel, &alone, lexicon.get(), &consumed), "nu");
 }
 
 TEST_F(LexiconTest, NeverLooksUpACarriedChunk) {
@@ -141,7 +141,7 @@ TEST_F(LexiconTest, NeverLooksUpACarriedChunk) {
     std::vector<LesChunkType> window = windowOf("St");
     window[0].carried = 1;
     int32_t consumed = 7;
-    EXPECT_EQ(LesLookupLexicon(&channel, &window[0], lexicon.get(), &consumed), nullptr);
+    EXPECT_EQ(LesLookupLexicon(channel, &window[0], lexicon.get(), &consumed), nullptr);
     EXPECT_EQ(consumed, 0);
 }
 
@@ -277,8 +277,8 @@ TEST_F(LexiconTest, EveryChannelTakingALexiconGetsTheWindowItNeeds) {
 
     LesLexiconType* first = nullptr;
     LesLexiconType* again = nullptr;
-    ASSERT_EQ(les::takeLexicon(&cache, &channel, path.c_str(), &first), SNV_OK) << log.all();
-    ASSERT_EQ(les::takeLexicon(&cache, &second, path.c_str(), &again), SNV_OK);
+    ASSERT_EQ(les::takeLexicon(&cache, channel, path.c_str(), &first), SNV_OK) << log.all();
+    ASSERT_EQ(les::takeLexicon(&cache, second, path.c_str(), &again), SNV_OK);
     EXPECT_EQ(loads, 1) << "one load per path";
     EXPECT_EQ(first, again);
     EXPECT_EQ(channel.windowMax, 45);

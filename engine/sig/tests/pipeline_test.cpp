@@ -108,7 +108,7 @@ protected:
         for (;;) {
             CatUnitType unit{};
             uint8_t end = 0;
-            EXPECT_EQ(SNVReadCatUnit(f, &unit, sig, &end), SNV_OK);
+            EXPECT_EQ(SNVReadCatUnit(f, &unit, *sig, &end), SNV_OK);
             if (end) break;
             units.push_back({unit.name, unit.duration, unit.startPitch, unit.endPitch, unit.voicing});
             SNVSpaceReset(sig->strings);

@@ -229,7 +229,7 @@ protected:
             ch->log = &log;
             ch->sampleRate = kRate;
             ch->outputCoding = outputCoding;
-            ASSERT_EQ(SigSetBuffer(ch, bufferBytes), SNV_OK);
+            ASSERT_EQ(SigSetBuffer(*ch, bufferBytes), SNV_OK);
         }
         unit.startGain = unit.endGain = gain;
         unit.voicing = '0';
@@ -255,11 +255,11 @@ protected:
     }
     // A direct join of the unit, the output handed over whenever it fills.
     void directJoin(const std::string& step) {
-        InizioConcatenazione(&runs, &unit);
+        InizioConcatenazione(runs, &unit);
         reference::startJoin(oneByOne, unit);
         expectSame(step + " start");
         for (int round = 0; round < 100; ++round) {
-            const SigJoinProgress progress = Concatenazione(&runs, &unit);
+            const SigJoinProgress progress = Concatenazione(runs, &unit);
             ASSERT_EQ(progress, reference::continueJoin(oneByOne, unit)) << step;
             expectSame(step + " round " + std::to_string(round));
             if (progress == SIG_JOIN_DONE) return;

@@ -42,13 +42,13 @@ protected:
     void TearDown() override {
         for (SigSampleFile& f : ch.nucleo) SNVBinClose(f.file);
         ch.nucleo.clear();
-        SigResetChan(&ch);
+        SigResetChan(ch);
         SNVFreeSampleBlock(&ch.output);
         SNVBinClose(ch.cursor);
     }
     void useBuffer(uint32_t bytes) {
-        ASSERT_EQ(SigSetBuffer(&ch, bytes), SNV_OK);
-        SigResetChan(&ch);
+        ASSERT_EQ(SigSetBuffer(ch, bytes), SNV_OK);
+        SigResetChan(ch);
     }
     std::string writeSamples(const std::string& name, const std::vector<int16_t>& s) {
         return dir.write(name, std::string(reinterpret_cast<const char*>(s.data()), s.size() * 2));
@@ -77,7 +77,7 @@ protected:
     SNVResult feed(const CatUnitType& u) {
         SNVResult last = SNV_OK;
         for (int step = 0; step < 10000; ++step) {
-            last = Sequens(&ch, &u);
+            last = Sequens(ch, &u);
             if (ch.hasOutput) take();
             if (ch.needsInput || SNV_IS_ERROR(last)) return last;
         }
@@ -86,7 +86,7 @@ protected:
     }
     void endPhrase() {
         CatUnitType end{};
-        EXPECT_EQ(Sequens(&ch, &end), SNV_OK);
+        EXPECT_EQ(Sequens(ch, &end), SNV_OK);
         if (ch.hasOutput) take();
     }
     void take() {
@@ -159,7 +159,7 @@ TEST_F(SequensTest, ASequensUnitTakesTheTargetPitchAndDuration) {
         uint32_t milliseconds;
     } const cases[] = {{100, 100}, {150, 200}, {80, 60}};
     for (const Case& c : cases) {
-        SigResetChan(&ch);
+        SigResetChan(ch);
         out.clear();
         CatUnitType u = unit("v", CAT_SEQUENS, 800, 5600);
         u.startPitch = u.endPitch = c.pitch;
@@ -193,7 +193,7 @@ TEST_F(SequensTest, AScalingUnitWithUnevenMarksKeepsItsEdges) {
         double tolerance;  // of the length: a period, or 5 %
     } const cases[] = {{100, 100, 181}, {150, 100, 0.05 * 1.5 * copied}, {60, 100, 181}};
     for (const Case& c : cases) {
-        SigResetChan(&ch);
+        SigResetChan(ch);
         out.clear();
         u.algorithm = CAT_SCALING;
         u.duration = c.duration;
@@ -244,7 +244,7 @@ TEST_F(SequensTest, MarksTakenFromTheSessionRebuildAUnitAsItsOwnMarksDo) {
         uint32_t meanPitch;
     } const cases[] = {{"low", '0', 0}, {"high", '0', 0}, {"low", 'u', 0}, {"low", '0', 200}};
     auto rebuild = [&](const Case& c) {
-        SigResetChan(&ch);  // the channel forgets the marks it holds
+        SigResetChan(ch);  // the channel forgets the marks it holds
         out.clear();
         CatUnitType u = unit(c.name, CAT_SEQUENS, 0, 3200);
         u.voicing = c.voicing;
@@ -324,10 +324,10 @@ TEST_F(SequensTest, AResetForgetsTheUnitAndTheOutput) {
     addFile("a", ramp(8000));
     useBuffer(1280);
     const CatUnitType u = unit("a", CAT_COPIA, 0, 4000);
-    ASSERT_EQ(Sequens(&ch, &u), SNV_OK);
+    ASSERT_EQ(Sequens(ch, &u), SNV_OK);
     ASSERT_TRUE(ch.hasOutput) << "handed over in the middle of the unit";
     ASSERT_FALSE(ch.needsInput);
-    ASSERT_EQ(SigResetChan(&ch), SNV_OK);
+    ASSERT_EQ(SigResetChan(ch), SNV_OK);
     EXPECT_TRUE(ch.needsInput);
     EXPECT_FALSE(ch.hasOutput);
     EXPECT_EQ(ch.output.length, 0u);
@@ -342,7 +342,7 @@ TEST_F(SequensTest, AChannelWithoutBufferRefusesUnits) {
     SNVFreeSampleBlock(&ch.output);
     addFile("a", ramp(1000));
     const CatUnitType u = unit("a", CAT_COPIA, 0, 100);
-    EXPECT_EQ(Sequens(&ch, &u), SNV_ERR_SIG_BUFFER);
+    EXPECT_EQ(Sequens(ch, &u), SNV_ERR_SIG_BUFFER);
     EXPECT_TRUE(ch.needsInput);
 }
 
@@ -350,11 +350,11 @@ TEST_F(SequensTest, TheTapWritesWhatTheReaderReadsBack) {
     addFile("a", ramp(4000));
     ASSERT_EQ(feed(unit("a", CAT_COPIA, 0, 3000)), SNV_OK);
     CatUnitType end{};
-    ASSERT_EQ(Sequens(&ch, &end), SNV_OK);
+    ASSERT_EQ(Sequens(ch, &end), SNV_OK);
     ASSERT_TRUE(ch.hasOutput);
     const std::string path = dir.file("tap.raw");
     FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_EQ(SNVWriteSigSamples(f, &ch), SNV_OK);
+    ASSERT_EQ(SNVWriteSigSamples(f, ch), SNV_OK);
     std::fclose(f);
     EXPECT_EQ(dir.read("tap.raw").size(), 2u * ch.output.length);
 

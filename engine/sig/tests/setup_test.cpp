@@ -38,8 +38,8 @@ protected:
             static_cast<SigSetupTest*>(user)->messages.push_back(message);
         };
     }
-    static SigChannelType* sigOf(SNVInstanceRecord* r) { return static_cast<SigChannelType*>(r->channels[SNV_SIG]); }
-    SigChannelType* sig() { return sigOf(record); }
+    static SigChannelType& sigOf(SNVInstanceRecord* r) { return *static_cast<SigChannelType*>(r->channels[SNV_SIG]); }
+    SigChannelType& sig() { return sigOf(record); }
 
     const SNVDescriptorType* installed(const char* voice) {
         return SNVLoadVoiceDescriptor(session_->catalogue.descriptors, &log, SIG_TEST_VOICES, voice, nullptr, false,
@@ -52,11 +52,11 @@ protected:
         made.push_back(d);
         return d;
     }
-    SNVResult setVoice(SigChannelType* ch, const char* speaker, uint32_t rate, const char* coding,
+    SNVResult setVoice(SigChannelType& ch, const char* speaker, uint32_t rate, const char* coding,
                        const SNVDescriptorType* descriptor, const char* voiceDirectory = "") {
         SNVVoiceSwitch to{speaker, "Spanish", rate, coding, SIG_TEST_VOICES, voiceDirectory, "%v.vde", descriptor};
         to.libraryDirectory = libraries.c_str();
-        return SigSetVoice(ch, &to);
+        return SigSetVoice(ch, to);
     }
     bool saw(const std::string& part) const {
         for (const std::string& m : messages)
@@ -98,51 +98,51 @@ TEST_F(SigSetupTest, TheVoiceLoadsASampleFileForEachSignalDescriptorInItsCoding)
     for (const auto& c : cases) {
         ASSERT_EQ(setVoice(sig(), "fixvox", c.rate, c.coding, fixvox), SNV_OK)
             << c.coding << c.rate << record->log.lastError;
-        ASSERT_EQ(sig()->nucleo.size(), 2u);
-        EXPECT_EQ(sig()->nucleo[0].name, "fixone");
-        EXPECT_EQ(sig()->nucleo[1].name, "fixtwo") << "named without its \"*\"";
-        EXPECT_EQ(fileName(sig()->nucleo[0]), c.first);
-        EXPECT_EQ(fileName(sig()->nucleo[1]), c.second);
-        EXPECT_EQ(sig()->nucleo[0].key[0], 'm') << "the session's loading mode";
-        EXPECT_NE(sig()->nucleo[0].file->data, nullptr);
-        EXPECT_EQ(sig()->coding, c.letter);
+        ASSERT_EQ(sig().nucleo.size(), 2u);
+        EXPECT_EQ(sig().nucleo[0].name, "fixone");
+        EXPECT_EQ(sig().nucleo[1].name, "fixtwo") << "named without its \"*\"";
+        EXPECT_EQ(fileName(sig().nucleo[0]), c.first);
+        EXPECT_EQ(fileName(sig().nucleo[1]), c.second);
+        EXPECT_EQ(sig().nucleo[0].key[0], 'm') << "the session's loading mode";
+        EXPECT_NE(sig().nucleo[0].file->data, nullptr);
+        EXPECT_EQ(sig().coding, c.letter);
         EXPECT_EQ(record->shared.sig.coding, c.letter);
         EXPECT_EQ(record->shared.sig.sampleRate, c.rate);
         EXPECT_STREQ(record->shared.sig.voice, "fixvox");
-        EXPECT_EQ(sig()->decoder.library.tag, 0u);
-        EXPECT_EQ(sig()->work.size(), c.rate / 40) << "25 ms";
+        EXPECT_EQ(sig().decoder.library.tag, 0u);
+        EXPECT_EQ(sig().work.size(), c.rate / 40) << "25 ms";
     }
     ASSERT_EQ(setVoice(sig(), "*", 16000, "l", nullptr), SNV_OK);
-    EXPECT_TRUE(sig()->nucleo.empty());
+    EXPECT_TRUE(sig().nucleo.empty());
     EXPECT_STREQ(record->shared.sig.voice, "*");
 }
 
 TEST_F(SigSetupTest, ACodingOfItsOwnBindsTheDecoderLibraryOfThatName) {
     const SNVDescriptorType* fixvox = installed("fixvox");
     ASSERT_EQ(setVoice(sig(), "fixvox", 16000, "be16", fixvox), SNV_OK) << record->log.lastError;
-    const SigDecoder& d = sig()->decoder;
+    const SigDecoder& d = sig().decoder;
     EXPECT_EQ(d.library.tag, SNV_LIBRARY_BOUND);
     EXPECT_NE(d.handle, nullptr);
     EXPECT_NE(d.decode, nullptr);
     EXPECT_NE(d.decodedSize, nullptr);
-    EXPECT_EQ(sig()->coding, 'l') << "a decoder delivers 16-bit linear samples";
+    EXPECT_EQ(sig().coding, 'l') << "a decoder delivers 16-bit linear samples";
     EXPECT_STREQ(record->shared.sig.decoderCoding, "be16");
-    ASSERT_EQ(sig()->nucleo.size(), 2u);
-    EXPECT_EQ(fileName(sig()->nucleo[0]), "fixone.16000.be16.bin");
+    ASSERT_EQ(sig().nucleo.size(), 2u);
+    EXPECT_EQ(fileName(sig().nucleo[0]), "fixone.16000.be16.bin");
     uint32_t samples = 0;
     EXPECT_EQ(d.decodedSize(100, &samples), SNV_OK);
     EXPECT_EQ(samples, 50u);
     // The next voice unbinds it.
     ASSERT_EQ(setVoice(sig(), "fixvox", 16000, "l", fixvox), SNV_OK);
-    EXPECT_EQ(sig()->decoder.library.tag, 0u);
-    EXPECT_EQ(sig()->decoder.handle, nullptr);
+    EXPECT_EQ(sig().decoder.library.tag, 0u);
+    EXPECT_EQ(sig().decoder.handle, nullptr);
     EXPECT_STREQ(record->shared.sig.decoderCoding, "");
 }
 
 TEST_F(SigSetupTest, ALibraryWithoutOpenDecoderGivesNoDecoderAndNoError) {
     EXPECT_EQ(sig::bindDecoder(sig(), "be16noopen", libraries.c_str()), SNV_OK) << record->log.lastError;
-    EXPECT_EQ(sig()->decoder.library.tag, 0u);
-    EXPECT_EQ(sig()->decoder.handle, nullptr);
+    EXPECT_EQ(sig().decoder.library.tag, 0u);
+    EXPECT_EQ(sig().decoder.handle, nullptr);
     EXPECT_EQ(sig::bindDecoder(sig(), "nosuchdecoder", libraries.c_str()), SNV_ERR_LIB_LOAD);
     const SNVDescriptorType* fixvox = installed("fixvox");
     EXPECT_EQ(setVoice(sig(), "fixvox", 16000, "nosuchdecoder", fixvox), SNV_ERR_LIB_LOAD) << "the switch fails";
@@ -151,16 +151,16 @@ TEST_F(SigSetupTest, ALibraryWithoutOpenDecoderGivesNoDecoderAndNoError) {
 TEST_F(SigSetupTest, DescriptorKeysChooseTheFilesAndWhetherTheyAreLoaded) {
     const SNVDescriptorType* fixnobin = installed("fixnobin");
     ASSERT_EQ(setVoice(sig(), "fixnobin", 16000, "l", fixnobin), SNV_OK) << record->log.lastError;
-    ASSERT_EQ(sig()->nucleo.size(), 2u) << "BINLoad[1] ignore: counted all the same";
-    EXPECT_EQ(sig()->nucleo[1].name, "");
-    EXPECT_EQ(sig()->nucleo[1].file, nullptr);
+    ASSERT_EQ(sig().nucleo.size(), 2u) << "BINLoad[1] ignore: counted all the same";
+    EXPECT_EQ(sig().nucleo[1].name, "");
+    EXPECT_EQ(sig().nucleo[1].file, nullptr);
     // A template of its own, from the voice's directory; without "*" the
     // descriptor's files lie there.
     dir.write("own/tone.raw", std::string(64, '\0'));
     const SNVDescriptorType* own = described({{"SignalDescriptor[0]", "tone"}, {"BINFileName[0]", "%v.raw"}});
     EXPECT_EQ(setVoice(sig(), "tone", 16000, "l", own, dir.file("own").c_str()), SNV_OK) << record->log.lastError;
-    ASSERT_EQ(sig()->nucleo.size(), 1u);
-    EXPECT_EQ(sig()->nucleo[0].key, "m" + dir.file("own/tone.raw"));
+    ASSERT_EQ(sig().nucleo.size(), 1u);
+    EXPECT_EQ(sig().nucleo[0].key, "m" + dir.file("own/tone.raw"));
 }
 
 TEST_F(SigSetupTest, AFileThatCannotBeReadFailsTheVoiceSwitch) {
@@ -175,7 +175,7 @@ TEST_F(SigSetupTest, AFileThatCannotBeReadFailsTheVoiceSwitch) {
     EXPECT_EQ(setVoice(sig(), "secret", 16000, "l", secret, dir.path().c_str()), SNV_ERR_DATA_FILE);
     EXPECT_TRUE(saw("secret.bin is stored scrambled")) << "the file is named";
     EXPECT_TRUE(saw("Load resource error\n"));
-    EXPECT_TRUE(sig()->nucleo.empty());
+    EXPECT_TRUE(sig().nucleo.empty());
 }
 
 TEST_F(SigSetupTest, InstancesOfOneSessionShareASampleFile) {
@@ -184,17 +184,17 @@ TEST_F(SigSetupTest, InstancesOfOneSessionShareASampleFile) {
     const SNVDescriptorType* fixvox = installed("fixvox");
     ASSERT_EQ(setVoice(sig(), "fixvox", 16000, "l", fixvox), SNV_OK);
     ASSERT_EQ(setVoice(sigOf(second), "fixvox", 16000, "l", fixvox), SNV_OK);
-    SNVBin* file = sig()->nucleo[0].file;
-    EXPECT_EQ(sigOf(second)->nucleo[0].file, file) << "one file, two users";
+    SNVBin* file = sig().nucleo[0].file;
+    EXPECT_EQ(sigOf(second).nucleo[0].file, file) << "one file, two users";
     ASSERT_EQ(setVoice(sig(), "fixvox", 8000, "u", fixvox), SNV_OK);
-    EXPECT_EQ(sigOf(second)->nucleo[0].file->data, file->data) << "still held by the other instance";
-    const std::string key = sigOf(second)->nucleo[0].key;
+    EXPECT_EQ(sigOf(second).nucleo[0].file->data, file->data) << "still held by the other instance";
+    const std::string key = sigOf(second).nucleo[0].key;
     SNVClose(second);
     second = nullptr;
     void* again = nullptr;
-    ASSERT_EQ(SNVCacheAcquireEx(&sig()->session->bins, &again, key.c_str(), "m", nullptr, nullptr, sig()), SNV_OK);
+    ASSERT_EQ(SNVCacheAcquireEx(&sig().session->bins, &again, key.c_str(), "m", nullptr, nullptr, &sig()), SNV_OK);
     EXPECT_NE(again, nullptr) << "made again after the last user let go";
-    SNVCacheReleaseEx(&sig()->session->bins, key.c_str(), "m", sig());
+    SNVCacheReleaseEx(&sig().session->bins, key.c_str(), "m", &sig());
 }
 
 // The shared file outlives the instance that opened it; what another instance
@@ -204,26 +204,26 @@ TEST_F(SigSetupTest, ASharedSampleFileReportsIntoTheLogOfTheInstanceReadingIt) {
     const SNVDescriptorType* fixvox = installed("fixvox");
     ASSERT_EQ(setVoice(sig(), "fixvox", 16000, "l", fixvox), SNV_OK);
     ASSERT_EQ(setVoice(sigOf(second), "fixvox", 16000, "l", fixvox), SNV_OK);
-    SigChannelType* reader = sigOf(second);
-    ASSERT_EQ(SNVBinClone(reader->cursor, reader->nucleo[0].file), SNV_OK);
+    SigChannelType& reader = sigOf(second);
+    ASSERT_EQ(SNVBinClone(reader.cursor, reader.nucleo[0].file), SNV_OK);
     SNVClose(record);  // the opener goes first
     record = nullptr;
-    EXPECT_EQ(SNVBinGetBuffer(reader->cursor, SIZE_MAX / 4, 1, 1), nullptr);
+    EXPECT_EQ(SNVBinGetBuffer(reader.cursor, SIZE_MAX / 4, 1, 1), nullptr);
     EXPECT_NE(std::strstr(second->log.lastError, "SNVBinGetBuffer: range outside"), nullptr) << second->log.lastError;
 }
 
 TEST_F(SigSetupTest, ALightInstanceKeepsMappedFilesByNameOnly) {
     const SNVDescriptorType* fixvox = installed("fixvox");
-    sig()->light = 1;
+    sig().light = 1;
     ASSERT_EQ(setVoice(sig(), "fixvox", 16000, "l", fixvox), SNV_OK);
-    ASSERT_EQ(sig()->nucleo.size(), 2u);
-    EXPECT_EQ(sig()->nucleo[0].key[0], 'v');
-    EXPECT_EQ(sig()->nucleo[0].file->data, nullptr);
-    EXPECT_STREQ(sig()->nucleo[0].file->name, sig()->nucleo[0].key.c_str() + 1);
-    sig()->loadingMode = 'r';
+    ASSERT_EQ(sig().nucleo.size(), 2u);
+    EXPECT_EQ(sig().nucleo[0].key[0], 'v');
+    EXPECT_EQ(sig().nucleo[0].file->data, nullptr);
+    EXPECT_STREQ(sig().nucleo[0].file->name, sig().nucleo[0].key.c_str() + 1);
+    sig().loadingMode = 'r';
     ASSERT_EQ(setVoice(sig(), "fixvox", 16000, "l", fixvox), SNV_OK);
-    EXPECT_EQ(sig()->nucleo[0].key[0], 'r') << "only mapped files are left unloaded";
-    EXPECT_NE(sig()->nucleo[0].file->data, nullptr);
+    EXPECT_EQ(sig().nucleo[0].key[0], 'r') << "only mapped files are left unloaded";
+    EXPECT_NE(sig().nucleo[0].file->data, nullptr);
 }
 
 TEST_F(SigSetupTest, TheSynthesisBufferHoldsAtLeast640Samples) {
@@ -236,10 +236,10 @@ TEST_F(SigSetupTest, TheSynthesisBufferHoldsAtLeast640Samples) {
         {'a', 639, SNV_ERR_SIG_BUFFER},  {'a', 640, SNV_OK},  {'u', 640, SNV_OK},
     };
     for (const auto& c : cases) {
-        sig()->outputCoding = c.coding;
+        sig().outputCoding = c.coding;
         EXPECT_EQ(SigSetBuffer(sig(), c.bytes), c.result) << c.coding << c.bytes;
         if (c.result == SNV_OK) {
-            EXPECT_EQ(sig()->output.capacity, c.bytes);
+            EXPECT_EQ(sig().output.capacity, c.bytes);
         }
     }
     EXPECT_TRUE(saw("Synthesis buffer too small: (minimum: 1280), requested: 1000\n"));
@@ -258,9 +258,9 @@ TEST(SigChannelTest, UnknownCodingsAndKeysAreRefused) {
     setup.log = &log;
     setup.shared = &shared;
     SigChannelType ch;
-    EXPECT_EQ(SigIniChan(&ch, &setup), SNV_ERR_SIG_CODING);
+    EXPECT_EQ(SigIniChan(ch, setup), SNV_ERR_SIG_CODING);
     EXPECT_STREQ(log.lastError, "Unknown or invalid sample coding\n");
-    SigCloseChan(&ch);
+    SigCloseChan(ch);
     void* bin = nullptr;
     EXPECT_EQ(SigAddBin(&bin, "m", nullptr), SNV_ERR_ARGUMENT) << "a mode letter without a path";
     EXPECT_EQ(SigAddBin(&bin, nullptr, nullptr), SNV_ERR_ARGUMENT);

@@ -23,7 +23,7 @@ protected:
         file = std::fopen(dir.write("units.txt", text).c_str(), "r");
         end = 0;
         unit.meanPitch = 77;
-        return SNVReadCatUnit(file, &unit, &ch, &end);
+        return SNVReadCatUnit(file, &unit, ch, &end);
     }
 
     testsupport::TempDir dir;
@@ -89,11 +89,11 @@ TEST_F(UnitReaderTest, UnitsAreReadOneAtATimeUntilNoneIsLeft) {
     file = std::fopen(dir.write("units.txt", "BEGIN\nFILE = a\nEND\nBEGIN\nPRELOADED = b\nEND\n").c_str(), "r");
     const char* expected[] = {"a", "b"};
     for (const char* name : expected) {
-        ASSERT_EQ(SNVReadCatUnit(file, &unit, &ch, &end), SNV_OK);
+        ASSERT_EQ(SNVReadCatUnit(file, &unit, ch, &end), SNV_OK);
         EXPECT_EQ(end, 0);
         EXPECT_STREQ(unit.name, name);
     }
-    EXPECT_EQ(SNVReadCatUnit(file, &unit, &ch, &end), SNV_OK);
+    EXPECT_EQ(SNVReadCatUnit(file, &unit, ch, &end), SNV_OK);
     EXPECT_EQ(end, 1);
     EXPECT_EQ(read("FILE = a\n"), SNV_OK) << "no BEGIN line";
     EXPECT_EQ(end, 1);
@@ -104,17 +104,17 @@ TEST_F(UnitReaderTest, UnitsAreReadOneAtATimeUntilNoneIsLeft) {
 // ends.
 TEST_F(UnitReaderTest, TheFilesEndEndsThePhraseBeforeItEndsTheInput) {
     file = std::fopen(dir.write("units.txt", "BEGIN\nFILE = a\nEND\n").c_str(), "r");
-    ASSERT_EQ(SNVReadCatUnit(file, &unit, &ch, &end), SNV_OK);
+    ASSERT_EQ(SNVReadCatUnit(file, &unit, ch, &end), SNV_OK);
     ch.outputLength = 300;  // what SIG made of the unit
-    ASSERT_EQ(SNVReadCatUnit(file, &unit, &ch, &end), SNV_OK);
+    ASSERT_EQ(SNVReadCatUnit(file, &unit, ch, &end), SNV_OK);
     EXPECT_EQ(end, 0);
     EXPECT_EQ(unit.kind, 0) << "the end of the phrase";
     ch.hasOutput = 1;  // SIG handed all of it over
     ch.output.length = 300;
-    ASSERT_EQ(SNVReadCatUnit(file, &unit, &ch, &end), SNV_OK);
+    ASSERT_EQ(SNVReadCatUnit(file, &unit, ch, &end), SNV_OK);
     EXPECT_EQ(end, 1);
     ch.output.length = 200;  // a tail stayed behind
-    ASSERT_EQ(SNVReadCatUnit(file, &unit, &ch, &end), SNV_OK);
+    ASSERT_EQ(SNVReadCatUnit(file, &unit, ch, &end), SNV_OK);
     EXPECT_EQ(end, 0);
 }
 
