@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 #include "stts.h"
+#include "test_voices_session.h"
 #include "testsupport/tempdir.h"
 #include "testsupport/watchdog.h"
 
@@ -16,20 +17,7 @@ constexpr int kThreads = 6;
 constexpr int kQueries = 100;
 constexpr size_t kAnswerSize = 4096;
 
-struct CatalogueThreadsTest : testing::Test {
-    testsupport::TempDir dir;
-    ttsHandleType session = nullptr;
-
-    void SetUp() override {
-        const std::string source = dir.write("voices.ses", std::string("DataPath = ") + API_TEST_VOICES +
-                                                               "\nLibraryPath = " + testsupport::libDir() + "\n");
-        ASSERT_EQ(ttsNewSession(&session, source.c_str()), TTS_OK);
-    }
-    void TearDown() override {
-        if (session) {
-            EXPECT_EQ(ttsDeleteSession(session), TTS_OK);
-        }
-    }
+struct CatalogueThreadsTest : api_test::VoicesSessionTest {
     std::string speakers(int32_t rescan = 0) {
         char answer[kAnswerSize] = "";
         if (ttsQuery(session, "Speaker", "*", answer, sizeof answer, rescan) <= 0) return "(no answer)";
@@ -60,21 +48,21 @@ TEST_F(CatalogueThreadsTest, EveryThreadGetsTheWholeAnswer) {
         }
         // Instances switch voices through the catalogue meanwhile.
         askers.emplace_back([&] {
-            ttsHandleType instance = nullptr;
-            if (ttsNewInstance(&instance, session, nullptr) != TTS_OK) {
+            ttsHandleType switcher = nullptr;
+            if (ttsNewInstance(&switcher, session, nullptr) != TTS_OK) {
                 ++wrong;
                 return;
             }
-            ttsSetInstanceParam(instance, "IgnoreThreadBoundaryCrossing", "yes");
+            ttsSetInstanceParam(switcher, "IgnoreThreadBoundaryCrossing", "yes");
             for (int n = 0; n < 20; ++n) {
                 ttsHandleType voice = nullptr;
-                if (ttsNewVoice(&voice, instance, "fixvox", n % 2 ? 8000 : 16000, n % 2 ? "u" : "l") != TTS_OK) {
+                if (ttsNewVoice(&voice, switcher, "fixvox", n % 2 ? 8000 : 16000, n % 2 ? "u" : "l") != TTS_OK) {
                     ++wrong;
-                    ADD_FAILURE() << "voice " << n << ": " << ttsGetError(instance);
+                    ADD_FAILURE() << "voice " << n << ": " << ttsGetError(switcher);
                 }
                 if (voice) ttsDeleteVoice(voice);
             }
-            ttsDeleteInstance(instance);
+            ttsDeleteInstance(switcher);
         });
         for (std::thread& a : askers) a.join();
     }

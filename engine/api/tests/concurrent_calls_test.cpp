@@ -10,6 +10,7 @@
 #include <vector>
 #include "core/stage/channel_records.h"
 #include "stts.h"
+#include "test_voices_session.h"
 #include "testsupport/http_server.h"
 #include "testsupport/tempdir.h"
 #include "testsupport/wait.h"
@@ -32,26 +33,16 @@ int32_t TTSAPI countBytes(uint32_t event, uintptr_t param, intptr_t user) {
     return 0;
 }
 
-class ConcurrentCallsTest : public testing::Test {
+class ConcurrentCallsTest : public api_test::VoicesSessionTest {
 protected:
     void SetUp() override {
-        const std::string source = dir.write("voices.ses", std::string("DataPath = ") + API_TEST_VOICES +
-                                                               "\nLibraryPath = " + testsupport::libDir() + "\n");
-        ASSERT_EQ(ttsNewSession(&session, source.c_str()), TTS_OK);
-        ASSERT_EQ(ttsNewInstance(&instance, session, nullptr), TTS_OK) << ttsGetError(session);
+        api_test::VoicesSessionTest::SetUp();
+        openInstance();
         ASSERT_EQ(ttsSetInstanceParam(instance, "IgnoreThreadBoundaryCrossing", "yes"), TTS_OK);
         ASSERT_EQ(ttsNewVoice(&voice, instance, "fixvox", kRate, "l"), TTS_OK) << ttsGetError(instance);
         ASSERT_EQ(ttsRegisterCallback(instance, reinterpret_cast<void*>(&countBytes),
                                       reinterpret_cast<intptr_t>(&bytes), TTS_CALLBACK_FUNCTION),
                   TTS_OK);
-    }
-    void TearDown() override {
-        if (instance) {
-            EXPECT_EQ(ttsDeleteInstance(instance), TTS_OK);
-        }
-        if (session) {
-            EXPECT_EQ(ttsDeleteSession(session), TTS_OK);
-        }
     }
 
     SNVResult read(const std::string& text, uint32_t mode, uint32_t readingMode = TTS_READING_DEFAULT,
@@ -68,10 +59,7 @@ protected:
         return bytes.load();
     }
 
-    testsupport::TempDir dir;
     std::atomic<size_t> bytes{0};
-    ttsHandleType session = nullptr;
-    ttsHandleType instance = nullptr;
     ttsHandleType voice = nullptr;
 };
 

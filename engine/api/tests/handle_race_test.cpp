@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 #include "stts.h"
+#include "test_voices_session.h"
 #include "testsupport/tempdir.h"
 #include "testsupport/wait.h"
 #include "testsupport/watchdog.h"
@@ -32,10 +33,7 @@ struct HandleRaceTest : testing::Test {
     testsupport::TempDir dir;
     std::string source;
 
-    void SetUp() override {
-        source = dir.write("voices.ses", std::string("DataPath = ") + API_TEST_VOICES +
-                                             "\nLibraryPath = " + testsupport::libDir() + "\n");
-    }
+    void SetUp() override { source = api_test::writeVoicesSession(dir); }
     ttsHandleType newSession() {
         ttsHandleType session = nullptr;
         EXPECT_EQ(ttsNewSession(&session, source.c_str()), TTS_OK);

@@ -18,6 +18,7 @@
 #include "les/stage.h"
 #include "stts.h"
 #include "stts.hpp"
+#include "test_voices_session.h"
 #include "testing/stub_stages.h"
 #include "testsupport/tempdir.h"
 #include "top/regex_lexicon.h"
@@ -293,8 +294,7 @@ TEST_F(LexiconHandleReadingTest, EntriesAddedWhileATextIsReadReachTheNextParagra
 // voice's own: entries edited through it, a failure thrown with its reason.
 TEST(LexiconWrapperTest, EditsReachTheLexiconAndAFailureThrowsItsReason) {
     testsupport::TempDir dir;
-    const std::string source = dir.write(
-        "voices.ses", std::string("DataPath = ") + API_TEST_VOICES + "\nLibraryPath = " + testsupport::libDir() + "\n");
+    const std::string source = api_test::writeVoicesSession(dir);
     CttsVoice voice(source.c_str(), "fixvox", 16000, "l");
     CttsLexicon lexicon(&voice, dir.write("words.lex", "\"casa\" = \"hogar\"\n").c_str());
     lexicon.AddEntry("perro", "can");

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 #include "stts.h"
+#include "test_voices_session.h"
 #include "testsupport/tempdir.h"
 #include "testsupport/wait.h"
 #include "testsupport/watchdog.h"
@@ -29,10 +30,7 @@ constexpr SNVResult kTextOverflow = 0xE006000Eu;  // no room for one more text
 constexpr SNVResult kNoVoice = 0xE0060011u;       // an instance without a voice made no speech
 constexpr auto kHangLimit = 60s;
 
-std::string writeSession(testsupport::TempDir& dir) {
-    return dir.write("voices.ses",
-                     std::string("DataPath = ") + API_TEST_VOICES + "\nLibraryPath = " + testsupport::libDir() + "\n");
-}
+using api_test::writeVoicesSession;
 
 std::string errorOf(ttsHandleType handle) { return ttsGetError(handle); }
 
@@ -53,7 +51,7 @@ struct MisuseTest : testing::Test {
         return 0;
     }
     void SetUp() override {
-        ASSERT_EQ(ttsNewSession(&session, writeSession(dir).c_str()), TTS_OK);
+        ASSERT_EQ(ttsNewSession(&session, writeVoicesSession(dir).c_str()), TTS_OK);
         ASSERT_EQ(ttsNewInstance(&instance, session, nullptr), TTS_OK);
         ASSERT_EQ(ttsNewVoice(&voice, instance, "fixvox", kRate, "l"), TTS_OK) << errorOf(instance);
         ASSERT_EQ(ttsRegisterCallback(instance, reinterpret_cast<void*>(&callback), reinterpret_cast<intptr_t>(this),

@@ -12,6 +12,7 @@
 #include <vector>
 #include "core/stage/channel_records.h"
 #include "stts.h"
+#include "test_voices_session.h"
 #include "testsupport/http_server.h"
 #include "testsupport/process.h"
 #include "testsupport/tempdir.h"
@@ -65,9 +66,8 @@ struct NamedSourcesTest : testing::Test {
     // A session on the test voices with the lines given, an instance with
     // fixvox, and the events heard.
     void open(const std::string& sessionLines = "") {
-        const std::string source = dir.write(
-            "voices.ses", std::string("DataPath = ") + API_TEST_VOICES + "\nLibraryPath = " + testsupport::libDir() +
-                              "\nLogFile = nul:\nLogLevel = reserved\n" + sessionLines);
+        const std::string source =
+            api_test::writeVoicesSession(dir, "LogFile = nul:\nLogLevel = reserved\n" + sessionLines);
         ASSERT_EQ(ttsNewSession(&session, source.c_str()), TTS_OK);
         ASSERT_EQ(ttsNewInstance(&instance, session, nullptr), TTS_OK);
         ASSERT_EQ(ttsNewVoice(&voice, instance, "fixvox", 16000, "l"), TTS_OK) << ttsGetError(instance);
@@ -231,10 +231,13 @@ TEST_F(NamedSourcesTest, FetchesATextNamesAreBounded) {
     testsupport::Watchdog watchdog("bounded fetches");
     HttpServer endless(HttpServer::Answer::kEndless, "RIFF"), silent(HttpServer::Answer::kSilent);
     ASSERT_TRUE(endless.listening() && silent.listening());
-    open("UrlTimeOut = 1\n");
+    // Time enough for the endless body to pass the size bound on a loaded
+    // machine; then a second for the silent server.
+    open("UrlTimeOut = 120\n");
     EXPECT_EQ(read(kSpeak + "Uno <audio src='" + endless.url("x.wav") + "'>alto</audio> dos.</speak>", kSsml), TTS_OK);
     EXPECT_TRUE(heard("larger than 67108864 bytes")) << allMessages();
     expectNoCopies("an endless body");
+    ASSERT_EQ(ttsSetInstanceParam(instance, "UrlTimeOut", "1"), TTS_OK);
     EXPECT_EQ(read("Uno \\audio(play=" + silent.url("x.wav") + ") dos.", kPlain), TTS_OK);
     EXPECT_TRUE(heard("timed out")) << allMessages();
     expectNoCopies("a silent server");

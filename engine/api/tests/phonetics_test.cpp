@@ -16,6 +16,7 @@
 #include "plat/dynlib.h"
 #include "stts.h"
 #include "stts.hpp"
+#include "test_voices_session.h"
 #include "testing/stub_stages.h"
 #include "testsupport/tempdir.h"
 
@@ -193,8 +194,7 @@ struct TranscriptionTest : testing::Test {
     uint32_t duration = 0;
 
     void SetUp() override {
-        const std::string source = dir.write("voices.ses", std::string("DataPath = ") + API_TEST_VOICES +
-                                                               "\nLibraryPath = " + testsupport::libDir() + "\n");
+        const std::string source = api_test::writeVoicesSession(dir);
         try {
             voice = std::make_unique<CttsVoice>(source.c_str(), "fixvox", 16000, "l");
         } catch (const CttsError& e) {

@@ -14,6 +14,7 @@
 #include "core/session/session.h"
 #include "snv/sync.h"
 #include "stts.h"
+#include "test_voices_session.h"
 #include "testsupport/tempdir.h"
 #include "testsupport/wait.h"
 
@@ -63,9 +64,7 @@ struct SharedReadingTest : testing::Test {
     std::atomic<bool> gate{false};
 
     void SetUp() override {
-        const std::string source = dir.write("voices.ses", std::string("DataPath = ") + API_TEST_VOICES +
-                                                               "\nLibraryPath = " + testsupport::libDir() + "\n");
-        ASSERT_EQ(ttsNewSession(&session, source.c_str()), TTS_OK);
+        ASSERT_EQ(ttsNewSession(&session, api_test::writeVoicesSession(dir).c_str()), TTS_OK);
         for (Reader& r : readers) {
             r.gate = &gate;
             ASSERT_EQ(ttsNewInstance(&r.instance, session, nullptr), TTS_OK);

@@ -11,6 +11,7 @@
 #include <vector>
 #include "core/stage/channel_records.h"
 #include "stts.h"
+#include "test_voices_session.h"
 #include "testsupport/http_server.h"
 #include "testsupport/tempdir.h"
 #include "testsupport/watchdog.h"
@@ -49,25 +50,11 @@ std::vector<std::string> fields(const std::string& answer) {
     return out;
 }
 
-class SpeakingTest : public testing::Test {
+class SpeakingTest : public api_test::VoicesSessionTest {
 protected:
-    void SetUp() override {
-        const std::string source = dir.write("voices.ses", std::string("DataPath = ") + API_TEST_VOICES +
-                                                               "\nLibraryPath = " + testsupport::libDir() + "\n");
-        ASSERT_EQ(ttsNewSession(&session, source.c_str()), TTS_OK);
-    }
-    void TearDown() override {
-        if (instance) {
-            EXPECT_EQ(ttsDeleteInstance(instance), TTS_OK);
-        }
-        if (session) {
-            EXPECT_EQ(ttsDeleteSession(session), TTS_OK);
-        }
-    }
-
     // An instance that reads the source given (none by default), heard.
     void openInstance(const char* source = nullptr) {
-        ASSERT_EQ(ttsNewInstance(&instance, session, source), TTS_OK) << ttsGetError(session);
+        ASSERT_NO_FATAL_FAILURE(api_test::VoicesSessionTest::openInstance(source));
         ASSERT_EQ(ttsRegisterCallback(instance, reinterpret_cast<void*>(&hear), reinterpret_cast<intptr_t>(&heard),
                                       TTS_CALLBACK_FUNCTION),
                   TTS_OK);
@@ -86,9 +73,6 @@ protected:
         EXPECT_EQ(ttsDeleteVoice(handle), TTS_OK);
     }
 
-    testsupport::TempDir dir;
-    ttsHandleType session = nullptr;
-    ttsHandleType instance = nullptr;
     Heard heard;
 };
 

@@ -13,6 +13,7 @@
 #include <vector>
 #include "core/stage/channel_records.h"
 #include "stts.h"
+#include "test_voices_session.h"
 #include "testsupport/tempdir.h"
 #include "testsupport/wave.h"
 
@@ -90,13 +91,11 @@ std::string joined(const std::vector<std::string>& words) {
     return all;
 }
 
-class SsmlDocumentsTest : public testing::TestWithParam<const char*> {
+class SsmlDocumentsTest : public api_test::VoicesSessionFixture<testing::TestWithParam<const char*>> {
 protected:
     void SetUp() override {
-        const std::string source = dir.write("voices.ses", std::string("DataPath = ") + API_TEST_VOICES +
-                                                               "\nLibraryPath = " + testsupport::libDir() + "\n");
-        ASSERT_EQ(ttsNewSession(&session, source.c_str()), TTS_OK);
-        ASSERT_EQ(ttsNewInstance(&instance, session, nullptr), TTS_OK) << ttsGetError(session);
+        VoicesSessionFixture::SetUp();
+        openInstance();
         ASSERT_EQ(ttsRegisterCallback(instance, reinterpret_cast<void*>(&hear), reinterpret_cast<intptr_t>(&heard),
                                       TTS_CALLBACK_FUNCTION),
                   TTS_OK);
@@ -106,19 +105,8 @@ protected:
         dir.write("music.wav", testsupport::waveBytes(kRate, 1, testsupport::tone(440, kRate, kRate / 2)));
         dir.write("prompt.au", "not audio\n");
     }
-    void TearDown() override {
-        if (instance) {
-            EXPECT_EQ(ttsDeleteInstance(instance), TTS_OK);
-        }
-        if (session) {
-            EXPECT_EQ(ttsDeleteSession(session), TTS_OK);
-        }
-    }
 
     static constexpr uint32_t kRate = 16000;
-    testsupport::TempDir dir;
-    ttsHandleType session = nullptr;
-    ttsHandleType instance = nullptr;
     Heard heard;
 };
 

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 #include "stts.h"
+#include "test_voices_session.h"
 #include "testsupport/tempdir.h"
 #include "testsupport/wait.h"
 
@@ -31,10 +32,7 @@ const char* const kText =
     "as. El tren sali\xF3 tarde. Nadie sab\xED"
     "a la hora.";
 
-std::string writeSession(testsupport::TempDir& dir) {
-    return dir.write("voices.ses",
-                     std::string("DataPath = ") + API_TEST_VOICES + "\nLibraryPath = " + testsupport::libDir() + "\n");
-}
+using api_test::writeVoicesSession;
 
 // One instance with two voices, the texts it was given, the ends of speech
 // it raised and the stops and skips it was sent.
@@ -63,7 +61,7 @@ struct StressTest : testing::Test {
     std::atomic<bool> finished{false};
 
     void SetUp() override {
-        ASSERT_EQ(ttsNewSession(&session, writeSession(dir).c_str()), TTS_OK);
+        ASSERT_EQ(ttsNewSession(&session, writeVoicesSession(dir).c_str()), TTS_OK);
         for (Reader& r : readers) {
             ASSERT_EQ(ttsNewInstance(&r.instance, session, nullptr), TTS_OK);
             // The readers and the controllers are other threads than this one.
@@ -185,7 +183,7 @@ TEST_F(StressTest, EveryTextEndsWhileOtherThreadsStopAndSkipToo) {
 // opened and a text read now and then, so that those are dropped too.
 TEST(CreateDeleteCyclesTest, AThousandSessionsAndInstancesComeAndGo) {
     testsupport::TempDir dir;
-    const std::string source = writeSession(dir);
+    const std::string source = writeVoicesSession(dir);
     for (int cycle = 0; cycle < 1000; ++cycle) {
         ttsHandleType session = nullptr, instance = nullptr;
         ASSERT_EQ(ttsNewSession(&session, source.c_str()), TTS_OK) << "cycle " << cycle;

@@ -8,6 +8,7 @@
 #include <vector>
 #include "snv/snvdefs.h"
 #include "stts.h"
+#include "test_voices_session.h"
 #include "testsupport/tempdir.h"
 
 namespace untrusted_input_test {
@@ -19,28 +20,19 @@ constexpr uint32_t kBuffer = TTS_INPUT_BUFFER, kFile = TTS_INPUT_FILE, kAnsi = T
 
 const std::string kSpeak = "<speak version='1.0' xml:lang='Spanish'>";
 
-struct UntrustedInputTest : testing::Test {
-    testsupport::TempDir dir;
-    ttsHandleType session = nullptr, instance = nullptr, voice = nullptr;
+struct UntrustedInputTest : api_test::VoicesSessionTest {
+    ttsHandleType voice = nullptr;
     std::mutex lock;
     std::vector<std::string> errors, bookmarks;
 
     void SetUp() override {
         // Level 8 messages too, as events only.
-        const std::string source = dir.write("voices.ses", std::string("DataPath = ") + API_TEST_VOICES +
-                                                               "\nLibraryPath = " + testsupport::libDir() +
-                                                               "\nLogLevel = reserved\nLogFile = nul:\n");
-        ASSERT_EQ(ttsNewSession(&session, source.c_str()), TTS_OK);
-        ASSERT_EQ(ttsNewInstance(&instance, session, nullptr), TTS_OK);
+        openSession("LogLevel = reserved\nLogFile = nul:\n");
+        openInstance();
         ASSERT_EQ(ttsNewVoice(&voice, instance, "fixvox", 16000, "l"), TTS_OK) << ttsGetError(instance);
         ASSERT_EQ(ttsRegisterCallback(instance, reinterpret_cast<void*>(&onEvent), reinterpret_cast<intptr_t>(this),
                                       TTS_CALLBACK_FUNCTION),
                   TTS_OK);
-    }
-    void TearDown() override {
-        if (session) {
-            EXPECT_EQ(ttsDeleteSession(session), TTS_OK);
-        }
     }
 
     static int32_t TTSAPI onEvent(uint32_t event, uintptr_t param, intptr_t user) {

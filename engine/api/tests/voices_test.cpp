@@ -13,6 +13,7 @@
 #include "core/session/voice_cache.h"
 #include "stts.h"
 #include "stts.hpp"
+#include "test_voices_session.h"
 #include "testing/stub_stages.h"
 #include "testsupport/tempdir.h"
 #include "testsupport/wait.h"
@@ -241,8 +242,7 @@ TEST_F(VoiceHandlesTest, AVoiceDeletedFromAnotherThreadWhileTheInstanceReads) {
 // throws with the reason.
 TEST(VoiceWrapperTest, AVoiceOpensInAnInstanceOfItsOwnAndAMissingOneThrows) {
     testsupport::TempDir dir;
-    const std::string source = dir.write(
-        "voices.ses", std::string("DataPath = ") + API_TEST_VOICES + "\nLibraryPath = " + testsupport::libDir() + "\n");
+    const std::string source = api_test::writeVoicesSession(dir);
     CttsVoice voice(source.c_str(), "fixvox", 16000, "l");
     EXPECT_NO_THROW(voice.Activate());
     char name[SNV_VOICE_NAME_SIZE] = "";
