@@ -34,8 +34,9 @@ std::string stageText(const char* name) {
 }
 
 // "Hola, buenos días." in the engine's Latin-1.
-const char* const kHola = "Hola, buenos d\xED"
-                          "as.";
+const char* const kHola =
+    "Hola, buenos d\xED"
+    "as.";
 
 // The phonemes of "la sola" with an o of 20 seconds, which a copied unit
 // ignores and a rebuilt one speaks.
@@ -77,8 +78,8 @@ protected:
         ASSERT_EQ(ttsNewVoice(&voice, instance, "fixvox", 16000, "l"), TTS_OK) << ttsGetError(instance);
         ASSERT_EQ(ttsActivateVoice(voice), TTS_OK) << ttsGetError(instance);
         ASSERT_EQ(ttsSetAudio(instance, "", "", "l", 0), TTS_OK) << ttsGetError(instance);
-        ASSERT_EQ(ttsRegisterCallback(instance, reinterpret_cast<void*>(&collect),
-                                      reinterpret_cast<intptr_t>(&samples), TTS_CALLBACK_FUNCTION),
+        ASSERT_EQ(ttsRegisterCallback(instance, reinterpret_cast<void*>(&collect), reinterpret_cast<intptr_t>(&samples),
+                                      TTS_CALLBACK_FUNCTION),
                   TTS_OK);
     }
     void closeInstance() {
@@ -100,8 +101,8 @@ protected:
             EXPECT_EQ(ttsSetModularStructure(instance, text.firstModule, "ACU", file.c_str()), TTS_OK)
                 << ttsGetError(instance);
         }
-        ttsRead(instance, fromTop ? text.input.c_str() : " ", TTS_INPUT_BUFFER, TTS_CODING_ANSI,
-                TTS_READING_DEFAULT, TTS_PROCESSING_BLOCKING);
+        ttsRead(instance, fromTop ? text.input.c_str() : " ", TTS_INPUT_BUFFER, TTS_CODING_ANSI, TTS_READING_DEFAULT,
+                TTS_PROCESSING_BLOCKING);
         if (!fromTop) {
             EXPECT_EQ(ttsSetModularStructure(instance, "TOP", "ACU", nullptr), TTS_OK);
         }
@@ -126,7 +127,8 @@ TEST_F(LaterReadingsTest, AnAlgorithmTagEndsWithItsText) {
         {"the stage texts that showed it: FON words with \\Cs, then CAT phonemes",
          {"FON", stageText("slow-later-readings-1-fon-text")},
          {"CAT", stageText("slow-later-readings-2-cat-text")}},
-        {"\\Cs on a CAT phoneme", {"CAT", std::string("#\t100\t100\t13107\tD P\t\\Cs\n") + kLongVowel},
+        {"\\Cs on a CAT phoneme",
+         {"CAT", std::string("#\t100\t100\t13107\tD P\t\\Cs\n") + kLongVowel},
          {"CAT", kLongVowel}},
         {"\\Cs in a plain text", {"TOP", std::string("\\Cs ") + kHola}, {"TOP", kHola}},
         {"\\Cq in a plain text", {"TOP", std::string("\\Cq ") + kHola}, {"TOP", kHola}},
