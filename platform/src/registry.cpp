@@ -6,7 +6,6 @@
 // processes queue on the database lock (busy timeout) instead of failing or
 // overwriting each other, and readers never have to upgrade a lock.
 #include "plat/registry.h"
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -15,7 +14,6 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include "plat/testing/registry_failure.h"
 
 namespace plat::reg {
 
@@ -154,19 +152,6 @@ struct Connection {
     ino_t ino = 0;
 };
 
-// The changes still to go through before the one failNextWrite makes
-// fail; -1 when none is to fail.
-std::atomic<long> writesBeforeFailure{-1};
-
-// Counts a change down towards the failure a test asked for. Called with
-// the connection's mutex held, so changes count one at a time.
-bool writeRefused() {
-    long left = writesBeforeFailure.load();
-    if (left < 0) return false;
-    writesBeforeFailure.store(left - 1);
-    return left == 0;
-}
-
 Connection& connection() {
     static Connection* c = new Connection;  // never destroyed: used until exit
     return *c;
@@ -250,7 +235,6 @@ Status run(bool write, Body body) {
     registerForkHandlers();
     Connection& c = connection();
     std::lock_guard<std::mutex> hold(c.mutex);
-    if (write && writeRefused()) return Status::Failed;
     sqlite3* db = currentDatabase(c);
     if (!db) return Status::Failed;
     Transaction t(db, write);
@@ -331,10 +315,6 @@ std::string databasePath() {
     std::string home = homeDir();
     return home.empty() ? "" : home + "/.config/stts/registry.db";
 }
-
-void failNextWrite(unsigned skip) { writesBeforeFailure.store(static_cast<long>(skip)); }
-
-void cancelWriteFailure() { writesBeforeFailure.store(-1); }
 
 bool keyExists(Root root, const std::string& path) {
     Status s = run(false, [&](sqlite3* db) { return findKey(db, root, path) > 0 ? Status::Ok : Status::NotFound; });

@@ -203,13 +203,14 @@ TEST_F(RegistryTest, FailNextWriteRefusesOneChangeAfterTheOnesSkipped) {
     Value v;
     EXPECT_EQ(queryValue(LM, "Hook", "first", &v), Status::Ok) << "reading is no change";
     EXPECT_EQ(createKey(LM, "Hook\\after"), Status::Ok) << "the hook fires once";
+    ASSERT_EQ(setString(LM, "Hook\\after", "kept", "1"), Status::Ok);
 
     struct Case {
         const char* what;
         std::function<Status()> change;
     };
     const Case changes[] = {
-        {"createKey", [] { return createKey(LM, "Hook\\new"); }},
+        {"createKey of two levels", [] { return createKey(LM, "Hook\\new\\deeper"); }},
         {"deleteKey", [] { return deleteKey(LM, "Hook\\after"); }},
         {"setDword", [] { return setDword(LM, "Hook", "n", 1); }},
         {"deleteValue", [] { return deleteValue(LM, "Hook", "first"); }},
@@ -218,8 +219,8 @@ TEST_F(RegistryTest, FailNextWriteRefusesOneChangeAfterTheOnesSkipped) {
         failNextWrite();
         EXPECT_EQ(c.change(), Status::Failed) << c.what;
     }
-    EXPECT_FALSE(keyExists(LM, "Hook\\new"));
-    EXPECT_TRUE(keyExists(LM, "Hook\\after"));
+    EXPECT_FALSE(keyExists(LM, "Hook\\new")) << "a refused change takes back all of its rows";
+    EXPECT_EQ(valueNames(LM, "Hook\\after"), std::vector<std::string>{"kept"}) << "deleteKey refused with its values";
     EXPECT_EQ(valueNames(LM, "Hook"), std::vector<std::string>{"first"});
 
     failNextWrite();

@@ -1,10 +1,7 @@
 # Checks the symbols MODULE exports (nm -D, the defined ones): exactly the
 # four COM entries of an in-process server.
-execute_process(COMMAND ${NM} -D --defined-only ${MODULE} OUTPUT_VARIABLE listing RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${NM} -D ${MODULE} failed (${status})")
-endif()
-string(REPLACE "\n" ";" lines "${listing}")
+include(${CMAKE_CURRENT_LIST_DIR}/../../../cmake/exported_symbols.cmake)
+exported_symbols(${NM} ${MODULE} lines)
 set(exported)
 foreach(line IN LISTS lines)
   if(line MATCHES "^[0-9a-fA-F]* *[A-Za-z] (.+)$")

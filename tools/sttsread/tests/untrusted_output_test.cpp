@@ -156,10 +156,10 @@ public:
 
     void signal(int number) const { kill(pid_, number); }
     // The exit status, 128 plus the signal's number for a killed program;
-    // -1 when it did not end within a minute.
-    int wait() {
+    // -1 when it did not end within the limit.
+    int wait(std::chrono::seconds limit = 60s) {
         int status = 0;
-        const bool ended = waitUntil([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, 60s);
+        const bool ended = waitUntil([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, limit);
         if (!ended) return -1;
         done_ = true;
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -179,9 +179,9 @@ struct Finished {
     std::string out;
     std::string err;
 };
-Finished readToEnd(const TempDir& work, const std::vector<std::string>& args) {
+Finished readToEnd(const TempDir& work, const std::vector<std::string>& args, std::chrono::seconds limit = 60s) {
     Reading run(work, {args});
-    const int status = run.wait();
+    const int status = run.wait(limit);
     return {status, run.out(), run.err()};
 }
 
@@ -531,7 +531,9 @@ TEST(LongWordTest, EveryLetterIsRead) {
         TempDir work;
         std::string word;
         for (size_t i = 0; i < c.letters; ++i) word += "pa"[i % 2];
-        const Finished run = readToEnd(work, {"--events", "--text", word, "--out", work.file("word.wav")});
+        // Two and a half hours of speech for the longest: minutes under a
+        // sanitizer on a busy machine.
+        const Finished run = readToEnd(work, {"--events", "--text", word, "--out", work.file("word.wav")}, 8min);
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(wordsRead(run.out), word) << "letters were left out";
         const std::optional<testsupport::Samples> samples = wavSamples(fileBytes(work.file("word.wav")));
