@@ -13,3 +13,6 @@ add_custom_command(OUTPUT ${cat_test_locales}/de_DE.UTF-8/LC_NUMERIC
 add_custom_target(cat_test_locale DEPENDS ${cat_test_locales}/de_DE.UTF-8/LC_NUMERIC)
 add_dependencies(engine_cat_tests cat_test_locale)
 target_compile_definitions(engine_cat_tests PRIVATE CAT_TEST_LOCALES="${cat_test_locales}")
+
+# The reading tests read the stage texts kept with the fuzz targets' inputs.
+target_compile_definitions(engine_cat_tests PRIVATE CAT_TEST_DATA="${PROJECT_SOURCE_DIR}/testdata")
