@@ -138,12 +138,23 @@ int TextInput::open(const Request& request) {
         }
         struct stat about;
         const bool regular = stat(request.text, &about) == 0 && S_ISREG(about.st_mode);
-        if (!isAddress(request.text) && !regular) {
+        // A file that says it is empty may still hold a text (the kernel's
+        // files under /proc say 0 bytes): it is copied as a stream is.
+        if (!isAddress(request.text) && (!regular || about.st_size == 0)) {
             if (int status = copyStream(request.text)) return status;
         } else if (regular) {
             size_ = static_cast<uint64_t>(about.st_size);
         }
         text_ = path_.c_str();
+        // The engine refuses to open a file of no bytes: an empty file or
+        // stream is read as the empty text is, giving no speech (a stage
+        // after TOP reads its file itself, and says what it finds there).
+        if (size_ == 0 && !isAddress(request.text) && request.pipeline.startsAtTop()) {
+            inputType_ = TTS_INPUT_BUFFER;
+            coding_ = TTS_CODING_UTF8;
+            text_ = "";
+            path_.clear();
+        }
     }
     // An address is fetched by the engine: it tells markup from plain text
     // once the copy is there.
