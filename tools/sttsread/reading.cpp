@@ -96,11 +96,12 @@ bool writeStreamHeader(FILE* to, uint32_t rate, const std::string& coding) {
 }
 
 // What to do about a sound file that could not be written into folder: a
-// device with (next to) no room left is named as full.
+// device with (next to) no room left is named as full. A file system of no
+// blocks at all (/proc, /sys) has no room to run out of.
 std::string writingAdvice(const std::string& folder) {
     constexpr uint64_t kFullBelowBytes = 1 << 20;  // less than a few blocks of speech
     struct statvfs about;
-    if (statvfs(folder.c_str(), &about) == 0 &&
+    if (statvfs(folder.c_str(), &about) == 0 && about.f_blocks > 0 &&
         static_cast<uint64_t>(about.f_bavail) * about.f_frsize < kFullBelowBytes)
         return "no space left on the device that holds " + folder;
     return "check the disk and that " + folder + " may be written";
