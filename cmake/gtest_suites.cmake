@@ -2,7 +2,7 @@
 # per GoogleTest suite of the program, named <program>.<suite> and running
 # --gtest_filter=<suite>.*, and lists their names in <program>_TESTS for the
 # include files that set their properties. The suites are listed again only
-# when the program is newer than the list kept in SUITE_FILE.
+# when the program or this script is newer than the list kept in SUITE_FILE.
 # Set by the caller: PROGRAM (its path), NAME (the target), WORKDIR,
 # SUITE_FILE.
 
@@ -11,7 +11,8 @@ if(NOT EXISTS "${PROGRAM}")
   return()
 endif()
 
-if(NOT EXISTS "${SUITE_FILE}" OR NOT "${SUITE_FILE}" IS_NEWER_THAN "${PROGRAM}")
+if(NOT EXISTS "${SUITE_FILE}" OR NOT "${SUITE_FILE}" IS_NEWER_THAN "${PROGRAM}" OR
+   NOT "${SUITE_FILE}" IS_NEWER_THAN "${CMAKE_CURRENT_LIST_FILE}")
   # A sanitized program on a busy machine lists its tests slowly.
   execute_process(COMMAND "${PROGRAM}" --gtest_list_tests
     WORKING_DIRECTORY "${WORKDIR}"
